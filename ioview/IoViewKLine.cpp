@@ -813,7 +813,10 @@ void CIoViewKLine::OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeDat
     return;
   }
   if (pRegion != m_pRegionMain) return;
-  PostChouMaNotify(2, fCursorValue, (int32_t)node.m_iID);
+  // A paint after a pushed price finds the cross where it was: the chip views know its bar and price already.
+  const T_ChouMaTold& told = m_ChouMaTold;
+  if (!told.bCursor || told.fCursorPrice != fCursorValue || told.iCursorTime != (int32_t)node.m_iID)
+    PostChouMaNotify(2, fCursorValue, (int32_t)node.m_iID);
   const int full = pData->m_iShowPosInFullList + nIndex;
   if (full < 0 || full >= pData->m_aKLinesFull.GetSize()) return;
   T_StripData d;

@@ -478,7 +478,7 @@ public:
     CRect rc;
     int iBar = -1;
   };
-  void PostChouMaNotify(int iKind, float fPrice = 0.0f, int32_t iTime = 0);
+  bool PostChouMaNotify(int iKind, float fPrice = 0.0f, int32_t iTime = 0);
   // With each X-axis computation of the main region: kind 2 with the price and bar under the pointer when the
   // pointer is over this view's chart, else kind 4. Nothing while the cross cursor is shown (its own notices
   // tell the chip views where it is).
@@ -798,6 +798,25 @@ protected:
   T_WeightCache m_WeightCache;
   int64_t m_iBarsAdjusted = 0;
   int m_iChouMaNotices = 0;
+  // What the chip views were last told by this view's notices: the cursor's bar and price (kind 2, the pointer's or
+  // the cross's); the pointer's notice of the last paint (the bar under the pointer, covered or not, the kind, price
+  // and bar told), until another notice of the cursor follows it; and the bars the last data notice (kinds 0, 3 and
+  // 4 alike) stood for. A paint's pointer or cross notice that would tell the same again is not posted.
+  struct T_ChouMaTold
+  {
+    bool bCursor = false;
+    float fCursorPrice = 0.0f;
+    int32_t iCursorTime = 0;
+    bool bPointer = false;
+    int64_t iBarUnder = 0;
+    int iKind = 0;
+    float fPrice = 0.0f;
+    int32_t iTime = 0;
+    bool bData = false;
+    INT_PTR iBars = 0;
+    CKLine first, last;
+  };
+  T_ChouMaTold m_ChouMaTold;
   // Axes: the main chart's raw value range, the plot and transform last seen, the fixed-step re-layout guard.
   float m_fRawMax = 0.0f;
   float m_fRawMin = 0.0f;

@@ -43,6 +43,13 @@ bool KLineSaneValueOk(float v)
   return std::isfinite(v) && std::fabs(v) < 1.0e37f && v != SaneInvalidFloat();
 }
 
+bool KLineSameBar(const CKLine& a, const CKLine& b)
+{
+  return a.m_TimeCurrent == b.m_TimeCurrent && a.m_fPriceOpen == b.m_fPriceOpen && a.m_fPriceClose == b.m_fPriceClose &&
+         a.m_fPriceAvg == b.m_fPriceAvg && a.m_fPriceHigh == b.m_fPriceHigh && a.m_fPriceLow == b.m_fPriceLow &&
+         a.m_fVolume == b.m_fVolume && a.m_fAmount == b.m_fAmount && a.m_fHold == b.m_fHold;
+}
+
 }  // namespace
 
 // ---- images ----------------------------------------------------------------------------------------------------
@@ -58,9 +65,9 @@ void CIoViewKLine::LoadImages()
 
 // ---- message 1466 ----------------------------------------------------------------------------------------------
 
-void CIoViewKLine::PostChouMaNotify(int iKind, float fPrice, int32_t iTime)
+bool CIoViewKLine::PostChouMaNotify(int iKind, float fPrice, int32_t iTime)
 {
-  if (!GetSafeHwnd()) return;
+  if (!GetSafeHwnd()) return false;
   static const bool registered = (platform::SetPostedPayloadDeleter(KMsgChouMaNotify, &DropKLineChouMaNotify), true);
   (void)registered;
   auto* pNotify = new T_ChouMaNotify;
@@ -68,7 +75,29 @@ void CIoViewKLine::PostChouMaNotify(int iKind, float fPrice, int32_t iTime)
   pNotify->pView = this;
   pNotify->fPrice = fPrice;
   pNotify->iTime = iTime;
-  if (!PostMessage(KMsgChouMaNotify, 0, reinterpret_cast<LPARAM>(pNotify))) delete pNotify;
+  if (!PostMessage(KMsgChouMaNotify, 0, reinterpret_cast<LPARAM>(pNotify))) {
+    delete pNotify;
+    return false;
+  }
+  T_ChouMaTold& told = m_ChouMaTold;
+  // An activation (a chip view may attach) or a cursor told from elsewhere (the cross) ends what the pointer told.
+  if (iKind == 0 || iKind == 2) told.bPointer = false;
+  told.bCursor = iKind == 2 || (told.bCursor && iKind != 0);
+  if (iKind == 2) {
+    told.fCursorPrice = fPrice;
+    told.iCursorTime = iTime;
+  }
+  if (iKind == 0 || iKind == 3 || iKind == 4) {
+    told.bData = false;
+    if (T_MerchNodeUserData* pData = MainData(); pData && pData->m_aKLinesFull.GetSize() > 0) {
+      const CArray<CKLine>& bars = pData->m_aKLinesFull;
+      told.bData = true;
+      told.iBars = bars.GetSize();
+      told.first = bars[0];
+      told.last = bars[bars.GetSize() - 1];
+    }
+  }
+  return true;
 }
 
 void CIoViewKLine::NotifyChouMaAtCursor()
@@ -81,19 +110,42 @@ void CIoViewKLine::NotifyChouMaAtCursor()
   ScreenToClient(&pt);
   CRect client;
   GetClientRect(&client);
-  bool posted = false;
+  int kind = 4;
+  float price = 0.0f;
+  int32_t time = 0;
+  int64_t barUnder = 0;
   if (client.PtInRect(pt)) {
     // The bar under the pointer first: which window is on top there is asked only when there is one.
     const CArray<CAxisNode, CAxisNode&>& nodes = m_pRegionMain->GetXAxisNodes();
-    for (INT_PTR i = 0; i < nodes.GetSize() && !posted; i++) {
+    for (INT_PTR i = 0; i < nodes.GetSize(); i++) {
       if (pt.x < nodes[i].m_iStartPixel || pt.x > nodes[i].m_iEndPixel) continue;
-      float price = 0.0f;
-      if (!m_pCurveKLine->YToValue(pt.y, price, FALSE) || WindowFromPoint(screen) != this) break;
-      PostChouMaNotify(2, price, (int32_t)nodes[i].m_iTime);
-      posted = true;
+      barUnder = nodes[i].m_iTime;
+      if (m_pCurveKLine->YToValue(pt.y, price, FALSE) && WindowFromPoint(screen) == this) {
+        kind = 2;
+        time = (int32_t)nodes[i].m_iTime;
+      }
+      break;
     }
   }
-  if (!posted) PostChouMaNotify(4);
+  if (kind != 2) price = 0.0f;
+  // Told already: the same notice for the same bar under the pointer, and off the bars (where the chip views show
+  // the bars as they are) for the bars the last data notice stood for.
+  const T_ChouMaTold& told = m_ChouMaTold;
+  bool same = told.bPointer && told.iBarUnder == barUnder && told.iKind == kind && told.fPrice == price &&
+              told.iTime == time;
+  if (same && kind != 2) {
+    T_MerchNodeUserData* pData = MainData();
+    const CArray<CKLine>* bars = pData ? &pData->m_aKLinesFull : nullptr;
+    same = told.bData && bars && bars->GetSize() == told.iBars && told.iBars > 0 &&
+           KLineSameBar((*bars)[0], told.first) && KLineSameBar((*bars)[told.iBars - 1], told.last);
+  }
+  if (same || !PostChouMaNotify(kind, price, time)) return;
+  T_ChouMaTold& now = m_ChouMaTold;
+  now.bPointer = true;
+  now.iBarUnder = barUnder;
+  now.iKind = kind;
+  now.fPrice = price;
+  now.iTime = time;
 }
 
 void CIoViewKLine::OnChouMaNotify(T_ChouMaNotify* pNotify)
@@ -338,11 +390,20 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
     return;
   }
 
-  // The line, one polyline per run of one line kind.
+  // The line, one polyline per run of one line kind. In a repaint of parts of the picture a run none of whose
+  // segments (with the pen's width and reach) meets a part is left out: all it would draw is clipped away.
+  CMemDCEx* surface = chartdraw::AsSurface(pDC);
+  constexpr int kSaneReach = 2 + chartdraw::kStrokeReach;
+  auto runMayShow = [&](const std::vector<POINT>& run) {
+    if (!surface || !surface->HasDrawLimit()) return true;
+    for (size_t k = 1; k < run.size(); k++)
+      if (surface->MayTouch(chartdraw::StrokeBox(run[k - 1], run[k], kSaneReach))) return true;
+    return false;
+  };
   std::vector<POINT> points;
   int kind = -1;
   auto flush = [&](bool keepLast) {
-    if (points.size() >= 2 && kind >= 0) {
+    if (points.size() >= 2 && kind >= 0 && runMayShow(points)) {
       CPen pen(PS_SOLID, 2, SaneLineColor(kind));
       CPen* old = pDC->SelectObject(&pen);
       chartdraw::Polyline(pDC, points.data(), (int)points.size());
@@ -382,7 +443,6 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
     if (m_apTipImages[k]) stripHeight = std::max(stripHeight, (int)m_apTipImages[k]->GetHeight());
   }
   if (offsets[6] <= 0 || stripHeight <= 0) return;
-  CMemDCEx* surface = chartdraw::AsSurface(pDC);
   std::vector<int> images;  // the image of each placed tip
   bool anyShown = false;
   for (int i = 0; i < n && first + i < m_aSaneNodes.GetSize(); i++) {
