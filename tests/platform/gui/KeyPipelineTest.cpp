@@ -18,15 +18,7 @@
 #include "platform/gui/WinApp.h"
 #include "platform/gui/WindowFrame.h"
 #include "tests/platform/gui/GuiTestSupport.h"
-
-// Qt's own entry for key events from the window system (what its test library uses): the event goes the
-// whole way a desktop key takes, shortcut handling included, and is delivered before the call returns.
-Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
-                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
-// The same for mouse buttons (positions in the window and on the screen).
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
-                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
-                                      Qt::KeyboardModifiers mods, int timestamp);
+#include "tests/platform/gui/WindowSystemEvents.h"
 
 namespace {
 
