@@ -132,6 +132,7 @@ void CChartRegion::NoteLiveState()
   CLiveKeySink sink;
   sink.pKey = &m_aLiveKey;
   VisitLiveKey(sink);
+  NoteAxisPieces();
   m_aLiveNodes.resize((size_t)m_aCurves.GetSize());
   for (INT_PTR i = 0; i < m_aCurves.GetSize(); i++) {
     const CNodeSequence* nodes = m_aCurves[i]->GetNodes();
@@ -141,13 +142,59 @@ void CChartRegion::NoteLiveState()
   }
 }
 
+bool CChartRegion::AskAxisPieces(CChartAxisPieces& pieces)
+{
+  // An axis region shows its background, its border and what its view draws into it; curves, user-drawn lines,
+  // the latest-price marker and what others draw into it the view cannot tell of.
+  pieces.Clear();
+  CMemDCEx* chart = m_pViewParam ? m_pViewParam->GetChartBufferDC() : nullptr;
+  IChartViewHost* host = ChartViewHostOf(GetView());
+  if (!chart || !host || !(m_dwFlags & KVertAxisRegion) || m_aCurves.GetSize() > 0 || m_aSelfDrawCurves.GetSize() > 0)
+    return false;
+  if (host->IsActiveIoView() && host->GetPriceMarkerRegion() == this) return false;
+  for (INT_PTR i = 0; i < m_aDrawNotifies.GetSize(); i++)
+    if (dynamic_cast<IChartViewHost*>(m_aDrawNotifies[i].pNotify) != host) return false;
+  // Draw leaves the view out of a region too small to draw in.
+  const CRect plot = GetPlotRect();
+  if (!((plot.Width() > 15 && plot.Height() > 7) || (m_dwFlags & KDrawWhenSmall)) || m_aDrawNotifies.IsEmpty())
+    return true;
+  return host->GetAxisRegionPieces(this, chart, pieces) != FALSE;
+}
+
+void CChartRegion::NoteAxisPieces() { m_bAxisPiecesKnown = (m_dwFlags & KVertAxisRegion) && AskAxisPieces(m_AxisPieces); }
+
+bool CChartRegion::AddChangedAxisPieces(CArray<CRect, CRect&>& out, const CRect& whole)
+{
+  if (!m_bAxisPiecesKnown || !AskAxisPieces(m_AxisPiecesNow)) return false;
+  constexpr int kGlyphReach = 2;
+  const size_t count = std::max(m_AxisPiecesNow.GetCount(), m_AxisPieces.GetCount());
+  // A piece drawn later may cover one drawn before it: a piece is drawn anew with all the pieces it meets, and
+  // the parts are drawn as the full paint draws them, so its order among them stays.
+  for (size_t i = 0; i < count; i++) {
+    const T_ChartAxisPiece* later = i < m_AxisPiecesNow.GetCount() ? &m_AxisPiecesNow[i] : nullptr;
+    const T_ChartAxisPiece* drawn = i < m_AxisPieces.GetCount() ? &m_AxisPieces[i] : nullptr;
+    if (later && drawn && *later == *drawn) continue;
+    for (const T_ChartAxisPiece* piece : {later, drawn}) {
+      if (!piece) continue;
+      // A text drawn unclipped may reach anywhere beside its box.
+      if (piece->iKind == T_ChartAxisPiece::KText && (piece->nFormat & DT_NOCLIP)) return false;
+      // A text is clipped to its box; a pixel or two more, to be sure.
+      CRect reach = piece->rect;
+      if (piece->iKind == T_ChartAxisPiece::KText) reach.InflateRect(kGlyphReach, kGlyphReach);
+      CRect part;
+      if (part.IntersectRect(&reach, &whole)) out.Add(part);
+    }
+  }
+  return true;
+}
+
 BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
 {
   if (m_rcDrawn != m_rect || m_aLiveKey.empty() || (size_t)m_aCurves.GetSize() != m_aLiveNodes.size()) return FALSE;
   if (!LiveKeyUnchanged()) return FALSE;
   CRect whole(m_rect.left, m_rect.top, m_rect.right + 1, m_rect.bottom + 1);
   if (m_dwFlags & KVertAxisRegion) {
-    out.Add(whole);
+    if (!AddChangedAxisPieces(out, whole)) out.Add(whole);
     return TRUE;
   }
   // The first node that changed, by its place on the X axis: a node placed by its time is found by it.
