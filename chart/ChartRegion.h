@@ -404,4 +404,8 @@ private:
   CChartRegionViewParam* m_pChartViewParam;
   std::vector<int64_t> m_aLiveKey;
   std::vector<std::vector<CNodeData>> m_aLiveNodes;
+  // The paint (m_nPaintSerial) in which GetLiveDirtyRects found the key as recorded, and the first changed node of
+  // each curve it found then (-1 none): recording the state after that paint's drawing takes only what changed.
+  uint64_t m_nLiveCheckedPaint = 0;
+  std::vector<int> m_aLiveFirst;
 };

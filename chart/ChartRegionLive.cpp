@@ -28,6 +28,7 @@ int64_t FloatBits(float f)
 
 int64_t TextHash(const CString& text)
 {
+  if (text.IsEmpty()) return 0;
   return (int64_t)std::hash<std::wstring_view>()(std::wstring_view(text.GetString(), (size_t)text.GetLength()));
 }
 
@@ -128,17 +129,33 @@ bool CChartRegion::LiveKeyUnchanged()
 
 void CChartRegion::NoteLiveState()
 {
-  m_aLiveKey.clear();
-  CLiveKeySink sink;
-  sink.pKey = &m_aLiveKey;
-  VisitLiveKey(sink);
+  // Within the paint whose GetLiveDirtyRects found the key unchanged the key stays, and of the nodes only those
+  // from the first changed one on are taken.
+  const bool checked = m_pViewParam && m_nLiveCheckedPaint == m_pViewParam->m_nPaintSerial &&
+                       m_aLiveFirst.size() == (size_t)m_aCurves.GetSize() &&
+                       m_aLiveNodes.size() == (size_t)m_aCurves.GetSize();
+  m_nLiveCheckedPaint = 0;
+  if (!checked) {
+    m_aLiveKey.clear();
+    CLiveKeySink sink;
+    sink.pKey = &m_aLiveKey;
+    VisitLiveKey(sink);
+  }
   NoteAxisPieces();
   m_aLiveNodes.resize((size_t)m_aCurves.GetSize());
   for (INT_PTR i = 0; i < m_aCurves.GetSize(); i++) {
     const CNodeSequence* nodes = m_aCurves[i]->GetNodes();
     std::vector<CNodeData>& kept = m_aLiveNodes[(size_t)i];
-    kept.clear();
-    if (nodes) kept.assign(nodes->GetNodeArray().GetData(), nodes->GetNodeArray().GetData() + nodes->GetSize());
+    const CNodeData* data = nodes ? nodes->GetNodeArray().GetData() : nullptr;
+    const size_t size = nodes ? (size_t)nodes->GetSize() : 0;
+    const int first = checked ? m_aLiveFirst[(size_t)i] : 0;
+    if (first < 0) continue;
+    if (!checked || (size_t)first > std::min(size, kept.size())) {
+      kept.assign(data, data + size);
+      continue;
+    }
+    kept.resize(size);
+    if (size > (size_t)first) std::memcpy(kept.data() + first, data + first, (size - (size_t)first) * sizeof(CNodeData));
   }
 }
 
@@ -235,12 +252,14 @@ BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
   };
   int fromX = INT_MAX;
   int toX = INT_MIN;
+  m_aLiveFirst.assign((size_t)m_aCurves.GetSize(), 0);
   for (INT_PTR i = 0; i < m_aCurves.GetSize(); i++) {
     const CChartCurve* curve = m_aCurves[i];
     const CNodeSequence* nodes = curve->GetNodes();
     if (!nodes) continue;
     const std::vector<CNodeData>& was = m_aLiveNodes[(size_t)i];
     const int first = FirstChangedNode(nodes->GetNodeArray(), was);
+    m_aLiveFirst[(size_t)i] = first;
     if (first < 0) continue;
     // The line to the node starts at the node before it.
     fromX = std::min(fromX, startPixel(curve, nodes, first - 1) - chartdraw::kStrokeReach * 2);
@@ -259,6 +278,7 @@ BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
     const int end = bounded ? endPixel(curve, nodes, last) : (int)whole.right;
     toX = std::max(toX, end >= (int)whole.right ? (int)whole.right : end + reach);
   }
+  if (m_pViewParam) m_nLiveCheckedPaint = m_pViewParam->m_nPaintSerial;
   if (fromX != INT_MAX) {
     CRect changed(std::max((int)m_rect.left, fromX), whole.top, std::min((int)whole.right, std::max(toX, fromX + 1)),
                   whole.bottom);

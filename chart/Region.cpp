@@ -377,6 +377,7 @@ void CRegion::Paint()
     ~CPainting() { vp->m_bPainting = was; }
   } painting{m_pViewParam, m_pViewParam->m_bPainting};
   m_pViewParam->m_bPainting = TRUE;
+  m_pViewParam->m_nPaintSerial++;
   CMemDCEx* chart = m_pViewParam->GetChartBufferDC();
   CMemDCEx* pick = m_pViewParam->GetPickBufferDC();
   CMemDCEx* screen = m_pViewParam->GetScreenBufferDC();
