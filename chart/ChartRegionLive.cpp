@@ -185,8 +185,8 @@ bool CChartRegion::AddChangedAxisPieces(CArray<CRect, CRect&>& out, const CRect&
   if (!m_bAxisPiecesKnown || !AskAxisPieces(m_AxisPiecesNow)) return false;
   constexpr int kGlyphReach = 2;
   const size_t count = std::max(m_AxisPiecesNow.GetCount(), m_AxisPieces.GetCount());
-  // A piece drawn later may cover one drawn before it: a piece is drawn anew with all the pieces it meets, and
-  // the parts are drawn as the full paint draws them, so its order among them stays.
+  // Where a piece changed, as it was and as it is: the parts are drawn as a full paint draws them, with every
+  // piece that meets them in its order, so a piece over or under a changed one comes out as before.
   for (size_t i = 0; i < count; i++) {
     const T_ChartAxisPiece* later = i < m_AxisPiecesNow.GetCount() ? &m_AxisPiecesNow[i] : nullptr;
     const T_ChartAxisPiece* drawn = i < m_AxisPieces.GetCount() ? &m_AxisPieces[i] : nullptr;
