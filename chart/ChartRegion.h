@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "chart/AxisRecords.h"
+#include "chart/ChartViewHost.h"
 #include "chart/NodeData.h"
 #include "chart/Region.h"
 #include "platform/core/Array.h"
@@ -391,7 +392,20 @@ private:
   // While the title line is drawn (not refreshed): the cross titles it rewrites first leave the buttons to it.
   bool m_bDrawingTitleLine = false;
 
+  // Of an axis region: the pieces its view drew into it at its last paint (m_bAxisPiecesKnown false when the view
+  // could not tell, or when the region draws more than them), and those it would draw now.
+  bool AskAxisPieces(CChartAxisPieces& pieces);
+  bool AddChangedAxisPieces(CArray<CRect, CRect&>& out, const CRect& whole);
+  void NoteAxisPieces();
+  CChartAxisPieces m_AxisPieces;
+  CChartAxisPieces m_AxisPiecesNow;
+  bool m_bAxisPiecesKnown = false;
+
   CChartRegionViewParam* m_pChartViewParam;
   std::vector<int64_t> m_aLiveKey;
   std::vector<std::vector<CNodeData>> m_aLiveNodes;
+  // The paint (m_nPaintSerial) in which GetLiveDirtyRects found the key as recorded, and the first changed node of
+  // each curve it found then (-1 none): recording the state after that paint's drawing takes only what changed.
+  uint64_t m_nLiveCheckedPaint = 0;
+  std::vector<int> m_aLiveFirst;
 };

@@ -28,6 +28,7 @@ int64_t FloatBits(float f)
 
 int64_t TextHash(const CString& text)
 {
+  if (text.IsEmpty()) return 0;
   return (int64_t)std::hash<std::wstring_view>()(std::wstring_view(text.GetString(), (size_t)text.GetLength()));
 }
 
@@ -128,17 +129,80 @@ bool CChartRegion::LiveKeyUnchanged()
 
 void CChartRegion::NoteLiveState()
 {
-  m_aLiveKey.clear();
-  CLiveKeySink sink;
-  sink.pKey = &m_aLiveKey;
-  VisitLiveKey(sink);
+  // Within the paint whose GetLiveDirtyRects found the key unchanged the key stays, and of the nodes only those
+  // from the first changed one on are taken.
+  const bool checked = m_pViewParam && m_nLiveCheckedPaint == m_pViewParam->m_nPaintSerial &&
+                       m_aLiveFirst.size() == (size_t)m_aCurves.GetSize() &&
+                       m_aLiveNodes.size() == (size_t)m_aCurves.GetSize();
+  m_nLiveCheckedPaint = 0;
+  if (!checked) {
+    m_aLiveKey.clear();
+    CLiveKeySink sink;
+    sink.pKey = &m_aLiveKey;
+    VisitLiveKey(sink);
+  }
+  NoteAxisPieces();
   m_aLiveNodes.resize((size_t)m_aCurves.GetSize());
   for (INT_PTR i = 0; i < m_aCurves.GetSize(); i++) {
     const CNodeSequence* nodes = m_aCurves[i]->GetNodes();
     std::vector<CNodeData>& kept = m_aLiveNodes[(size_t)i];
-    kept.clear();
-    if (nodes) kept.assign(nodes->GetNodeArray().GetData(), nodes->GetNodeArray().GetData() + nodes->GetSize());
+    const CNodeData* data = nodes ? nodes->GetNodeArray().GetData() : nullptr;
+    const size_t size = nodes ? (size_t)nodes->GetSize() : 0;
+    const int first = checked ? m_aLiveFirst[(size_t)i] : 0;
+    if (first < 0) continue;
+    if (!checked || (size_t)first > std::min(size, kept.size())) {
+      kept.assign(data, data + size);
+      continue;
+    }
+    kept.resize(size);
+    if (size > (size_t)first) std::memcpy(kept.data() + first, data + first, (size - (size_t)first) * sizeof(CNodeData));
   }
+}
+
+bool CChartRegion::AskAxisPieces(CChartAxisPieces& pieces)
+{
+  // An axis region shows its background, its border and what its view draws into it; curves, user-drawn lines,
+  // the latest-price marker and what others draw into it the view cannot tell of.
+  pieces.Clear();
+  CMemDCEx* chart = m_pViewParam ? m_pViewParam->GetChartBufferDC() : nullptr;
+  IChartViewHost* host = ChartViewHostOf(GetView());
+  if (!chart || !host || !(m_dwFlags & KVertAxisRegion) || m_aCurves.GetSize() > 0 || m_aSelfDrawCurves.GetSize() > 0)
+    return false;
+  if (host->IsActiveIoView() && host->GetPriceMarkerRegion() == this) return false;
+  for (INT_PTR i = 0; i < m_aDrawNotifies.GetSize(); i++)
+    if (dynamic_cast<IChartViewHost*>(m_aDrawNotifies[i].pNotify) != host) return false;
+  // Draw leaves the view out of a region too small to draw in.
+  const CRect plot = GetPlotRect();
+  if (!((plot.Width() > 15 && plot.Height() > 7) || (m_dwFlags & KDrawWhenSmall)) || m_aDrawNotifies.IsEmpty())
+    return true;
+  return host->GetAxisRegionPieces(this, chart, pieces) != FALSE;
+}
+
+void CChartRegion::NoteAxisPieces() { m_bAxisPiecesKnown = (m_dwFlags & KVertAxisRegion) && AskAxisPieces(m_AxisPieces); }
+
+bool CChartRegion::AddChangedAxisPieces(CArray<CRect, CRect&>& out, const CRect& whole)
+{
+  if (!m_bAxisPiecesKnown || !AskAxisPieces(m_AxisPiecesNow)) return false;
+  constexpr int kGlyphReach = 2;
+  const size_t count = std::max(m_AxisPiecesNow.GetCount(), m_AxisPieces.GetCount());
+  // Where a piece changed, as it was and as it is: the parts are drawn as a full paint draws them, with every
+  // piece that meets them in its order, so a piece over or under a changed one comes out as before.
+  for (size_t i = 0; i < count; i++) {
+    const T_ChartAxisPiece* later = i < m_AxisPiecesNow.GetCount() ? &m_AxisPiecesNow[i] : nullptr;
+    const T_ChartAxisPiece* drawn = i < m_AxisPieces.GetCount() ? &m_AxisPieces[i] : nullptr;
+    if (later && drawn && *later == *drawn) continue;
+    for (const T_ChartAxisPiece* piece : {later, drawn}) {
+      if (!piece) continue;
+      // A text drawn unclipped may reach anywhere beside its box.
+      if (piece->iKind == T_ChartAxisPiece::KText && (piece->nFormat & DT_NOCLIP)) return false;
+      // A text is clipped to its box; a pixel or two more, to be sure.
+      CRect reach = piece->rect;
+      if (piece->iKind == T_ChartAxisPiece::KText) reach.InflateRect(kGlyphReach, kGlyphReach);
+      CRect part;
+      if (part.IntersectRect(&reach, &whole)) out.Add(part);
+    }
+  }
+  return true;
 }
 
 BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
@@ -147,7 +211,7 @@ BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
   if (!LiveKeyUnchanged()) return FALSE;
   CRect whole(m_rect.left, m_rect.top, m_rect.right + 1, m_rect.bottom + 1);
   if (m_dwFlags & KVertAxisRegion) {
-    out.Add(whole);
+    if (!AddChangedAxisPieces(out, whole)) out.Add(whole);
     return TRUE;
   }
   // The first node that changed, by its place on the X axis: a node placed by its time is found by it.
@@ -188,12 +252,14 @@ BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
   };
   int fromX = INT_MAX;
   int toX = INT_MIN;
+  m_aLiveFirst.assign((size_t)m_aCurves.GetSize(), 0);
   for (INT_PTR i = 0; i < m_aCurves.GetSize(); i++) {
     const CChartCurve* curve = m_aCurves[i];
     const CNodeSequence* nodes = curve->GetNodes();
     if (!nodes) continue;
     const std::vector<CNodeData>& was = m_aLiveNodes[(size_t)i];
     const int first = FirstChangedNode(nodes->GetNodeArray(), was);
+    m_aLiveFirst[(size_t)i] = first;
     if (first < 0) continue;
     // The line to the node starts at the node before it.
     fromX = std::min(fromX, startPixel(curve, nodes, first - 1) - chartdraw::kStrokeReach * 2);
@@ -212,6 +278,7 @@ BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
     const int end = bounded ? endPixel(curve, nodes, last) : (int)whole.right;
     toX = std::max(toX, end >= (int)whole.right ? (int)whole.right : end + reach);
   }
+  if (m_pViewParam) m_nLiveCheckedPaint = m_pViewParam->m_nPaintSerial;
   if (fromX != INT_MAX) {
     CRect changed(std::max((int)m_rect.left, fromX), whole.top, std::min((int)whole.right, std::max(toX, fromX + 1)),
                   whole.bottom);

@@ -1,7 +1,22 @@
 #include "chart/ChartViewHost.h"
 
+#include <algorithm>
+
 #include "model/Merch.h"
 #include "platform/gui/Wnd.h"
+
+T_ChartAxisPiece& CChartAxisPieces::Next(int iKind, const CRect& rect, COLORREF clr, UINT nFormat)
+{
+  if (m_nCount == m_aPieces.size()) m_aPieces.emplace_back();
+  T_ChartAxisPiece& piece = m_aPieces[m_nCount++];
+  piece.iKind = iKind;
+  piece.rect = CRect(std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
+                     std::max(rect.top, rect.bottom));
+  piece.clr = clr;
+  piece.nFormat = nFormat;
+  if (!piece.text.IsEmpty()) piece.text.Empty();
+  return piece;
+}
 
 IChartViewHost* ChartViewHostOf(CWnd* pView) { return dynamic_cast<IChartViewHost*>(pView); }
 

@@ -8,13 +8,16 @@
 // Runs on the UI thread.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Array.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
 class CChartCurve;
 class CChartRegion;
+class CDC;
 class CFont;
 class CMerch;
 class CNodeData;
@@ -32,6 +35,56 @@ struct T_ChartTrendSignal
   int m_iDirection = 1;  // 0 rising, 2 falling, any other value sideways
   int m_bStable = 0;
   float m_fStrength = 0.0f;
+};
+
+// What a view draws into one of its axis regions over the region's background, piece by piece, in drawing order:
+// a fill of a rectangle, a one-pixel frame around it, or a text drawn into it (DrawText with the format). Two
+// answers with equal pieces draw the same pixels. A repaint of a pushed change draws anew only the pieces that
+// differ from the last paint's, where they stood and where they go.
+struct T_ChartAxisPiece
+{
+  enum
+  {
+    KFill = 0,
+    KFrame = 1,
+    KText = 2,
+  };
+  int iKind = KFill;
+  CRect rect{0, 0, 0, 0};  // client coordinates; a text's box, which its glyphs may overhang by a pixel or two
+  COLORREF clr = 0;
+  CString text;
+  UINT nFormat = 0;
+  bool operator==(const T_ChartAxisPiece& o) const
+  {
+    return iKind == o.iKind && rect == o.rect && clr == o.clr && nFormat == o.nFormat && text == o.text;
+  }
+};
+
+// The pieces of an axis region. Filled anew for every paint: the slots and their texts' storage are kept, so an
+// answer as long as the last allocates nothing.
+class CChartAxisPieces
+{
+public:
+  void Clear() { m_nCount = 0; }
+  // Rectangles are kept normalised (a fill of an inverted rectangle fills the normalised one).
+  void AddFill(const CRect& rect, COLORREF clr) { Next(T_ChartAxisPiece::KFill, rect, clr, 0); }
+  void AddFrame(const CRect& rect, COLORREF clr) { Next(T_ChartAxisPiece::KFrame, rect, clr, 0); }
+  void AddText(const CRect& rect, const CString& text, COLORREF clr, UINT nFormat)
+  {
+    Next(T_ChartAxisPiece::KText, rect, clr, nFormat).text = text;
+  }
+  size_t GetCount() const { return m_nCount; }
+  const T_ChartAxisPiece& operator[](size_t i) const { return m_aPieces[i]; }
+  void Swap(CChartAxisPieces& other)
+  {
+    m_aPieces.swap(other.m_aPieces);
+    std::swap(m_nCount, other.m_nCount);
+  }
+
+private:
+  T_ChartAxisPiece& Next(int iKind, const CRect& rect, COLORREF clr, UINT nFormat);
+  std::vector<T_ChartAxisPiece> m_aPieces;
+  size_t m_nCount = 0;
 };
 
 class IChartViewHost
@@ -140,6 +193,10 @@ public:
   virtual void IntervalStatistics(int nFirst, int nEnd) {}
   // K-line views recompute their layout and axes when a drawing press found no node.
   virtual void CalcLayoutRegions(BOOL bRecalcAxes) {}
+  // What the view draws into an axis region (flag KVertAxisRegion) of its own, as the next paint would draw it
+  // on pDC (the chart buffer, its font as the paint leaves it), nothing drawn; false when the view cannot tell,
+  // and then the region is drawn anew whole on every repaint of a pushed change.
+  virtual BOOL GetAxisRegionPieces(CChartRegion* pAxis, CDC* pDC, CChartAxisPieces& pieces) { return FALSE; }
 };
 
 // Face colour keys the engine uses.

@@ -377,6 +377,7 @@ void CRegion::Paint()
     ~CPainting() { vp->m_bPainting = was; }
   } painting{m_pViewParam, m_pViewParam->m_bPainting};
   m_pViewParam->m_bPainting = TRUE;
+  m_pViewParam->m_nPaintSerial++;
   CMemDCEx* chart = m_pViewParam->GetChartBufferDC();
   CMemDCEx* pick = m_pViewParam->GetPickBufferDC();
   CMemDCEx* screen = m_pViewParam->GetScreenBufferDC();
@@ -455,7 +456,10 @@ BOOL CRegion::PaintLive(CMemDCEx* pChart, CMemDCEx* pPick, CMemDCEx* pScreen)
     if (part.IntersectRect(&dirty[i], &view)) parts.Add(part);
   }
   JoinRects(parts);
-  if (parts.IsEmpty()) return TRUE;
+  // With nothing to draw anew, the overlays are still drawn, clipped to nothing: the cross tells the view the node
+  // under it after every push, as a paint that draws something does (the view's value strip follows it).
+  const bool overlaid = std::any_of(order.begin(), order.end(), [](CRegion* r) { return r->HasOverlay(); });
+  if (parts.IsEmpty() && !overlaid) return TRUE;
 
   // The chart's picture now; the pick buffer's parts when a hit test reads it.
   SetDrawFlag(KDrawFrame | KDrawCurves | KDrawLive);
@@ -467,7 +471,7 @@ BOOL CRegion::PaintLive(CMemDCEx* pChart, CMemDCEx* pPick, CMemDCEx* pScreen)
     return host && host->IsPageLoading();
   }();
   CClientDC* client = m_pViewParam->GetClientDC();
-  if (client && !loading && std::none_of(order.begin(), order.end(), [](CRegion* r) { return r->HasOverlay(); })) {
+  if (client && !loading && !overlaid) {
     // No overlay to put over them: the parts go from the chart buffer straight to the window, and into the screen
     // buffer when it is next asked for.
     for (INT_PTR i = 0; i < parts.GetSize(); i++) {

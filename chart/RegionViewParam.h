@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // CRegionViewParam: what all regions of one chart view's region tree share: the view window, the three drawing
 // buffers, the mouse state and the splitter-drag bookkeeping. Every chart view derives from it (through
 // CChartRegionViewParam) and passes itself to each region it creates.
@@ -90,6 +91,8 @@ public:
   DWORD m_dwTreeState = 0;
   // Set while the tree paints.
   BOOL m_bPainting = FALSE;
+  // Counts the tree's paints: what a region learnt of its state in one paint holds within that paint only.
+  uint64_t m_nPaintSerial = 0;
 
 private:
   std::unique_ptr<CClientDC> m_pClientDC;

@@ -171,6 +171,8 @@ public:
 
   // ---- CRegionDrawNotify ----
   void OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegion, DWORD dwPhase) override;
+  // The value axes' ticks, labels and frames (IoViewKLineAxisParts.cpp).
+  BOOL GetAxisRegionPieces(CChartRegion* pAxis, CDC* pDC, CChartAxisPieces& pieces) override;
 
   // ---- IChartBarView ----
   int GetPeriodIndex() const override;
@@ -681,6 +683,8 @@ protected:
   void ComputeIndexes(T_MerchNodeUserData* pData);
   void DrawGridLines(CDC* pDC, CChartRegion* pRegion);
   void DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* pData, bool bSub);
+  // The ticks and labels DrawYAxisLabels draws, in its order, measured on pDC in its font.
+  void YAxisLabelPieces(CDC* pDC, CChartRegion* pAxis, CChartRegion* pData, bool bSub, CChartAxisPieces& pieces);
   bool IsRightAxisRegion(CChartRegion* pRegion) const;
   bool HasOverlays() const;
   int AxisRowHeight(CDC* pDC, bool bMain);
@@ -824,6 +828,7 @@ protected:
   CPriceToAxisYObject m_LastTransform;
   int m_bYClipRelayout = 0;
   int m_iFitAskedWidth = 0;
+  CChartAxisPieces m_YAxisPieces;  // DrawYAxisLabels' pieces, kept for their storage
   // What the main region's X axis was last laid out from, and how many layouts there have been: a paint whose
   // plot, bar times, gap and label mode are as before (a pushed price) keeps the nodes and divisions as they are,
   // and another region keeps its copy of them while no layout came after it was taken.

@@ -813,21 +813,10 @@ void CIoViewKLine::DrawGridLines(CDC* pDC, CChartRegion* pRegion)
 void CIoViewKLine::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* pData, bool bSub)
 {
   if (!pAxis || !pData) return;
-  const CRect plot = pData->GetPlotRect();
-  if (plot.Height() <= 7) return;
-  CRect axis = pAxis->GetRect();
-  axis.DeflateRect(3, 3);
+  if (pData->GetPlotRect().Height() <= 7) return;
   const bool bRight = IsRightAxisRegion(pAxis);
-  // A right axis's labels start after the 5-pixel ticks, one pixel apart, in a box as wide as before: the widest
-  // label (the axis is fitted to it) began inside its tick, and the minus of a negative value ran into the tick
-  // as one line, so the label read as the positive number.
-  if (bRight) axis.OffsetRect(3, 0);
-  const int H = pDC->GetTextExtent(L"123").cy;
-  const COLORREF clrLine = GetIoViewColor(ESCChartAxisLine);
   pDC->SetBkMode(TRANSPARENT);
   CArray<CAxisDivide, CAxisDivide&>& ydiv = pData->GetYDivides();
-  CArray<int> positions;
-  for (INT_PTR i = 0; i < ydiv.GetSize(); i++) positions.Add(ydiv[i].m_iPosPixel);
   // Labels wider than the axis ask the chart base to fit the axis widths again (once per width).
   int widest = 0;
   if (bRight)
@@ -839,46 +828,16 @@ void CIoViewKLine::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* 
   } else if (bRight && widest + 6 <= pAxis->GetRect().Width()) {
     m_iFitAskedWidth = 0;
   }
-  // In a short plot (the small charts of a grid of charts) the labels' boxes meet: a label that would cover one
-  // already drawn is left out, its tick kept.
-  std::vector<CRect> drawn;
-  for (INT_PTR i = 0; i < ydiv.GetSize(); i++) {
-    const CAxisDivide& d = ydiv[i];
-    // A sub-chart's labels are one row each; the main chart's may be two.
-    int h = H;
-    if (!bSub) {
-      CRect measure(0, 0, axis.Width(), 0);
-      pDC->DrawText(d.m_StrText, &measure, (UINT)d.m_iTextFormat | DT_CALCRECT);
-      h = measure.Height();
+  YAxisLabelPieces(pDC, pAxis, pData, bSub, m_YAxisPieces);
+  for (size_t i = 0; i < m_YAxisPieces.GetCount(); i++) {
+    const T_ChartAxisPiece& piece = m_YAxisPieces[i];
+    if (piece.iKind == T_ChartAxisPiece::KFill) {
+      pDC->FillSolidRect(piece.rect, piece.clr);
+    } else if (TextMayShow(pDC, piece.rect)) {
+      pDC->SetTextColor(piece.clr);
+      CRect box = piece.rect;
+      pDC->DrawText(piece.text, &box, piece.nFormat);
     }
-    const int limit = bSub ? H / 2 * 2 + 3 : h + 3;
-    const bool leaveOut = LeaveOutAxisLabel(positions, (int)i, limit);
-    // The tick.
-    const int y = d.m_iPosPixel;
-    if (bRight)
-      pDC->FillSolidRect(CRect(pAxis->GetRect().left, y, pAxis->GetRect().left + 5, y + 1), clrLine);
-    else
-      pDC->FillSolidRect(CRect(plot.left, y, axis.right - 1, y + 1), clrLine);
-    if (leaveOut) continue;
-    const int half = bSub ? H / 2 : std::max(h / 2, H / 2);
-    const int height = bSub ? H : std::max(h, H);
-    CRect box;
-    if (d.m_iTextFormat & DT_VCENTER)
-      box = CRect(axis.left, y - half, axis.right, y + half);
-    else if (d.m_iTextFormat & DT_BOTTOM)
-      box = CRect(axis.left, y - height, axis.right, y);
-    else
-      box = CRect(axis.left, y, axis.right, y + height);
-    if (box.bottom > axis.bottom) {
-      if (bSub) continue;
-      box.OffsetRect(0, axis.bottom - box.bottom);
-    }
-    if (std::any_of(drawn.begin(), drawn.end(), [&](const CRect& r) { return box.top < r.bottom && r.top < box.bottom; }))
-      continue;
-    drawn.push_back(box);
-    if (!TextMayShow(pDC, box)) continue;
-    pDC->SetTextColor(d.m_clrText);
-    pDC->DrawText(d.m_StrText, &box, (UINT)d.m_iTextFormat);
   }
 }
 

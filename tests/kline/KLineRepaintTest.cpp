@@ -1,7 +1,7 @@
 // The repaint a pushed price causes on the K-line page (the rebuild, the deferred redraw and its paint) equals a full
 // repaint of the same data pixel for pixel, with and without the cross cursor, on the screen and in the buffered
 // picture a later expose shows; and when only the last bar changed within the axes, it leaves the bars far from it
-// as they were drawn.
+// and the value axis's labels as they were drawn.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -40,8 +40,9 @@ struct CRepaintPage : klinetest::TPushedPage<CRepaintPage>
     f.view.KillTimer(KTimerIdChartResize);
     Full();
   }
-  // The cross at two thirds of the plot's width, or on the last bar: the title values are then the pushed ones.
-  void ShowCross(bool bOnLast = false)
+  // The cross at two thirds of the plot's width, or on the last bar: the title values are then the pushed ones;
+  // at the plot's middle height or at y.
+  void ShowCross(bool bOnLast = false, int y = -1)
   {
     CChartRegion* main = f.view.GetMainRegion();
     const CRect plot = main->GetPlotRect();
@@ -51,8 +52,22 @@ struct CRepaintPage : klinetest::TPushedPage<CRepaintPage>
     int last = plot.right - 2;
     if (curve && curve->GetNodes() && curve->NodeIndexToX(curve->GetNodes()->GetSize() - 1, last))
       last += main->GetRect().left;
-    main->SetCrossPoint(CPoint(bOnLast ? last : plot.left + plot.Width() * 2 / 3, plot.top + plot.Height() / 2));
+    main->SetCrossPoint(
+        CPoint(bOnLast ? last : plot.left + plot.Width() * 2 / 3, y >= 0 ? y : plot.top + plot.Height() / 2));
     Full();
+  }
+  // A point in the middle of the value axis right of the main chart, halfway between its first two labels.
+  CPoint ValueAxisPoint()
+  {
+    CChartRegion* main = f.view.GetMainRegion();
+    CArray<CAxisDivide, CAxisDivide&>& divides = main->GetYDivides();
+    CRect axis;
+    for (int i = 0; i < main->GetLinkedRegionCount(); i++)
+      if (main->GetLinkedRegion(i)->GetRect().left >= main->GetRect().right) axis = main->GetLinkedRegion(i)->GetRect();
+    EXPECT_GE(divides.GetSize(), 2);
+    EXPECT_GT(axis.Width(), 10);
+    if (divides.GetSize() < 2) return CPoint(axis.CenterPoint());
+    return CPoint(axis.left + axis.Width() / 2, (divides[0].m_iPosPixel + divides[1].m_iPosPixel) / 2);
   }
 };
 
@@ -160,7 +175,9 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
   const struct
   {
     const char* name;
-    int cross;  // 0 none, 1 at two thirds of the plot, 2 on the last bar
+    // 0 none, 1 at two thirds of the plot, 2 on the last bar, 3 at two thirds with its value box over the point of
+    // the value axis checked below
+    int cross;
     std::function<void(CRepaintPage&)> change;
     // Only what changed is drawn anew: a pixel of the buffered picture among the first bars stays as it was (true),
     // or everything is (false); either, when the page may do one or the other.
@@ -171,6 +188,8 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
       {"close moves", 0, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.01f; }, true},
       {"close moves, cross shown", 1, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.02f; }, true},
       {"close moves, cross on it", 2, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.03f; }, true},
+      {"close moves, cross's value box on the axis", 3, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.01f; },
+       true},
       // The title values change their widths: the texts after them move along the line.
       {"volume loses a digit", 0, [](CRepaintPage& p) { p.Last().m_fVolume -= 1.0f; }, true},
       {"volume falls", 0, [](CRepaintPage& p) { p.Last().m_fVolume -= 50.0f; }, true},
@@ -217,7 +236,7 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
       c.setup(page);
       page.Full();
     }
-    if (c.cross) page.ShowCross(c.cross == 2);
+    if (c.cross) page.ShowCross(c.cross == 2, c.cross == 3 ? page.ValueAxisPoint().y : -1);
     CMemDCEx* chart = page.f.view.GetChartBufferDC();
     ASSERT_NE(chart, nullptr);
     const CRect plot = page.f.view.GetMainRegion()->GetPlotRect();
@@ -225,18 +244,23 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
     // And one at the end of the main chart's title line, past its texts: only the title texts that changed are
     // drawn anew.
     const CPoint title(plot.left + plot.Width() / 2, page.f.view.GetMainRegion()->GetRect().top + 6);
-    const COLORREF drawn = chart->GetPixel(far.x, far.y);
-    const COLORREF drawnTitle = chart->GetPixel(title.x, title.y);
-    chart->SetPixelV(far.x, far.y, kPoison);
-    chart->SetPixelV(title.x, title.y, kPoison);
+    // And one in the value axis beside the main chart, between its first two labels: the labels are drawn anew
+    // only where they change.
+    const CPoint axis = page.ValueAxisPoint();
+    const CPoint points[] = {far, title, axis};
+    COLORREF drawn[3];
+    for (int i = 0; i < 3; i++) {
+      drawn[i] = chart->GetPixel(points[i].x, points[i].y);
+      chart->SetPixelV(points[i].x, points[i].y, kPoison);
+    }
     ASSERT_TRUE(page.Push(c.change));
     chart = page.f.view.GetChartBufferDC();
-    if (c.partial) {
-      EXPECT_EQ(chart->GetPixel(far.x, far.y) == kPoison, *c.partial) << "at " << far.x << "," << far.y;
-      EXPECT_EQ(chart->GetPixel(title.x, title.y) == kPoison, *c.partial) << "at " << title.x << "," << title.y;
+    for (int i = 0; i < 3; i++) {
+      if (c.partial)
+        EXPECT_EQ(chart->GetPixel(points[i].x, points[i].y) == kPoison, *c.partial)
+            << "at " << points[i].x << "," << points[i].y;
+      chart->SetPixelV(points[i].x, points[i].y, drawn[i]);
     }
-    chart->SetPixelV(far.x, far.y, drawn);
-    chart->SetPixelV(title.x, title.y, drawnTitle);
     const QImage live = charttest::Snapshot(&page.f.view);
     if (c.cross) {
       // The cross still stands on the screen, its vertical line down the main plot.
