@@ -7,6 +7,7 @@
 #include "chart/NodeDrawer.h"
 #include "platform/core/String.h"
 
+class CFont;
 class CWnd;
 
 class CChartDrawer : public CNodeDrawer

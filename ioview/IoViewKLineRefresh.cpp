@@ -8,12 +8,11 @@
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
 #include "ioview/ComputeRegionIndex.h"
+#include "ioview/formula/FormulaRunState.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "ioview/IndexParam.h"
-#include "ioview/formula/library/FormularContent.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
-#include "ioview/formula/library/FormularContent.h"
 #include "model/KLineCombine.h"
 #include "model/KLineWeight.h"
 #include "model/Market.h"
@@ -64,6 +63,17 @@ bool CIoViewKLine::BuildFinalBars(const CArray<CKLine>& native, int iInterval, i
     default: return false;
   }
 }
+
+namespace {
+
+// A recomputation that did not come takes no word about the bars into a later one.
+void ForgetBarsKept(T_MerchNodeUserData* pData)
+{
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++)
+    if (pData->aIndexs[i]) pData->aIndexs[i]->m_iBarsKept = -1;
+}
+
+}  // namespace
 
 bool CIoViewKLine::PlaceWindow(int iBars, int iNodeNumber, bool bAtEnd, int iOldFirstIndex, int& iFirst, int& iCount)
 {
@@ -155,9 +165,8 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
     if (equal) return 1;
   }
 
-  // The old bars of the period, for the trend signals' comparison.
-  CArray<CKLine> oldFinal;
-  if (m_bDrawSaneIndex) oldFinal.Copy(pData->m_aKLinesFull);
+  // The old bars of the period: the indicators' lines were made from them, and the trend signals compare with them.
+  CArray<CKLine> oldFinal(std::move(pData->m_aKLinesFull));
   ClearMerchData(pData);
   pData->m_aKLinesCompare.Copy(node->m_aKLines);
   // Ex-rights first (kept between rebuilds: only appended, changed or older bars put in front are adjusted), then
@@ -167,11 +176,36 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   if (!BuildFinalBars(adjusted, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
                       pData->m_iTimeUserMultipleDays, pMerch, 2, true, finalBars))
     finalBars.RemoveAll();
-  pData->m_aKLinesFull.Copy(finalBars);
-  const bool bSignalRedraw =
-      UpdateSaneSignals(pData, m_bDrawSaneIndex ? CompareKLines(oldFinal, pData->m_aKLinesFull) : 0);
+  pData->m_aKLinesFull = std::move(finalBars);
+  const CArray<CKLine>& bars = pData->m_aKLinesFull;
+  const int held = (int)oldFinal.GetSize();
+  const int fresh = (int)bars.GetSize();
+  int same = 0;  // the old bars at the front that are unchanged
+  while (same < held && same < fresh && oldFinal[same].IsEqual(bars[same])) same++;
+  int c = 0;  // as CompareKLines tells it: 0 the same, 1 the last bar changed, 2 one bar more, 3 other bars
+  if (m_bDrawSaneIndex) {
+    if (held == 0 || fresh == 0)
+      c = 3;
+    else if (held == fresh)
+      c = same == held ? 0 : held == CMerchKLineNode::kMaxKLines ? CompareKLines(oldFinal, bars) : same >= held - 1 ? 1 : 3;
+    else
+      c = fresh == held + 1 && same == held ? 2 : 3;
+  }
+  const bool bSignalRedraw = UpdateSaneSignals(pData, c);
   (void)bSignalRedraw;  // the rebuild is redrawn in any case
-  return ShowMainFinalBars(pData, bAtEnd, oldFirst);
+  // The indicators' kept runs go on from their last bar only over bars that extend those they ran over: any other
+  // change (an older bar replaced, new ex-rights terms, fewer bars) makes every indicator a full run, even where
+  // the runs' few sampled bars did not see it. Going on, each line's nodes of the unchanged bars stay.
+  const bool bExtends = held > 0 && fresh >= held && same >= held - 1;
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) {
+    T_IndexParam* pIndex = pData->aIndexs[i];
+    if (!pIndex) continue;
+    if (!bExtends && pIndex->m_pRunState) pIndex->m_pRunState->Reset();
+    pIndex->m_iBarsKept = bExtends ? same : -1;
+  }
+  const int shown = ShowMainFinalBars(pData, bAtEnd, oldFirst);
+  ForgetBarsKept(pData);
+  return shown;
 }
 
 int CIoViewKLine::ShowMainFinalBars(T_MerchNodeUserData* pData, bool bAtEnd, CGmtTime oldFirst)
@@ -231,7 +265,11 @@ bool CIoViewKLine::SetShowRange(int iFirst, int iCount)
       pData->aIndexs[i]->m_iShowPosInFullList = iFirst;
       pData->aIndexs[i]->m_iShowCountInFullList = iCount;
     }
+    // The bars are those the lines were made from.
+    for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++)
+      if (pData->aIndexs[i]) pData->aIndexs[i]->m_iBarsKept = n;
     ComputeIndexes(pData);
+    ForgetBarsKept(pData);
   }
   pData->UpdateShowData(iFirst, iCount);
   SetRedrawFlags(KRedrawAll);
