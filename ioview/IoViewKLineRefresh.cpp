@@ -21,11 +21,14 @@
 bool CIoViewKLine::BuildFinalBars(const CArray<CKLine>& native, int iInterval, int iUserMinutes, int iUserDays,
                                   const CMerch* pMerch, int iWeightType, bool bAdjustVolume, CArray<CKLine>& out)
 {
-  out.RemoveAll();
+  // out keeps its room where the bars are copied into it; a combination makes it anew, at once at about its size.
   int built = 0;
   E_KLineTypeBase base = EKTBDay;
   int multiple = 1;
-  if (!GetTimeIntervalInfo(iUserMinutes, iUserDays, iInterval, built, base, multiple)) return false;
+  if (!GetTimeIntervalInfo(iUserMinutes, iUserDays, iInterval, built, base, multiple)) {
+    out.RemoveAll();
+    return false;
+  }
 
   // Ex-rights: mode 0 forward, 1 backward, 2 none; a merchandise without events keeps its raw bars.
   CArray<CKLine> adjusted;
@@ -34,6 +37,14 @@ bool CIoViewKLine::BuildFinalBars(const CArray<CKLine>& native, int iInterval, i
     if (WeightKLines(native, pMerch->m_aWeightDatas, iWeightType == 0, adjusted, bAdjustVolume)) source = &adjusted;
   }
 
+  const INT_PTR n = source->GetSize();
+  // Room for about the combined bars at once (the combination's first bar takes it), then growth by the array's
+  // own steps again.
+  auto room = [&out](INT_PTR estimate) { out.SetSize(0, estimate + 8); };
+  auto combined = [&out](bool done) {
+    out.SetSize(out.GetSize(), 0);
+    return done;
+  };
   switch (iInterval) {
     case ENTIMinute:
     case ENTIDay:
@@ -51,16 +62,19 @@ bool CIoViewKLine::BuildFinalBars(const CArray<CKLine>& native, int iInterval, i
         return true;
       }
       const CMarket* market = pMerch ? pMerch->m_pMarket : nullptr;
-      if (!market || market->m_aOpenCloseTimes.IsEmpty()) return false;
+      if (!market || market->m_aOpenCloseTimes.IsEmpty()) {
+        out.RemoveAll();
+        return false;
+      }
       const int minutes = iInterval == ENTIMinuteUser ? iUserMinutes : (iInterval == ENTIMinute10 ? 10 : iInterval == ENTIMinute15 ? 15 : 30);
       // The combiner takes the length in minutes of the bars it builds.
       return CombineMinuteKLines(market->m_iTimeInit, market->m_aOpenCloseTimes, minutes, *source, out);
     }
-    case ENTIDayUser: return CombineDayKLines(*source, multiple, out);
-    case ENTIWeek: return CombineWeekKLines(*source, out);
-    case ENTIQuarter: return CombineMonthKLines(*source, 3, out);
-    case ENTIYear: return CombineMonthKLines(*source, 12, out);
-    default: return false;
+    case ENTIDayUser: room(n / std::max(multiple, 1)); return combined(CombineDayKLines(*source, multiple, out));
+    case ENTIWeek: room(n / 4); return combined(CombineWeekKLines(*source, out));
+    case ENTIQuarter: room(n / 45); return combined(CombineMonthKLines(*source, 3, out));
+    case ENTIYear: room(n / 180); return combined(CombineMonthKLines(*source, 12, out));
+    default: out.RemoveAll(); return false;
   }
 }
 
@@ -167,12 +181,20 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
 
   // The old bars of the period: the indicators' lines were made from them, and the trend signals compare with them.
   CArray<CKLine> oldFinal(std::move(pData->m_aKLinesFull));
-  ClearMerchData(pData);
+  // What ClearMerchData clears, the cached bars' copy keeping its room.
+  if (pData->m_pKLinesShow) pData->m_pKLinesShow->RemoveAll();
+  pData->m_iShowPosInFullList = 0;
+  pData->m_iShowCountInFullList = 0;
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) {
+    pData->aIndexs[i]->m_iShowPosInFullList = 0;
+    pData->aIndexs[i]->m_iShowCountInFullList = 0;
+  }
+  ClearIndexNodes(pData);
   pData->m_aKLinesCompare.Copy(node->m_aKLines);
   // Ex-rights first (kept between rebuilds: only appended, changed or older bars put in front are adjusted), then
   // the period.
   const CArray<CKLine>& adjusted = AdjustedNativeBars(pData);
-  CArray<CKLine> finalBars;
+  CArray<CKLine> finalBars(std::move(m_aSpareBars));
   if (!BuildFinalBars(adjusted, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
                       pData->m_iTimeUserMultipleDays, pMerch, 2, true, finalBars))
     finalBars.RemoveAll();
@@ -191,12 +213,14 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
     else
       c = fresh == held + 1 && same == held ? 2 : 3;
   }
+  // The kept formula runs (the trend signals' and the indicators') go on from their last bar only over bars that
+  // extend those they ran over: any other change (an older bar replaced, new ex-rights terms, fewer bars) makes
+  // them full runs, even where the runs' few sampled bars did not see it. Going on, each indicator line's nodes of
+  // the unchanged bars stay.
+  const bool bExtends = held > 0 && fresh >= held && same >= held - 1;
+  if (!bExtends && m_pSaneRun) m_pSaneRun->Reset();
   const bool bSignalRedraw = UpdateSaneSignals(pData, c);
   (void)bSignalRedraw;  // the rebuild is redrawn in any case
-  // The indicators' kept runs go on from their last bar only over bars that extend those they ran over: any other
-  // change (an older bar replaced, new ex-rights terms, fewer bars) makes every indicator a full run, even where
-  // the runs' few sampled bars did not see it. Going on, each line's nodes of the unchanged bars stay.
-  const bool bExtends = held > 0 && fresh >= held && same >= held - 1;
   for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) {
     T_IndexParam* pIndex = pData->aIndexs[i];
     if (!pIndex) continue;
@@ -205,6 +229,7 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   }
   const int shown = ShowMainFinalBars(pData, bAtEnd, oldFirst);
   ForgetBarsKept(pData);
+  m_aSpareBars = std::move(oldFinal);
   return shown;
 }
 
@@ -495,7 +520,10 @@ const CArray<CKLine>& CIoViewKLine::AdjustedNativeBars(T_MerchNodeUserData* pDat
       cache.aBars = std::move(bars);
     }
     if (!lastSame) adjustRun(n - 1, 1, &cache.aBars[n - 1]);
-    if (older > 0 || !lastSame) cache.aRaw.Copy(native);
+    if (older > 0)
+      cache.aRaw.Copy(native);
+    else if (!lastSame)
+      cache.aRaw[held - 1] = native[n - 1];
     return cache.aBars;
   }
   cache = T_WeightCache();

@@ -27,8 +27,16 @@ namespace pushinplace {
 
 constexpr int kBars = 600;
 
+// The view with its trend signals' kept run in reach.
+class CKLineView : public CIoViewKLine
+{
+public:
+  using CIoViewKLine::m_pSaneRun;
+};
+
 // Two K-line views of 600000 side by side over one hub: `pushed` takes each change as the running terminal does;
-// `fresh` forgets its indicators' kept runs before each change, so every line of it is computed over all bars.
+// `fresh` forgets its indicators' and its trend signals' kept runs before each change, so every line of it is
+// computed over all bars.
 // The library: the shipped system formulas, one of the user's that reads the shown window and one whose first line
 // every bar's value of is the highest high of all bars.
 struct CPushPair
@@ -59,7 +67,7 @@ struct CPushPair
     for (INT_PTR i = 0; i < bars.GetSize(); i++) bars[i].m_fVolume = 1000.0f + (float)((i * 37) % 500);
     klinetest::PutCache(stock, EKTBDay, bars);
     CIoViewBase::SetWeightType(0);
-    for (CIoViewKLine* view : {&pushed, &fresh}) {
+    for (CKLineView* view : {&pushed, &fresh}) {
       view->SetViewData(&hub);
       EXPECT_TRUE((view == &pushed ? hostPushed : hostFresh).Create(*view, 1000, 700));
       view->OnVDataMerchChanged(1, L"600000", stock);  // MA, and two sub-charts
@@ -70,6 +78,7 @@ struct CPushPair
                   nullptr)
             << platform::WideToUtf8(name);
       }
+      view->SetDrawSaneIndex(true);
     }
   }
   ~CPushPair()
@@ -98,6 +107,7 @@ struct CPushPair
     act(pushed);
     for (INT_PTR i = 0; i < Main(fresh)->aIndexs.GetSize(); i++)
       if (Main(fresh)->aIndexs[i]->m_pRunState) Main(fresh)->aIndexs[i]->m_pRunState->Reset();
+    if (fresh.m_pSaneRun) fresh.m_pSaneRun->Reset();
     act(fresh);
   }
   void Push()
@@ -111,8 +121,8 @@ struct CPushPair
   CMerch* stock = nullptr;
   klinetest::CChartHost hostPushed;
   klinetest::CChartHost hostFresh;
-  CIoViewKLine pushed;
-  CIoViewKLine fresh;
+  CKLineView pushed;
+  CKLineView fresh;
 };
 
 bool SameNodes(const CArray<CNodeData, CNodeData&>& a, const CArray<CNodeData, CNodeData&>& b)
@@ -121,7 +131,29 @@ bool SameNodes(const CArray<CNodeData, CNodeData&>& a, const CArray<CNodeData, C
          (a.IsEmpty() || std::memcmp(a.GetData(), b.GetData(), sizeof(CNodeData) * (size_t)a.GetSize()) == 0);
 }
 
-// Every line of every indicator of the two views, compared; the first difference is reported.
+template <typename T>
+bool SameBits(const T& a, const T& b)
+{
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameSaneNodes(const CArray<T_SaneIndexNode>& a, const CArray<T_SaneIndexNode>& b)
+{
+  if (a.GetSize() != b.GetSize()) return false;
+  for (INT_PTR i = 0; i < a.GetSize(); i++) {
+    const T_SaneIndexNode& x = a[i];
+    const T_SaneIndexNode& y = b[i];
+    if (x.m_iState != y.m_iState || x.m_iMarketPhase != y.m_iMarketPhase || !SameBits(x.m_fQsqd, y.m_fQsqd) ||
+        !SameBits(x.m_fQsqdc, y.m_fQsqdc) || x.m_bStable != y.m_bStable || !SameBits(x.m_fQsma, y.m_fQsma) ||
+        x.m_TimeBar != y.m_TimeBar || x.m_TimeSignal != y.m_TimeSignal || !SameBits(x.m_fPrice, y.m_fPrice) ||
+        !SameBits(x.m_fStopPrice, y.m_fStopPrice) || x.m_iSignalBar != y.m_iSignalBar ||
+        x.m_iCondition != y.m_iCondition || x.m_bDeferred != y.m_bDeferred)
+      return false;
+  }
+  return true;
+}
+
+// Every line of every indicator of the two views and their trend signals, compared.
 void ExpectSameLines(CIoViewKLine& pushed, CIoViewKLine& fresh)
 {
   T_MerchNodeUserData* a = CPushPair::Main(pushed);
@@ -129,6 +161,8 @@ void ExpectSameLines(CIoViewKLine& pushed, CIoViewKLine& fresh)
   ASSERT_EQ(a->m_aKLinesFull.GetSize(), b->m_aKLinesFull.GetSize());
   ASSERT_EQ(a->m_iShowPosInFullList, b->m_iShowPosInFullList);
   ASSERT_EQ(a->m_iShowCountInFullList, b->m_iShowCountInFullList);
+  EXPECT_FALSE(pushed.GetSaneNodes().IsEmpty());
+  EXPECT_TRUE(SameSaneNodes(pushed.GetSaneNodes(), fresh.GetSaneNodes()));
   ASSERT_EQ(a->aIndexs.GetSize(), b->aIndexs.GetSize());
   for (INT_PTR i = 0; i < a->aIndexs.GetSize(); i++) {
     const T_IndexParam& x = *a->aIndexs[i];
