@@ -3,6 +3,8 @@
 // over it and the regions laid out. Also the period and user-cycle changes and the moving of the window.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "chart/ChartRegion.h"
@@ -79,6 +81,35 @@ bool CIoViewKLine::BuildFinalBars(const CArray<CKLine>& native, int iInterval, i
 }
 
 namespace {
+
+// The same bar to its bits: time, the eight values and both extra values.
+bool SameBar(const CKLine& a, const CKLine& b)
+{
+  static_assert(offsetof(CKLine, m_fHold) == offsetof(CKLine, m_fPriceOpen) + 7 * sizeof(float));
+  return a.m_TimeCurrent == b.m_TimeCurrent && a.m_sExtra1 == b.m_sExtra1 && a.m_sExtra2 == b.m_sExtra2 &&
+         std::memcmp(&a.m_fPriceOpen, &b.m_fPriceOpen, 8 * sizeof(float)) == 0;
+}
+
+// Whether the period's bars are the base kind's bars as they are (no combination).
+bool PeriodCopiesBars(int iInterval, int iUserMinutes, int iUserDays)
+{
+  int built = 0;
+  E_KLineTypeBase base = EKTBDay;
+  int multiple = 1;
+  if (!GetTimeIntervalInfo(iUserMinutes, iUserDays, iInterval, built, base, multiple)) return false;
+  switch (iInterval) {
+    case ENTIMinute:
+    case ENTIDay:
+    case ENTIMinute5:
+    case ENTIMinute60:
+    case ENTIMonth: return true;
+    case ENTIMinute10:
+    case ENTIMinute15:
+    case ENTIMinute30:
+    case ENTIMinuteUser: return multiple == 1;
+    default: return false;
+  }
+}
 
 // A recomputation that did not come takes no word about the bars into a later one.
 void ForgetBarsKept(T_MerchNodeUserData* pData)
@@ -179,8 +210,6 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
     if (equal) return 1;
   }
 
-  // The old bars of the period: the indicators' lines were made from them, and the trend signals compare with them.
-  CArray<CKLine> oldFinal(std::move(pData->m_aKLinesFull));
   // What ClearMerchData clears, the cached bars' copy keeping its room.
   if (pData->m_pKLinesShow) pData->m_pKLinesShow->RemoveAll();
   pData->m_iShowPosInFullList = 0;
@@ -194,24 +223,37 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   // Ex-rights first (kept between rebuilds: only appended, changed or older bars put in front are adjusted), then
   // the period.
   const CArray<CKLine>& adjusted = AdjustedNativeBars(pData);
-  CArray<CKLine> finalBars(std::move(m_aSpareBars));
-  if (!BuildFinalBars(adjusted, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
-                      pData->m_iTimeUserMultipleDays, pMerch, 2, true, finalBars))
-    finalBars.RemoveAll();
-  pData->m_aKLinesFull = std::move(finalBars);
-  const CArray<CKLine>& bars = pData->m_aKLinesFull;
-  const int held = (int)oldFinal.GetSize();
-  const int fresh = (int)bars.GetSize();
-  int same = 0;  // the old bars at the front that are unchanged
-  while (same < held && same < fresh && oldFinal[same].IsEqual(bars[same])) same++;
+  // The old bars of the period (the indicators' lines were made from them, and the trend signals compare with
+  // them) against the new: how many at the front are unchanged, to their bits.
+  const int held = (int)pData->m_aKLinesFull.GetSize();
+  int fresh = 0;
+  int same = 0;
   int c = 0;  // as CompareKLines tells it: 0 the same, 1 the last bar changed, 2 one bar more, 3 other bars
-  if (m_bDrawSaneIndex) {
+  auto compare = [&](const CArray<CKLine>& old, const CArray<CKLine>& bars) {
+    fresh = (int)bars.GetSize();
+    while (same < held && same < fresh && SameBar(old[same], bars[same])) same++;
+    if (!m_bDrawSaneIndex) return;
     if (held == 0 || fresh == 0)
       c = 3;
     else if (held == fresh)
-      c = same == held ? 0 : held == CMerchKLineNode::kMaxKLines ? CompareKLines(oldFinal, bars) : same >= held - 1 ? 1 : 3;
+      c = same == held ? 0 : held == CMerchKLineNode::kMaxKLines ? CompareKLines(old, bars) : same >= held - 1 ? 1 : 3;
     else
       c = fresh == held + 1 && same == held ? 2 : 3;
+  };
+  if (PeriodCopiesBars(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes, pData->m_iTimeUserMultipleDays)) {
+    // The period's bars are the adjusted ones: only those after the unchanged front are copied over the old.
+    compare(pData->m_aKLinesFull, adjusted);
+    pData->m_aKLinesFull.SetSize(fresh, -1);
+    for (int i = same; i < fresh; i++) pData->m_aKLinesFull[i] = adjusted[i];
+  } else {
+    // Combined into the room of the rebuild before; the old bars become the room of the next.
+    CArray<CKLine> finalBars(std::move(m_aSpareBars));
+    if (!BuildFinalBars(adjusted, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
+                        pData->m_iTimeUserMultipleDays, pMerch, 2, true, finalBars))
+      finalBars.RemoveAll();
+    compare(pData->m_aKLinesFull, finalBars);
+    m_aSpareBars = std::move(pData->m_aKLinesFull);
+    pData->m_aKLinesFull = std::move(finalBars);
   }
   // The kept formula runs (the trend signals' and the indicators') go on from their last bar only over bars that
   // extend those they ran over: any other change (an older bar replaced, new ex-rights terms, fewer bars) makes
@@ -229,7 +271,6 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   }
   const int shown = ShowMainFinalBars(pData, bAtEnd, oldFirst);
   ForgetBarsKept(pData);
-  m_aSpareBars = std::move(oldFinal);
   return shown;
 }
 
