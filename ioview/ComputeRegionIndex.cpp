@@ -1,6 +1,8 @@
 // One indicator turned into curves of its region, and the window of bars on screen moved over a record's full
-// lists. Every run throws the indicator's previous curves away and builds new ones from a fresh formula run; the
-// drawing cache of each old curve goes to the new curve of the same name unless the formula itself changed.
+// lists. Every run throws the indicator's previous curves away and builds new ones from the formula's kept run;
+// the drawing cache of each old curve goes to the new curve of the same name unless the formula itself changed.
+// The lines' full node arrays are kept over runs: a run writes the nodes from the first bar whose bar or values
+// may have changed on, so a pushed last bar writes one node per line.
 
 #include "ioview/ComputeRegionIndex.h"
 
@@ -55,6 +57,29 @@ void SetAllValues(CNodeData& node, float v)
   node.m_fAvg = node.m_fVolume = node.m_fAmount = node.m_fHold = v;
 }
 
+// Sizes a line's full nodes to count. The room is kept when it suffices (false), else made anew with room for bars to
+// come, the nodes gone (true).
+bool SizeFullNodes(CArray<CNodeData, CNodeData&>& full, int count)
+{
+  if (full.GetAllocSize() >= count) {
+    full.SetSize(count, -1);
+    return false;
+  }
+  full.SetSize(0, count + std::max(count / 64, 1024));  // the next allocation takes this room
+  full.SetSize(count, -1);
+  full.SetSize(count, 0);  // later growth by the array's own steps
+  return true;
+}
+
+// The old full nodes of a line, kept over a recomputation with what they were made from.
+struct T_OldNodes
+{
+  CArray<CNodeData, CNodeData&> nodes;
+  int iOutLine = -1;
+  int iKind = 0;
+  bool bTickColours = false;
+};
+
 // Report types whose volume indicator keeps its open-interest lines.
 bool ShowsHoldLines(int iReportType)
 {
@@ -69,7 +94,10 @@ bool ShowsHoldLines(int iReportType)
 int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, CChartRegion* pRegion,
                        T_MerchNodeUserData* pData, T_IndexParam* pIndex, int iBegin, int iEnd, int bDropCache)
 {
-  if (!pView || !pViewParam || !pRegion || !pData || !pIndex) return 0;
+  if (!pIndex) return 0;
+  const int barsKept = pIndex->m_iBarsKept;
+  pIndex->m_iBarsKept = -1;
+  if (!pView || !pViewParam || !pRegion || !pData) return 0;
   if (iEnd < iBegin || pData->m_aKLinesFull.IsEmpty()) return 0;
 
   // The old curves: their caches are kept by the name of their node sequence, then they go.
@@ -90,6 +118,14 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
       if (auto cache = curve->TakeDrawCache()) caches.emplace_back(curve->GetNodes()->GetName(), std::move(cache));
     if (curve == picked) picked = nullptr;
     if (CChartRegion* owner = curve->GetParentRegion()) owner->RemoveCurve(curve);
+  }
+  // The lines' full nodes outlive them: the new lines take their room, and the nodes a recomputation leaves as they
+  // were are not written again (a push of the last bar writes one node per line, not every bar's).
+  std::vector<T_OldNodes> olds;
+  olds.reserve((size_t)pIndex->m_aIndexLines.GetSize());
+  for (INT_PTR j = 0; j < pIndex->m_aIndexLines.GetSize(); j++) {
+    CIndexNodeList& line = pIndex->m_aIndexLines[j];
+    olds.push_back(T_OldNodes{std::move(line.m_aNodesFull), line.m_iOutLine, line.m_iNodeKind, line.m_bTickColours});
   }
   pIndex->m_aIndexLines.RemoveAll();
   if (picked) pView->SetHotCurve(picked);
@@ -113,6 +149,11 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
   const T_IndexOutArray* result =
       GetChartFormulaEngine()->RunKept(pFormula, &pData->m_aKLinesFull, pData, *pIndex->m_pRunState);
   if (!result) return 0;
+  // The values the run left as they were (before the first bar it wrote into a line) are those the old nodes were
+  // made from when it went on from the run that made them, over bars the caller knows unchanged.
+  const CFormulaRunState& run = *pIndex->m_pRunState;
+  const bool bWentOn = barsKept > 0 && result == run.GetResult() && run.LastRunWentOn() &&
+                       (int)run.lines.size() == result->lineCount;
 
   CString StrTitle = pIndex->m_strIndexName + StrParams;
   const bool bVolume = StrTitle.CompareNoCase(L"VOLFS") == 0;
@@ -132,6 +173,7 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
   bool bTitleGiven = false;
   int iAverage = 0;
   const int count = (int)pData->m_aKLinesFull.GetSize();
+  pIndex->m_aIndexLines.SetSize(0, std::max(result->lineCount, 1));
   for (int line = 0; line < result->lineCount && line < (int)result->lines.size(); line++) {
     const T_IndexOut& out = result->lines[line];
     CString StrName = out.name;
@@ -175,9 +217,24 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
 
     float fLast = 0.0f;
     bool bLastMarker = false;
+    const int kind = out.style == 14 && out.values2 && out.values3 && out.values4 ? 2 : out.style == 11 && out.values2 ? 1 : 0;
+    list.m_iOutLine = line;
+    list.m_iNodeKind = kind;
+    list.m_bTickColours = bTickColours;
+    // The nodes from `from` on are written; those before it are the old line's, made from the same bars and values.
+    int from = 0;
+    const size_t position = (size_t)pIndex->m_aIndexLines.GetSize();
+    if (position < olds.size()) {
+      T_OldNodes& old = olds[position];
+      if (bWentOn && old.iOutLine == line && old.iKind == kind && old.bTickColours == bTickColours)
+        from = std::min({barsKept, run.lines[(size_t)line].written, (int)old.nodes.GetSize()});
+      list.m_aNodesFull = std::move(old.nodes);
+    }
     if (out.count > 0 && out.values) {
-      list.m_aNodesFull.SetSize(out.count);
-      for (int i = 0; i < out.count && i < count; i++) {
+      CArray<CNodeData, CNodeData&>& full = list.m_aNodesFull;
+      if (SizeFullNodes(full, out.count)) from = 0;
+      const int filled = std::min(out.count, count);
+      for (int i = from; i < filled; i++) {
         const float v = out.values[i];
         CNodeData node;
         KLineToNode(pData->m_aKLinesFull[i], node);
@@ -186,12 +243,12 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
           const int direction = (uint16_t)pData->m_aKLinesFull[i].m_sExtra2;
           node.m_clrNode = direction == 1 ? 0xFF000003u : direction == 2 ? 0xFF000001u : 0xFF000002u;
         }
-        if (out.style == 14 && out.values2 && out.values3 && out.values4) {
+        if (kind == 2) {
           SetAllValues(node, v);
           node.m_fOpen = out.values2[i];
           node.m_fClose = out.values4[i];
           node.m_fLow = out.values3[i];
-        } else if (out.style == 11 && out.values2) {
+        } else if (kind == 1) {
           SetAllValues(node, v);
           node.m_fOpen = v;
           node.m_fClose = out.values2[i];
@@ -202,15 +259,19 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
         }
         if (IsInvalidValue(v)) node.m_iFlag |= CNodeData::KEmpty;
         if (IsMarker(v)) node.m_iFlag |= 0x20;
-        list.m_aNodesFull[i] = node;
-        if (i >= iBegin && i < iEnd) {
-          nodes->Add(node);
-          if (!IsInvalidValue(node.m_fClose)) {
-            fLast = node.m_fClose;
-            bLastMarker = IsMarker(node.m_fClose);
-          }
+        full[i] = node;
+      }
+      for (int i = std::max(from, filled); i < out.count; i++) full[i] = CNodeData();
+      for (int i = std::max(iBegin, 0); i < std::min(iEnd, filled); i++) {
+        const CNodeData& node = full[i];
+        nodes->Add(node);
+        if (!IsInvalidValue(node.m_fClose)) {
+          fLast = node.m_fClose;
+          bLastMarker = IsMarker(node.m_fClose);
         }
       }
+    } else {
+      list.m_aNodesFull.RemoveAll();
     }
     list.m_StrAttr = out.text;
 
@@ -244,7 +305,9 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
           caches.erase(it);
           break;
         }
-    pIndex->m_aIndexLines.Add(list);
+    const INT_PTR at = pIndex->m_aIndexLines.GetSize();
+    pIndex->m_aIndexLines.SetSize(at + 1);
+    pIndex->m_aIndexLines[at] = std::move(list);
   }
   if (iPickedLine >= 0 && iPickedLine < pIndex->m_aIndexLines.GetSize())
     pView->SetHotCurve(pIndex->m_aIndexLines[iPickedLine].m_pCurve);

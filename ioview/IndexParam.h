@@ -34,6 +34,12 @@ struct CIndexNodeList
   CChartCurve* m_pCurve = nullptr;            // the curve that shows the line; owned by its region
   CArray<CNodeData, CNodeData&> m_aNodesFull; // one node per bar of the full K-line list
   CNodeSequence* m_pNodesShow = nullptr;      // the shown window; owned by the view parameter's list
+  // What the full nodes were made from besides the bars and the values: the formula's result line, how its
+  // values fill a node (0 one value, 1 two values, 2 four values) and whether nodes carry the tick colours.
+  // A recomputation that finds them unchanged writes only the nodes whose bar or values changed.
+  int m_iOutLine = -1;
+  int m_iNodeKind = 0;
+  bool m_bTickColours = false;
 };
 
 struct T_IndexParam
@@ -78,6 +84,10 @@ struct T_IndexParam
   bool bRegionMainIndex = true;            // the region's own indicator: its first line is the main curve
   bool bFullRecompute = false;             // depends on the whole shown window: recompute on every update
   bool m_bRemovable = true;                // false: stays when its region's indicators are cleared
+  // Set by a caller that knows it: the number of bars at the front of the full K-line list that are the same as
+  // when the lines were last built (-1 unknown). The next recomputation takes it (and sets it back to -1); with
+  // it, nodes of those bars whose values the formula run left as they were are not written again.
+  int m_iBarsKept = -1;
   CArray<CIndexNodeList, CIndexNodeList&> m_aIndexLines;
   // What the formula's runs keep between them, so a new bar computes only the new bars (made on first use).
   std::shared_ptr<CFormulaRunState> m_pRunState;

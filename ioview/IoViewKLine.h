@@ -40,6 +40,7 @@ class CCmdUI;
 class CChartDrawer;
 class CExpertTrade;
 class CFormularContent;
+class CFormulaRunState;
 class CMerch;
 class CWeightData;
 
@@ -752,6 +753,7 @@ protected:
 
   // Trend signals and the next-bar check.
   std::unique_ptr<T_IndexOutArray> m_pSaneResult;
+  std::shared_ptr<CFormulaRunState> m_pSaneRun;  // the trend-signal formula's kept run (made on first use)
   CArray<T_SaneIndexNode> m_aSaneNodes;
   CArray<T_SaneNodeTip> m_aSaneTips;
   int m_bNextBarArmed = 0;
@@ -801,6 +803,8 @@ protected:
   };
   T_WeightCache m_WeightCache;
   int64_t m_iBarsAdjusted = 0;
+  // The room of the main record's period bars of the rebuild before the last: the next rebuild builds into it.
+  CArray<CKLine> m_aSpareBars;
   int m_iChouMaNotices = 0;
   // What the chip views were last told by this view's notices: the cursor's bar and price (kind 2, the pointer's or
   // the cross's); the pointer's notice of the last paint (the bar under the pointer, covered or not, the kind, price

@@ -3,17 +3,18 @@
 // over it and the regions laid out. Also the period and user-cycle changes and the moving of the window.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
 #include "ioview/ComputeRegionIndex.h"
+#include "ioview/formula/FormulaRunState.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "ioview/IndexParam.h"
-#include "ioview/formula/library/FormularContent.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
-#include "ioview/formula/library/FormularContent.h"
 #include "model/KLineCombine.h"
 #include "model/KLineWeight.h"
 #include "model/Market.h"
@@ -22,11 +23,14 @@
 bool CIoViewKLine::BuildFinalBars(const CArray<CKLine>& native, int iInterval, int iUserMinutes, int iUserDays,
                                   const CMerch* pMerch, int iWeightType, bool bAdjustVolume, CArray<CKLine>& out)
 {
-  out.RemoveAll();
+  // out keeps its room where the bars are copied into it; a combination makes it anew, at once at about its size.
   int built = 0;
   E_KLineTypeBase base = EKTBDay;
   int multiple = 1;
-  if (!GetTimeIntervalInfo(iUserMinutes, iUserDays, iInterval, built, base, multiple)) return false;
+  if (!GetTimeIntervalInfo(iUserMinutes, iUserDays, iInterval, built, base, multiple)) {
+    out.RemoveAll();
+    return false;
+  }
 
   // Ex-rights: mode 0 forward, 1 backward, 2 none; a merchandise without events keeps its raw bars.
   CArray<CKLine> adjusted;
@@ -35,6 +39,14 @@ bool CIoViewKLine::BuildFinalBars(const CArray<CKLine>& native, int iInterval, i
     if (WeightKLines(native, pMerch->m_aWeightDatas, iWeightType == 0, adjusted, bAdjustVolume)) source = &adjusted;
   }
 
+  const INT_PTR n = source->GetSize();
+  // Room for about the combined bars at once (the combination's first bar takes it), then growth by the array's
+  // own steps again.
+  auto room = [&out](INT_PTR estimate) { out.SetSize(0, estimate + 8); };
+  auto combined = [&out](bool done) {
+    out.SetSize(out.GetSize(), 0);
+    return done;
+  };
   switch (iInterval) {
     case ENTIMinute:
     case ENTIDay:
@@ -52,18 +64,61 @@ bool CIoViewKLine::BuildFinalBars(const CArray<CKLine>& native, int iInterval, i
         return true;
       }
       const CMarket* market = pMerch ? pMerch->m_pMarket : nullptr;
-      if (!market || market->m_aOpenCloseTimes.IsEmpty()) return false;
+      if (!market || market->m_aOpenCloseTimes.IsEmpty()) {
+        out.RemoveAll();
+        return false;
+      }
       const int minutes = iInterval == ENTIMinuteUser ? iUserMinutes : (iInterval == ENTIMinute10 ? 10 : iInterval == ENTIMinute15 ? 15 : 30);
       // The combiner takes the length in minutes of the bars it builds.
       return CombineMinuteKLines(market->m_iTimeInit, market->m_aOpenCloseTimes, minutes, *source, out);
     }
-    case ENTIDayUser: return CombineDayKLines(*source, multiple, out);
-    case ENTIWeek: return CombineWeekKLines(*source, out);
-    case ENTIQuarter: return CombineMonthKLines(*source, 3, out);
-    case ENTIYear: return CombineMonthKLines(*source, 12, out);
+    case ENTIDayUser: room(n / std::max(multiple, 1)); return combined(CombineDayKLines(*source, multiple, out));
+    case ENTIWeek: room(n / 4); return combined(CombineWeekKLines(*source, out));
+    case ENTIQuarter: room(n / 45); return combined(CombineMonthKLines(*source, 3, out));
+    case ENTIYear: room(n / 180); return combined(CombineMonthKLines(*source, 12, out));
+    default: out.RemoveAll(); return false;
+  }
+}
+
+namespace {
+
+// The same bar to its bits: time, the eight values and both extra values.
+bool SameBar(const CKLine& a, const CKLine& b)
+{
+  static_assert(offsetof(CKLine, m_fHold) == offsetof(CKLine, m_fPriceOpen) + 7 * sizeof(float));
+  return a.m_TimeCurrent == b.m_TimeCurrent && a.m_sExtra1 == b.m_sExtra1 && a.m_sExtra2 == b.m_sExtra2 &&
+         std::memcmp(&a.m_fPriceOpen, &b.m_fPriceOpen, 8 * sizeof(float)) == 0;
+}
+
+// Whether the period's bars are the base kind's bars as they are (no combination).
+bool PeriodCopiesBars(int iInterval, int iUserMinutes, int iUserDays)
+{
+  int built = 0;
+  E_KLineTypeBase base = EKTBDay;
+  int multiple = 1;
+  if (!GetTimeIntervalInfo(iUserMinutes, iUserDays, iInterval, built, base, multiple)) return false;
+  switch (iInterval) {
+    case ENTIMinute:
+    case ENTIDay:
+    case ENTIMinute5:
+    case ENTIMinute60:
+    case ENTIMonth: return true;
+    case ENTIMinute10:
+    case ENTIMinute15:
+    case ENTIMinute30:
+    case ENTIMinuteUser: return multiple == 1;
     default: return false;
   }
 }
+
+// A recomputation that did not come takes no word about the bars into a later one.
+void ForgetBarsKept(T_MerchNodeUserData* pData)
+{
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++)
+    if (pData->aIndexs[i]) pData->aIndexs[i]->m_iBarsKept = -1;
+}
+
+}  // namespace
 
 bool CIoViewKLine::PlaceWindow(int iBars, int iNodeNumber, bool bAtEnd, int iOldFirstIndex, int& iFirst, int& iCount)
 {
@@ -155,23 +210,68 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
     if (equal) return 1;
   }
 
-  // The old bars of the period, for the trend signals' comparison.
-  CArray<CKLine> oldFinal;
-  if (m_bDrawSaneIndex) oldFinal.Copy(pData->m_aKLinesFull);
-  ClearMerchData(pData);
+  // What ClearMerchData clears, the cached bars' copy keeping its room.
+  if (pData->m_pKLinesShow) pData->m_pKLinesShow->RemoveAll();
+  pData->m_iShowPosInFullList = 0;
+  pData->m_iShowCountInFullList = 0;
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) {
+    pData->aIndexs[i]->m_iShowPosInFullList = 0;
+    pData->aIndexs[i]->m_iShowCountInFullList = 0;
+  }
+  ClearIndexNodes(pData);
   pData->m_aKLinesCompare.Copy(node->m_aKLines);
   // Ex-rights first (kept between rebuilds: only appended, changed or older bars put in front are adjusted), then
   // the period.
   const CArray<CKLine>& adjusted = AdjustedNativeBars(pData);
-  CArray<CKLine> finalBars;
-  if (!BuildFinalBars(adjusted, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
-                      pData->m_iTimeUserMultipleDays, pMerch, 2, true, finalBars))
-    finalBars.RemoveAll();
-  pData->m_aKLinesFull.Copy(finalBars);
-  const bool bSignalRedraw =
-      UpdateSaneSignals(pData, m_bDrawSaneIndex ? CompareKLines(oldFinal, pData->m_aKLinesFull) : 0);
+  // The old bars of the period (the indicators' lines were made from them, and the trend signals compare with
+  // them) against the new: how many at the front are unchanged, to their bits.
+  const int held = (int)pData->m_aKLinesFull.GetSize();
+  int fresh = 0;
+  int same = 0;
+  int c = 0;  // as CompareKLines tells it: 0 the same, 1 the last bar changed, 2 one bar more, 3 other bars
+  auto compare = [&](const CArray<CKLine>& old, const CArray<CKLine>& bars) {
+    fresh = (int)bars.GetSize();
+    while (same < held && same < fresh && SameBar(old[same], bars[same])) same++;
+    if (!m_bDrawSaneIndex) return;
+    if (held == 0 || fresh == 0)
+      c = 3;
+    else if (held == fresh)
+      c = same == held ? 0 : held == CMerchKLineNode::kMaxKLines ? CompareKLines(old, bars) : same >= held - 1 ? 1 : 3;
+    else
+      c = fresh == held + 1 && same == held ? 2 : 3;
+  };
+  if (PeriodCopiesBars(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes, pData->m_iTimeUserMultipleDays)) {
+    // The period's bars are the adjusted ones: only those after the unchanged front are copied over the old.
+    compare(pData->m_aKLinesFull, adjusted);
+    pData->m_aKLinesFull.SetSize(fresh, -1);
+    for (int i = same; i < fresh; i++) pData->m_aKLinesFull[i] = adjusted[i];
+  } else {
+    // Combined into the room of the rebuild before; the old bars become the room of the next.
+    CArray<CKLine> finalBars(std::move(m_aSpareBars));
+    if (!BuildFinalBars(adjusted, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
+                        pData->m_iTimeUserMultipleDays, pMerch, 2, true, finalBars))
+      finalBars.RemoveAll();
+    compare(pData->m_aKLinesFull, finalBars);
+    m_aSpareBars = std::move(pData->m_aKLinesFull);
+    pData->m_aKLinesFull = std::move(finalBars);
+  }
+  // The kept formula runs (the trend signals' and the indicators') go on from their last bar only over bars that
+  // extend those they ran over: any other change (an older bar replaced, new ex-rights terms, fewer bars) makes
+  // them full runs, even where the runs' few sampled bars did not see it. Going on, each indicator line's nodes of
+  // the unchanged bars stay.
+  const bool bExtends = held > 0 && fresh >= held && same >= held - 1;
+  if (!bExtends && m_pSaneRun) m_pSaneRun->Reset();
+  const bool bSignalRedraw = UpdateSaneSignals(pData, c);
   (void)bSignalRedraw;  // the rebuild is redrawn in any case
-  return ShowMainFinalBars(pData, bAtEnd, oldFirst);
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) {
+    T_IndexParam* pIndex = pData->aIndexs[i];
+    if (!pIndex) continue;
+    if (!bExtends && pIndex->m_pRunState) pIndex->m_pRunState->Reset();
+    pIndex->m_iBarsKept = bExtends ? same : -1;
+  }
+  const int shown = ShowMainFinalBars(pData, bAtEnd, oldFirst);
+  ForgetBarsKept(pData);
+  return shown;
 }
 
 int CIoViewKLine::ShowMainFinalBars(T_MerchNodeUserData* pData, bool bAtEnd, CGmtTime oldFirst)
@@ -231,7 +331,11 @@ bool CIoViewKLine::SetShowRange(int iFirst, int iCount)
       pData->aIndexs[i]->m_iShowPosInFullList = iFirst;
       pData->aIndexs[i]->m_iShowCountInFullList = iCount;
     }
+    // The bars are those the lines were made from.
+    for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++)
+      if (pData->aIndexs[i]) pData->aIndexs[i]->m_iBarsKept = n;
     ComputeIndexes(pData);
+    ForgetBarsKept(pData);
   }
   pData->UpdateShowData(iFirst, iCount);
   SetRedrawFlags(KRedrawAll);
@@ -457,7 +561,10 @@ const CArray<CKLine>& CIoViewKLine::AdjustedNativeBars(T_MerchNodeUserData* pDat
       cache.aBars = std::move(bars);
     }
     if (!lastSame) adjustRun(n - 1, 1, &cache.aBars[n - 1]);
-    if (older > 0 || !lastSame) cache.aRaw.Copy(native);
+    if (older > 0)
+      cache.aRaw.Copy(native);
+    else if (!lastSame)
+      cache.aRaw[held - 1] = native[n - 1];
     return cache.aBars;
   }
   cache = T_WeightCache();

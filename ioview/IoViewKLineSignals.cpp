@@ -13,6 +13,7 @@
 #include "controls/ProgramPictures.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewKLine.h"
+#include "ioview/formula/FormulaRunState.h"
 #include "ioview/TavrinView.h"
 #include "platform/gui/Cursor.h"
 #include "ioview/analysis/IoViewChouMa.h"
@@ -216,7 +217,8 @@ bool CIoViewKLine::UpdateSaneSignals(T_MerchNodeUserData* pData, int c)
   const CArray<CKLine>& bars = pData->m_aKLinesFull;
   CMerch* pMerch = pData->m_pMerchNode;
   const int allowShort = IsFuturesLike(pMerch) ? 1 : 0;
-  m_pSaneResult = CalcSaneIndexFormula(bars);
+  if (!m_pSaneRun) m_pSaneRun = std::make_shared<CFormulaRunState>();
+  m_pSaneResult = CalcSaneIndexFormula(bars, *m_pSaneRun);
   if (!m_pSaneResult) {
     // Without the formula there is nothing to bring up to date.
     m_aSaneNodes.RemoveAll();

@@ -185,6 +185,7 @@ void KeepPlainLine(const ARRAY_BE& line, int n, int from, T_IndexOut& out, CForm
   kept.b = b;
   kept.e = e;
   kept.plain = true;
+  kept.written = std::max(from, 0);
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ public:
     int e = -1;
     int capacity = 0;
     bool plain = false;
+    // The first bar the last run wrote into the line's values: those before it are the previous run's, untouched
+    // (0 when the line was written whole or converted anew).
+    int written = 0;
   };
 
   std::vector<T_Step> steps;

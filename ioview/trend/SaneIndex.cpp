@@ -45,6 +45,44 @@ std::unique_ptr<T_IndexOutArray> CalcSaneIndexFormula(const CArray<CKLine>& klin
   return ComputeFormula(param.m_pContent, &bars, nullptr);
 }
 
+std::unique_ptr<T_IndexOutArray> CalcSaneIndexFormula(const CArray<CKLine>& klines, CFormulaRunState& state)
+{
+  if (klines.GetSize() < 1) return nullptr;
+  T_IndexParam param;
+  param.m_strIndexName = L"SYSTEM";
+  param.m_pContent = CFormularLib::Instance()->CloneFormular(param.m_iIndexId, param.m_strIndexName);
+  if (!param.m_pContent) return nullptr;
+  const T_IndexOutArray* kept = ComputeFormulaKept(param.m_pContent, &klines, nullptr, state);
+  if (!kept) return nullptr;
+  auto result = std::make_unique<T_IndexOutArray>();
+  result->lineCount = kept->lineCount;
+  result->lines.resize(kept->lines.size());
+  auto copy = [](const T_IndexOut::Values& from, int count) {
+    if (!from) return T_IndexOut::Values();
+    T_IndexOut::Values to = CFormulaBufferPool::NewBuffer(count);
+    std::memcpy(to.get(), from.get(), sizeof(float) * (size_t)count);
+    return to;
+  };
+  for (size_t q = 0; q < kept->lines.size(); q++) {
+    const T_IndexOut& from = kept->lines[q];
+    T_IndexOut& to = result->lines[q];
+    to.count = from.count;
+    to.values = copy(from.values, from.count);
+    to.values2 = copy(from.values2, from.count);
+    to.values3 = copy(from.values3, from.count);
+    to.values4 = copy(from.values4, from.count);
+    to.name = from.name;
+    to.style = from.style;
+    to.hide = from.hide;
+    to.width = from.width;
+    to.colour = from.colour;
+    to.drawAttr = from.drawAttr;
+    to.text = from.text;
+    result->m_aMapNameToIndex[from.name] = (int)q;
+  }
+  return result;
+}
+
 namespace {
 
 int LineIndex(const T_IndexOutArray* result, const wchar_t* name)

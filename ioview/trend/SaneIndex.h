@@ -18,6 +18,8 @@
 #include "platform/core/Array.h"
 #include "platform/core/String.h"
 
+class CFormulaRunState;
+
 // The float marker of a field never set: bit pattern 0x00800000, which IsValidFloat rejects.
 float SaneInvalidFloat();
 inline constexpr float kSaneNoValue = 3.4028235e38f;  // FLT_MAX: a line without a value at the bar
@@ -70,6 +72,10 @@ struct T_SaneIndexNode
 // Runs "SYSTEM" over the bars through a private copy; null without bars, without the formula, or when the
 // run fails. The caller owns the result.
 std::unique_ptr<T_IndexOutArray> CalcSaneIndexFormula(const CArray<CKLine>& klines);
+// The same with the run kept in state between calls: over bars that extend the previous call's (the last bar
+// changed, or bars appended) only the bars from the previous last one on are computed; the result is a copy of
+// the kept run's, bit for bit what a run over all bars gives. A caller whose bars changed otherwise resets state.
+std::unique_ptr<T_IndexOutArray> CalcSaneIndexFormula(const CArray<CKLine>& klines, CFormulaRunState& state);
 float GetSaneIndexValue(int bar, const CString& lineName, const T_IndexOutArray* result);
 
 // The lines the rules read, each found once per result (not a name lookup per bar and rule).
