@@ -2,6 +2,8 @@
 // and removed with their height rules. Heights and widths are set on the rectangles directly and the engine's
 // relayout then keeps the proportions it reads from them.
 
+#include <cmath>
+
 #include "chart/ChartRegion.h"
 #include "chart/ChartRegionViewParam.h"
 #include "common/Language.h"
@@ -192,8 +194,9 @@ BOOL CIoViewChart::AddSubRegion(BOOL bRestoring, BOOL bShowMessage)
     for (INT_PTR k = 0; k < m_aSavedIndexRegions.GetSize(); k++) {
       if (m_aSavedIndexRegions[k] != n + 1) continue;
       saved = k < m_aSavedRegionHeights.GetSize() ? (int)m_aSavedRegionHeights[k] : H;
+      // To the nearest pixel: the ratio written with fifteen decimals stands a hair below the height it came from.
       if (k < m_aSavedRegionRatios.GetSize() && m_aSavedRegionRatios[k] != 0.0)
-        saved = (int)(client.Height() * m_aSavedRegionRatios[k]);
+        saved = (int)std::lround(client.Height() * m_aSavedRegionRatios[k]);
       break;
     }
     s = saved <= 2 * H ? saved : H;
