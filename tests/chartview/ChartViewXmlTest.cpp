@@ -194,15 +194,19 @@ TEST(ChartViewXmlTest, SubChartsComeBackWhereTheyWere)
   {
     int clientHeight;
     std::vector<int> heights;  // of the sub-charts, top to bottom
+    int firstHeight;           // the view's height when the page file is read, before it takes its own
   };
   const Case cases[] = {
-      {439, {91, 92}},
-      {600, {101, 77, 130}},
-      {333, {70, 71, 40}},
-      {517, {97, 113}},
+      {439, {91, 92}, 439},
+      {600, {101, 77, 130}, 600},
+      {333, {70, 71, 40}, 333},
+      {517, {97, 113}, 517},
+      {439, {91, 92}, 300},
+      {439, {91, 92}, 800},
+      {600, {101, 77, 130}, 200},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.clientHeight);
+    SCOPED_TRACE(std::to_string(c.clientHeight) + " first " + std::to_string(c.firstHeight));
     CXmlFixture saved(CIoViewChart::KKLine, c.clientHeight);
     int reused = 0;
     saved.view.OnVDataMerchChanged(0, L"600000", saved.Merch(0, L"600000"));
@@ -223,10 +227,11 @@ TEST(ChartViewXmlTest, SubChartsComeBackWhereTheyWere)
     }
     const CString text = saved.view.ToXml();
 
-    CXmlFixture loaded(CIoViewChart::KKLine, c.clientHeight);
+    CXmlFixture loaded(CIoViewChart::KKLine, c.firstHeight);
     ASSERT_TRUE(loaded.Read(text)) << text.GetString();
     ASSERT_EQ(loaded.view.m_iSavedSubRegionCount, (int)c.heights.size());
     loaded.view.RestoreRegionIndexes();
+    loaded.view.MoveWindow(0, 0, 500, c.clientHeight, FALSE);
     ASSERT_EQ(loaded.view.GetSubRegions().GetSize(), (INT_PTR)c.heights.size());
     const auto rows = [](CRect rc) { return std::to_string(rc.top) + ".." + std::to_string(rc.bottom); };
     EXPECT_EQ(rows(loaded.view.m_pRegionMain->GetRect()), rows(saved.view.m_pRegionMain->GetRect()));
