@@ -119,7 +119,18 @@ void CIoViewChart::OnSize(UINT nType, int cx, int cy)
   }
   if (m_pRegionMain && (m_iRegionFlags & KRegionsLaidOut)) {
     UpdateAxisLayout(FALSE);
+    // Whether the bands still have the heights the restored proportions gave them: asked before the resize.
+    const std::vector<int> kept = m_aRestoredHeights;
+    bool untouched = !kept.empty() && kept.size() == (size_t)m_aSubRegions.GetSize();
+    for (size_t i = 0; untouched && i < kept.size(); i++)
+      untouched = m_aSubRegions[(INT_PTR)i].m_pSubRegionMain->GetRect().Height() == kept[i];
     m_pRegionMain->OnViewSize();
+    if (untouched) {
+      KeepRestoredProportions(cy);
+    } else {
+      m_aRestoredRatios.clear();
+      m_aRestoredHeights.clear();
+    }
     SetRedrawFlags(KRedrawAll);
     KillTimer(KTimerIdChartResize);
     SetTimer(KTimerIdChartResize, KChartResizeMs);

@@ -543,6 +543,12 @@ protected:
   void SetMainBand(int iTop, int iBottom);
   // Relayout from the current rectangles.
   void RecalcTree();
+  // Sub-charts restored from the proportions of a page file keep them, to the pixel, over the sizes the view
+  // goes through before it has its own (the engine's relayout of a resize rounds every band down); the
+  // proportions are given up once a band no longer has the height they gave it (a drag, an added sub-chart).
+  void KeepRestoredProportions(int cy);
+  // After a restore or a kept resize: the heights the proportions gave (none when no proportions are kept).
+  void NoteRestoredHeights();
 
   CArray<T_MerchNodeUserData*, T_MerchNodeUserData*> m_aMerchDatas;  // owned
   CChartRegion* m_pRegionMain = nullptr;
@@ -578,6 +584,8 @@ protected:
   CArray<long, long> m_aSavedIndexRegions;
   CArray<long, long> m_aSavedRegionHeights;
   CArray<double, double> m_aSavedRegionRatios;
+  std::vector<double> m_aRestoredRatios;  // of the sub-charts, top to bottom, while they are kept
+  std::vector<int> m_aRestoredHeights;    // the heights the proportions gave last
   std::vector<std::unique_ptr<CIndexParamData>> m_aSavedIndexParams;  // null where none was saved
   std::map<int, std::vector<std::unique_ptr<T_SelfDrawData>>> m_mapSavedSelfDraws;
   int m_iKLineInterval = -1;

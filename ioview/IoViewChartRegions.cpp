@@ -2,6 +2,10 @@
 // and removed with their height rules. Heights and widths are set on the rectangles directly and the engine's
 // relayout then keeps the proportions it reads from them.
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "chart/ChartRegion.h"
 #include "chart/ChartRegionViewParam.h"
 #include "common/Language.h"
@@ -187,17 +191,33 @@ BOOL CIoViewChart::AddSubRegion(BOOL bRestoring, BOOL bShowMessage)
   GetClientRect(&client);
 
   int s = H;
+  if (!bRestoring) {
+    m_aRestoredRatios.clear();
+    m_aRestoredHeights.clear();
+  }
   if (bRestoring) {
     int saved = H;
+    double ratio = 0.0;
     for (INT_PTR k = 0; k < m_aSavedIndexRegions.GetSize(); k++) {
       if (m_aSavedIndexRegions[k] != n + 1) continue;
       saved = k < m_aSavedRegionHeights.GetSize() ? (int)m_aSavedRegionHeights[k] : H;
-      if (k < m_aSavedRegionRatios.GetSize() && m_aSavedRegionRatios[k] != 0.0)
-        saved = (int)(client.Height() * m_aSavedRegionRatios[k]);
+      // To the nearest pixel: the ratio written with fifteen decimals stands a hair below the height it came from.
+      if (k < m_aSavedRegionRatios.GetSize() && m_aSavedRegionRatios[k] != 0.0) {
+        ratio = m_aSavedRegionRatios[k];
+        saved = (int)std::lround(client.Height() * ratio);
+      }
       break;
     }
     s = saved <= 2 * H ? saved : H;
     if (s < 3) s = 3;
+    // Only a band that took its proportion keeps it; the others (and the first band without one) end the keeping.
+    if (n == 0) m_aRestoredRatios.clear();
+    if (ratio > 0.0 && s == saved && (size_t)n == m_aRestoredRatios.size()) {
+      m_aRestoredRatios.push_back(ratio);
+    } else {
+      m_aRestoredRatios.clear();
+      m_aRestoredHeights.clear();
+    }
   } else if (m_iChartType == KTrend) {
     s = (int)(client.Height() / 4.5);
   } else if (H < KMinInteractiveSubHeight) {
@@ -376,11 +396,50 @@ BOOL CIoViewChart::DelSubRegion(CChartRegion* pRegion, BOOL bUsePicked)
   return TRUE;
 }
 
+void CIoViewChart::KeepRestoredProportions(int cy)
+{
+  // The caller has checked that the bands still have the heights the proportions gave them before the resize.
+  const size_t n = (size_t)m_aSubRegions.GetSize();
+  if (!m_pRegionMain || !m_pRegionXAxis || n == 0 || m_aRestoredRatios.size() != n || cy <= 0) {
+    m_aRestoredRatios.clear();
+    m_aRestoredHeights.clear();
+    return;
+  }
+  std::vector<int> heights(n);
+  int sum = 0;
+  for (size_t i = 0; i < n; i++) sum += heights[i] = std::max(3, (int)std::lround(cy * m_aRestoredRatios[i]));
+  // The bands stand on the X-axis row, the main band takes what is left (and must keep some room).
+  int bottom = m_pRegionXAxis->GetRect().top;
+  const int mainTop = m_pRegionMain->GetRect().top;
+  if (bottom - mainTop - sum < 3) return;
+  for (size_t i = n; i-- > 0;) {
+    SetBand(m_aSubRegions[(INT_PTR)i], bottom - heights[i], bottom);
+    bottom -= heights[i];
+  }
+  SetMainBand(mainTop, bottom);
+  RecalcTree();
+  NoteRestoredHeights();
+}
+
+void CIoViewChart::NoteRestoredHeights()
+{
+  m_aRestoredHeights.clear();
+  if (m_aRestoredRatios.size() != (size_t)m_aSubRegions.GetSize()) {
+    m_aRestoredRatios.clear();
+    return;
+  }
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
+    m_aRestoredHeights.push_back(m_aSubRegions[i].m_pSubRegionMain->GetRect().Height());
+}
+
 void CIoViewChart::RestoreRegionIndexes()
 {
   UpdateAxisLayout(FALSE);
+  m_aRestoredRatios.clear();
+  m_aRestoredHeights.clear();
   for (int i = 0; i < m_iSavedSubRegionCount; i++) AddSubRegion(TRUE, TRUE);
   RecalcTree();
+  NoteRestoredHeights();
   for (INT_PTR k = 0; k < m_aSavedIndexNames.GetSize(); k++) {
     const long number = k < m_aSavedIndexRegions.GetSize() ? m_aSavedIndexRegions[k] : 0;
     CChartRegion* region = GetRegionByNumber(number);

@@ -275,6 +275,7 @@ void CIoViewKLine::RestoreRegionIndexes()
   UpdateAxisLayout(FALSE);
   for (int i = 0; i < m_iSavedSubRegionCount; i++) AddSubRegion(TRUE, TRUE);
   RecalcTree();
+  NoteRestoredHeights();
   m_iSavedSubRegionCount = 0;
 }
 

@@ -160,8 +160,8 @@ BOOL CGridCtrl::PreTranslateMessage(MSG* pMsg)
 int CGridCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
-  SetTimer(kFlashTimer, kFlashInterval);
-  SetTimer(kRedrawQueueTimer, kRedrawQueueInterval);
+  m_bFlashTimerOn = SetTimer(kFlashTimer, kFlashInterval) != 0;
+  m_bRedrawQueueTimerOn = SetTimer(kRedrawQueueTimer, kRedrawQueueInterval) != 0;
   if (!m_TipWnd.GetSafeHwnd()) m_TipWnd.Create(this);
   return 0;
 }
@@ -169,6 +169,8 @@ int CGridCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CGridCtrl::OnDestroy()
 {
   KillTimer(kFlashTimer);
+  KillTimer(kRedrawQueueTimer);
+  m_bFlashTimerOn = m_bRedrawQueueTimerOn = FALSE;
   if (m_DropTarget.IsRegistered()) m_DropTarget.Revoke();
   if (m_TipWnd.GetSafeHwnd()) m_TipWnd.DestroyWindow();
   CWnd::OnDestroy();
@@ -630,6 +632,7 @@ void CGridCtrl::NoteFlashingCell(CGridCellBase* pCell)
   if (pCell->m_pFlashGrid && pCell->m_pFlashGrid != this) pCell->m_pFlashGrid->ForgetFlashingCell(pCell);
   pCell->m_pFlashGrid = this;
   m_FlashingCells.insert(pCell);
+  if (!m_bFlashTimerOn && m_bFlashEnabled && GetSafeHwnd()) m_bFlashTimerOn = SetTimer(kFlashTimer, kFlashInterval) != 0;
 }
 
 void CGridCtrl::ForgetFlashingCell(CGridCellBase* pCell)
@@ -643,6 +646,7 @@ void CGridCtrl::OnFlashTimer()
 {
   if (!m_bFlashEnabled) {
     KillTimer(kFlashTimer);
+    m_bFlashTimerOn = FALSE;
     return;
   }
   std::unordered_set<CGridCellBase*> collected;
@@ -685,14 +689,25 @@ void CGridCtrl::OnFlashTimer()
       }
     }
   }
-  SetTimer(kFlashTimer, kFlashInterval);
+  // On while cells still flash; the next cell that starts flashing starts it again.
+  if (!m_bVirtualMode && !m_FlashingCells.empty()) {
+    m_bFlashTimerOn = SetTimer(kFlashTimer, kFlashInterval) != 0;
+  } else {
+    KillTimer(kFlashTimer);
+    m_bFlashTimerOn = FALSE;
+  }
 }
 
 void CGridCtrl::OnRedrawQueueTimer()
 {
   std::set<CCellID> pending;
   pending.swap(m_PendingCells);
-  if (pending.empty()) return;
+  if (pending.empty()) {
+    // Nothing queued since the last firing: off until a cell is queued again.
+    KillTimer(kRedrawQueueTimer);
+    m_bRedrawQueueTimerOn = FALSE;
+    return;
+  }
   // A grid nobody sees (its page, tab or pane hidden) draws nothing now: the window is marked for its next
   // paint, which comes when it shows again. Drawing the cells of a hidden report at every push asked the
   // report for every cell's text and drew it, ten times a second, for nothing.
@@ -716,7 +731,7 @@ void CGridCtrl::OnRedrawQueueTimer()
 void CGridCtrl::SetChangedCellTimer(int n)
 {
   m_bFlashEnabled = n != 0;
-  if (m_bFlashEnabled && GetSafeHwnd()) SetTimer(kFlashTimer, kFlashInterval);
+  if (m_bFlashEnabled && GetSafeHwnd()) m_bFlashTimerOn = SetTimer(kFlashTimer, kFlashInterval) != 0;
 }
 
 void CGridCtrl::SetDefCellWidth(int n)

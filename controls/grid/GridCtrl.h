@@ -12,7 +12,10 @@
 //   the face of the owning window (IControlFace, colour 14) or the face-scheme store on every paint.
 // - Timers: 2 (500 ms) counts the flashing cells down and repaints them, one by one up to 40, through one
 //   CMemPartDC from 41; 3 (50 ms) repaints the queued cells, or the whole window once three fifths of all
-//   cells are queued. Timer 1 (25 ms, auto-scroll while selecting) belongs to the mouse handling.
+//   cells are queued. Timer 1 (25 ms, auto-scroll while selecting) belongs to the mouse handling. Timers 2
+//   and 3 run while they have work: a firing that finds no flashing cell or no queued cell stops its timer,
+//   and the next flashing or queued cell starts it again (an idle page of a dozen grids woke the loop every
+//   few milliseconds for nothing).
 // - The owner hears of header clicks, scrolling, moves, edits and auto-sizing through CGridCtrlCB and of
 //   the rest through WM_NOTIFY (GVN_* codes, GridTypes.h) sent to the owner window, else the parent.
 //
@@ -616,6 +619,8 @@ protected:
   void DrawCellAt(CDC* pDC, int nRow, int nCol, const CRect& rect);
   void OnFlashTimer();
   void OnRedrawQueueTimer();
+  // Starts timer 3 unless it runs.
+  void ArmRedrawQueueTimer();
   void ResetRowSizes();
   int FixedRowsHeight() const { return GetFixedRowHeight(); }
   // The width of a displayed column (through the column order) without range checks.
@@ -757,6 +762,8 @@ protected:
   CXScrollBar* m_pVertScrollBar = nullptr;  // not owned
   CMemSwapDC m_SwapDC;
   std::set<CCellID> m_PendingCells;
+  BOOL m_bRedrawQueueTimerOn = FALSE;  // timer 3 runs
+  BOOL m_bFlashTimerOn = FALSE;        // timer 2 runs
   int m_nDragColumn = -1;
   std::vector<int> m_arRowOrder;
   std::vector<int> m_arColOrder;

@@ -618,11 +618,19 @@ void CGridCtrl::Refresh()
 BOOL CGridCtrl::QueueRedrawCell(int nRow, int nCol)
 {
   m_PendingCells.insert(CCellID(nRow, nCol));
+  ArmRedrawQueueTimer();
   return TRUE;
 }
 
 BOOL CGridCtrl::QueueRedrawRow(int nRow)
 {
   for (int col = 0; col < m_nColCount; ++col) m_PendingCells.insert(CCellID(nRow, col));
+  ArmRedrawQueueTimer();
   return TRUE;
+}
+
+void CGridCtrl::ArmRedrawQueueTimer()
+{
+  if (!m_bRedrawQueueTimerOn && GetSafeHwnd())
+    m_bRedrawQueueTimerOn = SetTimer(kRedrawQueueTimer, kRedrawQueueInterval) != 0;
 }

@@ -77,7 +77,16 @@ GuiApplication::GuiApplication(int& argc, char** argv)
                    [] { detail::BroadcastScreensChanged(); });
 }
 
-GuiApplication::~GuiApplication() = default;
+GuiApplication::~GuiApplication()
+{
+  if (m_app) DeleteWhatWaitsForTheLoop();
+}
+
+void GuiApplication::DeleteWhatWaitsForTheLoop()
+{
+  // A deletion may hand over more (a view's children ask for theirs): a few rounds reach the end of such chains.
+  for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 int GuiApplication::Run() { return QApplication::exec(); }
 

@@ -27,6 +27,12 @@ public:
 
   QApplication* App() const { return m_app.get(); }
 
+  // Deletes now what waits for the loop to be deleted (a window destroyed inside a handler hands its widget
+  // over that way), with what those deletions hand over in turn. The destructor calls it: after the loop
+  // has ended nothing else would, and the web pages of closed views must go before the web engine's profile,
+  // which ends with Qt's application.
+  static void DeleteWhatWaitsForTheLoop();
+
 private:
   std::unique_ptr<QApplication> m_app;
 };

@@ -1029,11 +1029,24 @@ TEST_F(FrameKeysTest, TypedCharactersStayInTheFocusedEditAndOtherwiseReachACodeB
       {"K-line", kline, codeBox, true},
   };
   CWnd* const holders[] = {input, codeBox, &field};
+  // The focus moves (and the input box hears that it lost it, which ends its typing) only inside the active
+  // window: each case starts once the frame is active and the focus is where the case puts it, however long
+  // the events before took to arrive on a busy machine.
+  const auto focusOn = [&](CWnd* wnd) {
+    if (QApplication::activeWindow() != frame->GetWidget()) frame->GetWidget()->activateWindow();
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
+    wnd->SetFocus();
+    ASSERT_TRUE(guitest::ProcessUntil([&] {
+      CWnd* focus = CWnd::GetFocus();
+      return focus && (focus == wnd || wnd->IsChild(focus));
+    }));
+    iotest::DrainPosted();
+  };
   for (const Case& c : cases)
   {
     for (CWnd* holder : holders) holder->SetWindowText(L"");
-    c.focus->SetFocus();
-    iotest::DrainPosted();
+    focusOn(c.focus);
+    if (HasFatalFailure()) return;
     Type(L"60");
     for (CWnd* holder : holders)
       EXPECT_EQ(text(holder), CString(holder == c.takes ? L"60" : L"")) << c.name;
@@ -1044,8 +1057,8 @@ TEST_F(FrameKeysTest, TypedCharactersStayInTheFocusedEditAndOtherwiseReachACodeB
   }
 
   // Enter in the input box chooses the wizard's merchandise for the K-line and keeps the code in the history.
-  input->SetFocus();
-  iotest::DrainPosted();
+  focusOn(input);
+  if (HasFatalFailure()) return;
   Type(L"600001");
   ASSERT_NE(frame->GetKeyBoardDlg(), nullptr);
   Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -1059,8 +1072,8 @@ TEST_F(FrameKeysTest, TypedCharactersStayInTheFocusedEditAndOtherwiseReachACodeB
   ASSERT_FALSE(codeBox->IsWindowVisible());
   codeBox->SetWindowText(L"");
   input->SetWindowText(L"12");
-  kline->SetFocus();
-  iotest::DrainPosted();
+  focusOn(kline);
+  if (HasFatalFailure()) return;
   Type(L"6");
   EXPECT_EQ(text(input), CString(L"6"));
   EXPECT_EQ(text(codeBox), CString(L""));

@@ -4,6 +4,8 @@
 #include <tinyxml.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "hub/ViewData.h"
 #include "ioview/IndexParam.h"
@@ -180,5 +182,64 @@ TEST(ChartViewXmlTest, ReadRules)
     CXmlFixture f;
     EXPECT_EQ(f.Read(c.element), c.result);
     c.check(f);
+  }
+}
+
+// Sub-charts laid out by hand come back from the page file where they were, pixel for pixel, when the view is
+// as high as it was: the saved proportions, written with fifteen decimals, fall a hair short of the pixels they
+// stand for (91 of 439 reads back as 90.9999…), and a height cut down from them lost a pixel per sub-chart.
+TEST(ChartViewXmlTest, SubChartsComeBackWhereTheyWere)
+{
+  struct Case
+  {
+    int clientHeight;
+    std::vector<int> heights;  // of the sub-charts, top to bottom
+    int firstHeight;           // the view's height when the page file is read, before it takes its own
+  };
+  const Case cases[] = {
+      {439, {91, 92}, 439},
+      {600, {101, 77, 130}, 600},
+      {333, {70, 71, 40}, 333},
+      {517, {97, 113}, 517},
+      {439, {91, 92}, 300},
+      {439, {91, 92}, 800},
+      {600, {101, 77, 130}, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.clientHeight) + " first " + std::to_string(c.firstHeight));
+    CXmlFixture saved(CIoViewChart::KKLine, c.clientHeight);
+    int reused = 0;
+    saved.view.OnVDataMerchChanged(0, L"600000", saved.Merch(0, L"600000"));
+    T_MerchNodeUserData* main = saved.view.CreateMerchData(saved.Merch(0, L"600000"), true, reused);
+    ASSERT_NE(main, nullptr);
+    for (size_t i = 0; i < c.heights.size(); i++) {
+      saved.view.m_aSavedIndexRegions.Add((long)i + 1);
+      saved.view.m_aSavedRegionHeights.Add(c.heights[i]);
+      saved.view.m_aSavedRegionRatios.Add(0.0);
+    }
+    for (size_t i = 0; i < c.heights.size(); i++) ASSERT_TRUE(saved.view.AddSubRegion(TRUE, FALSE));
+    for (size_t i = 0; i < c.heights.size(); i++) {
+      ASSERT_EQ(saved.view.GetSubRegions()[(INT_PTR)i].m_pSubRegionMain->GetRect().Height(), c.heights[i]) << i;
+      auto* index = new T_IndexParam;
+      index->m_strIndexName = L"MACD";
+      index->pRegion = saved.view.GetSubRegions()[(INT_PTR)i].m_pSubRegionMain;
+      main->aIndexs.Add(index);
+    }
+    const CString text = saved.view.ToXml();
+
+    CXmlFixture loaded(CIoViewChart::KKLine, c.firstHeight);
+    ASSERT_TRUE(loaded.Read(text)) << text.GetString();
+    ASSERT_EQ(loaded.view.m_iSavedSubRegionCount, (int)c.heights.size());
+    loaded.view.RestoreRegionIndexes();
+    loaded.view.MoveWindow(0, 0, 500, c.clientHeight, FALSE);
+    ASSERT_EQ(loaded.view.GetSubRegions().GetSize(), (INT_PTR)c.heights.size());
+    const auto rows = [](CRect rc) { return std::to_string(rc.top) + ".." + std::to_string(rc.bottom); };
+    EXPECT_EQ(rows(loaded.view.m_pRegionMain->GetRect()), rows(saved.view.m_pRegionMain->GetRect()));
+    for (size_t i = 0; i < c.heights.size(); i++)
+      EXPECT_EQ(rows(loaded.view.GetSubRegions()[(INT_PTR)i].m_pSubRegionMain->GetRect()),
+                rows(saved.view.GetSubRegions()[(INT_PTR)i].m_pSubRegionMain->GetRect()))
+          << "sub-chart " << i;
+    EXPECT_EQ(loaded.view.m_pRegionMain->GetRect().left, saved.view.m_pRegionMain->GetRect().left);
+    EXPECT_EQ(loaded.view.m_pRegionMain->GetRect().right, saved.view.m_pRegionMain->GetRect().right);
   }
 }

@@ -3,6 +3,7 @@
 // redraw queue's threshold; a rendered report-like grid for the eye.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "platform/gui/TestHooks.h"
@@ -63,6 +64,58 @@ TEST_F(GridPaintTest, TimersTwoAndThreeRunFromCreation)
   std::map<UINT_PTR, UINT> timers;
   for (const platform::T_WindowTimer& t : platform::GetWindowTimers(fresh.grid.m_hWnd)) timers[t.id] = t.elapse;
   EXPECT_EQ(timers, (std::map<UINT_PTR, UINT>{{2, 500}, {3, 50}}));
+}
+
+// An idle grid wakes nobody: timers 2 and 3 stop at a firing that finds nothing to do, and start again with the
+// next flashing cell or queued cell; a grid that still has work keeps them.
+TEST_F(GridPaintTest, TimersTwoAndThreeRunOnlyWhileTheyHaveWork)
+{
+  Fixture fresh;
+  fresh.owner.CreateTop(CRect(0, 0, 300, 200));
+  fresh.grid.Create(CRect(0, 0, 250, 150), &fresh.owner, 1, WS_CHILD | WS_VISIBLE);
+  fresh.grid.SetRowCount(5);
+  fresh.grid.SetColumnCount(3);
+  guitest::Drain();
+  const HWND grid = fresh.grid.m_hWnd;
+  const auto runs = [&](UINT_PTR id) {
+    for (const platform::T_WindowTimer& t : platform::GetWindowTimers(grid))
+      if (t.id == id) return true;
+    return false;
+  };
+  struct Step
+  {
+    const char* what;
+    std::function<void()> act;
+    bool flashRuns, queueRuns;
+  };
+  const Step steps[] = {
+      {"created", [] {}, true, true},
+      {"both fire with nothing to do",
+       [&] {
+         platform::FireWindowTimer(grid, CGridCtrl::kFlashTimer);
+         platform::FireWindowTimer(grid, CGridCtrl::kRedrawQueueTimer);
+       },
+       false, false},
+      {"a cell queued", [&] { fresh.grid.QueueRedrawCell(1, 1); }, false, true},
+      {"the queue drawn: one more firing to see it stays empty",
+       [&] { platform::FireWindowTimer(grid, CGridCtrl::kRedrawQueueTimer); }, false, true},
+      {"found empty", [&] { platform::FireWindowTimer(grid, CGridCtrl::kRedrawQueueTimer); }, false, false},
+      {"a row queued", [&] { fresh.grid.QueueRedrawRow(2); }, false, true},
+      {"a changed value flashes", [&] { fresh.grid.GetCell(2, 2)->SetTextChanged(L"12.5", TRUE); }, true, true},
+      {"still flashing after a tick", [&] { platform::FireWindowTimer(grid, CGridCtrl::kFlashTimer); }, true, true},
+      {"the flash over",
+       [&] {
+         for (int tick = 0; tick < 8 && runs(CGridCtrl::kFlashTimer); ++tick)
+           platform::FireWindowTimer(grid, CGridCtrl::kFlashTimer);
+       },
+       false, true},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(runs(CGridCtrl::kFlashTimer), step.flashRuns) << step.what;
+    EXPECT_EQ(runs(CGridCtrl::kRedrawQueueTimer), step.queueRuns) << step.what;
+  }
+  EXPECT_EQ(fresh.grid.GetCell(2, 2)->GetFlashCount(), 0);
 }
 
 TEST_F(GridPaintTest, BackgroundsGridLinesAndFrame)
