@@ -31,18 +31,21 @@ struct T_StoreRegistry
   std::vector<COfflineDataManager*> stores;
 };
 
-// The key of a file's lock: market id, code folded to lower case as the caches match it, and for K-lines the
-// period and file class.
-std::wstring FileKey(long iMarketId, const CString& StrCode, int eType = -1, int eOffType = -1)
+// The key of one merchandise: market id and code folded to lower case, as the caches match them. It names the
+// merchandise's tick and price files (their locks, and a snapshot's place in the queue).
+std::wstring MerchKey(long iMarketId, const CString& StrCode)
 {
-  std::wstring key = std::to_wstring(iMarketId) + L'|' + std::to_wstring(eType) + L'|' + std::to_wstring(eOffType) + L'|';
+  std::wstring key = std::to_wstring(iMarketId) + L'|';
   for (const wchar_t* p = StrCode.GetString(); *p; ++p) key += (wchar_t)std::towlower((wint_t)*p);
   return key;
 }
 
-// Key of one merchandise for coalescing a batch of snapshots: market id and code folded to lower case,
-// as the price cache matches them.
-std::wstring PriceKey(const CRealtimePrice& price) { return FileKey(price.m_iMarketId, price.m_StrCode); }
+// The key of a K-line file's lock: the merchandise's, its period and its file class.
+std::wstring KLineKey(long iMarketId, const CString& StrCode, int eType, int eOffType)
+{
+  return MerchKey(iMarketId, StrCode) + L'|' + std::to_wstring(eType) + L'|' + std::to_wstring(eOffType);
+}
+
 
 }  // namespace
 
@@ -134,7 +137,7 @@ void COfflineDataManager::WriteOfflineKLines(long iMarketId, const CString& StrC
 {
   if (!storehub::IsStorableCode(StrCode)) return;
   m_pKLines->Change(
-      FileKey(iMarketId, StrCode, eType, eOffType),
+      KLineKey(iMarketId, StrCode, eType, eOffType),
       [&](const COfflineKLineFileBuffer& b) { return b.Matches(iMarketId, StrCode, eType, eOffType); },
       [&] { return std::make_shared<COfflineKLineFileBuffer>(iMarketId, StrCode, eType, eOffType, *m_pContext); },
       [&](COfflineKLineFileBuffer& buffer) { buffer.Merge(aKLines); });
@@ -202,7 +205,7 @@ void COfflineDataManager::RemoveOfflineKLines(long iMarketId, const CString& Str
 {
   if (!storehub::IsStorableCode(StrCode)) return;
   m_pKLines->Drop(
-      FileKey(iMarketId, StrCode, eType, eOffType),
+      KLineKey(iMarketId, StrCode, eType, eOffType),
       [&](const COfflineKLineFileBuffer& b) { return b.Matches(iMarketId, StrCode, eType, eOffType); },
       [&](const COfflineKLineFileBuffer* cached) {
         // A cached buffer's path is that of the first spelling of the code.
@@ -242,7 +245,7 @@ void COfflineDataManager::WriteOfflineTicks(long iMarketId, const CString& StrCo
 {
   if (!storehub::IsStorableCode(StrCode)) return;
   m_pTicks->Change(
-      FileKey(iMarketId, StrCode), [&](const COfflineTickFileBuffer& b) { return b.Matches(iMarketId, StrCode); },
+      MerchKey(iMarketId, StrCode), [&](const COfflineTickFileBuffer& b) { return b.Matches(iMarketId, StrCode); },
       [&] { return std::make_shared<COfflineTickFileBuffer>(iMarketId, StrCode, *m_pContext); },
       [&](COfflineTickFileBuffer& buffer) { buffer.Merge(aTicks); });
 }
@@ -300,7 +303,7 @@ unsigned long COfflineDataManager::GetOffLineRealtimePriceSnapshot(long iMarketI
 void COfflineDataManager::WriteOfflineRealtimePrice(const CRealtimePrice& RealtimePrice)
 {
   if (!storehub::IsStorableCode(RealtimePrice.m_StrCode)) return;
-  std::wstring key = PriceKey(RealtimePrice);
+  std::wstring key = MerchKey(RealtimePrice.m_iMarketId, RealtimePrice.m_StrCode);
   std::lock_guard<std::mutex> queue(m_QueueLock);
   const auto [place, added] = m_QueuedIndex.try_emplace(std::move(key), m_aRealtimePriceQueue.size());
   if (added)
@@ -353,7 +356,7 @@ void COfflineDataManager::ThreadProcessArrRealtimePrice()
     const long market = price.m_iMarketId;
     const CString& code = price.m_StrCode;
     m_pPrices->Change(
-        PriceKey(price), [&](const COfflineRealtimePriceFileBuffer& b) { return b.Matches(market, code); },
+        MerchKey(market, code), [&](const COfflineRealtimePriceFileBuffer& b) { return b.Matches(market, code); },
         [&] { return std::make_shared<COfflineRealtimePriceFileBuffer>(market, code, *m_pContext); },
         [&](COfflineRealtimePriceFileBuffer& buffer) {
           buffer.m_RealtimePrice = price;
