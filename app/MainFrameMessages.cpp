@@ -84,6 +84,7 @@ void CMainFrame::RegisterMessageHandlers()
   AddMessageHandler(UM_ViewData_NewsConnected, &CMainFrame::OnNewsConnected);
   forward(UM_ViewData_NewsDisconnected);
   forward(UM_ViewData_NewsStalled);
+  forward(UM_ViewData_Reauthenticated);
   AddMessageHandler(UM_MainFrame_Accept540, [](WPARAM, LPARAM) { return (LRESULT)0; });
   AddMessageHandler(UM_MainFrame_Accept541, [](WPARAM, LPARAM) { return (LRESULT)0; });
   AddMessageHandler(UM_MainFrame_BrokerView, &CMainFrame::OnBrokerView);

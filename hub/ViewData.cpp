@@ -164,6 +164,9 @@ bool CViewData::OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case UM_ViewData_LoginWatch:
       OnLoginWatch();
       return true;
+    case UM_ViewData_Reauthenticated:
+      OnReauthenticated();
+      return true;
     case UM_ViewData_NewsResponse:
       PumpNewsResponses();
       return true;

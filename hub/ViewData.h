@@ -398,9 +398,11 @@ public:
   void HandleCommTimeout(long commId, int kind);
   // Answers 47 (kicked off) and 42 (error) of the answer pump.
   void OnRespKickOut(const CMmiCommBase* answer);
-  // serial: that of the failed request (-1 unknown). The error answer does not carry the request's type: a
-  // refused authentication request is known by its serial.
+  // serial: that of the failed request (-1 unknown). The link names the failed request's type
+  // (CMmiRespError::m_eReqType) by its serial.
   void OnRespError(const CMmiCommBase* answer, long commId, long serial = -1);
+  // 0x54e: the re-authentication after a kick-off succeeded; the links refused while it ran authenticate again.
+  void OnReauthenticated();
   const std::vector<auth::_ServerInfo>& GetUnconnectedServers() const { return m_aUnconnectedServers; }
   // The port of the quote servers that carry the first authentication (default kPrimaryQuotePort).
   void SetPrimaryQuotePort(unsigned long port) { m_ulPrimaryQuotePort = port; }
@@ -626,6 +628,8 @@ public:
   // State.
   std::atomic<int> m_eLoginState{ELSNotLogin};
   std::atomic<int> m_bKickedOff{0};
+  // The silent re-authentication after a kick-off has started and has not ended yet.
+  std::atomic<int> m_bReauthRunning{0};
   int m_bAuthErrorSeen = 0;
   // The authentication requests sent on quote links and not answered yet: (communication id, serial) -> the
   // session number the request carried.
@@ -633,6 +637,8 @@ public:
   // The session whose refusal the user was last told of (0 none): a link that reconnects again and again with
   // it warns once.
   uint32_t m_uiAuthRefusalTold = 0;
+  // The quote links whose authentication was refused while the re-authentication after a kick-off ran.
+  std::set<long> m_setLinksAwaitingReauth;
   // Which quote servers the status bar's network tip lists: mode 1 those on port 8008, any other mode those
   // on 8018, or all of them with the all-servers flag.
   int m_iQuotePortMode = 0;
@@ -718,10 +724,6 @@ private:
   // The session of the user's latest successful authentication: the login's, or the re-authentication's after
   // a kick-off, whichever came last.
   uint32_t CurrentSession();
-  // A refused authentication of a quote link that the user must hear of: after the login, not while a kicked-off
-  // user logs in again, and the refused session is still the user's (a session a new login replaced meanwhile
-  // is not).
-  bool IsCurrentSessionRefused(uint32_t refusedSession);
   // A refused authentication of a quote link that carried a session a later login replaced, after the login
   // and not while a kicked-off user logs in again: the link is authenticated again with the current session.
   bool IsReplacedSessionRefused(uint32_t refusedSession);

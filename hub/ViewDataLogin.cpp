@@ -50,7 +50,9 @@ void CViewData::OnAuthSuccess()
     int kicked = 1;
     if (m_bKickedOff.compare_exchange_strong(kicked, 0))
     {
+      m_bReauthRunning.store(0);
       m_eLoginState.store(ELSAuthSuccess);
+      PostToOwner(UM_ViewData_Reauthenticated);
       return;
     }
   }
@@ -71,6 +73,9 @@ void CViewData::OnAuthError(int32_t code, const wchar_t* text)
     if (!::PostMessage(waiting, UM_ViewData_PasswordResult, (WPARAM)result, 0)) delete result;
     return;
   }
+  // A failed re-authentication after a kick-off leaves the links it kept waiting to the user's next login.
+  if (m_bKickedOff.load())
+    m_bReauthRunning.store(0);
   int expected = ELSAuthing;
   if (m_eLoginState.compare_exchange_strong(expected, ELSLogining))
     PostFailure(message, code);
@@ -667,16 +672,6 @@ uint32_t CViewData::CurrentSession()
   return (uint32_t)user.Se;
 }
 
-bool CViewData::IsCurrentSessionRefused(uint32_t refusedSession)
-{
-  if (!m_MerchManager.m_bMarketsReady || m_bKickedOff.load())
-    return false;
-  const int state = m_eLoginState.load();
-  if (state != ELSLoginSuccess && state != ELSAuthSuccess)
-    return false;
-  return refusedSession != 0 && refusedSession == CurrentSession();
-}
-
 bool CViewData::IsReplacedSessionRefused(uint32_t refusedSession)
 {
   if (!m_MerchManager.m_bMarketsReady || m_bKickedOff.load())
@@ -693,41 +688,48 @@ void CViewData::OnRespError(const CMmiCommBase* answer, long commId, long serial
   const auto* error = static_cast<const CMmiRespError*>(answer);
   // The session an authentication request of ours carried, when this answers one.
   uint32_t authSession = 0;
-  bool ofAuth = false;
   if (serial >= 0)
   {
     const auto sent = m_mapAuthRequests.find({commId, serial});
     if (sent != m_mapAuthRequests.end())
     {
-      ofAuth = true;
       authSession = sent->second;
       m_mapAuthRequests.erase(sent);
     }
   }
-  if (ofAuth && error->IsAuthRejectCode() && IsCurrentSessionRefused(authSession) &&
-      authSession != m_uiAuthRefusalTold)
-  {
-    // A link that re-authenticated with the user's session after the login was refused: the session is no
-    // longer known (the service started again) and the link carries nothing until the user logs in again.
-    PostTraceText(L"服务器 %d 拒绝了会话的重新认证(%d)", (int)commId, error->m_iErrorCode);
-    m_uiAuthRefusalTold = authSession;
-    m_bAuthErrorSeen = 1;
-    if (m_Hooks.ShowWarning)
-      m_Hooks.ShowWarning(L"认证出现错误, 请稍候重新登录!");
-  }
-  else if (ofAuth && error->IsAuthRejectCode() && IsReplacedSessionRefused(authSession))
-  {
-    // The request was built before a new login replaced its session (the re-authentication after a kick-off
-    // finished while it was on its way): sent again with the current one. A refusal of that one warns above.
-    PostTraceText(L"服务器 %d 拒绝了已被新登录替换的会话, 以当前会话重发认证", (int)commId);
-    SendAuthOn(commId, L"服务器 %d 重发认证请求: UserID = %d UserSession = %s UserName = %s AuthSvrID = %d "
-                       L"iProduct = %d iSubProduct = %d \n");
-  }
+  // The link names the type of the request that failed by its serial.
   if (error->IsAuthRejected())
   {
-    m_bAuthErrorSeen = 1;
-    if (m_Hooks.ShowWarning)
-      m_Hooks.ShowWarning(L"认证出现错误, 请稍候重新登录!");
+    if (m_bKickedOff.load() && m_bReauthRunning.load())
+    {
+      // Refused while the re-authentication after a kick-off runs (the request carried the session it is
+      // replacing): the link authenticates again as soon as the new session is there.
+      PostTraceText(L"服务器 %d 的认证被拒绝(%d), 重新认证完成后重发", (int)commId, error->m_iErrorCode);
+      if (commId >= 0)
+        m_setLinksAwaitingReauth.insert(commId);
+    }
+    else if (IsReplacedSessionRefused(authSession))
+    {
+      // The request was built before a new login replaced its session (the re-authentication after a kick-off
+      // finished while it was on its way): sent again with the current one. A refusal of that one warns below.
+      PostTraceText(L"服务器 %d 拒绝了已被新登录替换的会话, 以当前会话重发认证", (int)commId);
+      SendAuthOn(commId, L"服务器 %d 重发认证请求: UserID = %d UserSession = %s UserName = %s AuthSvrID = %d "
+                         L"iProduct = %d iSubProduct = %d \n");
+    }
+    else
+    {
+      // The user's session is refused (the service started again and no longer knows it): the link carries
+      // nothing until the user logs in again. A link that reconnects again and again with it warns once.
+      const uint32_t session = authSession != 0 ? authSession : CurrentSession();
+      m_bAuthErrorSeen = 1;
+      if (session == 0 || session != m_uiAuthRefusalTold)
+      {
+        PostTraceText(L"服务器 %d 拒绝了会话的重新认证(%d)", (int)commId, error->m_iErrorCode);
+        m_uiAuthRefusalTold = session;
+        if (m_Hooks.ShowWarning)
+          m_Hooks.ShowWarning(L"认证出现错误, 请稍候重新登录!");
+      }
+    }
   }
   else if (error->IsSessionInvalid() && commId >= 0 && m_eLoginState.load() == ELSLoginSuccess &&
            !m_bKickedOff.load() && !(m_Hooks.IsManualReconnect && m_Hooks.IsManualReconnect()))
@@ -743,6 +745,27 @@ void CViewData::OnRespError(const CMmiCommBase* answer, long commId, long serial
   // The pump hands the answer on, with the serial of the failed request.
 }
 
+void CViewData::OnReauthenticated()
+{
+  // The links refused while the re-authentication ran try again now, with its session, instead of at their
+  // silence watch a minute later. A link that went meanwhile authenticates when it connects again.
+  std::set<long> waiting;
+  waiting.swap(m_setLinksAwaitingReauth);
+  if (waiting.empty() || !m_pCommManager)
+    return;
+  CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> links;
+  m_pCommManager->GetCommnunicaionList(links);
+  for (int i = 0; i < links.GetSize(); ++i)
+  {
+    CServerState state;
+    links[i]->GetServerState(state);
+    if (!waiting.count(state.m_iCommunicationId) || !state.m_iConnected || state.m_eAuthState != EASNotAuth)
+      continue;
+    SendAuthOn(state.m_iCommunicationId, L"重新认证完成, 服务器 %d 重发认证请求: UserID = %d UserSession = %s "
+                                         L"UserName = %s AuthSvrID = %d iProduct = %d iSubProduct = %d \n");
+  }
+}
+
 // ---- Login reset ----
 
 void CViewData::ResetLogin()
@@ -756,6 +779,7 @@ void CViewData::ResetLogin()
   m_aUnconnectedServers.clear();
   m_iQuoteServersStarted = 0;
   m_mapAuthRequests.clear();
+  m_setLinksAwaitingReauth.clear();
   m_uiAuthRefusalTold = 0;
 
   // The links stop before the model goes, so no answer refers to a freed market.

@@ -64,6 +64,7 @@ enum E_ViewDataMessage : UINT
   UM_ViewData_BlockListTimeout = 0x54b,     // timer 6
   UM_ViewData_NewsStalled = 0x54c,          // wParam the news link that stalled and is connected again
   UM_ViewData_LoginWatch = 0x54d,           // timer 7: the login looks whether its quote links answer
+  UM_ViewData_Reauthenticated = 0x54e,      // the silent re-authentication after a kick-off succeeded
   // To the waiting password-change window: wParam heap CString error text (receiver frees) or lParam 1
   // for success.
   UM_ViewData_PasswordResult = 0x54f,

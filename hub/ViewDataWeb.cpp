@@ -273,6 +273,12 @@ int CViewData::Reauthenticate()
   SetUpPassgate(client);
   client->SetOptions(1, 1, 0, 29, "", 7, "2002");
   client->SetLogin(user, password, m_StrProduct, m_StrVersion);
-  client->StartLogin();
+  // Set before the start: the answer may come at once, on the client's thread.
+  m_bReauthRunning.store(1);
+  if (!client->StartLogin())
+  {
+    m_bReauthRunning.store(0);
+    return 0;
+  }
   return 1;
 }

@@ -122,9 +122,25 @@ long CCommunication::RequestNow(CMmiCommBase* msg)
   const BYTE compress = m_pCommManager->IsCompressPackage() ? linkwire::kCompressRequested : linkwire::kCompressNone;
   if (!PackRequest(serial, msg, compress, packet)) return -1;
   // Known before the request can be answered.
+  NoteSentRequest(serial, msg->m_eCommType);
   if (msg->m_eCommType == ECTReqAuth) m_lAuthSerial = serial;
   if (!m_pSocketClient->GetSendStream().Copy(packet)) return -1;
   return serial;
+}
+
+void CCommunication::NoteSentRequest(long serial, int type)
+{
+  if (serial <= 0) return;
+  CCriticalLockGuard guard(m_LockSentRequests);
+  m_aSentRequests[(size_t)serial % kSentTypeSlots] = {serial, type};
+}
+
+int CCommunication::SentRequestType(long serial)
+{
+  if (serial <= 0) return ECTCount;
+  CCriticalLockGuard guard(m_LockSentRequests);
+  const T_SentRequest& sent = m_aSentRequests[(size_t)serial % kSentTypeSlots];
+  return sent.serial == serial ? sent.type : (int)ECTCount;
 }
 
 void CCommunication::AddDataService(CDataService* service)
@@ -402,6 +418,8 @@ void CCommunication::UnPackDataStream(CDataStream& packet)
       } else if (msg->m_eCommType == ECTRespError) {
         auto* error = static_cast<CMmiRespError*>(msg);
         error->m_iCommunicationId = (int)m_iCommunicationId;
+        // The wire does not say which kind of request failed: the serial does.
+        error->m_eReqType = SentRequestType(items[i].iSerialNo);
         // The server ended the session, or refused the authentication (a session it no longer knows): the
         // link carries nothing until it authenticates again, which it may.
         if (error->IsSessionInvalid() || (items[i].iSerialNo >= 0 && items[i].iSerialNo == m_lAuthSerial.load()))

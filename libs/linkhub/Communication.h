@@ -16,6 +16,7 @@
 // reports empty socket figures. The program also builds connections of its own, with id -1 and without a
 // socket, for its server ranking.
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -145,6 +146,20 @@ private:
   // The serial of the link's latest authentication request (-1 none): an error answer to it leaves the link
   // unauthenticated, so that it can authenticate again.
   std::atomic<long> m_lAuthSerial{-1};
+  // The types of the latest requests written, each in the slot of its serial modulo the ring's size, so that
+  // an error answer names the type of the request it refuses (serials count up from 1 across all links; a
+  // request older than the ring's size is no longer known).
+  static constexpr size_t kSentTypeSlots = 256;
+  struct T_SentRequest
+  {
+    long serial = -1;
+    int type = ECTCount;
+  };
+  void NoteSentRequest(long serial, int type);
+  // The type of the request with that serial, ECTCount when it is not known.
+  int SentRequestType(long serial);
+  std::array<T_SentRequest, kSentTypeSlots> m_aSentRequests;
+  CCriticalLock m_LockSentRequests;
   std::unique_ptr<CSocketClient> m_pSocketClient;
   bool m_bSocketUsable = false;
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cwctype>
 #include <string>
-#include <shared_mutex>
 #include <system_error>
 #include <unordered_map>
 
+#include "libs/storehub/detail/OfflineBufferCache.h"
 #include "libs/storehub/detail/OfflineFileIo.h"
 #include "libs/storehub/detail/OfflineFilePaths.h"
 #include "libs/storehub/detail/OfflineKLineFileBuffer.h"
@@ -31,82 +31,21 @@ struct T_StoreRegistry
   std::vector<COfflineDataManager*> stores;
 };
 
-template <class Buffer>
-using BufferCache = std::vector<std::unique_ptr<Buffer>>;
-
-// Appends a buffer; when the cache is full, the buffer with the oldest last-use stamp goes first (the first of
-// equal ones), into evicted when given (so that the caller frees its records after leaving the lock). Nothing is
-// written on eviction: every buffer's file is current.
-template <class Buffer>
-Buffer* AddToCache(BufferCache<Buffer>& cache, std::unique_ptr<Buffer> buffer,
-                   std::unique_ptr<Buffer>* evicted = nullptr)
+// The key of one merchandise: market id and code folded to lower case, as the caches match them. It names the
+// merchandise's tick and price files (their locks, and a snapshot's place in the queue).
+std::wstring MerchKey(long iMarketId, const CString& StrCode)
 {
-  if (cache.size() >= COfflineDataManager::kMaxCachedFiles) {
-    auto oldest = std::min_element(cache.begin(), cache.end(),
-                                   [](const auto& a, const auto& b) { return a->m_uStamp < b->m_uStamp; });
-    if (evicted) *evicted = std::move(*oldest);
-    cache.erase(oldest);
-  }
-  cache.push_back(std::move(buffer));
-  return cache.back().get();
-}
-
-template <class Buffer, class Match>
-Buffer* FindCached(const BufferCache<Buffer>& cache, Match match)
-{
-  for (const auto& buffer : cache)
-    if (match(*buffer)) return buffer.get();
-  return nullptr;
-}
-
-// Finds the first cached buffer that matches, or makes one, loads its file and adds it. Called with the
-// cache's lock held alone.
-template <class Buffer, class Match, class Make>
-Buffer* FindOrLoad(BufferCache<Buffer>& cache, Match match, Make make)
-{
-  if (Buffer* found = FindCached(cache, match)) return found;
-  std::unique_ptr<Buffer> buffer = make();
-  buffer->Load();
-  return AddToCache(cache, std::move(buffer));
-}
-
-// A read through a cache: read runs on the cached buffer of the key under the shared lock; a buffer that is
-// not cached is made and loaded outside the lock and read there, so that loads of different files run side by
-// side. The loaded buffer then joins the cache when the lock is free at once and nothing changed the cache since
-// the look-up: a change since then may have made the load older than the cache must be, and a reader that would
-// have to wait keeps its copy to itself (the next read of the key loads the file again; every buffer's file is
-// current, so the series is the same either way). A read is never older than a change that ended before it
-// began: that change's buffer was cached at the look-up, or its file saved before it ended.
-template <class Buffer, class Match, class Make, class Read>
-void ReadThroughCache(std::shared_mutex& lock, BufferCache<Buffer>& cache, const uint64_t& changes, Match match,
-                      Make make, const Read& read)
-{
-  uint64_t seen;
-  {
-    std::shared_lock<std::shared_mutex> shared(lock);
-    if (const Buffer* found = FindCached(cache, match)) {
-      read(*found);
-      return;
-    }
-    seen = changes;
-  }
-  std::unique_ptr<Buffer> loaded = make();
-  loaded->Load();
-  read(*loaded);
-  std::unique_ptr<Buffer> evicted;  // freed after the lock is left
-  std::unique_lock<std::shared_mutex> alone(lock, std::try_to_lock);
-  if (!alone.owns_lock() || changes != seen || FindCached(cache, match)) return;
-  AddToCache(cache, std::move(loaded), &evicted);
-}
-
-// Key of one merchandise for coalescing a batch of snapshots: market id and code folded to lower case,
-// as the price cache matches them.
-std::wstring PriceKey(const CRealtimePrice& price)
-{
-  std::wstring key = std::to_wstring(price.m_iMarketId) + L'|';
-  for (const wchar_t* p = price.m_StrCode.GetString(); *p; ++p) key += (wchar_t)std::towlower((wint_t)*p);
+  std::wstring key = std::to_wstring(iMarketId) + L'|';
+  for (const wchar_t* p = StrCode.GetString(); *p; ++p) key += (wchar_t)std::towlower((wint_t)*p);
   return key;
 }
+
+// The key of a K-line file's lock: the merchandise's, its period and its file class.
+std::wstring KLineKey(long iMarketId, const CString& StrCode, int eType, int eOffType)
+{
+  return MerchKey(iMarketId, StrCode) + L'|' + std::to_wstring(eType) + L'|' + std::to_wstring(eOffType);
+}
+
 
 }  // namespace
 
@@ -120,7 +59,13 @@ static T_StoreRegistry& StoreRegistry()
   return *registry;
 }
 
-COfflineDataManager::COfflineDataManager() : m_pContext(std::make_unique<storehub::T_OfflineStoreContext>()) {}
+COfflineDataManager::COfflineDataManager()
+    : m_pContext(std::make_unique<storehub::T_OfflineStoreContext>()),
+      m_pKLines(std::make_unique<storehub::COfflineBufferCache<COfflineKLineFileBuffer>>(kMaxCachedFiles)),
+      m_pTicks(std::make_unique<storehub::COfflineBufferCache<COfflineTickFileBuffer>>(kMaxCachedFiles)),
+      m_pPrices(std::make_unique<storehub::COfflineBufferCache<COfflineRealtimePriceFileBuffer>>(kMaxCachedFiles))
+{
+}
 
 COfflineDataManager::~COfflineDataManager()
 {
@@ -159,25 +104,15 @@ void COfflineDataManager::SetFileWriter(COfflineFileWriter* pWriter)
 
 void COfflineDataManager::SetPriceWriterPeriod(unsigned periodMs) { m_uWriterPeriodMs = periodMs; }
 
-// ---- K-lines (K-line lock) ----
-
-COfflineKLineFileBuffer* COfflineDataManager::GetOfflineKLineFileBuffer(long iMarketId, const CString& StrCode,
-                                                                        int eType, int eOffType)
-{
-  if (!storehub::IsStorableCode(StrCode)) return nullptr;
-  return FindOrLoad(
-      m_aKLineBuffers, [&](const COfflineKLineFileBuffer& b) { return b.Matches(iMarketId, StrCode, eType, eOffType); },
-      [&] { return std::make_unique<COfflineKLineFileBuffer>(iMarketId, StrCode, eType, eOffType, *m_pContext); });
-}
+// ---- K-lines ----
 
 bool COfflineDataManager::ReadKLineBuffer(long iMarketId, const CString& StrCode, int eType, int eOffType,
                                           const std::function<void(const COfflineKLineFileBuffer&)>& read)
 {
   if (!storehub::IsStorableCode(StrCode)) return false;
-  ReadThroughCache(
-      m_KLineLock, m_aKLineBuffers, m_uKLineChanges,
+  m_pKLines->Read(
       [&](const COfflineKLineFileBuffer& b) { return b.Matches(iMarketId, StrCode, eType, eOffType); },
-      [&] { return std::make_unique<COfflineKLineFileBuffer>(iMarketId, StrCode, eType, eOffType, *m_pContext); },
+      [&] { return std::make_shared<COfflineKLineFileBuffer>(iMarketId, StrCode, eType, eOffType, *m_pContext); },
       read);
   return true;
 }
@@ -200,10 +135,12 @@ unsigned long COfflineDataManager::GetOfflineKLinesSnapshot(long iMarketId, cons
 void COfflineDataManager::WriteOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
                                              E_OffKLineType eOffType, const CArray<CKLine, CKLine>& aKLines)
 {
-  std::lock_guard<std::shared_mutex> lock(m_KLineLock);
-  ++m_uKLineChanges;
-  if (COfflineKLineFileBuffer* buffer = GetOfflineKLineFileBuffer(iMarketId, StrCode, eType, eOffType))
-    buffer->Merge(aKLines);
+  if (!storehub::IsStorableCode(StrCode)) return;
+  m_pKLines->Change(
+      KLineKey(iMarketId, StrCode, eType, eOffType),
+      [&](const COfflineKLineFileBuffer& b) { return b.Matches(iMarketId, StrCode, eType, eOffType); },
+      [&] { return std::make_shared<COfflineKLineFileBuffer>(iMarketId, StrCode, eType, eOffType, *m_pContext); },
+      [&](COfflineKLineFileBuffer& buffer) { buffer.Merge(aKLines); });
 }
 
 void COfflineDataManager::ReadOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
@@ -252,14 +189,11 @@ void COfflineDataManager::ReadOfflineKLinesPassingBy(long iMarketId, const CStri
 {
   aKLines.RemoveAll();
   if (!storehub::IsStorableCode(StrCode)) return;
-  {
-    std::shared_lock<std::shared_mutex> shared(m_KLineLock);
-    if (const COfflineKLineFileBuffer* found = FindCached(m_aKLineBuffers, [&](const COfflineKLineFileBuffer& b) {
-          return b.Matches(iMarketId, StrCode, eType, eOffType);
-        })) {
-      storehub::ReadAll(found->m_aRecords, aKLines);
-      return;
-    }
+  if (const auto found = m_pKLines->Find([&](const COfflineKLineFileBuffer& b) {
+        return b.Matches(iMarketId, StrCode, eType, eOffType);
+      })) {
+    storehub::ReadAll(found->m_aRecords, aKLines);
+    return;
   }
   // Not cached: its file is current (every change saves it before it ends), so the records loaded from it are
   // the series; they are loaded straight into the caller's array (an unreadable file leaves it empty).
@@ -270,38 +204,26 @@ void COfflineDataManager::RemoveOfflineKLines(long iMarketId, const CString& Str
                                               E_OffKLineType eOffType)
 {
   if (!storehub::IsStorableCode(StrCode)) return;
-  std::lock_guard<std::shared_mutex> lock(m_KLineLock);
-  ++m_uKLineChanges;
-  auto found = std::find_if(m_aKLineBuffers.begin(), m_aKLineBuffers.end(),
-                            [&](const auto& b) { return b->Matches(iMarketId, StrCode, eType, eOffType); });
-  CString path;
-  if (found != m_aKLineBuffers.end()) {
-    path = (*found)->m_StrPath;
-    m_aKLineBuffers.erase(found);
-  } else {
-    path = storehub::MakeKLineFilePath(iMarketId, StrCode, eType, eOffType);
-  }
-  if (!path.IsEmpty() && storehub::PathExists(path)) storehub::DeleteStoredFile(path);
+  m_pKLines->Drop(
+      KLineKey(iMarketId, StrCode, eType, eOffType),
+      [&](const COfflineKLineFileBuffer& b) { return b.Matches(iMarketId, StrCode, eType, eOffType); },
+      [&](const COfflineKLineFileBuffer* cached) {
+        // A cached buffer's path is that of the first spelling of the code.
+        const CString path =
+            cached ? cached->m_StrPath : storehub::MakeKLineFilePath(iMarketId, StrCode, eType, eOffType);
+        if (!path.IsEmpty() && storehub::PathExists(path)) storehub::DeleteStoredFile(path);
+      });
 }
 
-// ---- Ticks (tick lock) ----
-
-COfflineTickFileBuffer* COfflineDataManager::GetOfflineTickFileBuffer(long iMarketId, const CString& StrCode)
-{
-  if (!storehub::IsStorableCode(StrCode)) return nullptr;
-  return FindOrLoad(
-      m_aTickBuffers, [&](const COfflineTickFileBuffer& b) { return b.Matches(iMarketId, StrCode); },
-      [&] { return std::make_unique<COfflineTickFileBuffer>(iMarketId, StrCode, *m_pContext); });
-}
+// ---- Ticks ----
 
 bool COfflineDataManager::ReadTickBuffer(long iMarketId, const CString& StrCode,
                                          const std::function<void(const COfflineTickFileBuffer&)>& read)
 {
   if (!storehub::IsStorableCode(StrCode)) return false;
-  ReadThroughCache(
-      m_TickLock, m_aTickBuffers, m_uTickChanges,
+  m_pTicks->Read(
       [&](const COfflineTickFileBuffer& b) { return b.Matches(iMarketId, StrCode); },
-      [&] { return std::make_unique<COfflineTickFileBuffer>(iMarketId, StrCode, *m_pContext); }, read);
+      [&] { return std::make_shared<COfflineTickFileBuffer>(iMarketId, StrCode, *m_pContext); }, read);
   return true;
 }
 
@@ -321,9 +243,11 @@ unsigned long COfflineDataManager::GetOfflineTicksSnapshot(long iMarketId, const
 
 void COfflineDataManager::WriteOfflineTicks(long iMarketId, const CString& StrCode, const CArray<CTick, CTick>& aTicks)
 {
-  std::lock_guard<std::shared_mutex> lock(m_TickLock);
-  ++m_uTickChanges;
-  if (COfflineTickFileBuffer* buffer = GetOfflineTickFileBuffer(iMarketId, StrCode)) buffer->Merge(aTicks);
+  if (!storehub::IsStorableCode(StrCode)) return;
+  m_pTicks->Change(
+      MerchKey(iMarketId, StrCode), [&](const COfflineTickFileBuffer& b) { return b.Matches(iMarketId, StrCode); },
+      [&] { return std::make_shared<COfflineTickFileBuffer>(iMarketId, StrCode, *m_pContext); },
+      [&](COfflineTickFileBuffer& buffer) { buffer.Merge(aTicks); });
 }
 
 void COfflineDataManager::ReadOfflineTicks(long iMarketId, const CString& StrCode, const CGmtTime& TimeFrom,
@@ -353,25 +277,15 @@ void COfflineDataManager::ReadOfflineTicks(long iMarketId, const CString& StrCod
                  [&](const COfflineTickFileBuffer& buffer) { storehub::ReadAll(buffer.m_aRecords, aTicks); });
 }
 
-// ---- Price snapshots (price lock, queue lock) ----
-
-COfflineRealtimePriceFileBuffer* COfflineDataManager::GetOfflineRealtimePriceBuffer(long iMarketId,
-                                                                                    const CString& StrCode)
-{
-  if (!storehub::IsStorableCode(StrCode)) return nullptr;
-  return FindOrLoad(
-      m_aPriceBuffers, [&](const COfflineRealtimePriceFileBuffer& b) { return b.Matches(iMarketId, StrCode); },
-      [&] { return std::make_unique<COfflineRealtimePriceFileBuffer>(iMarketId, StrCode, *m_pContext); });
-}
+// ---- Price snapshots (queue lock, round lock) ----
 
 bool COfflineDataManager::ReadPriceBuffer(long iMarketId, const CString& StrCode,
                                           const std::function<void(const COfflineRealtimePriceFileBuffer&)>& read)
 {
   if (!storehub::IsStorableCode(StrCode)) return false;
-  ReadThroughCache(
-      m_PriceLock, m_aPriceBuffers, m_uPriceChanges,
+  m_pPrices->Read(
       [&](const COfflineRealtimePriceFileBuffer& b) { return b.Matches(iMarketId, StrCode); },
-      [&] { return std::make_unique<COfflineRealtimePriceFileBuffer>(iMarketId, StrCode, *m_pContext); }, read);
+      [&] { return std::make_shared<COfflineRealtimePriceFileBuffer>(iMarketId, StrCode, *m_pContext); }, read);
   return true;
 }
 
@@ -389,7 +303,7 @@ unsigned long COfflineDataManager::GetOffLineRealtimePriceSnapshot(long iMarketI
 void COfflineDataManager::WriteOfflineRealtimePrice(const CRealtimePrice& RealtimePrice)
 {
   if (!storehub::IsStorableCode(RealtimePrice.m_StrCode)) return;
-  std::wstring key = PriceKey(RealtimePrice);
+  std::wstring key = MerchKey(RealtimePrice.m_iMarketId, RealtimePrice.m_StrCode);
   std::lock_guard<std::mutex> queue(m_QueueLock);
   const auto [place, added] = m_QueuedIndex.try_emplace(std::move(key), m_aRealtimePriceQueue.size());
   if (added)
@@ -439,12 +353,15 @@ void COfflineDataManager::ThreadProcessArrRealtimePrice()
     taken = m_uQueued;
   }
   for (const CRealtimePrice& price : batch) {
-    std::lock_guard<std::shared_mutex> lock(m_PriceLock);
-    ++m_uPriceChanges;
-    if (COfflineRealtimePriceFileBuffer* buffer = GetOfflineRealtimePriceBuffer(price.m_iMarketId, price.m_StrCode)) {
-      buffer->m_RealtimePrice = price;
-      buffer->Save();
-    }
+    const long market = price.m_iMarketId;
+    const CString& code = price.m_StrCode;
+    m_pPrices->Change(
+        MerchKey(market, code), [&](const COfflineRealtimePriceFileBuffer& b) { return b.Matches(market, code); },
+        [&] { return std::make_shared<COfflineRealtimePriceFileBuffer>(market, code, *m_pContext); },
+        [&](COfflineRealtimePriceFileBuffer& buffer) {
+          buffer.m_RealtimePrice = price;
+          buffer.Save();
+        });
   }
   {
     std::lock_guard<std::mutex> queue(m_QueueLock);

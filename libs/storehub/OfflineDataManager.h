@@ -4,18 +4,15 @@
 // disk, with a cache of at most 24 files of each kind in memory.
 //
 // Threads: every interface operation may be called from any thread (the market-data manager's, the UI
-// thread, the screening workers). Each cache (K-lines, ticks, prices) has a lock of its own; no code holds
-// two of them at once. Reads share their cache's lock: readers of cached files run side by side, and the
-// file of a series that is not cached is loaded outside the lock, so that loads of different files (a
-// whole-market screening reads thousands) run side by side too; the loaded buffer then joins the cache
-// when the lock is free at once (a reader never waits to cache). Changes (merges, saves, removals) hold
-// their cache's lock alone for their whole run and count themselves: a load that a change may have
-// overtaken does not join the cache, so neither a read nor the cache is ever older than the last change
-// that ended before the read began. A save replaces a file whole by a rename,
-// so a load outside the lock sees one version of the file or the other, never a mix. The queue lock
+// thread, the screening workers). Each cache (K-lines, ticks, prices) is a storehub::COfflineBufferCache:
+// a change of one file (a merge, a save, a removal) holds the lock of that file alone, works on its own
+// copy and publishes it when saved, so readers of that file see the old version or the new one and
+// readers and writers of every other file never wait for its save; reads, and loads of files that are not
+// cached (a whole-market screening reads thousands), run side by side. A save replaces a file whole by a
+// rename, so a load outside the locks sees one version of the file or the other, never a mix. The queue lock
 // guards the price queue. The store runs one thread of its own, the price writer: every 100 ms it takes
-// the queued price snapshots (under the queue lock) and saves them one by one (each under the price lock
-// alone); a round also holds the round lock, taken before the others, so that two rounds never overlap.
+// the queued price snapshots (under the queue lock) and saves them one by one (each under its file's lock);
+// a round also holds the round lock, taken before the others, so that two rounds never overlap.
 // Every change to a K-line or tick series is saved before the call returns, on the caller's thread.
 //
 // Lifetime: construct, call Construct() (creates the writer thread; 1 on success), use, delete. Snapshots
@@ -27,7 +24,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -37,6 +33,8 @@
 #include "libs/storehub/OfflineFileWriter.h"
 
 namespace storehub {
+template <class Buffer>
+class COfflineBufferCache;
 class COfflineKLineFileBuffer;
 class COfflineTickFileBuffer;
 class COfflineRealtimePriceFileBuffer;
@@ -107,12 +105,6 @@ public:
   static void StopAllPriceWritersAtExit();
 
 private:
-  // Find a cached buffer or create and load one, evicting the one used longest ago when the cache is
-  // full. Null for a code that must never reach the file system. Called with the matching lock held alone.
-  storehub::COfflineKLineFileBuffer* GetOfflineKLineFileBuffer(long iMarketId, const CString& StrCode, int eType,
-                                                               int eOffType);
-  storehub::COfflineTickFileBuffer* GetOfflineTickFileBuffer(long iMarketId, const CString& StrCode);
-  storehub::COfflineRealtimePriceFileBuffer* GetOfflineRealtimePriceBuffer(long iMarketId, const CString& StrCode);
   // Runs read on the buffer of a key, cached or loaded for it (see Threads); false, without calling read,
   // for a code that must never reach the file system.
   bool ReadKLineBuffer(long iMarketId, const CString& StrCode, int eType, int eOffType,
@@ -135,16 +127,9 @@ private:
 
   std::unique_ptr<storehub::T_OfflineStoreContext> m_pContext;
 
-  std::vector<std::unique_ptr<storehub::COfflineKLineFileBuffer>> m_aKLineBuffers;  // in insertion order
-  std::vector<std::unique_ptr<storehub::COfflineTickFileBuffer>> m_aTickBuffers;
-  std::vector<std::unique_ptr<storehub::COfflineRealtimePriceFileBuffer>> m_aPriceBuffers;
-  std::shared_mutex m_KLineLock;
-  std::shared_mutex m_TickLock;
-  std::shared_mutex m_PriceLock;
-  // Changes made to each cache so far, under its lock held alone.
-  uint64_t m_uKLineChanges = 0;
-  uint64_t m_uTickChanges = 0;
-  uint64_t m_uPriceChanges = 0;
+  std::unique_ptr<storehub::COfflineBufferCache<storehub::COfflineKLineFileBuffer>> m_pKLines;
+  std::unique_ptr<storehub::COfflineBufferCache<storehub::COfflineTickFileBuffer>> m_pTicks;
+  std::unique_ptr<storehub::COfflineBufferCache<storehub::COfflineRealtimePriceFileBuffer>> m_pPrices;
 
   // Price queue and writer thread state, under m_QueueLock.
   std::mutex m_QueueLock;

@@ -5,7 +5,7 @@
 // either the complete old file or the complete new one; a failed save removes its temporary file.
 //
 // WriteBytes is the seam: tests derive from this class to make a write fail part-way. The store calls
-// ReplaceFile with the lock of the file's cache held, on the thread that saves (the caller's thread for
+// ReplaceFile with the lock of that file held, on the thread that saves (the caller's thread for
 // K-lines and ticks, the price writer thread for snapshots); the class keeps no state, so one object may
 // serve every thread.
 

@@ -182,7 +182,8 @@ TEST_F(ViewDataLoginTest, AuthenticationNoticesMoveTheStateOnlyFromAuthenticatin
       {CViewData::ELSAuthing, false, true, CViewData::ELSAuthSuccess, UM_ViewData_Authenticated},
       {CViewData::ELSNotLogin, false, true, CViewData::ELSNotLogin, 0},
       {CViewData::ELSLogining, false, true, CViewData::ELSLogining, 0},
-      {CViewData::ELSLoginSuccess, true, true, CViewData::ELSAuthSuccess, 0},  // the silent re-authentication
+      // The silent re-authentication: the UI thread hears of it, for the links that waited on it.
+      {CViewData::ELSLoginSuccess, true, true, CViewData::ELSAuthSuccess, UM_ViewData_Reauthenticated},
       {CViewData::ELSAuthing, false, false, CViewData::ELSLogining, UM_ViewData_LoginFailure},
       {CViewData::ELSAuthFail, false, false, CViewData::ELSAuthFail, 0},
       {CViewData::ELSLoginSuccess, true, false, CViewData::ELSLoginSuccess, 0},

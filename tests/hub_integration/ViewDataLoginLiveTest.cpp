@@ -135,7 +135,11 @@ protected:
     hooks.IsManualReconnect = [this] { return m_manualReconnect; };
     hooks.ShowWarning = [this](const CString& text) { m_warnings.push_back(text); };
     hooks.HandOnAnswer = [this](const CMmiCommBase* answer, long, long) {
-      if (answer && answer->m_eCommType == ECTRespError) ++m_errorAnswers;
+      if (answer && answer->m_eCommType == ECTRespError)
+      {
+        m_refusedTypes.push_back(static_cast<const CMmiRespError*>(answer)->m_eReqType);
+        ++m_errorAnswers;
+      }
     };
     m_hub->SetHooks(hooks);
     m_hub->SetWebService(L"127.0.0.1", m_sim->PortOf("web"), L"");
@@ -225,6 +229,7 @@ protected:
   bool m_manualReconnect = false;  // the frame reconnects the links by hand and authenticates them itself
   std::vector<CString> m_warnings;
   int m_errorAnswers = 0;
+  std::vector<int> m_refusedTypes;  // of each error answer handed on: the type of the request refused
 };
 
 TEST_F(ViewDataLoginLiveTest, LogsInAndSynchronisesEveryMarket)
@@ -534,13 +539,16 @@ TEST_F(ViewDataLoginLiveTest, AKickedOffUserIsReauthenticatedSilently)
   EXPECT_EQ(m_owner.Count(UM_ViewData_Authenticated), 1);
 }
 
-// marketsim's authentication service forgets the sessions it handed out, as when it starts again.
-void ForgetSessions(CMarketSim& sim)
+// One line to marketsim's control port, answered "ok".
+void ControlSim(CMarketSim& sim, const std::string& line)
 {
   CSimTestClient control("127.0.0.1", sim.PortOf("control"));
-  control.SendRaw("forget auth\n");
-  EXPECT_EQ(control.ReadBytes(2), "ok");
+  control.SendRaw(line + "\n");
+  EXPECT_EQ(control.ReadBytes(2), "ok") << line;
 }
+
+// marketsim's authentication service forgets the sessions it handed out, as when it starts again.
+void ForgetSessions(CMarketSim& sim) { ControlSim(sim, "forget auth"); }
 
 // The quote server drops the link; the link connects again and re-authenticates, and the server answers that
 // with an error: waits for the error answer.
@@ -566,6 +574,8 @@ TEST_F(ViewDataLoginLiveTest, ARefusedReauthenticationOfTheSessionWarnsOnce)
     EXPECT_EQ(m_hub->m_bAuthErrorSeen, 1);
     ASSERT_EQ(m_warnings.size(), 1u);
     EXPECT_EQ(m_warnings[0], CString(L"认证出现错误, 请稍候重新登录!"));
+    // The link named the refused request, an authentication.
+    EXPECT_EQ(m_refusedTypes.back(), (int)ECTReqAuth);
   }
 }
 
@@ -638,6 +648,37 @@ TEST_F(ViewDataLoginLiveTest, ALinkRefusedWithASessionAKickedOffUsersNewLoginRep
   EXPECT_TRUE(ProcessUntil([&] { return refused->IsAuthSuccessed() == 1; }));
   EXPECT_EQ(m_errorAnswers, before + 1);
   EXPECT_TRUE(m_warnings.empty());
+}
+
+// A user kicked off by another login logs in again. While that re-authentication is still on its way, a quote
+// link that connects again is refused (its authentication carried the session being replaced, which the service
+// no longer knows). The link does not wait for its silence watch, a minute later: as soon as the
+// re-authentication has the new session, it authenticates with it, and nobody is told to log in again.
+TEST_F(ViewDataLoginLiveTest, ALinkRefusedWhileAKickedOffUserLogsInAgainTriesAgainWhenTheNewSessionArrives)
+{
+  LogIn();
+  m_dialogOpen = false;  // the main frame runs
+  ControlSim(*m_sim, "fault auth hold");  // the re-authentication's request waits at the service
+  CMmiRespKick kick;
+  kick.m_StrReason = L"您的账号在别处登录";
+  m_hub->OnRespKickOut(&kick);
+  ForgetSessions(*m_sim);
+  const int before = m_errorAnswers;
+  DropAndAwaitRefusal(*m_sim, m_errorAnswers);
+  ASSERT_EQ(m_hub->m_bKickedOff.load(), 1) << "the re-authentication is still running";
+  EXPECT_EQ(m_refusedTypes.back(), (int)ECTReqAuth);
+  const long id = AwaitUnauthenticatedLink(*m_comm);
+  CCommunication* link = LinkById(*m_comm, id);
+  ASSERT_NE(link, nullptr);
+  EXPECT_TRUE(m_warnings.empty()) << Utf8(m_warnings.front());
+
+  ControlSim(*m_sim, "fault auth none");
+  ASSERT_TRUE(ProcessUntil([&] { return m_hub->m_bKickedOff.load() == 0; }));
+  // Well within the link's silence watch (CCommunication::kStallMs).
+  EXPECT_TRUE(ProcessUntil([&] { return link->IsAuthSuccessed() == 1; }, 20000));
+  EXPECT_EQ(m_errorAnswers, before + 1);
+  EXPECT_TRUE(m_warnings.empty()) << Utf8(m_warnings.front());
+  EXPECT_EQ(m_hub->m_bAuthErrorSeen, 0);
 }
 
 // A user kicked off by another login logs in again, and the links connect again afterwards (the server dropped

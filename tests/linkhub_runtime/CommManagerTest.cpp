@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -142,6 +143,85 @@ TEST_F(CommManagerTest, ExplicitConnectionRulesAndSessionRefusal)
   ASSERT_EQ(manager->RequestCommData(&auth, ret, 1), 1u);
   ASSERT_TRUE(WaitFor([&] { return Connection(1)->IsAuthSuccessed() == 1; }));
   EXPECT_TRUE(PriceAnswered());
+}
+
+// An error answer names the type of the request it refuses, found by the request's serial, so that a refused
+// authentication is told from any other failure; an error the server sends unasked names none. Case by case on
+// one link: a refused authentication, a K-line request for a merchandise the server does not know, the end of
+// the session the server announces by itself.
+TEST_F(CommManagerTest, AnErrorAnswerNamesTheTypeOfTheRequestItRefuses)
+{
+  StartSim(1);
+  directory.AddService(kRealtimeService, kMarket, 8, {Quote(0)});
+  MakeManager(false);
+  manager->InitAllService(CProxyInfo(), L"demo", L"demo123");
+  manager->StartAllService(0);
+  ASSERT_TRUE(WaitCount(T_CommEvent::kServerConnected, 1, 1));
+  const auto authenticate = [&] {
+    CMmiReqAuth auth;
+    auth.m_StrUserName = L"demo";
+    auth.m_StrUserPwd = L"demo123";
+    T_RequestRet ret;
+    return manager->RequestCommData(&auth, ret, 1) ? ret.iSerialNo : -1;
+  };
+  struct Case
+  {
+    const char* name;
+    std::function<long()> send;  // the serial of the request refused; 0 for an error sent unasked
+    int errorCode;
+    int reqType;
+    bool authRejected;
+  };
+  const std::vector<Case> cases = {
+      {"refused authentication",
+       [&] {
+         sim->RefuseSessions(true);
+         const long serial = authenticate();
+         return serial;
+       },
+       2, ECTReqAuth, true},
+      {"unknown merchandise",
+       [&] {
+         sim->RefuseSessions(false);
+         if (authenticate() < 0 || !WaitFor([&] { return Connection(1)->IsAuthSuccessed() == 1; })) return -1L;
+         CMmiReqMerchKLine bars;
+         bars.m_iMarketId = kMarket;
+         bars.m_StrCode = L"999999";
+         bars.m_eKLineTypeBase = EKTBDay;
+         bars.m_eReqType = ERTCountBefore;
+         bars.m_TimeStart = CGmtTime(2000000000);
+         bars.m_iCount = 10;
+         T_RequestRet ret;
+         return manager->RequestCommData(&bars, ret, 1) ? ret.iSerialNo : -1L;
+       },
+       3, ECTReqMerchKLine, false},
+      {"session ended unasked",
+       [&] {
+         sim->Quote(0).InjectFault(ESF_AuthError);
+         return 0L;
+       },
+       31, ECTCount, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long serial = c.send();
+    ASSERT_GE(serial, 0);
+    T_CommEvent error;
+    ASSERT_TRUE(WaitFor([&] {
+      for (const T_CommEvent& e : notify.Events())
+        if (e.kind == T_CommEvent::kResponse && e.type == ECTRespError && e.b == serial && e.errorCode == c.errorCode) {
+          error = e;
+          return true;
+        }
+      return false;
+    }));
+    EXPECT_EQ(error.reqType, c.reqType);
+    CMmiRespError answer;
+    answer.m_eReqType = error.reqType;
+    answer.m_iErrorCode = error.errorCode;
+    EXPECT_EQ(answer.IsAuthRejected(), c.authRejected);
+    EXPECT_EQ(Connection(1)->GetAuthState(), c.errorCode == 3 ? EASAuthSuccessed : EASNotAuth);
+  }
 }
 
 TEST_F(CommManagerTest, HeartbeatsGoOnlyToIdleAuthenticatedLinks)

@@ -21,7 +21,10 @@ void CRecordingCommNotify::OnDataServiceDisconnected(long serviceId)
 void CRecordingCommNotify::OnServerResponse(long serial, long commId, CMmiCommBase* msg)
 {
   T_CommEvent event{T_CommEvent::kResponse, commId, serial, (int)msg->m_eCommType};
-  if (msg->m_eCommType == ECTRespError) event.errorCode = static_cast<CMmiRespError*>(msg)->m_iErrorCode;
+  if (msg->m_eCommType == ECTRespError) {
+    event.errorCode = static_cast<CMmiRespError*>(msg)->m_iErrorCode;
+    event.reqType = static_cast<CMmiRespError*>(msg)->m_eReqType;
+  }
   Add(event);
   if (onResponse) onResponse(serial, commId, msg);
   delete msg;  // the notify object owns what it receives

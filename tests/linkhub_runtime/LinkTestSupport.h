@@ -30,6 +30,7 @@ struct T_CommEvent
   long b = 0;  // serial (responses), reason (kLongTimeNoData)
   int type = -1;  // class type of a response
   int errorCode = 0;  // responses of class type 42
+  int reqType = -1;   // responses of class type 42: the type of the request refused
 };
 
 class CRecordingCommNotify : public CCommManagerNotify

@@ -43,6 +43,7 @@ CSimHarness::CSimHarness(const Options& options)
   std::error_code ec;
   std::filesystem::create_directories(m_folder, ec);
   m_data->KeepDayBarsIn((std::filesystem::path(m_folder) / "daybars").string());
+  m_data->Answers().SetSessionCheck([this](uint32_t, uint32_t) { return !m_refuseSessions.load(); });
 
   const int sims = options.news ? std::max(1, options.newsServers) : 1;
   for (int s = 0; s < sims; ++s) {

@@ -6,6 +6,7 @@
 //
 // Threads: the servers run on the simulator's io thread; the accessors may be called from the test thread.
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,10 +42,14 @@ public:
   // that nothing else answers there).
   void StopQuote(size_t index);
   void StopNews(size_t index);
+  // While set, the quote servers refuse every authentication (error 2), as they refuse a session the
+  // authentication service does not know.
+  void RefuseSessions(bool refuse) { m_refuseSessions = refuse; }
 
 private:
   std::string m_folder;
   bool m_ownFolder = true;  // made here, removed at the end
+  std::atomic<bool> m_refuseSessions{false};
   std::unique_ptr<CSimMarketData> m_data;
   std::vector<std::unique_ptr<CMarketSim>> m_sims;  // one per news server (a simulator names one "news")
   std::vector<CQuoteServer*> m_quotes;

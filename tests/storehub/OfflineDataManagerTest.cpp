@@ -2,6 +2,10 @@
 // codes and its lifetime.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cstdlib>
 #include <thread>
 
@@ -433,6 +437,156 @@ TEST_F(OfflineDataManagerTest, ReadersSeeWholeVersionsNeverOlderThanAFinishedWri
   CArray<CKLine, CKLine> last;
   fresh.ReadOfflineKLines(1, Code(kCodes - 1), KT::EKTBDay, KT::EOKTOfflineData, last);
   EXPECT_EQ(last.GetSize(), kRounds + 1);
+}
+
+// Holds the first write after HoldNext() inside the write, before the temporary file is renamed over the stored
+// one, until Release(); every other write passes.
+class CHeldFileWriter : public COfflineFileWriter
+{
+public:
+  void HoldNext()
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_armed = true;
+  }
+  // False when no write arrived in time.
+  bool WaitUntilHeld()
+  {
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_changed.wait_for(guard, std::chrono::seconds(30), [this] { return m_held; });
+  }
+  void Release()
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_released = true;
+    m_changed.notify_all();
+  }
+
+protected:
+  bool WriteBytes(CFile& file, const uint8_t* data, size_t size) override
+  {
+    {
+      std::unique_lock<std::mutex> guard(m_lock);
+      if (m_armed) {
+        m_armed = false;
+        m_held = true;
+        m_changed.notify_all();
+        m_changed.wait(guard, [this] { return m_released; });
+      }
+    }
+    return COfflineFileWriter::WriteBytes(file, data, size);
+  }
+
+private:
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  bool m_armed = false, m_held = false, m_released = false;
+};
+
+// A save that is held inside its write (a slow flush to the disk) holds up nobody but the next change of its own
+// file: readers of other files, cached or loaded, and a write of another file complete meanwhile (snapshots have
+// one writer, the store's thread, held here), and a reader of the held file gets its old version whole, then the
+// new one once the save ends. Case by cache: version v of a series is v + 1 bars or ticks, of a snapshot the
+// latest price v.
+TEST_F(OfflineDataManagerTest, AHeldSaveHoldsUpNoReaderAndNoOtherFile)
+{
+  struct Kind
+  {
+    const char* name;
+    std::function<void(COfflineDataManager&, const CString&, int)> write;  // returns once version v is saved
+    std::function<int(COfflineDataManager&, const CString&)> read;         // -1: nothing stored
+    bool otherWritesPass;
+  };
+  auto barCount = [](COfflineDataManager& store, const CString& code) {
+    CArray<CKLine, CKLine> bars;
+    store.ReadOfflineKLines(1, code, KT::EKTBDay, KT::EOKTIndexData, bars);
+    CArray<CKLine, CKLine> passing;
+    store.ReadOfflineKLinesPassingBy(1, code, KT::EKTBDay, KT::EOKTIndexData, passing);
+    return passing.GetSize() == bars.GetSize() ? (int)bars.GetSize() - 1 : -100;
+  };
+  const std::vector<Kind> kinds = {
+      {"K-lines",
+       [](COfflineDataManager& store, const CString& code, int v) {
+         store.WriteOfflineKLines(1, code, KT::EKTBDay, KT::EOKTIndexData, ArrayOf(std::vector<CKLine>{Bar(Day(v))}));
+       },
+       barCount, true},
+      {"ticks",
+       [](COfflineDataManager& store, const CString& code, int v) {
+         store.WriteOfflineTicks(1, code, ArrayOf(std::vector<CTick>{Tick(v)}));
+       },
+       [](COfflineDataManager& store, const CString& code) {
+         CArray<CTick, CTick> ticks;
+         store.ReadOfflineTicks(1, code, ticks);
+         return (int)ticks.GetSize() - 1;
+       },
+       true},
+      {"price snapshots",
+       [](COfflineDataManager& store, const CString& code, int v) {
+         store.WriteOfflineRealtimePrice(Quote(1, code, kBaseDay + v, (float)v));
+         store.FlushRealtimePrices();
+       },
+       [](COfflineDataManager& store, const CString& code) {
+         CRealtimePrice price;
+         store.ReadOfflineRealtimePrice(1, code, price);
+         return price.m_iMarketId == 1 ? (int)price.m_fPriceNew : -1;
+       },
+       false},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const fs::path folder = m_work / kind.name;
+    fs::create_directories(folder);
+    fs::current_path(folder);
+    CHeldFileWriter writer;
+    {
+      COfflineDataManager store;
+      store.SetFileWriter(&writer);
+      store.SetPriceWriterPeriod(3600 * 1000);
+      ASSERT_EQ(store.Construct(), 1u);
+      kind.write(store, L"000001", 0);  // the held file, cached
+      kind.write(store, L"000002", 0);  // another file, cached
+      {
+        COfflineDataManager other;      // a third one the store has never cached
+        kind.write(other, L"000003", 0);
+        other.FlushRealtimePrices();
+      }
+      writer.HoldNext();
+      std::thread held([&] { kind.write(store, L"000001", 1); });
+      ASSERT_TRUE(writer.WaitUntilHeld());
+
+      std::mutex lock;
+      std::condition_variable changed;
+      bool done = false;
+      int sameFile = -2, cachedOther = -2, loadedOther = -2, writtenOther = -2;
+      std::thread readers([&] {
+        const int same = kind.read(store, L"000001");
+        const int cached = kind.read(store, L"000002");
+        const int loaded = kind.read(store, L"000003");
+        if (kind.otherWritesPass) kind.write(store, L"000004", 0);
+        const int written = kind.otherWritesPass ? kind.read(store, L"000004") : 0;
+        std::lock_guard<std::mutex> guard(lock);
+        sameFile = same, cachedOther = cached, loadedOther = loaded, writtenOther = written;
+        done = true;
+        changed.notify_all();
+      });
+      {
+        std::unique_lock<std::mutex> guard(lock);
+        EXPECT_TRUE(changed.wait_for(guard, std::chrono::seconds(30), [&] { return done; }))
+            << "a reader or writer waited for the held save";
+      }
+      writer.Release();
+      held.join();
+      readers.join();
+      EXPECT_EQ(sameFile, 0);
+      EXPECT_EQ(cachedOther, 0);
+      EXPECT_EQ(loadedOther, 0);
+      EXPECT_EQ(writtenOther, 0);
+      EXPECT_EQ(kind.read(store, L"000001"), 1);
+    }
+    COfflineDataManager fresh;
+    EXPECT_EQ(kind.read(fresh, L"000001"), 1);
+    fs::current_path(m_work);
+  }
 }
 
 }  // namespace

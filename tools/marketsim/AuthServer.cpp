@@ -101,15 +101,40 @@ private:
       return Close();
     if (m_buffer.size() < marketsim::AUTH_HEADER_BYTES + header.BodyLength)
       return Read();
-    std::string reply = m_server.Answer(m_buffer.substr(0, marketsim::AUTH_HEADER_BYTES + header.BodyLength));
+    m_requestBytes = marketsim::AUTH_HEADER_BYTES + header.BodyLength;
+    if (m_server.m_hold)
+      return m_server.m_held.push_back(shared_from_this());
+    Respond();
+  }
+
+public:
+  // Answers the whole request read.
+  void Respond()
+  {
+    std::string reply = m_server.Answer(m_buffer.substr(0, m_requestBytes));
     if (m_disguised)
       reply.insert(0, "HTTP/1.1 200 OK\r\nContent-Type: audio/mp3;\r\nConnection: close;\r\n\r\n");
     Reply(std::move(reply));
   }
 
+private:
   bool m_headerBlockDone = false;
   bool m_disguised = false;
+  size_t m_requestBytes = 0;
 };
+
+void CAuthServer::InjectFault(E_SimFault fault)
+{
+  if (fault == ESF_Hold)
+    m_hold = true;
+  if (fault != ESF_None)
+    return;
+  m_hold = false;
+  const auto held = std::move(m_held);
+  m_held.clear();
+  for (const auto& connection : held)
+    connection->Respond();
+}
 
 CAuthServer::CAuthServer(CMarketSim& sim) : CSimServer(sim, "auth")
 {

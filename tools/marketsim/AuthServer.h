@@ -10,10 +10,13 @@
 // thread.
 
 #include "tools/marketsim/AuthConfig.h"
+#include "tools/marketsim/SimFault.h"
 #include "tools/marketsim/SimServer.h"
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 class CAuthServer : public CSimServer
 {
@@ -32,6 +35,9 @@ public:
   // io thread: every session handed out so far is forgotten, as when the service starts again: a quote link
   // that authenticates with one of them is refused (error 2) until the user logs in again.
   void ForgetSessions() { m_sessions.clear(); }
+  // io thread: hold keeps every whole request unanswered, none answers the held ones (each as it would be
+  // answered now, so a session handed out then is one forget has not seen); other faults do nothing here.
+  void InjectFault(E_SimFault fault);
   // io thread: a password changed elsewhere (the trading gateway); written to the configuration file.
   void SetAccountPassword(const std::string& name, const std::string& password);
 
@@ -67,4 +73,6 @@ private:
   std::string m_error;
   int m_nextSession;
   std::map<int, int> m_sessions; // user id -> session number of the last login
+  bool m_hold = false;
+  std::vector<std::shared_ptr<Connection>> m_held;  // requests kept back while m_hold
 };

@@ -204,6 +204,8 @@ std::string CMarketSetup::Control(CMarketSim& sim, const std::string& line)
       const int function = fault == ESF_Slow ? std::atoi(extra.c_str()) : value;
       trade->InjectFault(fault, fault == ESF_Slow ? value : 0, function);
     }
+    else if (auto* auth = dynamic_cast<CAuthServer*>(server); auth && (fault == ESF_Hold || fault == ESF_None))
+      auth->InjectFault(fault);
     else
       return "error not a quote, news or trading server";
     return "ok";

@@ -12,8 +12,8 @@
 //   kick      send the kick-off notice and close (quote server only)
 //   drop      close every connection
 //   slow N    delay every answer by N milliseconds
-//   hold      keep every answer back until the fault is cleared, then send them in order (quote server
-//             only; lets a client's test see the state between a request and its answer)
+//   hold      keep every answer back until the fault is cleared, then send them in order (quote and
+//             authentication servers; lets a client's test see the state between a request and its answer)
 //   autherror send the error answer with code 31 (the session is no longer valid; quote server only)
 //   noupload  keep what messages 48 and 70 upload but leave their answers out, answering everything else
 //             (quote server only; the terminal's upload time-out, without the link's silence watch)

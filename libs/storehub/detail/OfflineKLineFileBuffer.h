@@ -1,7 +1,7 @@
 #pragma once
 // COfflineKLineFileBuffer: the cached image of one K-line file (one market, code, period and file
-// class). Owned by COfflineDataManager; used only with the store's K-line lock held, on the caller's
-// thread. Every change is saved before the call returns, so the store may drop a buffer at any time.
+// class). Owned by the store's K-line cache; a change works on a copy, on the caller's thread. Every change is
+// saved before the call returns, so the store may drop a buffer at any time.
 
 #include <cstdint>
 

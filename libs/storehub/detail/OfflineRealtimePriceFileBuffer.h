@@ -1,7 +1,7 @@
 #pragma once
 // COfflineRealtimePriceFileBuffer: the cached price snapshot of one merchandise and its 384-byte file.
-// Owned by COfflineDataManager; used only with the store's price lock held: saves run on the store's
-// price writer thread, loads and reads on whichever thread asks.
+// Owned by the store's price cache (COfflineBufferCache): a cached buffer is only read; a save works on a
+// copy of it, on the store's price writer thread; loads and reads run on whichever thread asks.
 
 #include <array>
 #include <cstddef>
@@ -35,7 +35,8 @@ class COfflineRealtimePriceFileBuffer
 {
 public:
   COfflineRealtimePriceFileBuffer(long marketId, const CString& code, T_OfflineStoreContext& context);
-  COfflineRealtimePriceFileBuffer(const COfflineRealtimePriceFileBuffer&) = delete;
+  // Copied only by a save, which works on its own version.
+  COfflineRealtimePriceFileBuffer(const COfflineRealtimePriceFileBuffer&) = default;
   COfflineRealtimePriceFileBuffer& operator=(const COfflineRealtimePriceFileBuffer&) = delete;
 
   bool Matches(long marketId, const CString& code) const;

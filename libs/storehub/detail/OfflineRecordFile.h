@@ -2,7 +2,7 @@
 // Loading and saving a file of fixed-size records (K-line and tick files): no header, whole records only.
 // Record has kStoredSize, Encode(uint8_t*) and Decode(const uint8_t*, size_t).
 //
-// Runs on the caller's thread with the lock of the file's cache held.
+// Runs on the caller's thread; a save holds the lock of its file.
 
 #include <cstdint>
 #include <string>

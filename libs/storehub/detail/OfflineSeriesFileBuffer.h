@@ -1,8 +1,8 @@
 #pragma once
 // COfflineSeriesFileBuffer: what the cached K-line and tick files have in common: the key, the path
 // built once from it, the records in memory and their file of fixed-size records, and the last-use
-// stamp. Owned by COfflineDataManager; used only with the store's lock of that cache held, on the
-// caller's thread.
+// stamp. Owned by the store's cache (COfflineBufferCache): a cached buffer is only read; a change works on
+// a copy of it, on the caller's thread.
 //
 // Last-use stamps are GetTickCount64 readings: 64 bits, so their order survives the wrap of the 32-bit
 // millisecond tick count after 49.7 days.
@@ -21,7 +21,6 @@ template <class Record>
 class COfflineSeriesFileBuffer
 {
 public:
-  COfflineSeriesFileBuffer(const COfflineSeriesFileBuffer&) = delete;
   COfflineSeriesFileBuffer& operator=(const COfflineSeriesFileBuffer&) = delete;
 
   // Reads the file; a missing or unreadable one leaves the series empty.
@@ -54,6 +53,8 @@ protected:
   {
     m_aRecords.SetSize(0, kSeriesGrowBy);
   }
+  // Copies are made only by a change of the file, which works on its own version.
+  COfflineSeriesFileBuffer(const COfflineSeriesFileBuffer&) = default;
   ~COfflineSeriesFileBuffer() = default;
 
   void Touch() { m_uStamp = GetTickCount64(); }

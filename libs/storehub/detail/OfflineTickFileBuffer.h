@@ -1,7 +1,7 @@
 #pragma once
 // COfflineTickFileBuffer: the cached image of one tick file (the latest unbroken run of ticks of one
-// merchandise). Owned by COfflineDataManager; used only with the store's tick lock held, on the caller's
-// thread. Every change is saved before the call returns.
+// merchandise). Owned by the store's tick cache; a change works on a copy, on the caller's thread. Every
+// change is saved before the call returns.
 
 #include "libs/storehub/detail/OfflineSeriesFileBuffer.h"
 #include "model/Tick.h"
