@@ -406,6 +406,11 @@ void CIoViewKLine::ClearMerchData(T_MerchNodeUserData* pData)
   if (!pData) return;
   pData->m_aKLinesCompare.RemoveAll();
   pData->m_aKLinesFull.RemoveAll();
+  ClearShownData(pData);
+}
+
+void CIoViewKLine::ClearShownData(T_MerchNodeUserData* pData)
+{
   if (pData->m_pKLinesShow) pData->m_pKLinesShow->RemoveAll();
   pData->m_iShowPosInFullList = 0;
   pData->m_iShowCountInFullList = 0;

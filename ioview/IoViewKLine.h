@@ -377,6 +377,8 @@ public:
   int GetShownTimeRange(CGmtTime& first, CGmtTime& last) const;
   virtual void SetMerchTitle(T_MerchNodeUserData* pData);
   void ClearMerchData(T_MerchNodeUserData* pData);
+  // The shown bars, the windows and the indicator nodes, the full and compared bars kept.
+  void ClearShownData(T_MerchNodeUserData* pData);
   // Moves the window to count bars from first (clamped), recomputes the indicators and lays out again.
   bool SetShowRange(int iFirst, int iCount);
   void ShowLastBarInStrip();

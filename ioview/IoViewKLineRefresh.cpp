@@ -211,14 +211,7 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   }
 
   // What ClearMerchData clears, the cached bars' copy keeping its room.
-  if (pData->m_pKLinesShow) pData->m_pKLinesShow->RemoveAll();
-  pData->m_iShowPosInFullList = 0;
-  pData->m_iShowCountInFullList = 0;
-  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) {
-    pData->aIndexs[i]->m_iShowPosInFullList = 0;
-    pData->aIndexs[i]->m_iShowCountInFullList = 0;
-  }
-  ClearIndexNodes(pData);
+  ClearShownData(pData);
   pData->m_aKLinesCompare.Copy(node->m_aKLines);
   // Ex-rights first (kept between rebuilds: only appended, changed or older bars put in front are adjusted), then
   // the period.
