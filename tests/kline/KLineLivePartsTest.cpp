@@ -12,6 +12,7 @@
 #include "chart/ChartRegion.h"
 #include "model/Merch.h"
 #include "model/WeightData.h"
+#include "tests/common/PictureDifference.h"
 #include "tests/kline/KLineTestSupport.h"
 
 namespace {
@@ -20,15 +21,7 @@ using klinetest::CKLineFixture;
 
 constexpr int kMarkedPageBars = 300;
 
-std::string FirstPixelDifference(const QImage& a, const QImage& b)
-{
-  if (a.size() != b.size()) return "size";
-  for (int y = 0; y < a.height(); y++)
-    for (int x = 0; x < a.width(); x++)
-      if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
-        return std::to_string(x) + "," + std::to_string(y);
-  return {};
-}
+using testimages::FirstPixelDifference;
 
 struct CMarkedPage : klinetest::TPushedPage<CMarkedPage>
 {

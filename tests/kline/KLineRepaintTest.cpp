@@ -17,6 +17,7 @@
 #include "model/Merch.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/QtBridge.h"
+#include "tests/common/PictureDifference.h"
 #include "tests/kline/KLineTestSupport.h"
 
 namespace {
@@ -146,16 +147,7 @@ TEST(KLineRepaintTest, XAxisIsLaidOutAnewWhenWhatItIsLaidOutFromChanges)
   }
 }
 
-// The first pixel that differs, as "x,y"; empty when the pictures are equal.
-std::string FirstDifference(const QImage& a, const QImage& b)
-{
-  if (a.size() != b.size()) return "size";
-  for (int y = 0; y < a.height(); y++)
-    for (int x = 0; x < a.width(); x++)
-      if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
-        return std::to_string(x) + "," + std::to_string(y);
-  return {};
-}
+using testimages::FirstPixelDifference;
 
 // The pick buffer's picture, read out whole.
 QImage PickPicture(CMemDCEx* pick)
@@ -275,8 +267,8 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
     const QImage exposed = charttest::Snapshot(&page.f.view);
     const QImage full = page.Full();
     charttest::SavePng(live, (std::string("KLineRepaint-") + c.name + ".png").c_str());
-    EXPECT_EQ(FirstDifference(live, full), "");
-    EXPECT_EQ(FirstDifference(exposed, full), "");
+    EXPECT_EQ(FirstPixelDifference(live, full), "");
+    EXPECT_EQ(FirstPixelDifference(exposed, full), "");
   }
 }
 
@@ -342,7 +334,7 @@ TEST(KLineRepaintTest, HitTestAfterPushSeesWhatAFullPaintPicks)
     EXPECT_EQ(hits(), lazy);
     const QImage fullPick = PickPicture(pick);
     charttest::SavePng(lazyPick, (std::string("KLineRepaintPick-") + c.name + ".png").c_str());
-    EXPECT_EQ(FirstDifference(lazyPick, fullPick), "");
+    EXPECT_EQ(FirstPixelDifference(lazyPick, fullPick), "");
   }
 }
 
