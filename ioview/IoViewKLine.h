@@ -32,6 +32,7 @@ class CCmdUI;
 #include "controls/toolbar/ChartBarView.h"
 #include "ioview/IoViewChart.h"
 #include "model/KLine.h"
+#include "model/KLineCombine.h"
 #include "model/MerchKLineNode.h"
 #include "model/MmiCommQuote.h"
 #include "ioview/trend/SaneIndex.h"
@@ -207,8 +208,10 @@ public:
 
   // ---- rebuild (IoViewKLineRefresh.cpp) ----
   // The native bars turned into bars of the period (adjusted first when weights are given and the mode asks).
+  // With starts given, a combined period gives there the first native bar of each of its bars (else it is emptied).
   static bool BuildFinalBars(const CArray<CKLine>& native, int iInterval, int iUserMinutes, int iUserDays,
-                             const CMerch* pMerch, int iWeightType, bool bAdjustVolume, CArray<CKLine>& out);
+                             const CMerch* pMerch, int iWeightType, bool bAdjustVolume, CArray<CKLine>& out,
+                             CArray<int>* starts = nullptr);
   // Where the window goes: at the end when it was there (or the old first bar is too near the end), else it keeps
   // its first bar. Returns false for no bars.
   static bool PlaceWindow(int iBars, int iNodeNumber, bool bAtEnd, int iOldFirstIndex, int& iFirst, int& iCount);
@@ -223,11 +226,15 @@ public:
   // Every overlay's window follows the main window again.
   void RealignOverlays();
   // The main record's native bars adjusted for ex-rights in the process-wide mode (the native bars themselves
-  // without weights or with mode 2). Kept between rebuilds: cNative (CompareKLines of the old and new native bars)
-  // 1 or 2 adjusts the last bar alone.
-  const CArray<CKLine>& AdjustedNativeBars(T_MerchNodeUserData* pData);
+  // without weights or with mode 2). Kept between rebuilds: iFront, the number of native bars at the front that
+  // are those of the rebuild before (0 when not known), leaves them as they were adjusted and adjusts the rest;
+  // without it, appended bars and older bars put in front are adjusted alone. iSameFront gets the number of bars at
+  // the front of the result that are those of the result before (0 when not known).
+  const CArray<CKLine>& AdjustedNativeBars(T_MerchNodeUserData* pData, int iFront, int& iSameFront);
   // Bars put through the ex-rights adjustment so far (a kept bar is not counted again).
   int64_t GetBarsAdjusted() const { return m_iBarsAdjusted; }
+  // Source bars the main record's period combination has gone over so far (kept period bars are not gone over again).
+  int64_t GetBarsCombined() const { return m_iBarsCombined; }
   int SetInterval(T_MerchNodeUserData* pData, int iInterval);
   void SetIntervalAll(int iInterval);
   // A period command (32790 + period) of the menu or the period bar; the user periods ask their count first.
@@ -802,11 +809,23 @@ protected:
     uint32_t uiCrc = 0;
     CGmtTime TimeWeights{0};
     int iInterval = -1;
+    // The record of the rebuild before, and whether it used the native bars themselves (the cache held none).
+    const T_MerchNodeUserData* pData = nullptr;
+    bool bNative = false;
   };
   T_WeightCache m_WeightCache;
+  // The main record's combined period bars of the rebuild before: the combination, the first source bar of each
+  // period bar and the last of them, so that a push combines again only the last period bars.
+  struct T_CombineCache
+  {
+    const T_MerchNodeUserData* pData = nullptr;
+    T_KLineCombination how;
+    CArray<int> aStarts;
+    CKLine last;
+  };
+  T_CombineCache m_CombineCache;
+  int64_t m_iBarsCombined = 0;
   int64_t m_iBarsAdjusted = 0;
-  // The room of the main record's period bars of the rebuild before the last: the next rebuild builds into it.
-  CArray<CKLine> m_aSpareBars;
   int m_iChouMaNotices = 0;
   // What the chip views were last told by this view's notices: the cursor's bar and price (kind 2, the pointer's or
   // the cross's); the pointer's notice of the last paint (the bar under the pointer, covered or not, the kind, price

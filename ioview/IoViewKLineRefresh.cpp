@@ -20,14 +20,79 @@
 #include "model/Market.h"
 #include "model/Merch.h"
 
-bool CIoViewKLine::BuildFinalBars(const CArray<CKLine>& native, int iInterval, int iUserMinutes, int iUserDays,
-                                  const CMerch* pMerch, int iWeightType, bool bAdjustVolume, CArray<CKLine>& out)
+namespace {
+
+// The combination a period's bars are made with from its base kind's bars; false for a period that takes those
+// bars as they are (copies set) or that cannot be combined (copies clear).
+bool CombinationOf(int iInterval, int iUserMinutes, int iUserDays, const CMerch* pMerch, T_KLineCombination& how,
+                   bool& copies)
 {
-  // out keeps its room where the bars are copied into it; a combination makes it anew, at once at about its size.
+  copies = false;
   int built = 0;
   E_KLineTypeBase base = EKTBDay;
   int multiple = 1;
-  if (!GetTimeIntervalInfo(iUserMinutes, iUserDays, iInterval, built, base, multiple)) {
+  if (!GetTimeIntervalInfo(iUserMinutes, iUserDays, iInterval, built, base, multiple)) return false;
+  switch (iInterval) {
+    case ENTIMinute:
+    case ENTIDay:
+    case ENTIMinute5:
+    case ENTIMinute60:
+    case ENTIMonth: copies = true; return false;
+    case ENTIMinute10:
+    case ENTIMinute15:
+    case ENTIMinute30:
+    case ENTIMinuteUser: {
+      if (multiple == 1) {
+        copies = true;
+        return false;
+      }
+      const CMarket* market = pMerch ? pMerch->m_pMarket : nullptr;
+      if (!market || market->m_aOpenCloseTimes.IsEmpty()) return false;
+      how.eKind = T_KLineCombination::EKCMinutes;
+      // The combiner takes the length in minutes of the bars it builds.
+      how.iCount = iInterval == ENTIMinuteUser ? iUserMinutes : (iInterval == ENTIMinute10 ? 10 : iInterval == ENTIMinute15 ? 15 : 30);
+      how.iTimeInit = market->m_iTimeInit;
+      how.aSessions.Copy(market->m_aOpenCloseTimes);
+      return true;
+    }
+    case ENTIDayUser: how.eKind = T_KLineCombination::EKCDays; how.iCount = multiple; return true;
+    case ENTIWeek: how.eKind = T_KLineCombination::EKCWeek; how.iCount = 1; return true;
+    case ENTIQuarter: how.eKind = T_KLineCombination::EKCMonths; how.iCount = 3; return true;
+    case ENTIYear: how.eKind = T_KLineCombination::EKCMonths; how.iCount = 12; return true;
+    default: return false;
+  }
+}
+
+// The combination of source into out, out first given room for about the combined bars (the first bar takes it),
+// then growing by the array's own steps again.
+bool CombineWithRoom(const T_KLineCombination& how, const CArray<CKLine>& source, CArray<CKLine>& out,
+                     CArray<int>* starts)
+{
+  const INT_PTR n = source.GetSize();
+  INT_PTR estimate = 0;
+  switch (how.eKind) {
+    case T_KLineCombination::EKCMinutes: break;
+    case T_KLineCombination::EKCDays:
+    case T_KLineCombination::EKCMonths: estimate = n / std::max(how.iCount, 1); break;
+    case T_KLineCombination::EKCWeek: estimate = n / 4; break;
+  }
+  if (estimate > 0) out.SetSize(0, estimate + 8);
+  const bool done = CombineKLines(how, source, out, 0, starts);
+  if (estimate > 0) out.SetSize(out.GetSize(), 0);
+  return done;
+}
+
+}  // namespace
+
+bool CIoViewKLine::BuildFinalBars(const CArray<CKLine>& native, int iInterval, int iUserMinutes, int iUserDays,
+                                  const CMerch* pMerch, int iWeightType, bool bAdjustVolume, CArray<CKLine>& out,
+                                  CArray<int>* starts)
+{
+  if (starts) starts->RemoveAll();
+  T_KLineCombination how;
+  bool copies = false;
+  const bool combines = CombinationOf(iInterval, iUserMinutes, iUserDays, pMerch, how, copies);
+  if (!combines && !copies) {
     out.RemoveAll();
     return false;
   }
@@ -38,77 +103,24 @@ bool CIoViewKLine::BuildFinalBars(const CArray<CKLine>& native, int iInterval, i
   if (pMerch && iWeightType != 2 && !pMerch->m_aWeightDatas.IsEmpty() && !IsFuturesLike(pMerch)) {
     if (WeightKLines(native, pMerch->m_aWeightDatas, iWeightType == 0, adjusted, bAdjustVolume)) source = &adjusted;
   }
-
-  const INT_PTR n = source->GetSize();
-  // Room for about the combined bars at once (the combination's first bar takes it), then growth by the array's
-  // own steps again.
-  auto room = [&out](INT_PTR estimate) { out.SetSize(0, estimate + 8); };
-  auto combined = [&out](bool done) {
-    out.SetSize(out.GetSize(), 0);
-    return done;
-  };
-  switch (iInterval) {
-    case ENTIMinute:
-    case ENTIDay:
-    case ENTIMinute5:
-    case ENTIMinute60:
-    case ENTIMonth:
-      out.Copy(*source);
-      return true;
-    case ENTIMinute10:
-    case ENTIMinute15:
-    case ENTIMinute30:
-    case ENTIMinuteUser: {
-      if (multiple == 1) {
-        out.Copy(*source);
-        return true;
-      }
-      const CMarket* market = pMerch ? pMerch->m_pMarket : nullptr;
-      if (!market || market->m_aOpenCloseTimes.IsEmpty()) {
-        out.RemoveAll();
-        return false;
-      }
-      const int minutes = iInterval == ENTIMinuteUser ? iUserMinutes : (iInterval == ENTIMinute10 ? 10 : iInterval == ENTIMinute15 ? 15 : 30);
-      // The combiner takes the length in minutes of the bars it builds.
-      return CombineMinuteKLines(market->m_iTimeInit, market->m_aOpenCloseTimes, minutes, *source, out);
-    }
-    case ENTIDayUser: room(n / std::max(multiple, 1)); return combined(CombineDayKLines(*source, multiple, out));
-    case ENTIWeek: room(n / 4); return combined(CombineWeekKLines(*source, out));
-    case ENTIQuarter: room(n / 45); return combined(CombineMonthKLines(*source, 3, out));
-    case ENTIYear: room(n / 180); return combined(CombineMonthKLines(*source, 12, out));
-    default: out.RemoveAll(); return false;
+  // out keeps its room where the bars are copied into it.
+  if (copies) {
+    out.Copy(*source);
+    return true;
   }
+  return CombineWithRoom(how, *source, out, starts);
 }
 
 namespace {
 
-// The same bar to its bits: time, the eight values and both extra values.
+// The same bar to its bits: time, the eight values and both extra values, which lie one after the other from the
+// bar's start with no gap between them.
 bool SameBar(const CKLine& a, const CKLine& b)
 {
-  static_assert(offsetof(CKLine, m_fHold) == offsetof(CKLine, m_fPriceOpen) + 7 * sizeof(float));
-  return a.m_TimeCurrent == b.m_TimeCurrent && a.m_sExtra1 == b.m_sExtra1 && a.m_sExtra2 == b.m_sExtra2 &&
-         std::memcmp(&a.m_fPriceOpen, &b.m_fPriceOpen, 8 * sizeof(float)) == 0;
-}
-
-// Whether the period's bars are the base kind's bars as they are (no combination).
-bool PeriodCopiesBars(int iInterval, int iUserMinutes, int iUserDays)
-{
-  int built = 0;
-  E_KLineTypeBase base = EKTBDay;
-  int multiple = 1;
-  if (!GetTimeIntervalInfo(iUserMinutes, iUserDays, iInterval, built, base, multiple)) return false;
-  switch (iInterval) {
-    case ENTIMinute:
-    case ENTIDay:
-    case ENTIMinute5:
-    case ENTIMinute60:
-    case ENTIMonth: return true;
-    case ENTIMinute10:
-    case ENTIMinute15:
-    case ENTIMinute30:
-    case ENTIMinuteUser: return multiple == 1;
-    default: return false;
-  }
+  static_assert(offsetof(CKLine, m_TimeCurrent) == 0 && sizeof(CGmtTime) == 8);
+  static_assert(offsetof(CKLine, m_fPriceOpen) == 8 && offsetof(CKLine, m_fHold) == 8 + 7 * sizeof(float));
+  static_assert(offsetof(CKLine, m_sExtra1) == 40 && offsetof(CKLine, m_sExtra2) == 42);
+  return std::memcmp(&a, &b, 44) == 0;
 }
 
 // A recomputation that did not come takes no word about the bars into a later one.
@@ -210,21 +222,33 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
     if (equal) return 1;
   }
 
+  // The bars at the front of the cache that are those of the rebuild before, to their bits. A push changes the
+  // last bar or adds one: the ex-rights and the combination are then worked out again for the last period bar and
+  // what follows it alone. A change before that (an older bar corrected, older history put in front) is rebuilt
+  // over all bars.
+  const int limit = std::min(L, J);
+  int front = 0;
+  while (front < limit && SameBar(node->m_aKLines[front], pData->m_aKLinesCompare[front])) front++;
+  const CArray<int>& starts = m_CombineCache.aStarts;
+  const bool combinedBefore = m_CombineCache.pData == pData && !starts.IsEmpty();
+  const int tail = combinedBefore ? starts[starts.GetSize() - 1] : L - 1;
+  if (front < tail) front = 0;
+
   // What ClearMerchData clears, the cached bars' copy keeping its room.
   ClearShownData(pData);
-  pData->m_aKLinesCompare.Copy(node->m_aKLines);
+  pData->m_aKLinesCompare.SetSize(J, -1);
+  for (int i = front; i < J; i++) pData->m_aKLinesCompare[i] = node->m_aKLines[i];
   // Ex-rights first (kept between rebuilds: only appended, changed or older bars put in front are adjusted), then
   // the period.
-  const CArray<CKLine>& adjusted = AdjustedNativeBars(pData);
+  int sourceFront = 0;
+  const CArray<CKLine>& adjusted = AdjustedNativeBars(pData, front, sourceFront);
   // The old bars of the period (the indicators' lines were made from them, and the trend signals compare with
   // them) against the new: how many at the front are unchanged, to their bits.
   const int held = (int)pData->m_aKLinesFull.GetSize();
   int fresh = 0;
   int same = 0;
   int c = 0;  // as CompareKLines tells it: 0 the same, 1 the last bar changed, 2 one bar more, 3 other bars
-  auto compare = [&](const CArray<CKLine>& old, const CArray<CKLine>& bars) {
-    fresh = (int)bars.GetSize();
-    while (same < held && same < fresh && SameBar(old[same], bars[same])) same++;
+  auto tell = [&](const CArray<CKLine>& old, const CArray<CKLine>& bars) {
     if (!m_bDrawSaneIndex) return;
     if (held == 0 || fresh == 0)
       c = 3;
@@ -233,21 +257,63 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
     else
       c = fresh == held + 1 && same == held ? 2 : 3;
   };
-  if (PeriodCopiesBars(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes, pData->m_iTimeUserMultipleDays)) {
+  auto compare = [&](const CArray<CKLine>& old, const CArray<CKLine>& bars) {
+    fresh = (int)bars.GetSize();
+    while (same < held && same < fresh && SameBar(old[same], bars[same])) same++;
+    tell(old, bars);
+  };
+  T_KLineCombination how;
+  bool copies = false;
+  const bool combines = CombinationOf(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
+                                      pData->m_iTimeUserMultipleDays, pMerch, how, copies);
+  // The period bars of the rebuild before stay up to the last one that starts before the changed source bars; that
+  // one is combined again, with what follows it. Only over the combination before and its bars as they were left.
+  INT_PTR resume = 0;
+  const INT_PTR kept = combines && combinedBefore && sourceFront > 0 && m_CombineCache.how == how &&
+                               held == (int)starts.GetSize() && held != CMerchKLineNode::kMaxKLines &&
+                               SameBar(pData->m_aKLinesFull[held - 1], m_CombineCache.last)
+                           ? KeptCombinedBars(starts, sourceFront, resume)
+                           : 0;
+  CArray<CKLine> tailBars;
+  CArray<int> tailStarts;
+  if (copies) {
     // The period's bars are the adjusted ones: only those after the unchanged front are copied over the old.
+    m_CombineCache = T_CombineCache();
     compare(pData->m_aKLinesFull, adjusted);
     pData->m_aKLinesFull.SetSize(fresh, -1);
     for (int i = same; i < fresh; i++) pData->m_aKLinesFull[i] = adjusted[i];
+  } else if (kept > 0 && CombineKLines(how, adjusted, tailBars, resume, &tailStarts)) {
+    // The tail combined again over the kept bars.
+    m_iBarsCombined += adjusted.GetSize() - resume;
+    CArray<CKLine>& bars = pData->m_aKLinesFull;
+    fresh = (int)(kept + tailBars.GetSize());
+    same = (int)kept;
+    while (same < held && same < fresh && SameBar(bars[same], tailBars[same - kept])) same++;
+    tell(bars, bars);  // not at kMaxKLines: the old bars are not read
+    bars.SetSize(fresh, -1);
+    for (int i = same; i < fresh; i++) bars[i] = tailBars[i - kept];
+    m_CombineCache.aStarts.SetSize(kept, -1);
+    m_CombineCache.aStarts.Append(tailStarts);
   } else {
-    // Combined into the room of the rebuild before; the old bars become the room of the next.
-    CArray<CKLine> finalBars(std::move(m_aSpareBars));
-    if (!BuildFinalBars(adjusted, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
-                        pData->m_iTimeUserMultipleDays, pMerch, 2, true, finalBars))
+    // Combined anew.
+    CArray<CKLine> finalBars;
+    CArray<int> finalStarts;
+    if (combines) m_iBarsCombined += adjusted.GetSize();
+    if (!combines || !CombineWithRoom(how, adjusted, finalBars, &finalStarts)) {
       finalBars.RemoveAll();
+      finalStarts.RemoveAll();
+    }
     compare(pData->m_aKLinesFull, finalBars);
-    m_aSpareBars = std::move(pData->m_aKLinesFull);
     pData->m_aKLinesFull = std::move(finalBars);
+    m_CombineCache = T_CombineCache();
+    if (!finalStarts.IsEmpty()) {
+      m_CombineCache.pData = pData;
+      m_CombineCache.how = how;
+      m_CombineCache.aStarts = std::move(finalStarts);
+    }
   }
+  if (m_CombineCache.pData == pData && !pData->m_aKLinesFull.IsEmpty())
+    m_CombineCache.last = pData->m_aKLinesFull[pData->m_aKLinesFull.GetSize() - 1];
   // The kept formula runs (the trend signals' and the indicators') go on from their last bar only over bars that
   // extend those they ran over: any other change (an older bar replaced, new ex-rights terms, fewer bars) makes
   // them full runs, even where the runs' few sampled bars did not see it. Going on, each indicator line's nodes of
@@ -449,6 +515,9 @@ int CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   bool changed = false;
   const int c = bForce ? 1 : CompareKLines(node->m_aKLines, pData->m_aKLinesCompare);
   if (c != 0) {
+    // The ex-rights cache stands for the main record's copy of the rebuild before (a record that was the main one).
+    if (m_WeightCache.pData == pData) m_WeightCache = T_WeightCache();
+    if (m_CombineCache.pData == pData) m_CombineCache = T_CombineCache();
     pData->m_aKLinesCompare.Copy(node->m_aKLines);
     // An overlay keeps its volumes as they are.
     CArray<CKLine> fresh;
@@ -502,20 +571,25 @@ void CIoViewKLine::RealignOverlays()
     if (m_aMerchDatas[i] && !m_aMerchDatas[i]->bMainMerch) UpdateSubMerchKLine(m_aMerchDatas[i], false);
 }
 
-const CArray<CKLine>& CIoViewKLine::AdjustedNativeBars(T_MerchNodeUserData* pData)
+const CArray<CKLine>& CIoViewKLine::AdjustedNativeBars(T_MerchNodeUserData* pData, int iFront, int& iSameFront)
 {
   CMerch* pMerch = pData->m_pMerchNode;
   const CArray<CKLine>& native = pData->m_aKLinesCompare;
   const int mode = GetWeightType();
+  T_WeightCache& cache = m_WeightCache;
+  iSameFront = 0;
   if (!pMerch || mode == 2 || pMerch->m_aWeightDatas.IsEmpty() || IsFuturesLike(pMerch)) {
-    m_WeightCache = T_WeightCache();
+    // The native bars before were these too only when the cache held none for this record.
+    if (cache.pData == pData && cache.bNative) iSameFront = iFront;
+    cache = T_WeightCache();
+    cache.pData = pData;
+    cache.bNative = true;
     return native;
   }
   const bool forward = mode == 0;
-  T_WeightCache& cache = m_WeightCache;
   const int n = (int)native.GetSize();
   const int held = (int)cache.aRaw.GetSize();
-  const bool sameTerms = cache.pMerch == pMerch && cache.iMode == mode &&
+  const bool sameTerms = cache.pMerch == pMerch && cache.pData == pData && cache.iMode == mode &&
                          cache.iWeights == (int)pMerch->m_aWeightDatas.GetSize() &&
                          cache.uiCrc == pMerch->m_uiWeightCrc && cache.TimeWeights == pMerch->m_TimeWeightData &&
                          cache.iInterval == pData->m_eTimeIntervalCompare && held == (int)cache.aBars.GetSize();
@@ -532,20 +606,31 @@ const CArray<CKLine>& CIoViewKLine::AdjustedNativeBars(T_MerchNodeUserData* pDat
   };
   auto sameRaw = [&](int nativeFrom, int rawFrom, int count) {
     for (int i = count - 1; i >= 0; i--)
-      if (!native[nativeFrom + i].IsEqual(cache.aRaw[rawFrom + i])) return false;
+      if (!SameBar(native[nativeFrom + i], cache.aRaw[rawFrom + i])) return false;
     return true;
   };
+  if (sameTerms && held > 0 && iFront > 0 && iFront <= held && iFront <= n) {
+    // The caller's word on the front: the raw bars held are the native bars of the rebuild before, whose first
+    // iFront bars are unchanged. The bars after them are replaced.
+    cache.aBars.SetSize(n, -1);
+    cache.aRaw.SetSize(n, -1);
+    adjustRun(iFront, n - iFront, n > iFront ? &cache.aBars[iFront] : nullptr);
+    for (int i = iFront; i < n; i++) cache.aRaw[i] = native[i];
+    iSameFront = iFront;
+    return cache.aBars;
+  }
   if (sameTerms && held > 0 && n == held + 1 && sameRaw(0, 0, held)) {
     // A bar appended.
     cache.aBars.SetSize(n);
     adjustRun(n - 1, 1, &cache.aBars[n - 1]);
     cache.aRaw.Add(native[n - 1]);
+    iSameFront = held;
     return cache.aBars;
   }
   if (sameTerms && held > 0 && n >= held && sameRaw(n - held, 0, held - 1)) {
     // Older history put in front (zooming out), or nothing new; the newest bar may have changed.
     const int older = n - held;
-    const bool lastSame = native[n - 1].IsEqual(cache.aRaw[held - 1]);
+    const bool lastSame = SameBar(native[n - 1], cache.aRaw[held - 1]);
     if (older > 0) {
       CArray<CKLine> bars;
       bars.SetSize(n);
@@ -558,6 +643,7 @@ const CArray<CKLine>& CIoViewKLine::AdjustedNativeBars(T_MerchNodeUserData* pDat
       cache.aRaw.Copy(native);
     else if (!lastSame)
       cache.aRaw[held - 1] = native[n - 1];
+    iSameFront = older > 0 ? 0 : lastSame ? n : n - 1;
     return cache.aBars;
   }
   cache = T_WeightCache();
@@ -565,6 +651,7 @@ const CArray<CKLine>& CIoViewKLine::AdjustedNativeBars(T_MerchNodeUserData* pDat
   if (n > 0) adjustRun(0, n, &cache.aBars[0]);
   cache.aRaw.Copy(native);
   cache.pMerch = pMerch;
+  cache.pData = pData;
   cache.iMode = mode;
   cache.iWeights = (int)pMerch->m_aWeightDatas.GetSize();
   cache.uiCrc = pMerch->m_uiWeightCrc;

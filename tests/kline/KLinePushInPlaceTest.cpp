@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -27,16 +28,18 @@ namespace pushinplace {
 
 constexpr int kBars = 600;
 
-// The view with its trend signals' kept run in reach.
+// The view with its trend signals' kept run and its kept ex-rights and combined bars in reach.
 class CKLineView : public CIoViewKLine
 {
 public:
+  using CIoViewKLine::m_CombineCache;
   using CIoViewKLine::m_pSaneRun;
+  using CIoViewKLine::m_WeightCache;
 };
 
 // Two K-line views of 600000 side by side over one hub: `pushed` takes each change as the running terminal does;
-// `fresh` forgets its indicators' and its trend signals' kept runs before each change, so every line of it is
-// computed over all bars.
+// `fresh` forgets its indicators' and its trend signals' kept runs, its adjusted and its combined bars before each
+// change, so every bar and every line of it is worked out over all bars.
 // The library: the shipped system formulas, one of the user's that reads the shown window and one whose first line
 // every bar's value of is the highest high of all bars.
 struct CPushPair
@@ -93,11 +96,11 @@ struct CPushPair
     CKLineBParamMgr::Instance()->SetFile(CString());
   }
 
-  CArray<CKLine>& Cache()
+  CArray<CKLine>& Cache(E_KLineTypeBase kind = EKTBDay)
   {
     int index = -1;
     CMerchKLineNode* node = nullptr;
-    stock->FindMerchKLineNode(EKTBDay, index, node);
+    stock->FindMerchKLineNode(kind, index, node);
     return node->m_aKLines;
   }
   static T_MerchNodeUserData* Main(CIoViewKLine& view) { return view.GetMerchDatas()[0]; }
@@ -108,6 +111,8 @@ struct CPushPair
     for (INT_PTR i = 0; i < Main(fresh)->aIndexs.GetSize(); i++)
       if (Main(fresh)->aIndexs[i]->m_pRunState) Main(fresh)->aIndexs[i]->m_pRunState->Reset();
     if (fresh.m_pSaneRun) fresh.m_pSaneRun->Reset();
+    fresh.m_WeightCache = decltype(fresh.m_WeightCache)();
+    fresh.m_CombineCache = decltype(fresh.m_CombineCache)();
     act(fresh);
   }
   void Push()
@@ -153,15 +158,27 @@ bool SameSaneNodes(const CArray<T_SaneIndexNode>& a, const CArray<T_SaneIndexNod
   return true;
 }
 
-// Every line of every indicator of the two views and their trend signals, compared.
-void ExpectSameLines(CIoViewKLine& pushed, CIoViewKLine& fresh)
+// Two bar lists to their bits.
+::testing::AssertionResult SameBars(const CArray<CKLine>& a, const CArray<CKLine>& b)
+{
+  if (a.GetSize() != b.GetSize())
+    return ::testing::AssertionFailure() << a.GetSize() << " bars against " << b.GetSize();
+  for (INT_PTR i = 0; i < a.GetSize(); i++)
+    if (std::memcmp(&a[i], &b[i], offsetof(CKLine, m_sExtra2) + sizeof(int16_t)) != 0)
+      return ::testing::AssertionFailure() << "bar " << i << " of " << a.GetSize() << " differs";
+  return ::testing::AssertionSuccess();
+}
+
+// Every bar, every line of every indicator of the two views and their trend signals (which a period of few bars
+// may not have), compared.
+void ExpectSameLines(CIoViewKLine& pushed, CIoViewKLine& fresh, bool bSignals = true)
 {
   T_MerchNodeUserData* a = CPushPair::Main(pushed);
   T_MerchNodeUserData* b = CPushPair::Main(fresh);
-  ASSERT_EQ(a->m_aKLinesFull.GetSize(), b->m_aKLinesFull.GetSize());
+  ASSERT_TRUE(SameBars(a->m_aKLinesFull, b->m_aKLinesFull));
   ASSERT_EQ(a->m_iShowPosInFullList, b->m_iShowPosInFullList);
   ASSERT_EQ(a->m_iShowCountInFullList, b->m_iShowCountInFullList);
-  EXPECT_FALSE(pushed.GetSaneNodes().IsEmpty());
+  if (bSignals) EXPECT_FALSE(pushed.GetSaneNodes().IsEmpty());
   EXPECT_TRUE(SameSaneNodes(pushed.GetSaneNodes(), fresh.GetSaneNodes()));
   ASSERT_EQ(a->aIndexs.GetSize(), b->aIndexs.GetSize());
   for (INT_PTR i = 0; i < a->aIndexs.GetSize(); i++) {
@@ -326,4 +343,168 @@ TEST(KLinePushInPlaceTest, PushedLinesEqualLinesComputedOverAllBars)
     EXPECT_TRUE(Painted(f.pushed) == Painted(f.fresh));
   }
   EXPECT_NE(close, 0.0f);  // the older bar was found
+}
+
+// The bars of a period combined from its base kind's bars (week, user days, quarter and year, minute multiples):
+// a change at the end combines again only the last period bar and what follows it, and adjusts for ex-rights only
+// the changed native bars; any other change works everything out anew. After every step the period bars (also
+// against the bars built over all native bars at once), every line and the picture equal those of a view that
+// works everything out over all bars.
+TEST(KLinePushInPlaceTest, CombinedPeriodsCombineOnlyTheirLastBarAgain)
+{
+  CPushPair f;
+  // Ex-rights events in the history of the day and the month bars.
+  for (int at : {100, 450}) {
+    CWeightData w;
+    w.m_Time = f.Cache()[at].m_TimeCurrent;
+    w.m_fGiveShares = 10000.0f;  // 1 per 10
+    w.m_fCashBonus = 500.0f;
+    f.stock->m_aWeightDatas.Add(w);
+  }
+  f.Both([&f](CIoViewKLine& v) { v.OnVDataPublicFileUpdate(f.stock, EPFTWeight); });
+  // 40 years of month bars, 1986 to 2025.
+  CArray<CKLine> months;
+  for (int m = 0; m < 480; m++) {
+    const float open = 8.0f + 0.1f * (float)(m % 50);
+    months.Add(klinetest::DayBar(CGmtTime(1986 + m / 12, m % 12 + 1, 1, 0, 0, 0).GetTime(), open,
+                                 m % 3 ? open + 0.4f : open - 0.3f));
+  }
+  klinetest::PutCache(f.stock, EKTBMonth, months);
+  // Ten days of five-minute bars in the sessions 09:30-11:30 and 13:00-15:00.
+  CMarket* market = f.stock->m_pMarket;
+  market->m_iTimeInit = 510;
+  market->m_aOpenCloseTimes.RemoveAll();
+  market->m_aOpenCloseTimes.Add(T_OpenCloseTime{570, 689});
+  market->m_aOpenCloseTimes.Add(T_OpenCloseTime{780, 899});
+  CArray<CKLine> fives;
+  for (int day = 0; day < 10; day++)
+    for (int minute = 570; minute < 900; minute += 5) {
+      if (minute >= 690 && minute < 780) continue;
+      const int64_t t = CGmtTime(2026, 2, 16 + day, 0, 0, 0).GetTime() + 60 * minute;
+      const float open = 10.0f + 0.02f * (float)(fives.GetSize() % 60);
+      fives.Add(klinetest::DayBar(t, open, fives.GetSize() % 2 ? open + 0.05f : open - 0.04f));
+    }
+  klinetest::PutCache(f.stock, EKTBMinute5, fives);
+
+  const int64_t kDay = 86400;
+  auto push = [](CPushPair& p, E_KLineTypeBase kind, float by) {
+    CKLine& last = p.Cache(kind)[p.Cache(kind).GetSize() - 1];
+    last.m_fPriceClose += by;
+    last.m_fPriceHigh = std::max(last.m_fPriceHigh, last.m_fPriceClose);
+    last.m_fVolume += 300.0f;
+    p.Push();
+  };
+  auto append = [](CPushPair& p, E_KLineTypeBase kind, CGmtTime at) {
+    CKLine bar = p.Cache(kind)[p.Cache(kind).GetSize() - 1];
+    bar.m_TimeCurrent = at;
+    bar.m_fPriceClose += 0.25f;
+    bar.m_fPriceHigh += 0.25f;
+    p.Cache(kind).Add(bar);
+    p.Push();
+  };
+  auto after = [](CPushPair& p, E_KLineTypeBase kind, int64_t seconds) {
+    return p.Cache(kind)[p.Cache(kind).GetSize() - 1].m_TimeCurrent + CGmtTimeSpan(seconds);
+  };
+  auto correct = [](CPushPair& p, E_KLineTypeBase kind, INT_PTR fromEnd) {
+    CKLine& bar = p.Cache(kind)[fromEnd >= 0 ? p.Cache(kind).GetSize() - 1 - fromEnd : -fromEnd];
+    bar.m_fPriceClose += 1.5f;
+    bar.m_fPriceHigh += 1.5f;
+    p.Push();
+  };
+  auto period = [](CPushPair& p, int interval) { p.Both([interval](CIoViewKLine& v) { v.SetIntervalAll(interval); }); };
+  constexpr int kTail = 16;  // at most this many native bars combined and adjusted again; -1: all of them
+  const struct
+  {
+    const char* step;
+    E_KLineTypeBase kind;  // the base kind of the period
+    std::function<void(CPushPair&)> act;
+    int iRedone;
+    bool bSignals;  // the period has enough bars for trend signals
+  } kSteps[] = {
+      {"week", EKTBDay, [&](CPushPair& p) { period(p, ENTIWeek); }, -1, true},
+      {"the week's last day moves", EKTBDay, [&](CPushPair& p) { push(p, EKTBDay, 0.2f); }, kTail, true},
+      {"and falls", EKTBDay, [&](CPushPair& p) { push(p, EKTBDay, -0.6f); }, kTail, true},
+      {"a Saturday in the same week", EKTBDay, [&](CPushPair& p) { append(p, EKTBDay, after(p, EKTBDay, kDay)); }, kTail, true},
+      {"a day that opens a new week", EKTBDay, [&](CPushPair& p) { append(p, EKTBDay, after(p, EKTBDay, 2 * kDay)); }, kTail, true},
+      {"the new week's second day", EKTBDay, [&](CPushPair& p) { append(p, EKTBDay, after(p, EKTBDay, kDay)); }, kTail, true},
+      {"a day opening a new month", EKTBDay,
+       [&](CPushPair& p) {
+         const CGmtTime last = after(p, EKTBDay, 0);
+         append(p, EKTBDay, CGmtTime(last.GetYear() + (last.GetMonth() == 12), last.GetMonth() % 12 + 1, 1, 0, 0, 0));
+       },
+       kTail, true},
+      {"its close moves", EKTBDay, [&](CPushPair& p) { push(p, EKTBDay, 0.3f); }, kTail, true},
+      {"the day after it", EKTBDay, [&](CPushPair& p) { append(p, EKTBDay, after(p, EKTBDay, kDay)); }, kTail, true},
+      {"an older day of the last week corrected", EKTBDay, [&](CPushPair& p) { correct(p, EKTBDay, 1); }, kTail, true},
+      {"a day of an earlier week corrected", EKTBDay, [&](CPushPair& p) { correct(p, EKTBDay, -300); }, -1, true},
+      {"pushed after the correction", EKTBDay, [&](CPushPair& p) { push(p, EKTBDay, 0.1f); }, kTail, true},
+      {"ex-rights event added", EKTBDay,
+       [&](CPushPair& p) {
+         CWeightData w;
+         w.m_Time = p.Cache()[500].m_TimeCurrent;
+         w.m_fGiveShares = 20000.0f;
+         p.stock->m_aWeightDatas.Add(w);
+         p.Both([&p](CIoViewKLine& v) { v.OnVDataPublicFileUpdate(p.stock, EPFTWeight); });
+       },
+       -1, true},
+      {"pushed after the event", EKTBDay, [&](CPushPair& p) { push(p, EKTBDay, 0.2f); }, kTail, true},
+      {"3 days",
+       EKTBDay,
+       [&](CPushPair& p) {
+         p.Both([](CIoViewKLine& v) {
+           v.SetUserCycle(ENTIDayUser, 3);
+           v.SetIntervalAll(ENTIDayUser);
+         });
+       },
+       -1, true},
+      {"3 days: the last day moves", EKTBDay, [&](CPushPair& p) { push(p, EKTBDay, 0.2f); }, kTail, true},
+      {"3 days: the next day", EKTBDay, [&](CPushPair& p) { append(p, EKTBDay, after(p, EKTBDay, kDay)); }, kTail, true},
+      {"3 days: a day three on", EKTBDay, [&](CPushPair& p) { append(p, EKTBDay, after(p, EKTBDay, 3 * kDay)); }, kTail, true},
+      {"3 days: an older day corrected", EKTBDay, [&](CPushPair& p) { correct(p, EKTBDay, -200); }, -1, true},
+      {"year", EKTBMonth, [&](CPushPair& p) { period(p, ENTIYear); }, -1, false},
+      {"the year's last month moves", EKTBMonth, [&](CPushPair& p) { push(p, EKTBMonth, 0.2f); }, kTail, false},
+      {"a month opening a new year", EKTBMonth, [&](CPushPair& p) { append(p, EKTBMonth, CGmtTime(2026, 1, 1, 0, 0, 0)); }, kTail, false},
+      {"quarter", EKTBMonth, [&](CPushPair& p) { period(p, ENTIQuarter); }, -1, true},
+      {"a month in the same quarter", EKTBMonth, [&](CPushPair& p) { append(p, EKTBMonth, CGmtTime(2026, 2, 1, 0, 0, 0)); }, kTail, true},
+      {"the quarter's first month corrected", EKTBMonth, [&](CPushPair& p) { correct(p, EKTBMonth, 1); }, kTail, true},
+      {"a month opening a new quarter", EKTBMonth,
+       [&](CPushPair& p) {
+         append(p, EKTBMonth, CGmtTime(2026, 3, 1, 0, 0, 0));
+         append(p, EKTBMonth, CGmtTime(2026, 4, 1, 0, 0, 0));
+       },
+       2 * kTail, true},
+      {"a month of an earlier quarter corrected", EKTBMonth, [&](CPushPair& p) { correct(p, EKTBMonth, 4); }, -1, true},
+      {"30 minutes", EKTBMinute5, [&](CPushPair& p) { period(p, ENTIMinute30); }, -1, true},
+      {"the last five minutes move", EKTBMinute5, [&](CPushPair& p) { push(p, EKTBMinute5, 0.05f); }, kTail, true},
+      {"five minutes opening the next day", EKTBMinute5,
+       [&](CPushPair& p) { append(p, EKTBMinute5, after(p, EKTBMinute5, kDay + 60 * (570 - 895))); }, kTail, true},
+      {"the next five minutes", EKTBMinute5, [&](CPushPair& p) { append(p, EKTBMinute5, after(p, EKTBMinute5, 300)); }, kTail, true},
+      {"the half hour's first five minutes corrected", EKTBMinute5, [&](CPushPair& p) { correct(p, EKTBMinute5, 1); }, kTail, true},
+      {"five minutes of an earlier half hour corrected", EKTBMinute5, [&](CPushPair& p) { correct(p, EKTBMinute5, 20); }, -1, true},
+      {"week again", EKTBDay, [&](CPushPair& p) { period(p, ENTIWeek); }, -1, true},
+      {"pushed again", EKTBDay, [&](CPushPair& p) { push(p, EKTBDay, -0.2f); }, kTail, true},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.step);
+    const int64_t combined = f.pushed.GetBarsCombined();
+    const int64_t adjusted = f.pushed.GetBarsAdjusted();
+    step.act(f);
+    const int64_t all = f.Cache(step.kind).GetSize();
+    if (step.iRedone < 0) {
+      EXPECT_GE(f.pushed.GetBarsCombined() - combined, all);
+    } else {
+      EXPECT_LE(f.pushed.GetBarsCombined() - combined, step.iRedone);
+      EXPECT_GT(f.pushed.GetBarsCombined() - combined, 0);
+      EXPECT_LE(f.pushed.GetBarsAdjusted() - adjusted, step.iRedone);
+    }
+    T_MerchNodeUserData* main = CPushPair::Main(f.pushed);
+    CArray<CKLine> whole;
+    ASSERT_TRUE(CIoViewKLine::BuildFinalBars(f.Cache(step.kind), main->m_eTimeIntervalFull,
+                                             main->m_iTimeUserMultipleMinutes, main->m_iTimeUserMultipleDays, f.stock,
+                                             CIoViewBase::GetWeightType(), true, whole));
+    EXPECT_GT(whole.GetSize(), 3);
+    EXPECT_TRUE(SameBars(main->m_aKLinesFull, whole));
+    ExpectSameLines(f.pushed, f.fresh, step.bSignals);
+    EXPECT_TRUE(Painted(f.pushed) == Painted(f.fresh));
+  }
 }
