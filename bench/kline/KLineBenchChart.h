@@ -10,6 +10,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
+#include "model/KLineCombine.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/WeightData.h"
@@ -85,7 +86,47 @@ struct T_KLineBenchChart
       }
     }
     bars = node.get();
+    pushed = bars;
+    // The quarter is combined from month bars, the 30 minutes from five-minute bars: the month bars of the days,
+    // or 100,000 five-minute bars (48 a day) over the newest days, each day's close moved through its bars.
+    std::unique_ptr<CMerchKLineNode> base;
+    if (interval == ENTIQuarter || interval == ENTIMinute30) {
+      base = std::make_unique<CMerchKLineNode>();
+      base->m_iMarketId = 1;
+      base->m_StrCode = L"600000";
+    }
+    if (interval == ENTIQuarter) {
+      base->m_eKLineTypeBase = EKTBMonth;
+      CombineMonthKLines(bars->m_aKLines, 1, base->m_aKLines);
+    }
+    if (interval == ENTIMinute30) {
+      base->m_eKLineTypeBase = EKTBMinute5;
+      constexpr int kPerDay = 48;
+      const int days = kBars / kPerDay;
+      for (int d = kBars - days; d < kBars; d++) {
+        const CKLine& day = bars->m_aKLines[d];
+        int slot = 0;
+        for (const T_OpenCloseTime& session : market->m_aOpenCloseTimes)
+          for (int m = session.m_iOpen; m < session.m_iClose; m += 5, slot++) {
+            CKLine k = day;
+            k.m_TimeCurrent = day.m_TimeCurrent + CGmtTimeSpan(60 * (int64_t)m);
+            const float at = (float)slot / kPerDay;
+            k.m_fPriceOpen = day.m_fPriceOpen + (day.m_fPriceClose - day.m_fPriceOpen) * at;
+            k.m_fPriceClose = day.m_fPriceOpen + (day.m_fPriceClose - day.m_fPriceOpen) * (at + 1.0f / kPerDay);
+            k.m_fPriceHigh = std::max(k.m_fPriceOpen, k.m_fPriceClose) + 0.01f;
+            k.m_fPriceLow = std::min(k.m_fPriceOpen, k.m_fPriceClose) - 0.01f;
+            k.m_fPriceAvg = (k.m_fPriceOpen + k.m_fPriceClose) / 2;
+            k.m_fVolume = day.m_fVolume / kPerDay;
+            k.m_fAmount = k.m_fVolume * k.m_fPriceAvg;
+            base->m_aKLines.Add(k);
+          }
+      }
+    }
     merch->m_aKLineNodes.push_back(std::move(node));
+    if (base) {
+      pushed = base.get();
+      merch->m_aKLineNodes.push_back(std::move(base));
+    }
     hub.SetServerTimeForTest(bars->m_aKLines[kBars - 1].m_TimeCurrent + CGmtTimeSpan(0, 10, 0, 0));
     CIoViewBase::SetWeightType(0);
 
@@ -120,7 +161,7 @@ struct T_KLineBenchChart
   // so that many pushes do not grow the bar into the highest volume of the window).
   void Push()
   {
-    CKLine& last = bars->m_aKLines[bars->m_aKLines.GetSize() - 1];
+    CKLine& last = pushed->m_aKLines[pushed->m_aKLines.GetSize() - 1];
     flip = !flip;
     last.m_fPriceClose += flip ? 0.01f : -0.01f;
     last.m_fVolume += flip ? 100.0f : -100.0f;
@@ -131,6 +172,7 @@ struct T_KLineBenchChart
   CViewData hub;
   CMerch* merch = nullptr;
   CMerchKLineNode* bars = nullptr;
+  CMerchKLineNode* pushed = nullptr;  // the bars of the period's base kind, whose last bar a push moves
   CWnd host;
   CBenchKLineView view;
   bool flip = false;

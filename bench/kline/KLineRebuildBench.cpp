@@ -1,7 +1,7 @@
 // The rebuild that every K-line notice and every pushed price runs through a K-line view of 1,600 x 900 pixels:
 // 100,000 day bars of one merchandise with 400 ex-rights events, forward ex-rights, MA in the main chart and MACD,
 // KDJ, RSI and VOL in four sub-charts, trend signals on. Timed at the day period and at the week period (bars
-// combined): (1) the full rebuild after a merchandise change (ex-rights, period, trend signals, the five
+// combined; a push also at the quarter, of month bars, and at 30 minutes, of five-minute bars): (1) the full rebuild after a merchandise change (ex-rights, period, trend signals, the five
 // indicators, layout), (2) one pushed price moving the last bar (the skip test, the incremental trend signals, the
 // indicators, layout). Beside them in the same run: the floor, the formula engine's own run of the five formulas
 // over the same bars, and the parts of the rebuild on their own (ex-rights, periods, signals, indicators, layout).
@@ -154,9 +154,9 @@ void BM_PartLayout(benchmark::State& state)
 }
 
 BENCHMARK(BM_FullRebuild)->Arg(ENTIDay)->Arg(ENTIWeek)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PushedPrice)->Arg(ENTIDay)->Arg(ENTIWeek)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PushedPrice)->Arg(ENTIDay)->Arg(ENTIWeek)->Arg(ENTIQuarter)->Arg(ENTIMinute30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulaFloor)->Args({ENTIDay, 1})->Args({ENTIWeek, 1})->Args({ENTIDay, 0})->Args({ENTIWeek, 0})
-    ->Unit(benchmark::kMillisecond);
+    ->Args({ENTIQuarter, 1})->Args({ENTIMinute30, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PagedBack)->Arg(ENTIDay)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartExRights)->Arg(ENTIDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartPeriod)->Arg(ENTIDay)->Arg(ENTIWeek)->Unit(benchmark::kMillisecond);
@@ -191,7 +191,7 @@ int main(int argc, char** argv)
   };
   std::printf("\n%-6s %-8s %10s %10s | %8s | %8s %8s %8s %8s %8s\n", "period", "path", "ms", "floor ms", "ratio",
               "exrights", "period", "signals", "indicat.", "layout");
-  for (int interval : {(int)ENTIDay, (int)ENTIWeek}) {
+  for (int interval : {(int)ENTIDay, (int)ENTIWeek, (int)ENTIQuarter, (int)ENTIMinute30}) {
     const std::string a = "/" + std::to_string(interval);
     const double exr = t("BM_PartExRights/" + std::to_string((int)ENTIDay));
     const double per = t("BM_PartPeriod" + a);
@@ -205,7 +205,8 @@ int main(int argc, char** argv)
       const double floor = t("BM_FormulaFloor" + a + "/1");
       if (total <= 0 || floor <= 0) continue;
       std::printf("%-6s %-8s %10.2f %10.2f | %8.2f | %7.1f%% %7.1f%% %7.1f%% %7.1f%% %7.1f%%\n",
-                  interval == ENTIDay ? "day" : "week", path, total, floor, total / floor,
+                  interval == ENTIDay ? "day" : interval == ENTIWeek ? "week" : interval == ENTIQuarter ? "quart." : "30min",
+                  path, total, floor, total / floor,
                   // A push adjusts its last bar alone and moves the signal states by one bar: no full parts.
                   full ? 100.0 * exr / total : 0.0, 100.0 * per / total, full ? 100.0 * sig / total : 0.0,
                   100.0 * ind / total, 100.0 * lay / total);

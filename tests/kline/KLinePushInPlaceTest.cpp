@@ -497,6 +497,14 @@ TEST(KLinePushInPlaceTest, CombinedPeriodsCombineOnlyTheirLastBarAgain)
       EXPECT_GT(f.pushed.GetBarsCombined() - combined, 0);
       EXPECT_LE(f.pushed.GetBarsAdjusted() - adjusted, step.iRedone);
     }
+    // The kept formula runs went on over the kept period bars after a change at the end (save those of an
+    // indicator that reads the shown window), and started anew after any other.
+    for (INT_PTR i = 0; i < CPushPair::Main(f.pushed)->aIndexs.GetSize(); i++) {
+      const T_IndexParam* x = CPushPair::Main(f.pushed)->aIndexs[i];
+      ASSERT_TRUE(x->m_pRunState);
+      EXPECT_EQ(x->m_pRunState->LastRunWentOn(), step.iRedone >= 0 && !x->bFullRecompute)
+          << platform::WideToUtf8(x->m_strIndexName.Str());
+    }
     T_MerchNodeUserData* main = CPushPair::Main(f.pushed);
     CArray<CKLine> whole;
     ASSERT_TRUE(CIoViewKLine::BuildFinalBars(f.Cache(step.kind), main->m_eTimeIntervalFull,
