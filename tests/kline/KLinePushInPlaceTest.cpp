@@ -73,6 +73,13 @@ struct CPushPair
     for (CKLineView* view : {&pushed, &fresh}) {
       view->SetViewData(&hub);
       EXPECT_TRUE((view == &pushed ? hostPushed : hostFresh).Create(*view, 1000, 700));
+      // Colours that show every part of the picture on the black ground.
+      for (int key = 0; key < ESCCount; key++) view->SetIoViewColor(key, RGB(90, 90, 110));
+      view->SetIoViewColor(ESCBackground, RGB(0, 0, 0));
+      view->SetIoViewColor(ESCText, RGB(192, 192, 192));
+      view->SetIoViewColor(ESCChartAxisLine, RGB(160, 0, 0));
+      view->SetIoViewColor(ESCKLineRise, RGB(255, 60, 60));
+      view->SetIoViewColor(ESCKLineFall, RGB(60, 255, 60));
       view->OnVDataMerchChanged(1, L"600000", stock);  // MA, and two sub-charts
       for (const wchar_t* name : {L"MACD", L"KDJ", L"WINTOP", L"ALLTOP"}) {
         view->AddSubRegion(FALSE, FALSE);
