@@ -63,8 +63,8 @@ bool CombinationOf(int iInterval, int iUserMinutes, int iUserDays, const CMerch*
   }
 }
 
-// The combination of source into out, out first given room for about the combined bars (the first bar takes it),
-// then growing by the array's own steps again.
+// The combination of source into out, out (and starts) first given room for about the combined bars (the first
+// bar takes it), then growing by the array's own steps again.
 bool CombineWithRoom(const T_KLineCombination& how, const CArray<CKLine>& source, CArray<CKLine>& out,
                      CArray<int>* starts)
 {
@@ -76,9 +76,15 @@ bool CombineWithRoom(const T_KLineCombination& how, const CArray<CKLine>& source
     case T_KLineCombination::EKCMonths: estimate = n / std::max(how.iCount, 1); break;
     case T_KLineCombination::EKCWeek: estimate = n / 4; break;
   }
-  if (estimate > 0) out.SetSize(0, estimate + 8);
+  if (estimate > 0) {
+    out.SetSize(0, estimate + 8);
+    if (starts) starts->SetSize(0, estimate + 8);
+  }
   const bool done = CombineKLines(how, source, out, 0, starts);
-  if (estimate > 0) out.SetSize(out.GetSize(), 0);
+  if (estimate > 0) {
+    out.SetSize(out.GetSize(), 0);
+    if (starts) starts->SetSize(starts->GetSize(), 0);
+  }
   return done;
 }
 

@@ -18,8 +18,9 @@ bool Combine(const CKLineArray& source, INT_PTR from, CKLineArray& out, CArray<i
   bool havePeriod = false;
   bool open = false;
   CKLine bar;
-  for (INT_PTR i = std::max<INT_PTR>(from, 0); i < source.GetSize(); i++) {
-    const CKLine& k = source[i];
+  const CKLine* bars = source.GetData();
+  for (INT_PTR i = std::max<INT_PTR>(from, 0), n = source.GetSize(); i < n; i++) {
+    const CKLine& k = bars[i];
     const CGmtTime t = k.m_TimeCurrent;
     if (!havePeriod || t < start || t > end) {
       CGmtTime newStart = start, newEnd = end;
