@@ -382,17 +382,29 @@ private:
       return rect == o.rect && text == o.text && clrText == o.clrText && iBkMode == o.iBkMode && clrBk == o.clrBk;
     }
   };
+  // The texts of a title line in the order drawn; the slots are kept from line to line (their texts reuse their
+  // storage), so measuring a line allocates nothing once the texts have been seen.
+  struct CTitleLine
+  {
+    std::vector<CTitlePiece> aPieces;
+    size_t nCount = 0;
+    void Clear() { nCount = 0; }
+    size_t size() const { return nCount; }
+    const CTitlePiece& operator[](size_t i) const { return aPieces[i]; }
+    void Add(const CRect& rect, const CString& text, COLORREF clrText, COLORREF clrBk, int iBkMode);
+  };
   // The title line's texts as DrawTitle would draw them now, nothing drawn; false when the line is not the ordinary
   // one of texts (its record cannot tell what changed).
-  bool MeasureTitleLine(std::vector<CTitlePiece>& pieces);
+  bool MeasureTitleLine(CTitleLine& pieces);
   // The title texts the chart buffer shows, recorded as they are drawn into it; m_bTitlePiecesKnown false when
   // the last title drawn there was not the ordinary line. While m_pTitleMeasure is set DrawTitle draws nothing and
   // records into it instead.
   void NoteTitlePiece(CDC* pDC, const CRect& rect, const CString& text);
-  std::vector<CTitlePiece> m_aTitlePieces;
+  CTitleLine m_aTitlePieces;
+  CTitleLine m_TitleNow;  // the measurement of the last GetLiveDirtyRects
   bool m_bTitlePiecesKnown = false;
-  std::vector<CTitlePiece>* m_pTitleMeasure = nullptr;
-  std::vector<CTitlePiece>* m_pTitleRecord = nullptr;
+  CTitleLine* m_pTitleMeasure = nullptr;
+  CTitleLine* m_pTitleRecord = nullptr;
   bool m_bTitleLineOrdinary = false;  // what the last measurement found
   // While the title line is drawn (not refreshed): the cross titles it rewrites first leave the buttons to it.
   bool m_bDrawingTitleLine = false;

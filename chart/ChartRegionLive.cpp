@@ -322,7 +322,7 @@ BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
   if (m_aCurves.GetSize() > 0) {
     CRect strip(whole.left, whole.top + 1, whole.right,
                 std::min((int)whole.bottom, (int)m_rect.top + m_iTopMargin + 3));
-    std::vector<CTitlePiece> now;
+    CTitleLine& now = m_TitleNow;
     if (!m_bTitlePiecesKnown || !MeasureTitleLine(now)) {
       out.Add(strip);
       return TRUE;

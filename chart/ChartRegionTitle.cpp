@@ -171,18 +171,29 @@ int CChartRegion::GetTitleLineExtent(CDC* pDC) const
   return width;
 }
 
-void CChartRegion::NoteTitlePiece(CDC* pDC, const CRect& rect, const CString& text)
+void CChartRegion::CTitleLine::Add(const CRect& rect, const CString& text, COLORREF clrText, COLORREF clrBk,
+                                   int iBkMode)
 {
-  if (m_pTitleRecord)
-    m_pTitleRecord->push_back(CTitlePiece{rect, text, pDC->GetTextColor(), pDC->GetBkColor(), pDC->GetBkMode()});
+  if (nCount == aPieces.size()) aPieces.emplace_back();
+  CTitlePiece& piece = aPieces[nCount++];
+  piece.rect = rect;
+  piece.text = text;
+  piece.clrText = clrText;
+  piece.clrBk = clrBk;
+  piece.iBkMode = iBkMode;
 }
 
-bool CChartRegion::MeasureTitleLine(std::vector<CTitlePiece>& pieces)
+void CChartRegion::NoteTitlePiece(CDC* pDC, const CRect& rect, const CString& text)
+{
+  if (m_pTitleRecord) m_pTitleRecord->Add(rect, text, pDC->GetTextColor(), pDC->GetBkColor(), pDC->GetBkMode());
+}
+
+bool CChartRegion::MeasureTitleLine(CTitleLine& pieces)
 {
   CMemDCEx* chart = m_pViewParam ? m_pViewParam->GetChartBufferDC() : nullptr;
   // Without a title font of its own the line takes the font the DC was left with, which a measurement cannot know.
   if (!chart || !m_pTitleFont) return false;
-  pieces.clear();
+  pieces.Clear();
   m_bTitleLineOrdinary = false;
   m_pTitleMeasure = &pieces;
   DrawTitle(chart, nullptr, 0);
@@ -212,7 +223,7 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
   // their own); a measurement records them without drawing.
   const bool measuring = m_pTitleMeasure != nullptr;
   m_pTitleRecord = measuring ? m_pTitleMeasure : pDC == chartBuffer ? &m_aTitlePieces : nullptr;
-  if (m_pTitleRecord) m_pTitleRecord->clear();
+  if (m_pTitleRecord) m_pTitleRecord->Clear();
   const bool recording = !measuring && m_pTitleRecord;
   const auto lineKind = [&](bool ordinary) {
     if (measuring) m_bTitleLineOrdinary = ordinary;
