@@ -24,8 +24,16 @@ static_assert(std::is_trivially_copyable_v<CNodeData>, "nodes are compared byte 
 int FirstChangedNode(const CArray<CNodeData, CNodeData&>& now, const std::vector<CNodeData>& was)
 {
   const int count = (int)std::min<size_t>((size_t)now.GetSize(), was.size());
-  for (int i = 0; i < count; i++)
-    if (std::memcmp(&now[i], &was[i], sizeof(CNodeData)) != 0) return i;
+  const CNodeData* a = now.GetData();
+  const CNodeData* b = was.data();
+  // Block by block, then node by node within the first block that differs.
+  constexpr int kBlock = 32;
+  for (int from = 0; from < count; from += kBlock) {
+    const int n = std::min(kBlock, count - from);
+    if (std::memcmp(a + from, b + from, (size_t)n * sizeof(CNodeData)) == 0) continue;
+    for (int i = from; i < from + n; i++)
+      if (std::memcmp(a + i, b + i, sizeof(CNodeData)) != 0) return i;
+  }
   return (size_t)now.GetSize() == was.size() ? -1 : count;
 }
 
@@ -200,7 +208,7 @@ bool CChartRegion::AskAxisPieces(CChartAxisPieces& pieces)
   IChartViewHost* host = ChartViewHostOf(GetView());
   if (!chart || !host || !(m_dwFlags & KVertAxisRegion) || m_aCurves.GetSize() > 0 || m_aSelfDrawCurves.GetSize() > 0)
     return false;
-  if (host->IsActiveIoView() && host->GetPriceMarkerRegion() == this) return false;
+  if (host->GetPriceMarkerRegion() == this && host->IsActiveIoView()) return false;
   for (INT_PTR i = 0; i < m_aDrawNotifies.GetSize(); i++)
     if (dynamic_cast<IChartViewHost*>(m_aDrawNotifies[i].pNotify) != host) return false;
   // Draw leaves the view out of a region too small to draw in.
