@@ -406,6 +406,19 @@ private:
   CTitleLine* m_pTitleMeasure = nullptr;
   CTitleLine* m_pTitleRecord = nullptr;
   bool m_bTitleLineOrdinary = false;  // what the last measurement found
+  // The extents of the title texts in the title font, kept from paint to paint: a line measured and drawn again
+  // asks the DC only for the texts that changed. Used while DrawTitle has the title font selected.
+  struct CTitleExtent
+  {
+    CString text;
+    CSize size{0, 0};
+  };
+  CSize TitleTextExtent(CDC* pDC, const CString& text);
+  std::vector<CTitleExtent> m_aTitleExtents;
+  size_t m_nTitleExtentNext = 0;  // the slot the next new text takes once all are used
+  LOGFONT m_TitleExtentFont{};
+  unsigned m_nTitleExtentGeneration = 0;
+  bool m_bTitleFontSelected = false;
   // While the title line is drawn (not refreshed): the cross titles it rewrites first leave the buttons to it.
   bool m_bDrawingTitleLine = false;
 

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
@@ -18,6 +19,7 @@
 #include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/GdiPlus.h"
+#include "platform/gui/QtBridge.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/Wnd.h"
 
@@ -113,7 +115,7 @@ BOOL CChartRegion::DrawTitleText(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, co
   if (bAddSpace) piece += L" ";
   const int right = m_bTitleButtons ? TitleButtonAt(-1, -1) : m_rect.right;
   BOOL fits = TRUE;
-  CSize size = pDC->GetTextExtent(piece);
+  CSize size = TitleTextExtent(pDC, piece);
   while (!piece.IsEmpty() && rcRunning.left + size.cx > right) {
     piece = piece.Left(piece.GetLength() - 1);
     size = pDC->GetTextExtent(piece);
@@ -134,6 +136,46 @@ BOOL CChartRegion::DrawTitleText(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, co
   }
   rcRunning.left += size.cx;
   return fits;
+}
+
+namespace {
+
+bool SameLogFont(const LOGFONT& a, const LOGFONT& b)
+{
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+         std::wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+}  // namespace
+
+CSize CChartRegion::TitleTextExtent(CDC* pDC, const CString& text)
+{
+  // Only while DrawTitle has just selected the title font, whose description the DC then holds.
+  if (!m_bTitleFontSelected || !m_pTitleFont || pDC->GetCurrentFont() != m_pTitleFont) return pDC->GetTextExtent(text);
+  const LOGFONT& font = m_pTitleFont->Data();
+  const unsigned generation = platform::FontGeneration();
+  if (generation != m_nTitleExtentGeneration || !SameLogFont(font, m_TitleExtentFont)) {
+    m_aTitleExtents.clear();
+    m_nTitleExtentNext = 0;
+    m_TitleExtentFont = font;
+    m_nTitleExtentGeneration = generation;
+  }
+  for (const CTitleExtent& known : m_aTitleExtents)
+    if (known.text == text) return known.size;
+  const CSize size = pDC->GetTextExtent(text);
+  // A line's texts twice over (as drawn, and with the values that replace them), beyond that the oldest goes.
+  constexpr size_t kKept = 32;
+  if (m_aTitleExtents.size() < kKept) {
+    m_aTitleExtents.push_back(CTitleExtent{text, size});
+  } else {
+    m_aTitleExtents[m_nTitleExtentNext] = CTitleExtent{text, size};
+    m_nTitleExtentNext = (m_nTitleExtentNext + 1) % kKept;
+  }
+  return size;
 }
 
 // The title line -------------------------------------------------------------------------------------------------
@@ -235,10 +277,13 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
   };
   lineKind(true);
   CFont* oldFont = m_pTitleFont ? pDC->SelectObject(m_pTitleFont) : nullptr;
+  const bool wasSelected = m_bTitleFontSelected;
+  m_bTitleFontSelected = oldFont != nullptr;
   const COLORREF oldText = pDC->GetTextColor();
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
   const COLORREF oldBk = pDC->GetBkColor();
   auto restore = [&] {
+    m_bTitleFontSelected = wasSelected;
     m_pTitleRecord = nullptr;
     pDC->SetBkColor(oldBk);
     pDC->SetBkMode(oldMode);
