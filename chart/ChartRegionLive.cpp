@@ -139,7 +139,7 @@ bool CChartRegion::LiveStateUnchanged() const
   const CLiveState& was = m_Live;
   if (!was.known || was.rect != m_rect || was.plot != GetPlotRect() || was.margins[0] != m_iLeftMargin ||
       was.margins[1] != m_iRightMargin || was.margins[2] != m_iTopMargin || was.margins[3] != m_iBottomMargin ||
-      was.flags != m_dwFlags || was.cross != m_bActiveCross || was.ptCross != m_ptCross ||
+      was.flags != (m_dwFlags & ~KDrawFlagMask) || was.cross != m_bActiveCross || was.ptCross != m_ptCross ||
       was.crossIndex != m_iCrossIndex || was.selfDraw != m_aSelfDrawCurves.GetSize() ||
       was.curves.size() != (size_t)m_aCurves.GetSize() || was.title != m_StrTitle)
     return false;
@@ -159,7 +159,8 @@ void CChartRegion::NoteLiveStateKey()
   now.margins[1] = m_iRightMargin;
   now.margins[2] = m_iTopMargin;
   now.margins[3] = m_iBottomMargin;
-  now.flags = m_dwFlags;
+  // Of the tree's root the flag word carries the paint's draw flags too, which change from paint to paint.
+  now.flags = m_dwFlags & ~KDrawFlagMask;
   now.cross = m_bActiveCross;
   now.ptCross = m_ptCross;
   now.crossIndex = m_iCrossIndex;
