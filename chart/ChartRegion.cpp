@@ -281,7 +281,7 @@ void CChartRegion::Draw(CDC* pDC, CDC* pPickDC)
       FireDrawNotify(pDC, pPickDC, KPhaseAfterTitle);
     }
     IChartViewHost* host = ChartViewHostOf(GetView());
-    if ((m_dwFlags & KVertAxisRegion) && host && host->IsActiveIoView() && host->GetPriceMarkerRegion() == this)
+    if ((m_dwFlags & KVertAxisRegion) && host && host->GetPriceMarkerRegion() == this && host->IsActiveIoView())
       DrawPriceMarker(pDC);
   } else if (drawFlags & KDrawFrame) {
     DrawTitle(pDC, pPickDC, 0);

@@ -333,33 +333,38 @@ protected:
   BOOL m_bTitleButtons = FALSE;
 
 private:
-  // What the picture of the region is drawn against (its place, margins, axes, curves and their scales), and the
-  // nodes of each curve, as its last paint drew them.
-  // The values of that key go to the sink one by one: recorded into a key, or compared with a recorded one in
-  // place (the comparison of every push then builds nothing).
-  struct CLiveKeySink
+  // What the picture of the region is drawn against (its place, margins, axes, curves and their scales) as its
+  // last paint drew it, kept as copies compared field by field (texts too: nothing is hashed).
+  struct CLiveCurveKey
   {
-    std::vector<int64_t>* pKey = nullptr;
-    bool bCompare = false;
-    size_t nAt = 0;
-    bool bSame = true;
-    void Put(int64_t value)
-    {
-      if (!bCompare) {
-        pKey->push_back(value);
-        return;
-      }
-      if (bSame) bSame = nAt < pKey->size() && (*pKey)[nAt] == value;
-      nAt++;
-    }
-    void Put(std::initializer_list<int64_t> values)
-    {
-      for (const int64_t value : values) Put(value);
-    }
+    int64_t id = 0;
+    uint32_t flag = 0;
+    BOOL ranged = FALSE;
+    uint32_t lo = 0;  // the axis range's bits: an invalid range kept as NaN is the same NaN
+    uint32_t hi = 0;
+    bool operator==(const CLiveCurveKey& o) const = default;
   };
-  void VisitLiveKey(CLiveKeySink& sink);
-  // Whether the key the region would record now is the one it recorded at its last paint.
-  bool LiveKeyUnchanged();
+  struct CLiveState
+  {
+    bool known = false;
+    CRect rect{0, 0, 0, 0};
+    CRect plot{0, 0, 0, 0};
+    int margins[4] = {0, 0, 0, 0};
+    DWORD flags = 0;
+    BOOL cross = FALSE;
+    CPoint ptCross{-1, -1};
+    int crossIndex = 0;
+    CString title;
+    std::vector<CAxisNode> xNodes;
+    std::vector<CAxisDivide> xDivides;
+    std::vector<CAxisDivide> yDivides;
+    std::vector<CLiveCurveKey> curves;
+    INT_PTR selfDraw = 0;
+  };
+  static CLiveCurveKey CurveKey(CChartCurve* curve);
+  // Whether the region is drawn against what it was at its last paint; records that now.
+  bool LiveStateUnchanged() const;
+  void NoteLiveStateKey();
   void NoteLiveState();
   // How far beside its bar a price mark of any of the prices reaches, in the chart buffer's font for the marks.
   int PriceMarkReach(const std::vector<float>& prices);
@@ -377,18 +382,43 @@ private:
       return rect == o.rect && text == o.text && clrText == o.clrText && iBkMode == o.iBkMode && clrBk == o.clrBk;
     }
   };
+  // The texts of a title line in the order drawn; the slots are kept from line to line (their texts reuse their
+  // storage), so measuring a line allocates nothing once the texts have been seen.
+  struct CTitleLine
+  {
+    std::vector<CTitlePiece> aPieces;
+    size_t nCount = 0;
+    void Clear() { nCount = 0; }
+    size_t size() const { return nCount; }
+    const CTitlePiece& operator[](size_t i) const { return aPieces[i]; }
+    void Add(const CRect& rect, const CString& text, COLORREF clrText, COLORREF clrBk, int iBkMode);
+  };
   // The title line's texts as DrawTitle would draw them now, nothing drawn; false when the line is not the ordinary
   // one of texts (its record cannot tell what changed).
-  bool MeasureTitleLine(std::vector<CTitlePiece>& pieces);
+  bool MeasureTitleLine(CTitleLine& pieces);
   // The title texts the chart buffer shows, recorded as they are drawn into it; m_bTitlePiecesKnown false when
   // the last title drawn there was not the ordinary line. While m_pTitleMeasure is set DrawTitle draws nothing and
   // records into it instead.
   void NoteTitlePiece(CDC* pDC, const CRect& rect, const CString& text);
-  std::vector<CTitlePiece> m_aTitlePieces;
+  CTitleLine m_aTitlePieces;
+  CTitleLine m_TitleNow;  // the measurement of the last GetLiveDirtyRects
   bool m_bTitlePiecesKnown = false;
-  std::vector<CTitlePiece>* m_pTitleMeasure = nullptr;
-  std::vector<CTitlePiece>* m_pTitleRecord = nullptr;
+  CTitleLine* m_pTitleMeasure = nullptr;
+  CTitleLine* m_pTitleRecord = nullptr;
   bool m_bTitleLineOrdinary = false;  // what the last measurement found
+  // The extents of the title texts in the title font, kept from paint to paint: a line measured and drawn again
+  // asks the DC only for the texts that changed. Used while DrawTitle has the title font selected.
+  struct CTitleExtent
+  {
+    CString text;
+    CSize size{0, 0};
+  };
+  CSize TitleTextExtent(CDC* pDC, const CString& text);
+  std::vector<CTitleExtent> m_aTitleExtents;
+  size_t m_nTitleExtentNext = 0;  // the slot the next new text takes once all are used
+  LOGFONT m_TitleExtentFont{};
+  unsigned m_nTitleExtentGeneration = 0;
+  bool m_bTitleFontSelected = false;
   // While the title line is drawn (not refreshed): the cross titles it rewrites first leave the buttons to it.
   bool m_bDrawingTitleLine = false;
 
@@ -402,9 +432,9 @@ private:
   bool m_bAxisPiecesKnown = false;
 
   CChartRegionViewParam* m_pChartViewParam;
-  std::vector<int64_t> m_aLiveKey;
+  CLiveState m_Live;
   std::vector<std::vector<CNodeData>> m_aLiveNodes;
-  // The paint (m_nPaintSerial) in which GetLiveDirtyRects found the key as recorded, and the first changed node of
+  // The paint (m_nPaintSerial) in which GetLiveDirtyRects found the state as recorded, and the first changed node of
   // each curve it found then (-1 none): recording the state after that paint's drawing takes only what changed.
   uint64_t m_nLiveCheckedPaint = 0;
   std::vector<int> m_aLiveFirst;

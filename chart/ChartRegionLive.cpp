@@ -19,26 +19,21 @@ namespace {
 
 static_assert(std::is_trivially_copyable_v<CNodeData>, "nodes are compared byte for byte");
 
-int64_t FloatBits(float f)
-{
-  int32_t bits = 0;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
-
-int64_t TextHash(const CString& text)
-{
-  if (text.IsEmpty()) return 0;
-  return (int64_t)std::hash<std::wstring_view>()(std::wstring_view(text.GetString(), (size_t)text.GetLength()));
-}
-
 // The index of the first node that differs (byte for byte: an invalid value kept as NaN is the same NaN), the
 // shorter length when one sequence is a prefix of the other, -1 when they are equal.
 int FirstChangedNode(const CArray<CNodeData, CNodeData&>& now, const std::vector<CNodeData>& was)
 {
   const int count = (int)std::min<size_t>((size_t)now.GetSize(), was.size());
-  for (int i = 0; i < count; i++)
-    if (std::memcmp(&now[i], &was[i], sizeof(CNodeData)) != 0) return i;
+  const CNodeData* a = now.GetData();
+  const CNodeData* b = was.data();
+  // Block by block, then node by node within the first block that differs.
+  constexpr int kBlock = 32;
+  for (int from = 0; from < count; from += kBlock) {
+    const int n = std::min(kBlock, count - from);
+    if (std::memcmp(a + from, b + from, (size_t)n * sizeof(CNodeData)) == 0) continue;
+    for (int i = from; i < from + n; i++)
+      if (std::memcmp(a + i, b + i, sizeof(CNodeData)) != 0) return i;
+  }
   return (size_t)now.GetSize() == was.size() ? -1 : count;
 }
 
@@ -87,60 +82,106 @@ int CChartRegion::PriceMarkReach(const std::vector<float>& prices)
   return reach + chartdraw::kStrokeReach;
 }
 
-void CChartRegion::VisitLiveKey(CLiveKeySink& key)
+namespace {
+
+uint32_t Bits(float f)
 {
-  auto rect = [&](const CRect& rc) { key.Put({rc.left, rc.top, rc.right, rc.bottom}); };
-  rect(m_rect);
-  rect(GetPlotRect());
-  key.Put({m_iLeftMargin, m_iRightMargin, m_iTopMargin, m_iBottomMargin, (int64_t)m_dwFlags});
-  key.Put({m_bActiveCross, m_ptCross.x, m_ptCross.y, m_iCrossIndex, TextHash(m_StrTitle)});
-  key.Put(m_aXAxisNodes.GetSize());
-  for (INT_PTR i = 0; i < m_aXAxisNodes.GetSize() && key.bSame; i++) {
-    const CAxisNode& n = m_aXAxisNodes[i];
-    key.Put({n.m_iStartPixel, n.m_iCenterPixel, n.m_iEndPixel, FloatBits(n.m_fPixelWidth), n.m_iValue, n.m_iTime,
-             TextHash(n.m_StrText), TextHash(n.m_StrText2)});
-  }
-  for (const auto* divides : {&m_aXDivides, &m_aYDivides}) {
-    key.Put(divides->GetSize());
-    for (INT_PTR i = 0; i < divides->GetSize() && key.bSame; i++) {
-      const CAxisDivide& d = (*divides)[i];
-      key.Put({d.m_iPosPixel, d.m_iLevel, TextHash(d.m_StrText), d.m_iTextFormat, (int64_t)d.m_clrText,
-               TextHash(d.m_StrText2), d.m_iTextFormat2, (int64_t)d.m_clrText2, d.m_iLineLevel, d.m_iLineKind});
-    }
-  }
-  key.Put(m_aCurves.GetSize());
-  for (INT_PTR i = 0; i < m_aCurves.GetSize() && key.bSame; i++) {
-    CChartCurve* curve = m_aCurves[i];
-    float lo = 0.0f, hi = 0.0f;
-    const BOOL ranged = curve->GetAxisRange(lo, hi);
-    key.Put({curve->GetID(), (int64_t)curve->m_iFlag, ranged, FloatBits(lo), FloatBits(hi)});
-  }
-  key.Put(m_aSelfDrawCurves.GetSize());
+  uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
 }
 
-bool CChartRegion::LiveKeyUnchanged()
+bool SameNode(const CAxisNode& a, const CAxisNode& b)
 {
-  CLiveKeySink sink;
-  sink.pKey = &m_aLiveKey;
-  sink.bCompare = true;
-  VisitLiveKey(sink);
-  return sink.bSame && sink.nAt == m_aLiveKey.size();
+  return a.m_iStartPixel == b.m_iStartPixel && a.m_iCenterPixel == b.m_iCenterPixel && a.m_iEndPixel == b.m_iEndPixel &&
+         Bits(a.m_fPixelWidth) == Bits(b.m_fPixelWidth) && a.m_iValue == b.m_iValue && a.m_iTime == b.m_iTime &&
+         a.m_StrText == b.m_StrText && a.m_StrText2 == b.m_StrText2;
+}
+
+bool SameDivide(const CAxisDivide& a, const CAxisDivide& b)
+{
+  return a.m_iPosPixel == b.m_iPosPixel && a.m_iLevel == b.m_iLevel && a.m_iTextFormat == b.m_iTextFormat &&
+         a.m_clrText == b.m_clrText && a.m_iTextFormat2 == b.m_iTextFormat2 && a.m_clrText2 == b.m_clrText2 &&
+         a.m_iLineLevel == b.m_iLineLevel && a.m_iLineKind == b.m_iLineKind && a.m_StrText == b.m_StrText &&
+         a.m_StrText2 == b.m_StrText2;
+}
+
+template <class T, class Same>
+bool SameArray(const CArray<T, T&>& now, const std::vector<T>& was, Same same)
+{
+  if ((size_t)now.GetSize() != was.size()) return false;
+  const T* data = now.GetData();
+  for (size_t i = 0; i < was.size(); i++)
+    if (!same(data[i], was[i])) return false;
+  return true;
+}
+
+// Copies element by element: the kept texts reuse their storage.
+template <class T>
+void KeepArray(const CArray<T, T&>& now, std::vector<T>& kept)
+{
+  kept.resize((size_t)now.GetSize());
+  const T* data = now.GetData();
+  for (size_t i = 0; i < kept.size(); i++) kept[i] = data[i];
+}
+
+}  // namespace
+
+CChartRegion::CLiveCurveKey CChartRegion::CurveKey(CChartCurve* curve)
+{
+  float lo = 0.0f, hi = 0.0f;
+  const BOOL ranged = curve->GetAxisRange(lo, hi);
+  return {curve->GetID(), (uint32_t)curve->m_iFlag, ranged, Bits(lo), Bits(hi)};
+}
+
+bool CChartRegion::LiveStateUnchanged() const
+{
+  const CLiveState& was = m_Live;
+  if (!was.known || was.rect != m_rect || was.plot != GetPlotRect() || was.margins[0] != m_iLeftMargin ||
+      was.margins[1] != m_iRightMargin || was.margins[2] != m_iTopMargin || was.margins[3] != m_iBottomMargin ||
+      was.flags != (m_dwFlags & ~KDrawFlagMask) || was.cross != m_bActiveCross || was.ptCross != m_ptCross ||
+      was.crossIndex != m_iCrossIndex || was.selfDraw != m_aSelfDrawCurves.GetSize() ||
+      was.curves.size() != (size_t)m_aCurves.GetSize() || was.title != m_StrTitle)
+    return false;
+  for (size_t i = 0; i < was.curves.size(); i++)
+    if (!(was.curves[i] == CurveKey(m_aCurves[(INT_PTR)i]))) return false;
+  return SameArray(m_aXAxisNodes, was.xNodes, SameNode) && SameArray(m_aXDivides, was.xDivides, SameDivide) &&
+         SameArray(m_aYDivides, was.yDivides, SameDivide);
+}
+
+void CChartRegion::NoteLiveStateKey()
+{
+  CLiveState& now = m_Live;
+  now.known = true;
+  now.rect = m_rect;
+  now.plot = GetPlotRect();
+  now.margins[0] = m_iLeftMargin;
+  now.margins[1] = m_iRightMargin;
+  now.margins[2] = m_iTopMargin;
+  now.margins[3] = m_iBottomMargin;
+  // Of the tree's root the flag word carries the paint's draw flags too, which change from paint to paint.
+  now.flags = m_dwFlags & ~KDrawFlagMask;
+  now.cross = m_bActiveCross;
+  now.ptCross = m_ptCross;
+  now.crossIndex = m_iCrossIndex;
+  now.title = m_StrTitle;
+  now.selfDraw = m_aSelfDrawCurves.GetSize();
+  now.curves.resize((size_t)m_aCurves.GetSize());
+  for (size_t i = 0; i < now.curves.size(); i++) now.curves[i] = CurveKey(m_aCurves[(INT_PTR)i]);
+  KeepArray(m_aXAxisNodes, now.xNodes);
+  KeepArray(m_aXDivides, now.xDivides);
+  KeepArray(m_aYDivides, now.yDivides);
 }
 
 void CChartRegion::NoteLiveState()
 {
-  // Within the paint whose GetLiveDirtyRects found the key unchanged the key stays, and of the nodes only those
-  // from the first changed one on are taken.
+  // Within the paint whose GetLiveDirtyRects found the state unchanged it stays, and of the nodes only those from
+  // the first changed one on are taken.
   const bool checked = m_pViewParam && m_nLiveCheckedPaint == m_pViewParam->m_nPaintSerial &&
                        m_aLiveFirst.size() == (size_t)m_aCurves.GetSize() &&
                        m_aLiveNodes.size() == (size_t)m_aCurves.GetSize();
   m_nLiveCheckedPaint = 0;
-  if (!checked) {
-    m_aLiveKey.clear();
-    CLiveKeySink sink;
-    sink.pKey = &m_aLiveKey;
-    VisitLiveKey(sink);
-  }
+  if (!checked) NoteLiveStateKey();
   NoteAxisPieces();
   m_aLiveNodes.resize((size_t)m_aCurves.GetSize());
   for (INT_PTR i = 0; i < m_aCurves.GetSize(); i++) {
@@ -168,7 +209,7 @@ bool CChartRegion::AskAxisPieces(CChartAxisPieces& pieces)
   IChartViewHost* host = ChartViewHostOf(GetView());
   if (!chart || !host || !(m_dwFlags & KVertAxisRegion) || m_aCurves.GetSize() > 0 || m_aSelfDrawCurves.GetSize() > 0)
     return false;
-  if (host->IsActiveIoView() && host->GetPriceMarkerRegion() == this) return false;
+  if (host->GetPriceMarkerRegion() == this && host->IsActiveIoView()) return false;
   for (INT_PTR i = 0; i < m_aDrawNotifies.GetSize(); i++)
     if (dynamic_cast<IChartViewHost*>(m_aDrawNotifies[i].pNotify) != host) return false;
   // Draw leaves the view out of a region too small to draw in.
@@ -207,8 +248,8 @@ bool CChartRegion::AddChangedAxisPieces(CArray<CRect, CRect&>& out, const CRect&
 
 BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
 {
-  if (m_rcDrawn != m_rect || m_aLiveKey.empty() || (size_t)m_aCurves.GetSize() != m_aLiveNodes.size()) return FALSE;
-  if (!LiveKeyUnchanged()) return FALSE;
+  if (m_rcDrawn != m_rect || (size_t)m_aCurves.GetSize() != m_aLiveNodes.size()) return FALSE;
+  if (!LiveStateUnchanged()) return FALSE;
   CRect whole(m_rect.left, m_rect.top, m_rect.right + 1, m_rect.bottom + 1);
   if (m_dwFlags & KVertAxisRegion) {
     if (!AddChangedAxisPieces(out, whole)) out.Add(whole);
@@ -290,7 +331,7 @@ BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
   if (m_aCurves.GetSize() > 0) {
     CRect strip(whole.left, whole.top + 1, whole.right,
                 std::min((int)whole.bottom, (int)m_rect.top + m_iTopMargin + 3));
-    std::vector<CTitlePiece> now;
+    CTitleLine& now = m_TitleNow;
     if (!m_bTitlePiecesKnown || !MeasureTitleLine(now)) {
       out.Add(strip);
       return TRUE;

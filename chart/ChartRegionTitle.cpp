@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
@@ -18,6 +19,7 @@
 #include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/GdiPlus.h"
+#include "platform/gui/QtBridge.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/Wnd.h"
 
@@ -46,9 +48,12 @@ bool IsNoValue(float value)
   return bits == 0x7F7FFFFFu || bits == 0x00800000u;
 }
 
-COLORREF CurveColour(const CChartCurve* curve, CWnd* view)
+// The view's face colour (ChartViewColor, with the view's host looked up once).
+COLORREF HostColour(IChartViewHost* host, int key) { return host ? host->GetIoViewColor(key) : DefaultChartColor(key); }
+
+COLORREF CurveColour(const CChartCurve* curve, IChartViewHost* host)
 {
-  return curve->m_clrCurve == CNodeData::KNoColor ? ChartViewColor(view, ECC_Text) : (curve->m_clrCurve & 0xFFFFFFu);
+  return curve->m_clrCurve == CNodeData::KNoColor ? HostColour(host, ECC_Text) : (curve->m_clrCurve & 0xFFFFFFu);
 }
 
 // The previous close, or the previous settlement price in markets that refer to it.
@@ -101,15 +106,16 @@ BOOL CChartRegion::DrawTitleText(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, co
 {
   CChartCurve* main = GetMainCurve();
   if (!main || !pDC) return FALSE;
-  IChartViewHost* host = ChartViewHostOf(GetView());
   // The main region's own title stays on the screen buffer while values are rewritten: only its room is kept.
-  const bool keepRoomOnly = m_pViewParam && pDC == m_pViewParam->GetScreenBufferDC() && pCurve == main && host &&
-                            host->GetMainRegion() == this;
+  const bool keepRoomOnly = m_pViewParam && pDC == m_pViewParam->GetScreenBufferDC() && pCurve == main && [&] {
+    IChartViewHost* host = ChartViewHostOf(GetView());
+    return host && host->GetMainRegion() == this;
+  }();
   CString piece = text;
   if (bAddSpace) piece += L" ";
   const int right = m_bTitleButtons ? TitleButtonAt(-1, -1) : m_rect.right;
   BOOL fits = TRUE;
-  CSize size = pDC->GetTextExtent(piece);
+  CSize size = TitleTextExtent(pDC, piece);
   while (!piece.IsEmpty() && rcRunning.left + size.cx > right) {
     piece = piece.Left(piece.GetLength() - 1);
     size = pDC->GetTextExtent(piece);
@@ -130,6 +136,46 @@ BOOL CChartRegion::DrawTitleText(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, co
   }
   rcRunning.left += size.cx;
   return fits;
+}
+
+namespace {
+
+bool SameLogFont(const LOGFONT& a, const LOGFONT& b)
+{
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+         std::wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+}  // namespace
+
+CSize CChartRegion::TitleTextExtent(CDC* pDC, const CString& text)
+{
+  // Only while DrawTitle has just selected the title font, whose description the DC then holds.
+  if (!m_bTitleFontSelected || !m_pTitleFont || pDC->GetCurrentFont() != m_pTitleFont) return pDC->GetTextExtent(text);
+  const LOGFONT& font = m_pTitleFont->Data();
+  const unsigned generation = platform::FontGeneration();
+  if (generation != m_nTitleExtentGeneration || !SameLogFont(font, m_TitleExtentFont)) {
+    m_aTitleExtents.clear();
+    m_nTitleExtentNext = 0;
+    m_TitleExtentFont = font;
+    m_nTitleExtentGeneration = generation;
+  }
+  for (const CTitleExtent& known : m_aTitleExtents)
+    if (known.text == text) return known.size;
+  const CSize size = pDC->GetTextExtent(text);
+  // A line's texts twice over (as drawn, and with the values that replace them), beyond that the oldest goes.
+  constexpr size_t kKept = 32;
+  if (m_aTitleExtents.size() < kKept) {
+    m_aTitleExtents.push_back(CTitleExtent{text, size});
+  } else {
+    m_aTitleExtents[m_nTitleExtentNext] = CTitleExtent{text, size};
+    m_nTitleExtentNext = (m_nTitleExtentNext + 1) % kKept;
+  }
+  return size;
 }
 
 // The title line -------------------------------------------------------------------------------------------------
@@ -171,18 +217,29 @@ int CChartRegion::GetTitleLineExtent(CDC* pDC) const
   return width;
 }
 
-void CChartRegion::NoteTitlePiece(CDC* pDC, const CRect& rect, const CString& text)
+void CChartRegion::CTitleLine::Add(const CRect& rect, const CString& text, COLORREF clrText, COLORREF clrBk,
+                                   int iBkMode)
 {
-  if (m_pTitleRecord)
-    m_pTitleRecord->push_back(CTitlePiece{rect, text, pDC->GetTextColor(), pDC->GetBkColor(), pDC->GetBkMode()});
+  if (nCount == aPieces.size()) aPieces.emplace_back();
+  CTitlePiece& piece = aPieces[nCount++];
+  piece.rect = rect;
+  piece.text = text;
+  piece.clrText = clrText;
+  piece.clrBk = clrBk;
+  piece.iBkMode = iBkMode;
 }
 
-bool CChartRegion::MeasureTitleLine(std::vector<CTitlePiece>& pieces)
+void CChartRegion::NoteTitlePiece(CDC* pDC, const CRect& rect, const CString& text)
+{
+  if (m_pTitleRecord) m_pTitleRecord->Add(rect, text, pDC->GetTextColor(), pDC->GetBkColor(), pDC->GetBkMode());
+}
+
+bool CChartRegion::MeasureTitleLine(CTitleLine& pieces)
 {
   CMemDCEx* chart = m_pViewParam ? m_pViewParam->GetChartBufferDC() : nullptr;
   // Without a title font of its own the line takes the font the DC was left with, which a measurement cannot know.
   if (!chart || !m_pTitleFont) return false;
-  pieces.clear();
+  pieces.Clear();
   m_bTitleLineOrdinary = false;
   m_pTitleMeasure = &pieces;
   DrawTitle(chart, nullptr, 0);
@@ -212,7 +269,7 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
   // their own); a measurement records them without drawing.
   const bool measuring = m_pTitleMeasure != nullptr;
   m_pTitleRecord = measuring ? m_pTitleMeasure : pDC == chartBuffer ? &m_aTitlePieces : nullptr;
-  if (m_pTitleRecord) m_pTitleRecord->clear();
+  if (m_pTitleRecord) m_pTitleRecord->Clear();
   const bool recording = !measuring && m_pTitleRecord;
   const auto lineKind = [&](bool ordinary) {
     if (measuring) m_bTitleLineOrdinary = ordinary;
@@ -220,10 +277,13 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
   };
   lineKind(true);
   CFont* oldFont = m_pTitleFont ? pDC->SelectObject(m_pTitleFont) : nullptr;
+  const bool wasSelected = m_bTitleFontSelected;
+  m_bTitleFontSelected = oldFont != nullptr;
   const COLORREF oldText = pDC->GetTextColor();
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
   const COLORREF oldBk = pDC->GetBkColor();
   auto restore = [&] {
+    m_bTitleFontSelected = wasSelected;
     m_pTitleRecord = nullptr;
     pDC->SetBkColor(oldBk);
     pDC->SetBkMode(oldMode);
@@ -242,7 +302,7 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
   const bool klineMain = kind == IChartViewHost::KChartKLine && isViewMain;
   const bool trendMain = kind == IChartViewHost::KChartTrend && isViewMain;
   const bool arbitrageMain = kind == IChartViewHost::KChartKLineArbitrage && isViewMain;
-  const COLORREF background = ChartViewColor(view, ECC_Background);
+  const COLORREF background = HostColour(host, ECC_Background);
   CMerch* merch = host ? host->GetCurrentMerch() : nullptr;
 
   // The merchandise line of a chart inside another view.
@@ -264,7 +324,7 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
     pDC->SetBkColor(background);
     if (host->GetActiveFlag()) {
       pDC->SetBkMode(OPAQUE);
-      pDC->SetBkColor(ChartViewColor(view, ECC_TitleBackground));
+      pDC->SetBkColor(HostColour(host, ECC_TitleBackground));
     }
     BOOL fits = DrawTitleText(pDC, pPickDC, nullptr, name, running, TRUE);
     pDC->SetBkMode(TRANSPARENT);
@@ -272,10 +332,10 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
     if (fits && price && price->m_fPriceNew != 0.0f) {
       int colourKey = ECC_Keep;
       CString text = TitlePriceText(price->m_fPriceNew, ReferencePrice(merch), merch->m_iSaveDec, colourKey);
-      pDC->SetTextColor(ChartViewColor(view, colourKey));
+      pDC->SetTextColor(HostColour(host, colourKey));
       fits = DrawTitleText(pDC, pPickDC, nullptr, text, running, FALSE);
       if (fits) {
-        pDC->SetTextColor(ChartViewColor(view, ECC_Text));
+        pDC->SetTextColor(HostColour(host, ECC_Text));
         text.Format(L"现量 %0.0f 换手率 %0.2f%%", (double)price->m_fVolumeCur, (double)price->m_fChangeRate);
         DrawTitleText(pDC, pPickDC, nullptr, text, running, FALSE);
       }
@@ -316,7 +376,7 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
   clearRest();
   CString leading;
   if (host && host->GetRegionLeadingTitle(this, leading) && !leading.IsEmpty()) {
-    pDC->SetTextColor(ChartViewColor(view, ECC_GuideLine1));
+    pDC->SetTextColor(HostColour(host, ECC_GuideLine1));
     DrawTitleText(pDC, pPickDC, nullptr, leading, running, TRUE);
   }
   if (!m_StrTitle.IsEmpty()) {
@@ -338,7 +398,7 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
       int colour;
     } pieces[4] = {{L"涨停:", ECC_Text}, {up, ECC_Rise}, {L"跌停:", ECC_Text}, {down, ECC_Fall}};
     for (const auto& piece : pieces) {
-      pDC->SetTextColor(ChartViewColor(view, piece.colour));
+      pDC->SetTextColor(HostColour(host, piece.colour));
       if (!DrawTitleText(pDC, pPickDC, main, piece.text, running, TRUE)) {
         open = false;
         break;
@@ -353,7 +413,7 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
       if (!DrawTitleText(pDC, pPickDC, curve, curve->m_StrLabel, running, TRUE)) break;
     }
     if (!ShowsCurveTitle(curve)) continue;
-    pDC->SetTextColor(CurveColour(curve, view));
+    pDC->SetTextColor(CurveColour(curve, host));
     if (nRefresh && curve == main && isViewMain && !arbitrageMain) {
       // The main curve's own title stays as drawn; only its room is passed over.
       running.left += pDC->GetTextExtent(curve->m_StrTitle + L" ").cx;
@@ -364,7 +424,7 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
       continue;
     }
     const BOOL fits = DrawTitleText(pDC, pPickDC, curve, curve->m_StrTitle, running, TRUE);
-    pDC->SetTextColor(ChartViewColor(view, ECC_Text));
+    pDC->SetTextColor(HostColour(host, ECC_Text));
     if (!fits) {
       open = false;
       break;
@@ -390,7 +450,7 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
     }
     CFont* font = ChartViewFont(view, 1);
     CFont* before = font ? pDC->SelectObject(font) : nullptr;
-    pDC->SetTextColor(ChartViewColor(view, ECC_Text));
+    pDC->SetTextColor(HostColour(host, ECC_Text));
     const CSize size = pDC->GetTextExtent(notice);
     // The glyph's colour goes with the text into the record.
     NoteTitlePiece(pDC, CRect(running.left, running.top, running.left + 12 + size.cx, running.top + std::max(13, (int)size.cy)),
@@ -417,18 +477,18 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
           int colour;
         } pieces[3] = {{L" 成", ECC_Rise}, {L"交", ECC_Fall}, {L"量 ", ECC_Keep}};
         for (const auto& piece : pieces) {
-          pDC->SetTextColor(ChartViewColor(view, piece.colour));
+          pDC->SetTextColor(HostColour(host, piece.colour));
           if (!(fits = DrawTitleText(pDC, pPickDC, volume, piece.text, running, FALSE))) break;
         }
       } else {
-        pDC->SetTextColor(ChartViewColor(view, ECC_Volume));
+        pDC->SetTextColor(HostColour(host, ECC_Volume));
         fits = DrawTitleText(pDC, pPickDC, volume, L" 成交量 ", running, FALSE);
       }
       if (fits) {
         const CString text = host->GetSubChartText();
         CChartRegion* second = host->GetSubChartCount() >= 2 ? host->GetSubChartRegion(1) : nullptr;
         CChartCurve* owner = second ? second->GetCurve(0) : nullptr;
-        pDC->SetTextColor(ChartViewColor(view, ECC_SubChartText));
+        pDC->SetTextColor(HostColour(host, ECC_SubChartText));
         if (owner || !text.IsEmpty()) DrawTitleText(pDC, pPickDC, owner, text, running, TRUE);
       }
     }
@@ -444,6 +504,11 @@ void CChartRegion::UpdateCrossTitles(int x, int y, BOOL bAtLast)
   CMemDCEx* chart = m_pViewParam ? m_pViewParam->GetChartBufferDC() : nullptr;
   CMemDCEx* pick = m_pViewParam ? m_pViewParam->GetPickBufferDC() : nullptr;
   CChartCurve* main = GetMainCurve();
+  // While the title line is measured only the values are set: its measurement draws nothing and records only the
+  // line drawn after them.
+  const auto redraw = [&] {
+    if (!m_pTitleMeasure) DrawTitle(chart, pick, 1);
+  };
   if (host && host->GetChartKind() == IChartViewHost::KChartKLine && host->GetMainRegion() == this &&
       host->IsTrendIndexMode()) {
     int index = -1;
@@ -452,7 +517,7 @@ void CChartRegion::UpdateCrossTitles(int x, int y, BOOL bAtLast)
     if (main && main->XToNodeIndex(x - m_rect.left, index)) {
       m_iTipIndex = bAtLast ? end - 1 : index + first;
       if (m_iTipIndex >= end) m_iTipIndex = end - 1;
-      DrawTitle(chart, pick, 1);
+      redraw();
     }
     return;
   }
@@ -470,7 +535,7 @@ void CChartRegion::UpdateCrossTitles(int x, int y, BOOL bAtLast)
     if (nodes && m_pChartViewParam && m_pChartViewParam->GetCurveValueText(curve, x, y, bAtLast, text)) {
       nodes->m_StrSuffix = text;
       curve->SetTitle(nodes->GetPrefix() + nodes->GetName() + nodes->GetSuffix());
-      DrawTitle(chart, pick, 1);
+      redraw();
     }
   }
   for (INT_PTR k = 0; k < indexes.GetSize(); k++) {
@@ -487,7 +552,7 @@ void CChartRegion::UpdateCrossTitles(int x, int y, BOOL bAtLast)
       nodes->m_StrSuffix = L":" + IndexValueText(nodes->GetName(), node);
       curve->SetTitle(nodes->GetPrefix() + nodes->GetName() + nodes->GetSuffix());
     }
-    DrawTitle(chart, pick, 1);
+    redraw();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/IndexDrawer.h"
 #include "tests/chart/FakeChartView.h"
 
 namespace {
@@ -140,6 +141,125 @@ TEST(ChartRegionLiveTest, AxisPiecesAreDrawnAnewWhereTheyChange)
     buffer->SetPixelV(far.x, far.y, drawn);
     const QImage full = chart.Paint(CRegion::KDrawAll);
     EXPECT_EQ(FirstDifference(live, full), "");
+  }
+}
+
+// A view whose X axis nodes carry the texts the test gives them.
+class CTextAxisView : public CFakeChartView
+{
+public:
+  std::vector<CString> m_nodeTexts;
+  void OnCalcXAxis(CChartRegion* r, CDC* pDC, CArray<CAxisNode, CAxisNode&>& nodes,
+                   CArray<CAxisDivide, CAxisDivide&>& divides) override
+  {
+    CFakeChartView::OnCalcXAxis(r, pDC, nodes, divides);
+    for (INT_PTR i = 0; i < nodes.GetSize() && (size_t)i < m_nodeTexts.size(); i++) nodes[i].m_StrText = m_nodeTexts[(size_t)i];
+  }
+};
+
+// A main region with a title line of two indicator lines over eight nodes, in a title font of its own.
+struct CTitleChart
+{
+  CTextAxisView view;
+  CFont font;
+  CNodeSequence* nodes = nullptr;
+  CChartCurve* lines[2] = {nullptr, nullptr};
+  CTitleChart()
+  {
+    view.Open(320, 140);
+    new CChartRegion(&view, view.m_pMain, L"main", CChartRegion::KMainRegion);
+    view.m_pRoot = view.m_pMain;
+    view.m_pMain->OnViewSize();
+    view.m_pMain->SetTopMargin(20);
+    LOGFONT lf;
+    lf.lfHeight = -12;
+    font.CreateFontIndirect(&lf);
+    view.m_pMain->SetTitleFont(&font);
+    view.m_pMain->SetTextColor(RGB(192, 192, 192));
+    nodes = view.CreateNodes();
+    for (int i = 0; i < 8; i++) {
+      CNodeData node;
+      node.m_iID = 1000 + i * 60;
+      node.m_fOpen = node.m_fHigh = node.m_fLow = node.m_fClose = 10.0f + (float)(i % 3);
+      nodes->Add(node);
+    }
+    view.m_dataSets.push_back(nodes);
+    for (int i = 0; i < 8; i++) view.m_nodeTexts.push_back(CString::Formatted(L"day %d", i + 1));
+    const COLORREF colours[2] = {RGB(255, 255, 0), RGB(255, 0, 255)};
+    for (int k = 0; k < 2; k++) {
+      lines[k] = view.m_pMain->CreateCurve(CChartCurve::KValueClose | (k == 0 ? CChartCurve::KMainCurve : 0));
+      lines[k]->AttachNodes(nodes);
+      lines[k]->SetNodeDrawer(new CIndexDrawer(&view, CIndexDrawer::KPlainLine, 0, 1, colours[k], 0));
+      lines[k]->SetAxisRange(8.0f, 14.0f, TRUE);
+    }
+    lines[0]->SetTitle(L"MA5:10.00");
+    lines[1]->SetTitle(L"MA10:11.00");
+  }
+  QImage Paint(DWORD flags)
+  {
+    view.m_pRoot->SetDrawFlag(flags);
+    view.m_pRoot->Paint();
+    return view.Snapshot();
+  }
+};
+
+// What a repaint of a push compares with its last paint, and what of the title line it measures again, against the
+// changes that could slip past it: the picture equals a full paint's, and a pixel far from the change stays as the
+// buffer had it only when the change leaves the rest of the picture as it was.
+TEST(ChartRegionLiveTest, TitleAndAxisChangesBetweenPushes)
+{
+  const struct
+  {
+    const char* name;
+    std::function<void(CTitleChart&)> change;
+    bool kept;
+  } kCases[] = {
+      {"nothing changes", [](CTitleChart&) {}, true},
+      {"the last node moves", [](CTitleChart& c) { c.nodes->m_aNodes[7].m_fClose += 0.5f; }, true},
+      {"a title value gets wider, the piece after it moves",
+       [](CTitleChart& c) { c.lines[0]->SetTitle(L"MA5:10000.00"); }, true},
+      {"a title value gets narrower", [](CTitleChart& c) { c.lines[0]->SetTitle(L"MA5:1.0"); }, true},
+      {"a title value changes, same width", [](CTitleChart& c) { c.lines[1]->SetTitle(L"MA10:11.01"); }, true},
+      {"a piece disappears", [](CTitleChart& c) { c.lines[0]->SetTitle(L""); }, true},
+      {"a piece comes", [](CTitleChart& c) { c.view.m_pMain->SetTitle(L"Region"); }, false},
+      {"the title font grows in place",
+       [](CTitleChart& c) {
+         LOGFONT lf = c.font.Data();
+         lf.lfHeight = -15;
+         c.font.CreateFontIndirect(&lf);
+       },
+       true},
+      {"an X-axis node's text changes", [](CTitleChart& c) { c.view.m_nodeTexts[3] = L"day 3b"; }, false},
+      {"an X-axis node's text changes, same length", [](CTitleChart& c) { c.view.m_nodeTexts[3] = L"dax 4"; }, false},
+      {"the value range moves every line", [](CTitleChart& c) { c.lines[1]->SetAxisRange(8.0f, 15.0f, TRUE); }, false},
+      {"the Y divisions change", [](CTitleChart& c) { c.view.m_yDivisions = 3; }, false},
+      {"the region is resized", [](CTitleChart& c) { c.view.Resize(300, 140); }, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CTitleChart chart;
+    chart.Paint(CRegion::KDrawAll);
+    chart.Paint(CRegion::KDrawLive);  // as after a first push
+    CMemDCEx* buffer = chart.view.GetChartBufferDC();
+    ASSERT_NE(buffer, nullptr);
+    // Low in the plot, left of the last nodes and below the lines.
+    const CRect plot = chart.view.m_pMain->GetPlotRect();
+    const CPoint far(plot.left + 10, plot.bottom - 3);
+    const COLORREF drawn = buffer->GetPixel(far.x, far.y);
+    buffer->SetPixelV(far.x, far.y, kPoison);
+    c.change(chart);
+    const QImage live = chart.Paint(CRegion::KDrawLive);
+    buffer = chart.view.GetChartBufferDC();
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->GetPixel(far.x, far.y) == kPoison, c.kept);
+    buffer->SetPixelV(far.x, far.y, drawn);
+    const QImage full = chart.Paint(CRegion::KDrawAll);
+    EXPECT_EQ(FirstDifference(live, full), "");
+    // And the push after it, from what the repaint recorded.
+    chart.nodes->m_aNodes[7].m_fClose -= 0.25f;
+    const QImage next = chart.Paint(CRegion::KDrawLive);
+    const QImage nextFull = chart.Paint(CRegion::KDrawAll);
+    EXPECT_EQ(FirstDifference(next, nextFull), "");
   }
 }
 
