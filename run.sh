@@ -19,6 +19,7 @@
 #
 # QLNX_SIM_HOST (default 127.0.0.1) is the loopback address marketsim listens on: two people on one machine
 # each run their own servers on the same ports at another address (QLNX_SIM_HOST=127.0.0.7 ./run.sh).
+# QLNX_SIM_CLOCK (demo, wall or closed) is marketsim's market clock; by default the market is in session.
 #
 # QLNX_RECORDER=1 also records K-lines, quotes and ticks into a local database: a PostgreSQL cluster of the
 # data folder (recorder-db/, kept between runs, made at the first such run with the tables of
@@ -70,7 +71,7 @@ ports="$data/marketsim.ports"
 rm -f "$ports"
 host="${QLNX_SIM_HOST:-127.0.0.1}"
 "$build/bin/marketsim" --data "$data/marketsim" --host "$host" --port-file "$ports" \
-  --demo-blocks "$data/config/user_blocks.xml" &
+  --demo-blocks "$data/config/user_blocks.xml" ${QLNX_SIM_CLOCK:+--clock "$QLNX_SIM_CLOCK"} &
 pids+=($!)
 for _ in $(seq 1 300); do
   [[ -s "$ports" ]] && break

@@ -253,8 +253,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
       DrawMenuBar();
     }
 
-  SetFrameTimer(KTimerIdFastDrain, 65);
-  SetFrameTimer(KTimerIdSlowDrain, 1500);
+  SetDrainPeriod(KTimerIdFastDrain, 65);
+  SetDrainPeriod(KTimerIdSlowDrain, 1500);
   SetFrameTimer(KTimerIdInitialPassword, 1000);
   return 0;
 }

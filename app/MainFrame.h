@@ -512,7 +512,8 @@ public:
   DWORD GetNewsWatchdogCount() const { return m_dwNewsWatchdog; }
   int IsConnectRequested() const { return m_bConnectRequested; }
   int IsUpdaterStarted() const { return m_bUpdaterStarted; }
-  // Running window timers of the frame with their periods (ms), as set by SetFrameTimer.
+  // Running window timers of the frame with their periods (ms), as set by SetFrameTimer, and the drain
+  // timers' current periods (SetDrainPeriod).
   const std::map<UINT_PTR, UINT>& GetRunningTimers() const { return m_mapTimers; }
   CCpuLoadPeriod* GetFastPeriod() const { return m_pFastPeriod.get(); }
   CCpuLoadPeriod* GetSlowPeriod() const { return m_pSlowPeriod.get(); }
@@ -712,6 +713,9 @@ private:
   void CreateMainToolBar(LPCTSTR lpszWindowName, UINT nControlId);
   BOOL CreateStatusBar();
   void SetFrameTimer(UINT_PTR id, UINT ms);
+  // A drain timer's period, kept in the timer table; its window timer runs only while the deferred
+  // hub-message queue holds entries.
+  void SetDrainPeriod(UINT_PTR id, UINT ms);
   void KillFrameTimer(UINT_PTR id);
   CViewData* Hub() const;
 

@@ -27,6 +27,15 @@ void CMainFrame::SetFrameTimer(UINT_PTR id, UINT ms)
   if (GetSafeHwnd()) SetTimer(id, ms);
 }
 
+void CMainFrame::SetDrainPeriod(UINT_PTR id, UINT ms)
+{
+  // The hub messages are dispatched when they arrive, so the deferred queue the drain timers empty stays
+  // empty: armed, the fast one (22 ms when the program is idle) would only wake the program forty times a
+  // second. The periods still follow the load, for a queue that would need them.
+  m_mapTimers[id] = ms;
+  if (GetSafeHwnd()) KillTimer(id);
+}
+
 void CMainFrame::KillFrameTimer(UINT_PTR id)
 {
   m_mapTimers.erase(id);
@@ -44,7 +53,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
     case KTimerIdFastDrain:
     case KTimerIdSlowDrain:
       // The deferred hub-message queue is left out: the hub messages are dispatched when they arrive, so
-      // nothing would ever fill it. The timers keep running for their adaptive periods.
+      // nothing would ever fill it (SetDrainPeriod).
       break;
     case KTimerIdRetune: OnRetuneTimers(); break;
     case KTimerIdUpdater: OnUpdaterTimer(); break;
@@ -104,8 +113,8 @@ void CMainFrame::OnNewsWatchdog()
 
 void CMainFrame::OnRetuneTimers()
 {
-  SetFrameTimer(KTimerIdFastDrain, (UINT)std::max(10, m_pFastPeriod->Update()));
-  SetFrameTimer(KTimerIdSlowDrain, (UINT)std::max(10, m_pSlowPeriod->Update()));
+  SetDrainPeriod(KTimerIdFastDrain, (UINT)std::max(10, m_pFastPeriod->Update()));
+  SetDrainPeriod(KTimerIdSlowDrain, (UINT)std::max(10, m_pSlowPeriod->Update()));
 }
 
 void CMainFrame::OnUpdaterTimer()

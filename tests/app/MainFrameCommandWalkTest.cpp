@@ -130,6 +130,10 @@ protected:
     platform::SetColorDialogHook(nullptr);
     platform::SetPrintOutputFile(nullptr);
     frametest::StopFrame(frame);
+    platform::SetMessageBoxHook(nullptr);
+    // The settings of the logged-in user again: this run's own (every custom bar shown) would follow the
+    // next tests of the process.
+    CEtcConfig::Instance()->Load();
   }
 
   static void Drain()

@@ -33,6 +33,7 @@
 #include "tests/app/LoginStandIn.h"
 #include "tests/app/MarketsimLogin.h"
 #include "tools/marketsim/QuoteServer.h"
+#include "ui/OptimizeServer.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -73,6 +74,9 @@ protected:
   void TearDown() override
   {
     if (m_pDoc) m_pDoc->ReleaseEngines();
+    // The server ranking outlives the engines as it outlives them in the program; a kick-off's connect command
+    // left it in manual mode, where the next test's login would wait for the user's choice of server.
+    COptimizeServer::DestroyInstance();
     CTavrinApp& app = theApp;
     if (app.m_pDocument == m_pDoc.get()) app.m_pDocument = nullptr;
     m_pDoc.reset();
@@ -201,12 +205,20 @@ TEST_F(MainFrameLoginTest, AKickOffShowsTheNoticeAndOkLogsInAgainWhileQuitCloses
   EXPECT_TRUE(ProcessUntil([&] { return choices > 0 && !QApplication::activeModalWidget(); }, 30000));
   EXPECT_NE(frame->GetSafeHwnd(), nullptr);
 
-  // The second time the user quits: the frame goes without a question.
+  // The second time the user quits: the frame goes without a question and ends the program's message loop,
+  // which runs here as in the program. A quit asked while no loop runs would stay pending in Qt and end every
+  // later modal loop of this process at once (the next test's login dialog among them).
   answer = QStringLiteral("退出");
   const int boxesBefore = m_iBoxes;
   quote->InjectFault(ESF_Kick);
-  ASSERT_TRUE(ProcessUntil([&] { return notices == 2; }, 30000));
-  EXPECT_TRUE(ProcessUntil([&] { return frame->GetSafeHwnd() == nullptr; }, 10000));
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+  giveUp.start(60000);
+  EXPECT_EQ(QCoreApplication::exec(), 0) << "the loop ends with the frame's quit, not the test's time limit";
+  giveUp.stop();
+  EXPECT_EQ(notices, 2);
+  EXPECT_EQ(frame->GetSafeHwnd(), nullptr);
   EXPECT_EQ(m_iBoxes, boxesBefore);
 }
 

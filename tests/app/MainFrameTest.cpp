@@ -435,6 +435,10 @@ TEST_F(MainFrameTest, AdaptivePeriodsFollowTheProcessLoadOnAnInjectedClock)
   f.OnTimer(KTimerIdRetune);
   EXPECT_EQ(f.GetRunningTimers().at(KTimerIdFastDrain), 108u);
   EXPECT_EQ(f.GetRunningTimers().at(KTimerIdSlowDrain), 2300u);
+  // Nothing fills the deferred hub-message queue: the drain periods are kept, but no window timer of
+  // theirs wakes an idle program.
+  for (const platform::T_WindowTimer& t : platform::GetWindowTimers(f.GetSafeHwnd()))
+    EXPECT_TRUE(t.id != KTimerIdFastDrain && t.id != KTimerIdSlowDrain) << t.id << " every " << t.elapse << " ms";
 
   // Edge cases of one period.
   struct Case

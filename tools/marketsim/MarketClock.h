@@ -7,7 +7,8 @@
 //          chosen minute (10:00) of the latest trading day and runs through the trading minutes only
 //          (09:30-11:30, 13:00-15:00), going on to the next trading day after 15:00;
 //   wall   the wall clock at UTC+8: outside the sessions the market is closed;
-//   fixed  a time set by the caller, moved only by Advance (tests).
+//   fixed  a time set by the caller, moved only by Advance (tests; marketsim's --clock closed stands at
+//          16:30 of the latest trading day, after every session's close).
 //
 // The trading calendar: Monday to Friday, except 1 January, 1-3 May and 1-7 October.
 //

@@ -7,7 +7,7 @@
 //   --address NAME=ADDR   listen address of one server (default: the host; quote3 and later default to
 //                         127.0.0.3, 127.0.0.4, ... on port 8008)
 //   --free-ports          every server without --port listens on a free port (tests)
-//   --clock demo|wall     the market clock
+//   --clock demo|wall|closed  the market clock (closed: standing at 16:30 of the latest trading day)
 //   --seed N              the market's seed
 //   --push-ms N           push period in milliseconds
 //   --load N              load mode: N price updates per second per registered merchandise

@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,14 @@ CSimMarketData::CSimMarketData(const T_SimMarketSettings& settings) : m_settings
 {
   if (m_settings.Clock == "wall")
     m_clock.SetWall();
+  else if (m_settings.Clock == "closed")
+  {
+    // After the close of the latest trading day, standing still: the whole day traded, nothing moves.
+    const int64_t marketNow = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch()).count() + 8LL * 3600;
+    const int64_t day = CMarketClock::TradingDayAtOrBefore(CMarketClock::DayOf(marketNow));
+    m_clock.SetFixed(day * 86400 + 16 * 3600 + 30 * 60);
+  }
   else
     m_clock.SetDemo(m_settings.DemoStartMinute, m_settings.DemoSpeed);
   const int64_t day = CMarketClock::DayOf(m_clock.Now());
