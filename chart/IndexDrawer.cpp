@@ -299,8 +299,9 @@ void CIndexDrawer::DrawPlainLine(DrawContext& c)
 int CIndexDrawer::CollectStickBars(DrawContext& c, bool perColumn, CArray<CRect, CRect&>& rects,
                                    CArray<CNodeDrawerData*, CNodeDrawerData*>& bars)
 {
-  rects.SetSize(0);
-  bars.SetSize(0);
+  // Room for every record at the first bar taken: the arrays do not move while they fill.
+  rects.SetSize(0, c.count);
+  bars.SetSize(0, c.count);
   CChartRegion* region = c.pCurve->GetParentRegion();
   if (c.count < 1 || !region || region->GetXAxisNodes().GetSize() == 0) return 0;
   const bool wide = region->GetXAxisNodes()[0].m_fPixelWidth >= 1.0f;
