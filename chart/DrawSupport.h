@@ -89,9 +89,10 @@ inline bool PolylineWithinLimit(CMemDCEx* mem, const POINT* points, int count)
 // The runs of records a repaint of parts needs, as index ranges [first, last] ascending and apart: the records
 // whose x lies within reach of a part's columns, and the given number of neighbours on each side of them (a line's
 // segment from its last record outside to its first within). False when everything is drawn: no drawing limit on
-// the chart DC or on a pick DC that is drawn, or records not in x order. The parts of both DCs count.
-inline bool RecordWindows(const CNodeDrawerDataArray& records, int count, CDC* pDC, CDC* pPickDC, int reach,
-                          int neighbours, std::vector<std::pair<int, int>>& windows)
+// the chart DC or on a pick DC that is drawn, or records not in x order (looked at unless known). The parts of
+// both DCs count.
+inline bool RecordWindows(const CNodeDrawerDataArray& records, int count, bool inXOrder, CDC* pDC, CDC* pPickDC,
+                          int reach, int neighbours, std::vector<std::pair<int, int>>& windows)
 {
   windows.clear();
   const CMemDCEx* chart = AsSurface(pDC);
@@ -99,7 +100,7 @@ inline bool RecordWindows(const CNodeDrawerDataArray& records, int count, CDC* p
   if (!chart || !chart->HasDrawLimit() || (pPickDC && (!pick || !pick->HasDrawLimit()))) return false;
   count = std::min(count, (int)records.GetSize());
   const CNodeDrawerData* data = records.GetData();
-  for (int i = 1; i < count; i++)
+  for (int i = 1; i < count && !inXOrder; i++)
     if (data[i].m_iX < data[i - 1].m_iX) return false;
   const auto add = [&](const CArray<CRect, CRect&>& parts) {
     for (INT_PTR k = 0; k < parts.GetSize(); k++) {
