@@ -172,17 +172,24 @@ BOOL CChartCurve::RangeOver(int first, int last, float& fMin, float& fMax)
     if (v > fMax) fMax = v;
     if (v < fMin) fMin = v;
   };
+  // The values the curve's kinds read, found once for the walk over the nodes.
+  const bool ohlc = (m_iFlag & KValueOHLC) != 0;
+  const bool close = (m_iFlag & KValueClose) != 0;
+  const bool avg = (m_iFlag & KValueAvg) != 0;
+  const bool amount = (m_iFlag & KValueAmount) != 0;
+  const bool volume = (m_iFlag & KValueVolume) != 0;
+  const CNodeData* nodes = m_pNodes->GetNodeArray().GetData();
   for (int i = first; i <= last; i++) {
-    const CNodeData& node = m_pNodes->m_aNodes[i];
+    const CNodeData& node = nodes[i];
     if (node.m_iFlag & (CNodeData::KEmpty | CNodeData::KNoRange)) continue;
-    if (m_iFlag & KValueOHLC) {
+    if (ohlc) {
       take(node.GetMaxPrice());
       take(node.GetMinPrice());
     }
-    if (m_iFlag & KValueClose) take(node.m_fClose);
-    if (m_iFlag & KValueAvg) take(node.m_fAvg);
-    if (m_iFlag & KValueAmount) take(node.m_fAmount);
-    if (m_iFlag & KValueVolume) take(node.m_fVolume);
+    if (close) take(node.m_fClose);
+    if (avg) take(node.m_fAvg);
+    if (amount) take(node.m_fAmount);
+    if (volume) take(node.m_fVolume);
   }
   if (fMax == KNoForceMax || fMin == KNoForceMin) return FALSE;
   if (m_fForceMax > fMax) fMax = m_fForceMax;

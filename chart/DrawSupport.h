@@ -60,10 +60,12 @@ inline void Line(CDC* pDC, int x1, int y1, int x2, int y2)
 
 // A solid polyline on a surface with a drawing limit: only the runs of segments that can reach the limit (with the
 // pen's width and reach) are stroked, each as a polyline of its own; a join or cap at a run's end lies at least
-// the reach away from the limit, so what shows is what the whole line shows. A one-pixel pen has no joins (its
-// line is drawn segment by segment, each within its end points' box): a segment that can reach the limit by a
-// pixel is enough. A styled pen draws every point, so that its dashes fall where they always do. False when the
-// caller strokes the whole line.
+// the reach away from the limit, so what shows is what the whole line shows. A wide pen's stroke lies within half
+// its width of the line, its caps and round or bevel joins too, a miter join within the width (the painter's
+// miter limit is twice the half width): the width and a pixel of rounding on each side is its reach. A one-pixel
+// pen has no joins (its line is drawn segment by segment, each within its end points' box): a segment that can
+// reach the limit by a pixel is enough. A styled pen draws every point, so that its dashes fall where they always
+// do. False when the caller strokes the whole line.
 inline bool PolylineWithinLimit(CMemDCEx* mem, const POINT* points, int count)
 {
   if (!mem->HasDrawLimit() || count < 3) return false;
@@ -73,7 +75,7 @@ inline bool PolylineWithinLimit(CMemDCEx* mem, const POINT* points, int count)
   if (CPen* current = mem->GetCurrentPen()) current->GetLogPen(&pen);
   if (pen.lopnStyle != PS_SOLID) return false;
   constexpr int kThinReach = 2;
-  const int reach = pen.lopnWidth.x <= 1 ? kThinReach : (int)pen.lopnWidth.x + kStrokeReach;
+  const int reach = pen.lopnWidth.x <= 1 ? kThinReach : (int)pen.lopnWidth.x + 2;
   int start = -1;  // the first point of the run being gathered
   for (int i = 1; i <= count; i++) {
     const bool keep = i < count && mem->MayTouch(StrokeBox(points[i - 1], points[i], reach));
