@@ -110,9 +110,9 @@ inline bool RecordWindows(const CNodeDrawerDataArray& records, int count, bool i
       const int from = std::min(parts[k].left, parts[k].right) - reach - 1;
       const int to = std::max(parts[k].left, parts[k].right) + reach + 1;
       const auto before = [](const CNodeDrawerData& r, int x) { return r.m_iX < x; };
+      const auto after = [](int x, const CNodeDrawerData& r) { return x < r.m_iX; };
       int first = (int)(std::lower_bound(data, data + count, from, before) - data);
-      int last = (int)(std::upper_bound(data, data + count, to, [](int x, const CNodeDrawerData& r) { return x < r.m_iX; }) -
-                       data) - 1;
+      int last = (int)(std::upper_bound(data, data + count, to, after) - data) - 1;
       first = std::max(0, first - neighbours);
       last = std::min(count - 1, last + neighbours);
       if (first <= last) windows.emplace_back(first, last);

@@ -254,8 +254,8 @@ void CIndexDrawer::DrawPlainLine(DrawContext& c)
   // is what the whole line shows. A dotted line is laid from its start: its dashes stay where they always are.
   std::vector<std::pair<int, int>> windows;
   const int reach = std::max(width, pickWidth) + chartdraw::kStrokeReach;
-  if (!dotted && chartdraw::RecordWindows(c.records, c.count, c.pCurve->AreInXOrder(c.records), c.pDC, c.pPickDC,
-                                                   reach, 1, windows)) {
+  const bool inXOrder = c.pCurve->AreInXOrder(c.records);
+  if (!dotted && chartdraw::RecordWindows(c.records, c.count, inXOrder, c.pDC, c.pPickDC, reach, 1, windows)) {
     for (const auto& [first, last] : windows) {
       haveValid = false;
       for (int j = first - 1; j >= 0; j--) {
