@@ -172,17 +172,24 @@ BOOL CChartCurve::RangeOver(int first, int last, float& fMin, float& fMax)
     if (v > fMax) fMax = v;
     if (v < fMin) fMin = v;
   };
+  // The values the curve's kinds read, found once for the walk over the nodes.
+  const bool ohlc = (m_iFlag & KValueOHLC) != 0;
+  const bool close = (m_iFlag & KValueClose) != 0;
+  const bool avg = (m_iFlag & KValueAvg) != 0;
+  const bool amount = (m_iFlag & KValueAmount) != 0;
+  const bool volume = (m_iFlag & KValueVolume) != 0;
+  const CNodeData* nodes = m_pNodes->GetNodeArray().GetData();
   for (int i = first; i <= last; i++) {
-    const CNodeData& node = m_pNodes->m_aNodes[i];
+    const CNodeData& node = nodes[i];
     if (node.m_iFlag & (CNodeData::KEmpty | CNodeData::KNoRange)) continue;
-    if (m_iFlag & KValueOHLC) {
+    if (ohlc) {
       take(node.GetMaxPrice());
       take(node.GetMinPrice());
     }
-    if (m_iFlag & KValueClose) take(node.m_fClose);
-    if (m_iFlag & KValueAvg) take(node.m_fAvg);
-    if (m_iFlag & KValueAmount) take(node.m_fAmount);
-    if (m_iFlag & KValueVolume) take(node.m_fVolume);
+    if (close) take(node.m_fClose);
+    if (avg) take(node.m_fAvg);
+    if (amount) take(node.m_fAmount);
+    if (volume) take(node.m_fVolume);
   }
   if (fMax == KNoForceMax || fMin == KNoForceMin) return FALSE;
   if (m_fForceMax > fMax) fMax = m_fForceMax;
@@ -374,6 +381,7 @@ void CChartCurve::PrepareById(CDC* pChartDC, CDC* pPickDC, int nColorIndex, bool
   CArray<CNodeDrawerData, CNodeDrawerData&> records;
   records.SetSize(0, count > 0 ? count : 0);
   int j = 0;
+  bool inXOrder = true;
   for (int i = 0; i < count; i++) {
     const CNodeData& node = m_pNodes->m_aNodes[i];
     if (records.GetSize() == 0 && (node.m_iFlag & CNodeData::KFiller)) continue;
@@ -389,9 +397,26 @@ void CChartCurve::PrepareById(CDC* pChartDC, CDC* pPickDC, int nColorIndex, bool
     record.m_iCurveParam = m_iDrawParam;
     record.m_iNodeIndex = i;
     record.m_bRise = 1;
+    inXOrder = inXOrder && (records.GetSize() == 0 || records[records.GetSize() - 1].m_iX <= record.m_iX);
     records.Add(record);
   }
-  if (m_pNodeDrawer && records.GetSize() > 0) m_pNodeDrawer->Draw(pChartDC, pPickDC, this, records);
+  DrawRecords(pChartDC, pPickDC, records, inXOrder);
+}
+
+void CChartCurve::DrawRecords(CDC* pChartDC, CDC* pPickDC, CArray<CNodeDrawerData, CNodeDrawerData&>& records,
+                              bool inXOrder)
+{
+  if (!m_pNodeDrawer || records.GetSize() == 0) return;
+  m_pInXOrder = inXOrder ? &records : nullptr;
+  m_pNodeDrawer->Draw(pChartDC, pPickDC, this, records);
+  m_pInXOrder = nullptr;
+}
+
+bool CChartCurve::InXOrder(const CArray<CNodeDrawerData, CNodeDrawerData&>& records)
+{
+  for (INT_PTR i = 1; i < records.GetSize(); i++)
+    if (records[i].m_iX < records[i - 1].m_iX) return false;
+  return true;
 }
 
 bool CChartCurve::IsCacheUsable(const CNodeSequence& nodes)
@@ -461,6 +486,11 @@ void CChartCurve::PrepareCached(CDC* pChartDC, CDC* pPickDC, int nColorIndex)
     record.m_iCurveParam = m_iDrawParam;
     record.m_iNodeIndex = i;
     record.m_bRise = m_aDrawData[i].m_bRise;
+    // The x order of the records before this one is known: kept from the last draw, or found on the way here.
+    if (i == 0)
+      m_bDrawDataInXOrder = true;
+    else if (!usable || i == start)
+      m_bDrawDataInXOrder = m_bDrawDataInXOrder && m_aDrawData[i - 1].m_iX <= record.m_iX;
     m_aDrawData[i] = record;
     SetRise(i, *reference, kind);
   }
@@ -475,7 +505,7 @@ void CChartCurve::PrepareCached(CDC* pChartDC, CDC* pPickDC, int nColorIndex)
     m_iCacheKind = GetValueKind(m_iFlag);
     m_rcCache = m_pParentRegion->GetRect();
   }
-  if (m_pNodeDrawer && m_aDrawData.GetSize() > 0) m_pNodeDrawer->Draw(pChartDC, pPickDC, this, m_aDrawData);
+  DrawRecords(pChartDC, pPickDC, m_aDrawData, m_bDrawDataInXOrder);
 }
 
 void CChartCurve::Draw(CDC* pChartDC, CDC* pPickDC, int nColorIndex)
@@ -512,6 +542,7 @@ void CChartCurve::SetDrawCache(std::unique_ptr<T_DrawCache> pCache)
   if (pCache->m_iID >= 0) TakeOverID(pCache->m_iID);
   m_pCacheNodes = std::move(pCache->m_pNodes);
   m_aDrawData.Copy(pCache->m_aDrawData);
+  m_bDrawDataInXOrder = InXOrder(m_aDrawData);
   m_rcCache = pCache->m_rcCache;
   m_iCacheKind = pCache->m_iKind;
   m_fCacheBase = pCache->m_fBase;

@@ -120,6 +120,9 @@ public:
 
   // The records of the last cached draw (preparation through the reference sequence).
   const CArray<CNodeDrawerData, CNodeDrawerData&>& GetDrawData() const { return m_aDrawData; }
+  // Whether these are the records the curve is handing to its drawer, known to have x never falling from one to
+  // the next (the drawers then find the records near a part by halving, without reading them all).
+  bool AreInXOrder(const CArray<CNodeDrawerData, CNodeDrawerData&>& records) const { return m_pInXOrder == &records; }
 
   // The drawing cache of the last paint (the nodes drawn, their records and the geometry and scale they were
   // drawn with, and the curve's id: its pick colour in the picture that paint left), handed from a curve to the
@@ -175,4 +178,9 @@ private:
   CPriceToAxisYObject m_CacheAxisY;
   std::unique_ptr<CNodeSequence> m_pCacheNodes;
   CArray<CNodeDrawerData, CNodeDrawerData&> m_aDrawData;
+  // m_aDrawData's x never falls; the records in the drawer's hands of which that is known (null outside Draw).
+  bool m_bDrawDataInXOrder = false;
+  const CArray<CNodeDrawerData, CNodeDrawerData&>* m_pInXOrder = nullptr;
+  void DrawRecords(CDC* pChartDC, CDC* pPickDC, CArray<CNodeDrawerData, CNodeDrawerData&>& records, bool inXOrder);
+  static bool InXOrder(const CArray<CNodeDrawerData, CNodeDrawerData&>& records);
 };

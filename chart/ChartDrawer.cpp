@@ -296,6 +296,16 @@ void CChartDrawer::DrawPriceMark(CDC* pDC, const CRect& plot, int x, int y, cons
   static const float kAngleUnit = 3.14159f / 8.0f;
   if (!pDC) return;
   if (x < plot.left || x > plot.right || y < plot.top || y > plot.bottom) return;
+  const CSize extent = pDC->GetTextExtent(text);
+  // A repaint of parts far from the mark leaves it out before the font's metrics are read (they are slow to work
+  // out): the mark lies within a box around the point made of the text's width and a line height of at most
+  // twice the font's cell height (the cell and its internal leading, which is part of the cell).
+  if (HasLimit(pDC)) {
+    const int most = 2 * (int)extent.cy + 2;
+    const int across = PriceMarkArrow(most) + 1 + (int)extent.cx + 1 + chartdraw::kStrokeReach + 1;
+    const int below = most + chartdraw::kStrokeReach + 1;
+    if (!Shows(pDC, CRect(x - across, y - below, x + across, y + 2 * most + below))) return;
+  }
   TEXTMETRIC tm;
   if (!pDC->GetTextMetrics(&tm)) return;
   const int lineHeight = PriceMarkLineHeight(tm);
@@ -310,7 +320,7 @@ void CChartDrawer::DrawPriceMark(CDC* pDC, const CRect& plot, int x, int y, cons
       {x - (int)(std::cos(angle - kAngleUnit) * 6.0f), y + (int)(std::sin(angle - kAngleUnit) * 6.0f)},
       {x - (int)(std::cos(angle + kAngleUnit) * 6.0f), y + (int)(std::sin(angle + kAngleUnit) * 6.0f)},
   };
-  const int width = pDC->GetTextExtent(text).cx + 1;
+  const int width = (int)extent.cx + 1;
   CRect box(ex, (int)((float)y - half), ex + width, (int)((float)y + (float)lineHeight + half + 0.5f));
   if (ex < x) box.OffsetRect(-width, 0);
   if (box.bottom > plot.bottom) {

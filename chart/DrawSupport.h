@@ -4,9 +4,11 @@
 // that puts back what a drawing changed. UI thread only.
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "chart/MemDCEx.h"
+#include "chart/NodeDrawer.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Pen.h"
 
@@ -58,10 +60,12 @@ inline void Line(CDC* pDC, int x1, int y1, int x2, int y2)
 
 // A solid polyline on a surface with a drawing limit: only the runs of segments that can reach the limit (with the
 // pen's width and reach) are stroked, each as a polyline of its own; a join or cap at a run's end lies at least
-// the reach away from the limit, so what shows is what the whole line shows. A one-pixel pen has no joins (its
-// line is drawn segment by segment, each within its end points' box): a segment that can reach the limit by a
-// pixel is enough. A styled pen draws every point, so that its dashes fall where they always do. False when the
-// caller strokes the whole line.
+// the reach away from the limit, so what shows is what the whole line shows. A wide pen's stroke lies within half
+// its width of the line, its caps and round or bevel joins too, a miter join within the width (the painter's
+// miter limit is twice the half width): the width and a pixel of rounding on each side is its reach. A one-pixel
+// pen has no joins (its line is drawn segment by segment, each within its end points' box): a segment that can
+// reach the limit by a pixel is enough. A styled pen draws every point, so that its dashes fall where they always
+// do. False when the caller strokes the whole line.
 inline bool PolylineWithinLimit(CMemDCEx* mem, const POINT* points, int count)
 {
   if (!mem->HasDrawLimit() || count < 3) return false;
@@ -71,7 +75,7 @@ inline bool PolylineWithinLimit(CMemDCEx* mem, const POINT* points, int count)
   if (CPen* current = mem->GetCurrentPen()) current->GetLogPen(&pen);
   if (pen.lopnStyle != PS_SOLID) return false;
   constexpr int kThinReach = 2;
-  const int reach = pen.lopnWidth.x <= 1 ? kThinReach : (int)pen.lopnWidth.x + kStrokeReach;
+  const int reach = pen.lopnWidth.x <= 1 ? kThinReach : (int)pen.lopnWidth.x + 2;
   int start = -1;  // the first point of the run being gathered
   for (int i = 1; i <= count; i++) {
     const bool keep = i < count && mem->MayTouch(StrokeBox(points[i - 1], points[i], reach));
@@ -81,6 +85,50 @@ inline bool PolylineWithinLimit(CMemDCEx* mem, const POINT* points, int count)
       start = -1;
     }
   }
+  return true;
+}
+
+// The runs of records a repaint of parts needs, as index ranges [first, last] ascending and apart: the records
+// whose x lies within reach of a part's columns, and the given number of neighbours on each side of them (a line's
+// segment from its last record outside to its first within). False when everything is drawn: no drawing limit on
+// the chart DC or on a pick DC that is drawn, or records not in x order (looked at unless known). The parts of
+// both DCs count.
+inline bool RecordWindows(const CNodeDrawerDataArray& records, int count, bool inXOrder, CDC* pDC, CDC* pPickDC,
+                          int reach, int neighbours, std::vector<std::pair<int, int>>& windows)
+{
+  windows.clear();
+  const CMemDCEx* chart = AsSurface(pDC);
+  const CMemDCEx* pick = pPickDC ? AsSurface(pPickDC) : nullptr;
+  if (!chart || !chart->HasDrawLimit() || (pPickDC && (!pick || !pick->HasDrawLimit()))) return false;
+  count = std::min(count, (int)records.GetSize());
+  const CNodeDrawerData* data = records.GetData();
+  for (int i = 1; i < count && !inXOrder; i++)
+    if (data[i].m_iX < data[i - 1].m_iX) return false;
+  const auto add = [&](const CArray<CRect, CRect&>& parts) {
+    for (INT_PTR k = 0; k < parts.GetSize(); k++) {
+      // A part's right edge, and a shape's far edge, count as reached (as MayTouch counts them).
+      const int from = std::min(parts[k].left, parts[k].right) - reach - 1;
+      const int to = std::max(parts[k].left, parts[k].right) + reach + 1;
+      const auto before = [](const CNodeDrawerData& r, int x) { return r.m_iX < x; };
+      const auto after = [](int x, const CNodeDrawerData& r) { return x < r.m_iX; };
+      int first = (int)(std::lower_bound(data, data + count, from, before) - data);
+      int last = (int)(std::upper_bound(data, data + count, to, after) - data) - 1;
+      first = std::max(0, first - neighbours);
+      last = std::min(count - 1, last + neighbours);
+      if (first <= last) windows.emplace_back(first, last);
+    }
+  };
+  add(chart->GetDrawLimit());
+  if (pick) add(pick->GetDrawLimit());
+  std::sort(windows.begin(), windows.end());
+  size_t kept = 0;
+  for (size_t i = 0; i < windows.size(); i++) {
+    if (kept > 0 && windows[i].first <= windows[kept - 1].second + 1)
+      windows[kept - 1].second = std::max(windows[kept - 1].second, windows[i].second);
+    else
+      windows[kept++] = windows[i];
+  }
+  windows.resize(kept);
   return true;
 }
 

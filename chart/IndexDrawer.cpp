@@ -207,6 +207,10 @@ void CIndexDrawer::DrawSelectMarks(DrawContext& c, bool stickFamily)
 
 void CIndexDrawer::DrawPlainLine(DrawContext& c)
 {
+  const bool dotted = m_iLineWidth >= KDottedWidth;
+  const int width = dotted ? std::max(1, m_iLineWidth - KDottedWidth) : m_iLineWidth;
+  const int pickWidth = std::max(1, width) + kPickSlack;
+
   // The polylines first: an empty node continues the line flat at the last valid value, a break or a node that
   // could not be placed ends it. A point that repeats the last one is skipped without breaking the line.
   std::vector<std::vector<POINT>> lines(1);
@@ -215,37 +219,64 @@ void CIndexDrawer::DrawPlainLine(DrawContext& c)
   };
   bool haveValid = false;
   int lastValidY = 0;
-  for (int i = 0; i < c.count; i++) {
-    const CNodeDrawerData& r = c.records[i];
-    if (r.m_iFlag & CNodeData::KNoRange) {
-      endLine();
-      continue;
-    }
-    bool hasPoint = false;
-    POINT pt{r.m_iX, r.m_iYClose};
-    if (r.m_iFlag & CNodeData::KEmpty) {
-      if (haveValid) {
-        pt.y = lastValidY;
-        hasPoint = true;
+  auto build = [&](int first, int last) {
+    for (int i = first; i <= last; i++) {
+      const CNodeDrawerData& r = c.records[i];
+      if (r.m_iFlag & CNodeData::KNoRange) {
+        endLine();
+        continue;
       }
-      if (r.m_iFlag & CNodeData::KBreakAfter) haveValid = false;
-    } else {
-      hasPoint = true;
-      lastValidY = r.m_iYClose;
-      haveValid = !(r.m_iFlag & CNodeData::KBreakAfter);
+      bool hasPoint = false;
+      POINT pt{r.m_iX, r.m_iYClose};
+      if (r.m_iFlag & CNodeData::KEmpty) {
+        if (haveValid) {
+          pt.y = lastValidY;
+          hasPoint = true;
+        }
+        if (r.m_iFlag & CNodeData::KBreakAfter) haveValid = false;
+      } else {
+        hasPoint = true;
+        lastValidY = r.m_iYClose;
+        haveValid = !(r.m_iFlag & CNodeData::KBreakAfter);
+      }
+      std::vector<POINT>& line = lines.back();
+      if (!hasPoint) {
+        endLine();
+        continue;
+      }
+      if (line.empty() || line.back().x != pt.x || line.back().y != pt.y) line.push_back(pt);
+      if ((r.m_iFlag & CNodeData::KBreakAfter) && !(r.m_iFlag & CNodeData::KEmpty)) endLine();
     }
-    std::vector<POINT>& line = lines.back();
-    if (!hasPoint) {
+  };
+  // A repaint of parts builds the line only over the records near them, each run from the state the records before
+  // it leave (the last valid value and whether it carries on), one record beyond them on each side: the segments
+  // left out lie wholly outside the parts' reach, as does a line's start or end made at a run's edge, so what shows
+  // is what the whole line shows. A dotted line is laid from its start: its dashes stay where they always are.
+  std::vector<std::pair<int, int>> windows;
+  const int reach = std::max(width, pickWidth) + chartdraw::kStrokeReach;
+  const bool inXOrder = c.pCurve->AreInXOrder(c.records);
+  if (!dotted && chartdraw::RecordWindows(c.records, c.count, inXOrder, c.pDC, c.pPickDC, reach, 1, windows)) {
+    for (const auto& [first, last] : windows) {
+      haveValid = false;
+      for (int j = first - 1; j >= 0; j--) {
+        const CNodeDrawerData& r = c.records[j];
+        if (r.m_iFlag & CNodeData::KNoRange) continue;
+        if (r.m_iFlag & CNodeData::KEmpty) {
+          if (r.m_iFlag & CNodeData::KBreakAfter) break;
+          continue;
+        }
+        lastValidY = r.m_iYClose;
+        haveValid = !(r.m_iFlag & CNodeData::KBreakAfter);
+        break;
+      }
       endLine();
-      continue;
+      build(first, last);
     }
-    if (line.empty() || line.back().x != pt.x || line.back().y != pt.y) line.push_back(pt);
-    if ((r.m_iFlag & CNodeData::KBreakAfter) && !(r.m_iFlag & CNodeData::KEmpty)) endLine();
+  } else {
+    build(0, c.count - 1);
   }
 
-  const bool dotted = m_iLineWidth >= KDottedWidth;
-  const int width = dotted ? std::max(1, m_iLineWidth - KDottedWidth) : m_iLineWidth;
-  DrawTwice(c, std::max(1, width) + kPickSlack, [&](CDC* dc, bool pick) {
+  DrawTwice(c, pickWidth, [&](CDC* dc, bool pick) {
     CPen pen(dotted && width <= 1 && !pick ? PS_DOT : PS_SOLID, width, c.colour);
     if (!pick) {
       dc->SelectObject(&pen);
@@ -269,8 +300,9 @@ void CIndexDrawer::DrawPlainLine(DrawContext& c)
 int CIndexDrawer::CollectStickBars(DrawContext& c, bool perColumn, CArray<CRect, CRect&>& rects,
                                    CArray<CNodeDrawerData*, CNodeDrawerData*>& bars)
 {
-  rects.SetSize(0);
-  bars.SetSize(0);
+  // Room for every record at the first bar taken: the arrays do not move while they fill.
+  rects.SetSize(0, c.count);
+  bars.SetSize(0, c.count);
   CChartRegion* region = c.pCurve->GetParentRegion();
   if (c.count < 1 || !region || region->GetXAxisNodes().GetSize() == 0) return 0;
   const bool wide = region->GetXAxisNodes()[0].m_fPixelWidth >= 1.0f;

@@ -55,10 +55,13 @@ struct T_IndexParam
     return ++counter;
   }
 
-  // The formula it computes with becomes the library's copy filed under this id (null: none).
+  // The formula it computes with becomes the library's copy filed under this id (null: none). The library filed
+  // that copy in place of the one held until now, which went with it: giving back the copy under this id here
+  // would give back the new one.
   void UseLibraryCopy(CFormularContent* pCopy)
   {
-    ReleaseContent();
+    if (!pCopy) ReleaseContent();
+    m_pShared.reset();
     m_pContent = pCopy;
   }
   // The formula it computes with becomes a copy it shares with its region.

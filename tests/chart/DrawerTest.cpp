@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "chart/ChartDrawer.h"
@@ -355,6 +356,109 @@ TEST(IndexDrawerTest, PlainLineGapsBridgesAndRepeats)
     b.Draw(&drawer, records);
     for (auto [x, y] : c.lit) EXPECT_EQ(b.At(x, y), 0x0000FFu) << x << "," << y;
     for (auto [x, y] : c.dark) EXPECT_EQ(b.At(x, y), 0u) << x << "," << y;
+  }
+}
+
+// A repaint of parts draws a line only near them: within the parts, the chart's and the pick buffer's pixels are
+// those of the whole line drawn unlimited, for thin, wide and dotted pens, over breaks, empty and unplaced nodes,
+// repeated points, long segments that cross a part from outside it, and records out of x order.
+TEST(IndexDrawerTest, PlainLineWithinPartsAsWhole)
+{
+  // A zigzag of 40 records 5 pixels apart, with the flags and x moves of the case at some of them.
+  const auto zigzag = [](std::vector<std::pair<int, int>> flags, std::vector<std::pair<int, int>> moves = {}) {
+    std::vector<CNodeDrawerData> list;
+    for (int i = 0; i < 40; i++) list.push_back(Rec(2 + i * 5, 20 + (i * 37) % 60));
+    for (auto [i, f] : flags) list[(size_t)i].m_iFlag = f;
+    for (auto [i, x] : moves) list[(size_t)i].m_iX = x;
+    return list;
+  };
+  const std::vector<std::pair<int, int>> gaps = {{10, CNodeData::KEmpty},
+                                                 {11, CNodeData::KEmpty | CNodeData::KBreakAfter},
+                                                 {12, CNodeData::KEmpty},
+                                                 {20, CNodeData::KNoRange},
+                                                 {25, CNodeData::KBreakAfter},
+                                                 {26, CNodeData::KEmpty},
+                                                 {30, CNodeData::KEmpty}};
+  const std::vector<CRect> middle = {CRect(48, 0, 61, 100)};
+  const std::vector<CRect> two = {CRect(56, 0, 73, 100), CRect(120, 30, 151, 47), CRect(0, 0, 20, 12)};
+  const std::vector<CRect> right = {CRect(185, 0, 200, 100)};
+  struct Case
+  {
+    const char* name;
+    int width;
+    std::vector<CNodeDrawerData> records;
+    std::vector<CRect> parts;
+  };
+  const std::vector<Case> cases = {
+      {"thin", 1, zigzag({}), middle},
+      {"thin, gaps", 1, zigzag(gaps), two},
+      {"wide", 3, zigzag({}), middle},
+      {"wide, gaps", 2, zigzag(gaps), two},
+      {"wide, at the end", 3, zigzag(gaps), right},
+      {"dotted", 101, zigzag(gaps), two},
+      {"wide dotted", 103, zigzag({}), middle},
+      // Two points far apart: the segment crosses the part with both ends outside it.
+      {"a long segment", 3, {Rec(5, 20), Rec(195, 80)}, middle},
+      {"a long segment after empty nodes", 2,
+       {Rec(5, 20), Rec(7, 0, CNodeData::KEmpty), Rec(9, 0, CNodeData::KEmpty), Rec(190, 70)}, middle},
+      // The line runs flat from a valid point far before the part over empty nodes into it.
+      {"empty nodes into the part", 2,
+       zigzag({{3, CNodeData::KEmpty}, {4, CNodeData::KEmpty}, {5, CNodeData::KEmpty}, {6, CNodeData::KEmpty},
+               {7, CNodeData::KEmpty}, {8, CNodeData::KEmpty}, {9, CNodeData::KEmpty}, {10, CNodeData::KEmpty}}),
+       middle},
+      {"an unplaced node before the part", 1,
+       zigzag({{3, CNodeData::KEmpty}, {4, CNodeData::KNoRange}, {5, CNodeData::KEmpty}, {6, CNodeData::KEmpty},
+               {7, CNodeData::KEmpty}, {8, CNodeData::KEmpty}, {9, CNodeData::KEmpty}, {10, CNodeData::KEmpty}}),
+       middle},
+      {"a break before the part", 1,
+       zigzag({{2, CNodeData::KBreakAfter}, {3, CNodeData::KEmpty}, {4, CNodeData::KEmpty}, {5, CNodeData::KEmpty},
+               {6, CNodeData::KEmpty}, {7, CNodeData::KEmpty}, {8, CNodeData::KEmpty}, {9, CNodeData::KEmpty}}),
+       middle},
+      {"repeated points", 3, {Rec(40, 50), Rec(40, 50), Rec(52, 60), Rec(52, 60), Rec(64, 30), Rec(64, 30)}, middle},
+      {"many records a column", 2, [] {
+         std::vector<CNodeDrawerData> list;
+         for (int i = 0; i < 400; i++) list.push_back(Rec(i / 2, 10 + (i * 13) % 80));
+         return list;
+       }(), two},
+      {"out of x order", 3, zigzag(gaps, {{13, 150}, {14, 40}}), two},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CNodeDrawerDataArray records = Records(c.records);
+    Bench b;
+    CIndexDrawer drawer(&b.chart.view, CIndexDrawer::KPlainLine, 0, c.width, 0x00FFFF, 0);
+    b.Draw(&drawer, records);
+    std::vector<std::pair<COLORREF, COLORREF>> whole;
+    const auto eachPixel = [&](const std::function<void(int, int)>& f) {
+      for (const CRect& part : c.parts)
+        for (int y = part.top; y < part.bottom; y++)
+          for (int x = part.left; x < part.right; x++) f(x, y);
+    };
+    eachPixel([&](int x, int y) { whole.push_back({b.At(x, y), b.PickAt(x, y)}); });
+    CArray<CRect, CRect&> limit;
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 0, 0);
+    for (CRect part : c.parts) {
+      limit.Add(part);
+      CRgn one;
+      one.CreateRectRgn(part.left, part.top, part.right, part.bottom);
+      clip.CombineRgn(&clip, &one, RGN_OR);
+    }
+    for (CMemDCEx* dc : {b.dc.get(), b.pick.get()}) {
+      dc->FillSolidRect(CRect(0, 0, 200, 100), 0);
+      dc->SelectClipRgn(&clip);
+      dc->SetDrawLimit(&limit);
+    }
+    b.Draw(&drawer, records);
+    size_t k = 0;
+    int lit = 0;
+    eachPixel([&](int x, int y) {
+      const auto [chart, pick] = whole[k++];
+      EXPECT_EQ(b.At(x, y), chart) << "chart at " << x << "," << y;
+      EXPECT_EQ(b.PickAt(x, y), pick) << "pick at " << x << "," << y;
+      lit += chart != 0;
+    });
+    EXPECT_GT(lit, 0) << "the line misses the parts";
   }
 }
 

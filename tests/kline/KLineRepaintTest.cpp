@@ -12,8 +12,11 @@
 
 #include "chart/ChartRegion.h"
 #include "chart/ChartCurve.h"
+#include "chart/IndexDrawer.h"
 #include "chart/MemDCEx.h"
 #include "chart/NodeSequence.h"
+#include "ioview/formula/library/FormularContent.h"
+#include "ioview/formula/library/FormularLib.h"
 #include "model/Merch.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/QtBridge.h"
@@ -29,7 +32,7 @@ constexpr COLORREF kPoison = RGB(1, 2, 3);
 
 struct CRepaintPage : klinetest::TPushedPage<CRepaintPage>
 {
-  CRepaintPage() : TPushedPage(kBars, 1200, 800)
+  explicit CRepaintPage(int bars = kBars) : TPushedPage(bars, 1200, 800)
   {
     f.Show(f.stock);
     for (const wchar_t* name : {L"MACD", L"KDJ"}) {
@@ -55,6 +58,59 @@ struct CRepaintPage : klinetest::TPushedPage<CRepaintPage>
       last += main->GetRect().left;
     main->SetCrossPoint(
         CPoint(bOnLast ? last : plot.left + plot.Width() * 2 / 3, y >= 0 ? y : plot.top + plot.Height() / 2));
+    Full();
+  }
+  // The main chart's moving averages drawn as the text says (line attributes after each line), painted in full.
+  void SetMaLines(const wchar_t* content)
+  {
+    CFormularLib* lib = CFormularLib::Instance();
+    ASSERT_NE(lib, nullptr);
+    auto ma = lib->FindFormular(L"MA");
+    ASSERT_NE(ma, nullptr);
+    CFormularContent edit(*ma);
+    edit.m_strContent = content;
+    ASSERT_TRUE(lib->SaveFormular(L"MA", &edit));
+    f.view.ReloadIndexFormula(L"MA");
+    Full();
+  }
+  // The main chart's first indicator line of the given width (the drawer's width word), or null.
+  CChartCurve* MainLine(int width)
+  {
+    CChartRegion* main = f.view.GetMainRegion();
+    for (int i = 0; i < main->GetCurveCount(); i++) {
+      CChartCurve* curve = main->GetCurve(i);
+      const auto* drawer = curve ? dynamic_cast<const CIndexDrawer*>(curve->GetNodeDrawer()) : nullptr;
+      if (drawer && drawer->GetKind() == CIndexDrawer::KPlainLine && drawer->GetLineWidth() == width) return curve;
+    }
+    return nullptr;
+  }
+  // The last bar's close far from the one before it, at the lowest low shown (the axes stay): the lines' last
+  // segments cross the last bar's column from afar.
+  void DropToShownLow()
+  {
+    const CNodeSequence* shown = f.view.GetMainRegion()->GetMainCurve()->GetNodes();
+    float low = Last().m_fPriceLow;
+    for (int i = 0; i < shown->GetSize(); i++) low = std::min(low, shown->m_aNodes[i].m_fLow);
+    Last().m_fPriceLow = low;
+    Last().m_fPriceClose = low;
+  }
+  // The window zoomed out (more bars, down to many to a pixel column) or in by steps.
+  void ZoomOut(int steps)
+  {
+    for (int i = 0; i < steps; i++) f.view.ShowMoreBars();
+    Settle();
+  }
+  void ZoomIn(int steps)
+  {
+    for (int i = 0; i < steps; i++) f.view.ShowFewerBars();
+    Settle();
+  }
+  // What a change of the window leaves to do done, and painted in full.
+  void Settle()
+  {
+    charttest::Drain();
+    Full();
+    Push([](CRepaintPage&) {});
     Full();
   }
   // A point in the middle of the value axis right of the main chart, halfway between its first two labels.
@@ -176,6 +232,7 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
     std::optional<bool> partial = false;
     // What the page shows before the push, painted in full.
     std::function<void(CRepaintPage&)> setup = nullptr;
+    int bars = kBars;
   } kCases[] = {
       {"close moves", 0, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.01f; }, true},
       {"close moves, cross shown", 1, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.02f; }, true},
@@ -220,10 +277,31 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
       // No room after the last bar: its column reaches the plot's right edge and the value axis beside it.
       {"close moves, no gap after the last bar", 0, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.03f; },
        std::nullopt, [](CRepaintPage& p) { p.f.view.SetRightSpace(TRUE, 0.0f); }},
+      // Lines drawn only near the parts a repaint draws: wide pens' joins and ends, dotted lines' dashes where the
+      // whole line puts them, segments from far away, columns of many bars.
+      {"close moves, wide lines", 0, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.02f; }, true,
+       [](CRepaintPage& p) {
+         p.SetMaLines(L"ma1:ma(close,n1),linethick3;ma2:ma(close,n2),linethick2;ma3:ma(close,n3);ma4:ma(close,n4);");
+       }},
+      {"close moves, dotted lines", 1, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.02f; }, true,
+       [](CRepaintPage& p) {
+         p.SetMaLines(L"ma1:ma(close,n1),linedot;ma2:ma(close,n2),linethick2,linedot;"
+                      L"ma3:ma(close,n3),linethick3,linedot;ma4:ma(close,n4);");
+       }},
+      {"close drops to the low shown", 0, [](CRepaintPage& p) { p.DropToShownLow(); }, std::nullopt},
+      {"close drops to the low shown, wide lines", 0, [](CRepaintPage& p) { p.DropToShownLow(); }, std::nullopt,
+       [](CRepaintPage& p) { p.SetMaLines(L"ma1:ma(close,n1),linethick3;ma2:ma(close,n2),linethick2;"); }},
+      {"close moves, zoomed out over many bars to a pixel", 0, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.02f; },
+       true, [](CRepaintPage& p) { p.ZoomOut(10); }, 4000},
+      {"close moves, zoomed in", 2, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.01f; }, true,
+       [](CRepaintPage& p) {
+         p.SetMaLines(L"ma1:ma(close,n1),linethick3;ma2:ma(close,n2),linedot;");
+         p.ZoomIn(5);
+       }},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    CRepaintPage page;
+    CRepaintPage page(c.bars);
     if (c.setup) {
       c.setup(page);
       page.Full();
@@ -283,15 +361,23 @@ TEST(KLineRepaintTest, HitTestAfterPushSeesWhatAFullPaintPicks)
     int cross;   // as above
     int pushes;  // pushes before the hit test
     std::function<void(CRepaintPage&)> change;
+    // What the page shows before the pushes, painted in full.
+    std::function<void(CRepaintPage&)> setup = nullptr;
   } kCases[] = {
       {"close moves", 0, 1, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.05f; }},
       {"close moves, cross on it", 2, 1, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.05f; }},
       {"volume falls", 0, 1, [](CRepaintPage& p) { p.Last().m_fVolume -= 50.0f; }},
       {"three pushes", 1, 3, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.02f; }},
+      // A wide line's pick area, drawn only near the pushed bar, still finds the line beside that bar.
+      {"close moves, wide and dotted lines", 0, 2, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.03f; },
+       [](CRepaintPage& p) {
+         p.SetMaLines(L"ma1:ma(close,n1),linethick3;ma2:ma(close,n2),linethick2,linedot;ma3:ma(close,n3),linedot;");
+       }},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     CRepaintPage page;
+    if (c.setup) c.setup(page);
     if (c.cross) page.ShowCross(c.cross == 2);
     for (int i = 0; i < c.pushes; i++) ASSERT_TRUE(page.Push(c.change));
     CMemDCEx* pick = page.f.view.GetPickBufferDC();
@@ -311,6 +397,16 @@ TEST(KLineRepaintTest, HitTestAfterPushSeesWhatAFullPaintPicks)
       CNodeSequence* line = sub->GetCurve(0)->GetNodes();
       if (line->GetAt(line->GetSize() - 1, last) && sub->NodeValueToPoint(last.m_iID, last.m_fClose, x, y))
         at.push_back({sub, CPoint(sub->GetRect().left + x, sub->GetRect().top + y)});
+      // The middle of the wide line's last segment, where it meets the last bar's column.
+      if (CChartCurve* wide = page.MainLine(3)) {
+        CNodeSequence* ma = wide->GetNodes();
+        CNodeData before;
+        int x0 = 0, y0 = 0;
+        if (ma->GetAt(ma->GetSize() - 2, before) && ma->GetAt(ma->GetSize() - 1, last) &&
+            main->NodeValueToPoint(before.m_iID, before.m_fClose, x0, y0) &&
+            main->NodeValueToPoint(last.m_iID, last.m_fClose, x, y))
+          at.push_back({main, CPoint(main->GetRect().left + (x0 + x) / 2, main->GetRect().top + (y0 + y) / 2)});
+      }
       return at;
     };
     const auto hits = [&] {
@@ -325,8 +421,11 @@ TEST(KLineRepaintTest, HitTestAfterPushSeesWhatAFullPaintPicks)
       return found;
     };
     const auto lazy = hits();
-    ASSERT_EQ(lazy.size(), 2u);
+    CChartCurve* wide = page.MainLine(3);
+    if (c.setup) ASSERT_NE(wide, nullptr) << "no wide line shown";
+    ASSERT_EQ(lazy.size(), wide ? 3u : 2u);
     EXPECT_NE(lazy[0].first, nullptr) << "nothing under the last bar";
+    if (wide) EXPECT_EQ(lazy[2].first, wide) << "the wide line is not picked beside the last bar";
     EXPECT_FALSE(pick->HasUndrawn());
     const QImage lazyPick = PickPicture(pick);
     page.Full();
