@@ -183,6 +183,10 @@ struct CDC::Impl
   // (logical coordinates) straight into the picture; false, having drawn nothing, when it is neither or must go
   // through the painter.
   bool StraightLineDirect(QPoint from, QPoint to);
+  // Writes a slanted one-pixel line of the plain thin pen from `from` to `last` (logical coordinates, both drawn)
+  // straight into the picture, pixel for pixel as the painter's cosmetic line stepping sets it; false, having drawn
+  // nothing, when the painter must draw it (a line its clipping would cut, a picture it must draw into).
+  bool ThinSegmentDirect(QPoint from, QPoint last);
   // Reused by Polyline for the segments the painter draws.
   std::vector<QLine> lineBuffer;
   std::vector<QPoint> dotBuffer;
