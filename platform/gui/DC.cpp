@@ -253,18 +253,31 @@ QPainter* CDC::Impl::Painter()
   }
   QPainter& p = shared->painter;
   if (shared->owner != this || stateDirty) {
-    p.resetTransform();
-    if (baseClip || st.clipped) {
-      const QRegion clip = EffectiveClip();
-      // The raster engine drops a clip of several rectangles set right after clipping was switched off (it then
-      // draws unclipped); a clip of the whole picture first keeps it.
-      if (clip.rectCount() > 1) p.setClipRect(DeviceBounds());
-      p.setClipRegion(clip);
-    } else
-      p.setClipping(false);
-    p.setTransform(Xform());
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const bool clipping = baseClip || st.clipped;
+    if (clipping) ClipBox();  // clipRegion: the clip in device coordinates
+    const QTransform xform = Xform();
+    // Handing the raster engine a clip of several rectangles costs more than many a drawing; the state it already
+    // has is not handed to it again. Only a pixel-exact state is compared: under a scaling mapping a thin pen's
+    // half-pixel shift goes back and forth through the painter's transform, which may not come back exactly.
+    const bool same = PixelExact() && shared->known && shared->clipping == clipping && shared->transform == xform &&
+                      (!clipping || shared->clip == clipRegion);
+    if (!same) {
+      p.resetTransform();
+      if (clipping) {
+        // The raster engine drops a clip of several rectangles set right after clipping was switched off (it then
+        // draws unclipped); a clip of the whole picture first keeps it.
+        if (clipRegion.rectCount() > 1) p.setClipRect(DeviceBounds());
+        p.setClipRegion(clipRegion);
+      } else
+        p.setClipping(false);
+      p.setTransform(xform);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      shared->known = PixelExact();
+      shared->clipping = clipping;
+      shared->clip = clipping ? clipRegion : QRegion();
+      shared->transform = xform;
+    }
     shared->owner = this;
     stateDirty = false;
   }

@@ -39,6 +39,12 @@ struct SharedPainter
   int users = 0;
   const void* owner = nullptr;        // the DC whose clip and mapping are applied
   const ResolvedFont* font = nullptr;  // the font last given to the painter (nullptr: unknown)
+  // The pixel-exact clip and mapping last given to the painter (known false: none, or one that must be given
+  // again), so that a DC handing it the same state again leaves it as it is.
+  bool known = false;
+  bool clipping = false;
+  QRegion clip;
+  QTransform transform;
 };
 
 }  // namespace platform

@@ -1056,3 +1056,62 @@ TEST(DCLineTest, PensAndModesTheWritesCannotTakeReachThePainter)
     }
   }
 }
+
+// The painter keeps the clip and mapping it was given last; a DC that hands it the same state again (a saved state
+// restored, an origin set to where it was, a second DC on the same picture) must still find it clipping, also after
+// drawings that switched its clip off for a while (fills and pixels on a picture the painter draws all of).
+TEST(DCLineTest, APainterHandedTheSameStateAgainStillClips)
+{
+  struct Step
+  {
+    const char* name;
+    std::function<void(CDC&)> draw;
+  } kSteps[] = {
+      {"fill", [](CDC& dc) { dc.FillSolidRect(0, 20, 2, 2, RGB(0, 0, 0)); }},
+      {"pixels",
+       [](CDC& dc) {
+         const POINT dot{1, 21};
+         dc.SetPixels(&dot, 1, RGB(0, 0, 0));
+       }},
+      {"wide line",
+       [](CDC& dc) {
+         CPen pen(PS_SOLID, 3, RGB(0, 0, 0));
+         CPen* was = dc.SelectObject(&pen);
+         dc.MoveTo(0, 26);
+         dc.LineTo(2, 27);
+         dc.SelectObject(was);
+       }},
+  };
+  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+    for (const Step& before : kSteps) {
+      SCOPED_TRACE(std::string(before.name) + (format == QImage::Format_RGB32 ? ", own picture" : ", painter"));
+      QImage picture(40, 30, format);
+      picture.fill(Qt::white);
+      CDC dc, other;
+      dc.AttachImage(&picture);
+      other.AttachImage(&picture);
+      CRgn* clip = RegionOf({CRect(0, 0, 40, 5), CRect(30, 0, 40, 30)});
+      for (CDC* d : {&dc, &other}) d->SelectClipRgn(clip);
+      before.draw(dc);
+      const int saved = dc.SaveDC();
+      dc.SetViewportOrg(0, 0);
+      dc.RestoreDC(saved);
+      // A slanted line, a wide one and a text across the gap between the clip's rectangles, from both DCs.
+      for (CDC* d : {&dc, &other}) {
+        CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
+        CPen* was = d->SelectObject(&pen);
+        d->MoveTo(0, 15);
+        d->LineTo(40, 17);
+        d->SelectObject(was);
+        d->MoveTo(0, 10);
+        d->LineTo(40, 12);
+        d->TextOut(2, 8, L"WWWWWWWW");
+      }
+      for (int y = 5; y < 30; y++)
+        for (int x = 0; x < 30; x++) ASSERT_EQ(picture.pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << x << "," << y;
+      int inked = 0;  // the lines within the tall rectangle
+      for (int y = 8; y < 20; y++) inked += (picture.pixel(35, y) & 0xFFFFFF) != 0xFFFFFFu;
+      EXPECT_GE(inked, 3);
+    }
+  }
+}
