@@ -974,6 +974,15 @@ unsigned CountDirectLines() { return g_directLines.load(); }
 
 }  // namespace platform
 
+bool CDC::Impl::ThinDotDirect(QPoint at)
+{
+  if (!g_directLinesOn.load(std::memory_order_relaxed)) return false;
+  // The painter sets a one-pixel pen's point as the pixel there, within the clip, whatever its caps.
+  constexpr int kFar = 1 << 20;
+  if (std::abs(at.x()) > kFar || std::abs(at.y()) > kFar) return false;
+  return FillDirect(QRect(at + Offset(), QSize(1, 1)), ToQColor(st.pen.lopnColor));
+}
+
 bool CDC::Impl::ThinSegmentDirect(QPoint from, QPoint last)
 {
   if (!g_directLinesOn.load(std::memory_order_relaxed)) return false;
@@ -1060,7 +1069,8 @@ BOOL CDC::LineTo(int x, int y)
   if (from == to) return TRUE;
   if (m_impl->PlainThinPen()) {
     if (m_impl->StraightLineDirect(from, to)) return TRUE;
-    if (const QPoint last = LastPixel(from, to); last != from && m_impl->ThinSegmentDirect(from, last)) return TRUE;
+    const QPoint last = LastPixel(from, to);
+    if (last == from ? m_impl->ThinDotDirect(from) : m_impl->ThinSegmentDirect(from, last)) return TRUE;
   }
   if (m_impl->st.pen.lopnWidth.x <= 1)
     m_impl->Stroke([&](QPainter& p) { DrawThinLine(p, from, to); });
@@ -1084,9 +1094,9 @@ BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
       const QPoint from(lpPoints[i - 1].x, lpPoints[i - 1].y), to(lpPoints[i].x, lpPoints[i].y);
       if (from == to || d.StraightLineDirect(from, to)) continue;
       const QPoint last = LastPixel(from, to);
-      if (last == from)
-        d.dotBuffer.push_back(from);
-      else if (!d.ThinSegmentDirect(from, last))
+      if (last == from) {
+        if (!d.ThinDotDirect(from)) d.dotBuffer.push_back(from);
+      } else if (!d.ThinSegmentDirect(from, last))
         d.lineBuffer.emplace_back(from, last);
     }
     if (d.lineBuffer.empty() && d.dotBuffer.empty()) return TRUE;
@@ -1578,21 +1588,24 @@ BOOL CDC::SetPixels(const POINT* lpPoints, int nCount, COLORREF crColor)
     const QPoint offset = m_impl->Offset();
     uchar* bits = picture->bits();
     const qsizetype stride = picture->bytesPerLine();
+    // (QRect::contains is not inlined: the tests below are its own, written out.)
+    const auto inside = [](const QRect& r, int x, int y) {
+      return x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom();
+    };
     // The dots of a row or a column lie mostly in the clip's rectangle that held the dot before.
     const QRect* last = nullptr;
-    const auto within = [&](QPoint device) {
-      if (last && last->contains(device)) return true;
+    const auto within = [&](int x, int y) {
+      if (last && inside(*last, x, y)) return true;
       for (const QRect& part : clip)
-        if (part.contains(device)) {
+        if (inside(part, x, y)) {
           last = &part;
           return true;
         }
       return false;
     };
     for (int i = 0; i < nCount; ++i) {
-      const QPoint device = QPoint(lpPoints[i].x, lpPoints[i].y) + offset;
-      if (box.contains(device) && (whole || within(device)))
-        reinterpret_cast<uint32_t*>(bits + device.y() * stride)[device.x()] = pixel;
+      const int x = lpPoints[i].x + offset.x(), y = lpPoints[i].y + offset.y();
+      if (inside(box, x, y) && (whole || within(x, y))) reinterpret_cast<uint32_t*>(bits + y * stride)[x] = pixel;
     }
     return TRUE;
   }

@@ -193,6 +193,8 @@ struct CDC::Impl
   // straight into the picture, pixel for pixel as the painter's cosmetic line stepping sets it; false, having drawn
   // nothing, when the painter must draw it (a line its clipping would cut, a picture it must draw into).
   bool ThinSegmentDirect(QPoint from, QPoint last);
+  // The same for a line of one pixel: the pixel at `at` (logical coordinates).
+  bool ThinDotDirect(QPoint at);
   // Reused by Polyline for the segments the painter draws.
   std::vector<QLine> lineBuffer;
   std::vector<QPoint> dotBuffer;
