@@ -159,6 +159,68 @@ void BM_StraightLinesFloor(benchmark::State& state)
 }
 BENCHMARK(BM_StraightLinesFloor)->Unit(benchmark::kMicrosecond);
 
+// Curves through the last bar's column, as the indicator drawers hand them over for a push: eight points a curve,
+// six pixels apart, mostly slanted, once per region band, in a solid one-pixel pen within the parts.
+const std::vector<std::vector<POINT>>& Curves()
+{
+  static const std::vector<std::vector<POINT>> curves = [] {
+    std::vector<std::vector<POINT>> c;
+    const int bands[][2] = {{60, 380}, {410, 520}, {530, 640}, {650, 760}, {770, 880}};
+    unsigned seed = 12345;
+    for (const auto& band : bands)
+      for (int curve = 0; curve < 4; curve++) {
+        std::vector<POINT> points;
+        for (int i = 0; i < 8; i++) {
+          seed = seed * 1103515245u + 12345u;
+          points.push_back(POINT{1372 + i * 6, band[0] + (int)((seed >> 8) % (unsigned)(band[1] - band[0]))});
+        }
+        c.push_back(std::move(points));
+      }
+    return c;
+  }();
+  return curves;
+}
+
+void SlantedCase(benchmark::State& state, bool direct)
+{
+  Surface s;
+  s.ClipToParts();
+  CPen pen(PS_SOLID, 1, RGB(255, 255, 0));
+  s.dc.SelectObject(&pen);
+  platform::SetDirectLines(direct);
+  for (auto _ : state) {
+    for (const std::vector<POINT>& curve : Curves()) s.dc.Polyline(curve.data(), (int)curve.size());
+    benchmark::ClobberMemory();
+  }
+  platform::SetDirectLines(true);
+  s.dc.SelectStockObject(BLACK_PEN);
+}
+void BM_SlantedCurves(benchmark::State& state) { SlantedCase(state, true); }
+BENCHMARK(BM_SlantedCurves)->Unit(benchmark::kMicrosecond);
+void BM_SlantedCurvesPainter(benchmark::State& state) { SlantedCase(state, false); }
+BENCHMARK(BM_SlantedCurvesPainter)->Unit(benchmark::kMicrosecond);
+
+// The floor: the pixels the curves set, found once, written from a list.
+void BM_SlantedCurvesFloor(benchmark::State& state)
+{
+  Surface s;
+  s.ClipToParts();
+  s.dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(0, 0, 0));
+  CPen pen(PS_SOLID, 1, RGB(255, 255, 0));
+  s.dc.SelectObject(&pen);
+  for (const std::vector<POINT>& curve : Curves()) s.dc.Polyline(curve.data(), (int)curve.size());
+  s.dc.SelectStockObject(BLACK_PEN);
+  std::vector<uint32_t*> pixels;
+  for (int y = 0; y < kHeight; y++)
+    for (int x = 0; x < kWidth; x++)
+      if ((s.Row(y)[x] & 0xFFFFFFu) != 0) pixels.push_back(s.Row(y) + x);
+  for (auto _ : state) {
+    for (uint32_t* p : pixels) *p = 0xFFFFFF00u;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SlantedCurvesFloor)->Unit(benchmark::kMicrosecond);
+
 // The texts of the push: the value axis's labels and the title rows' values, over the chart's black in the parts.
 struct PushText
 {
@@ -276,6 +338,8 @@ int main(int argc, char** argv)
   const std::pair<const char*, const char*> cases[] = {{"BM_PartsFill", "BM_PartsFillFloor"},
                                                        {"BM_PartsCopy", "BM_PartsCopyFloor"},
                                                        {"BM_StraightLines", "BM_StraightLinesFloor"},
+                                                       {"BM_SlantedCurves", "BM_SlantedCurvesFloor"},
+                                                       {"BM_SlantedCurvesPainter", "BM_SlantedCurvesFloor"},
                                                        {"BM_PushTexts", "BM_PushTextsFloor"},
                                                        {"BM_PushTextsPainter", "BM_PushTextsFloor"}};
   for (const auto& [name, floorName] : cases) {

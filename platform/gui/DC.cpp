@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -24,6 +25,7 @@
 
 #include "platform/gui/DCImpl.h"
 #include "platform/gui/QtBridge.h"
+#include "platform/gui/TestHooks.h"
 #include "platform/gui/WndHost.h"
 
 using platform::ToQColor;
@@ -251,18 +253,31 @@ QPainter* CDC::Impl::Painter()
   }
   QPainter& p = shared->painter;
   if (shared->owner != this || stateDirty) {
-    p.resetTransform();
-    if (baseClip || st.clipped) {
-      const QRegion clip = EffectiveClip();
-      // The raster engine drops a clip of several rectangles set right after clipping was switched off (it then
-      // draws unclipped); a clip of the whole picture first keeps it.
-      if (clip.rectCount() > 1) p.setClipRect(DeviceBounds());
-      p.setClipRegion(clip);
-    } else
-      p.setClipping(false);
-    p.setTransform(Xform());
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const bool clipping = baseClip || st.clipped;
+    if (clipping) ClipBox();  // clipRegion: the clip in device coordinates
+    const QTransform xform = Xform();
+    // Handing the raster engine a clip of several rectangles costs more than many a drawing; the state it already
+    // has is not handed to it again. Only a pixel-exact state is compared: under a scaling mapping a thin pen's
+    // half-pixel shift goes back and forth through the painter's transform, which may not come back exactly.
+    const bool same = PixelExact() && shared->known && shared->clipping == clipping && shared->transform == xform &&
+                      (!clipping || shared->clip == clipRegion);
+    if (!same) {
+      p.resetTransform();
+      if (clipping) {
+        // The raster engine drops a clip of several rectangles set right after clipping was switched off (it then
+        // draws unclipped); a clip of the whole picture first keeps it.
+        if (clipRegion.rectCount() > 1) p.setClipRect(DeviceBounds());
+        p.setClipRegion(clipRegion);
+      } else
+        p.setClipping(false);
+      p.setTransform(xform);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      shared->known = PixelExact();
+      shared->clipping = clipping;
+      shared->clip = clipping ? clipRegion : QRegion();
+      shared->transform = xform;
+    }
     shared->owner = this;
     stateDirty = false;
   }
@@ -894,6 +909,131 @@ void SquareCaps(QPainter& p)
   p.setPen(pen);
 }
 
+// 16.16 quotient of two 26.6 lengths, as the raster engine's line stepping takes it.
+inline int SlopeFixed(int num, int den)
+{
+  if (std::abs(num) > 0x7fff) return (int)((long long)num * (1 << 16) / den);
+  return num * (1 << 16) / den;
+}
+
+// The pixels of a square-capped one-pixel line from `from` to `last` (both drawn; device coordinates), by the
+// arithmetic of the raster engine's cosmetic line stepping: 26.6 end points, a 16.16 slope, the line taken half a
+// pixel further at both ends and sampled at each row's (or column's) middle. For a line lying within the engine's
+// clipping rectangle these are the pixels the painter sets for it: along the major axis (rows when `steep`) every
+// pixel from `first` up to `end`, across it the integer part of `across` + (i - first) * `step` (16.16).
+struct T_ThinLineSteps
+{
+  bool steep = false;
+  int first = 0, end = 0;
+  int across = 0, step = 0;
+};
+
+T_ThinLineSteps ThinLineSteps(QPoint from, QPoint last)
+{
+  T_ThinLineSteps s;
+  int x1 = from.x() * 64, y1 = from.y() * 64, x2 = last.x() * 64, y2 = last.y() * 64;
+  s.steep = std::abs(x2 - x1) < std::abs(y2 - y1);
+  if (!s.steep) {
+    // The same stepping with the axes exchanged.
+    std::swap(x1, y1);
+    std::swap(x2, y2);
+    if (y1 == y2) return s;
+  }
+  if (y1 > y2) {
+    std::swap(y1, y2);
+    std::swap(x1, x2);
+  }
+  const int inc = SlopeFixed(x2 - x1, y2 - y1);
+  int x = x1 * (1 << 10) - (inc >> 1);
+  y1 -= 32;
+  y2 += 32;
+  const int y = (y1 + 32) >> 6;
+  const int ys = (y2 + 32) >> 6;
+  if (y == ys) return s;
+  x += ((y * (1 << 6)) + (inc > 0 ? 32 : 0) - y1) * inc >> 6;
+  s.first = y;
+  s.end = ys;
+  s.across = x;
+  s.step = inc;
+  return s;
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<bool> g_directLinesOn{true};
+std::atomic<unsigned> g_directLines{0};
+
+}  // namespace
+
+namespace platform {
+
+void SetDirectLines(bool on) { g_directLinesOn.store(on); }
+unsigned CountDirectLines() { return g_directLines.load(); }
+
+}  // namespace platform
+
+bool CDC::Impl::ThinDotDirect(QPoint at)
+{
+  if (!g_directLinesOn.load(std::memory_order_relaxed)) return false;
+  // The painter sets a one-pixel pen's point as the pixel there, within the clip, whatever its caps.
+  constexpr int kFar = 1 << 20;
+  if (std::abs(at.x()) > kFar || std::abs(at.y()) > kFar) return false;
+  return FillDirect(QRect(at + Offset(), QSize(1, 1)), ToQColor(st.pen.lopnColor));
+}
+
+bool CDC::Impl::ThinSegmentDirect(QPoint from, QPoint last)
+{
+  if (!g_directLinesOn.load(std::memory_order_relaxed)) return false;
+  QImage* picture = DirectPicture();
+  uint32_t pixel = 0;
+  if (!picture || !DirectPixel(ToQColor(st.pen.lopnColor), &pixel)) return false;
+  const QPoint offset = Offset();
+  const QPoint a = from + offset, b = last + offset;
+  // The painter cuts a line that leaves its clipping rectangle (the clip when that is one rectangle, else the
+  // picture) before stepping along it, which can move its pixels; such a line is left to it.
+  constexpr int kFar = 1 << 20;
+  for (const QPoint& p : {from, last})
+    if (std::abs(p.x()) > kFar || std::abs(p.y()) > kFar) return false;
+  const QRect& box = ClipBox();
+  const bool clipping = baseClip || st.clipped;
+  if (clipping && clipRegion.isEmpty()) return true;
+  const QRect bounds = clipping && clipRegion.rectCount() == 1 ? box : DeviceBounds();
+  if (!bounds.contains(a) || !bounds.contains(b)) return false;
+  const QRect line = QRect(a, b).normalized().adjusted(-1, -1, 1, 1);
+  if (!box.intersects(line)) return true;
+  const T_ThinLineSteps steps = ThinLineSteps(a, b);
+  if (steps.first == steps.end) return true;
+  g_directLines.fetch_add(1, std::memory_order_relaxed);
+  uchar* bits = picture->bits();
+  const qsizetype stride = picture->bytesPerLine();
+  // Each rectangle of the clip that the line meets takes the run of its pixels that lies within the rectangle's
+  // rows (columns); the rectangles do not overlap, so no pixel is written twice.
+  for (const QRect& part : clipRegion) {
+    if (part.right() < line.left() || part.left() > line.right() || part.bottom() < line.top() ||
+        part.top() > line.bottom())
+      continue;
+    const int majorLow = steps.steep ? part.top() : part.left(), majorHigh = steps.steep ? part.bottom() : part.right();
+    const int acrossLow = steps.steep ? part.left() : part.top(), acrossHigh = steps.steep ? part.right() : part.bottom();
+    const int low = std::max(steps.first, majorLow), high = std::min(steps.end, majorHigh + 1);
+    if (low >= high) continue;
+    int across = (int)(steps.across + (long long)(low - steps.first) * steps.step);
+    if (steps.steep) {
+      for (int y = low; y < high; ++y, across += steps.step)
+        if (const int x = across >> 16; x >= acrossLow && x <= acrossHigh)
+          reinterpret_cast<uint32_t*>(bits + y * stride)[x] = pixel;
+    } else {
+      for (int x = low; x < high; ++x, across += steps.step)
+        if (const int y = across >> 16; y >= acrossLow && y <= acrossHigh)
+          reinterpret_cast<uint32_t*>(bits + y * stride)[x] = pixel;
+    }
+  }
+  return true;
+}
+
+namespace {
+
 // A one-pixel line from `from` up to, but not including, `to`: drawn with both ends to its last pixel.
 void DrawThinLine(QPainter& p, QPoint from, QPoint to)
 {
@@ -927,7 +1067,11 @@ BOOL CDC::LineTo(int x, int y)
     return TRUE;
   }
   if (from == to) return TRUE;
-  if (m_impl->PlainThinPen() && m_impl->StraightLineDirect(from, to)) return TRUE;
+  if (m_impl->PlainThinPen()) {
+    if (m_impl->StraightLineDirect(from, to)) return TRUE;
+    const QPoint last = LastPixel(from, to);
+    if (last == from ? m_impl->ThinDotDirect(from) : m_impl->ThinSegmentDirect(from, last)) return TRUE;
+  }
   if (m_impl->st.pen.lopnWidth.x <= 1)
     m_impl->Stroke([&](QPainter& p) { DrawThinLine(p, from, to); });
   else
@@ -950,9 +1094,9 @@ BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
       const QPoint from(lpPoints[i - 1].x, lpPoints[i - 1].y), to(lpPoints[i].x, lpPoints[i].y);
       if (from == to || d.StraightLineDirect(from, to)) continue;
       const QPoint last = LastPixel(from, to);
-      if (last == from)
-        d.dotBuffer.push_back(from);
-      else
+      if (last == from) {
+        if (!d.ThinDotDirect(from)) d.dotBuffer.push_back(from);
+      } else if (!d.ThinSegmentDirect(from, last))
         d.lineBuffer.emplace_back(from, last);
     }
     if (d.lineBuffer.empty() && d.dotBuffer.empty()) return TRUE;
@@ -1444,21 +1588,24 @@ BOOL CDC::SetPixels(const POINT* lpPoints, int nCount, COLORREF crColor)
     const QPoint offset = m_impl->Offset();
     uchar* bits = picture->bits();
     const qsizetype stride = picture->bytesPerLine();
+    // (QRect::contains is not inlined: the tests below are its own, written out.)
+    const auto inside = [](const QRect& r, int x, int y) {
+      return x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom();
+    };
     // The dots of a row or a column lie mostly in the clip's rectangle that held the dot before.
     const QRect* last = nullptr;
-    const auto within = [&](QPoint device) {
-      if (last && last->contains(device)) return true;
+    const auto within = [&](int x, int y) {
+      if (last && inside(*last, x, y)) return true;
       for (const QRect& part : clip)
-        if (part.contains(device)) {
+        if (inside(part, x, y)) {
           last = &part;
           return true;
         }
       return false;
     };
     for (int i = 0; i < nCount; ++i) {
-      const QPoint device = QPoint(lpPoints[i].x, lpPoints[i].y) + offset;
-      if (box.contains(device) && (whole || within(device)))
-        reinterpret_cast<uint32_t*>(bits + device.y() * stride)[device.x()] = pixel;
+      const int x = lpPoints[i].x + offset.x(), y = lpPoints[i].y + offset.y();
+      if (inside(box, x, y) && (whole || within(x, y))) reinterpret_cast<uint32_t*>(bits + y * stride)[x] = pixel;
     }
     return TRUE;
   }

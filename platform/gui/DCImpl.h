@@ -39,6 +39,12 @@ struct SharedPainter
   int users = 0;
   const void* owner = nullptr;        // the DC whose clip and mapping are applied
   const ResolvedFont* font = nullptr;  // the font last given to the painter (nullptr: unknown)
+  // The pixel-exact clip and mapping last given to the painter (known false: none, or one that must be given
+  // again), so that a DC handing it the same state again leaves it as it is.
+  bool known = false;
+  bool clipping = false;
+  QRegion clip;
+  QTransform transform;
 };
 
 }  // namespace platform
@@ -183,6 +189,12 @@ struct CDC::Impl
   // (logical coordinates) straight into the picture; false, having drawn nothing, when it is neither or must go
   // through the painter.
   bool StraightLineDirect(QPoint from, QPoint to);
+  // Writes a slanted one-pixel line of the plain thin pen from `from` to `last` (logical coordinates, both drawn)
+  // straight into the picture, pixel for pixel as the painter's cosmetic line stepping sets it; false, having drawn
+  // nothing, when the painter must draw it (a line its clipping would cut, a picture it must draw into).
+  bool ThinSegmentDirect(QPoint from, QPoint last);
+  // The same for a line of one pixel: the pixel at `at` (logical coordinates).
+  bool ThinDotDirect(QPoint at);
   // Reused by Polyline for the segments the painter draws.
   std::vector<QLine> lineBuffer;
   std::vector<QPoint> dotBuffer;

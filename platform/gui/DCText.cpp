@@ -17,6 +17,8 @@
 #include <cwchar>
 #include <list>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -53,40 +55,63 @@ public:
   static constexpr int kMaxLength = 200;
   static constexpr size_t kCapacity = 4096;
 
-  Entry& Get(const platform::ResolvedFont& rf, const QString& text)
+  // The entry of the text of `count` characters in the font, looked up by the characters themselves (a repaint
+  // measures and draws the same labels again and again: no Qt text is made for one already kept).
+  Entry& Get(const platform::ResolvedFont& rf, const wchar_t* chars, int count)
   {
-    Key key{&rf, text};
-    auto it = m_index.find(key);
+    const View view{&rf, std::wstring_view(chars, (size_t)count)};
+    auto it = m_index.find(view);
     if (it != m_index.end()) {
       m_lru.splice(m_lru.begin(), m_lru, it->second);
-      return it->second->second;
+      return it->second->entry;
     }
     if (m_lru.size() >= kCapacity) {
-      m_index.erase(m_lru.back().first);
+      m_index.erase(View{m_lru.back().font, m_lru.back().chars});
       m_lru.pop_back();
     }
-    Entry entry;
-    entry.source = text;
-    entry.width = rf.metrics.horizontalAdvance(text);
-    m_lru.emplace_front(std::move(key), std::move(entry));
-    m_index.emplace(m_lru.front().first, m_lru.begin());
-    return m_lru.front().second;
+    m_lru.emplace_front();
+    Node& node = m_lru.front();
+    node.font = &rf;
+    node.chars.assign(chars, (size_t)count);
+    node.entry.source = QString::fromWCharArray(chars, count);
+    node.entry.width = rf.metrics.horizontalAdvance(node.entry.source);
+    m_index.emplace(View{&rf, node.chars}, m_lru.begin());
+    return node.entry;
+  }
+
+  // The length of the characters as Qt text (UTF-16 units), which decides whether a text is kept.
+  static int QtLength(const wchar_t* chars, int count)
+  {
+    int length = count;
+    for (int i = 0; i < count; ++i)
+      if ((uint32_t)chars[i] > 0xFFFFu && (uint32_t)chars[i] <= 0x10FFFFu) ++length;  // a surrogate pair
+    return length;
   }
 
 private:
-  struct Key
+  struct Node
+  {
+    const platform::ResolvedFont* font = nullptr;
+    std::wstring chars;
+    Entry entry;
+  };
+  // A key into the list: the characters are those of the node it indexes (a list's nodes stay where they are).
+  struct View
   {
     const platform::ResolvedFont* font;
-    QString text;
-    bool operator==(const Key& o) const { return font == o.font && text == o.text; }
+    std::wstring_view chars;
+    bool operator==(const View& o) const { return font == o.font && chars == o.chars; }
   };
-  struct KeyHash
+  struct ViewHash
   {
-    size_t operator()(const Key& k) const { return qHash(k.text) ^ (std::hash<const void*>()(k.font) * 31); }
+    size_t operator()(const View& k) const
+    {
+      return std::hash<std::wstring_view>()(k.chars) ^ (std::hash<const void*>()(k.font) * 31);
+    }
   };
-  using List = std::list<std::pair<Key, Entry>>;
+  using List = std::list<Node>;
   List m_lru;
-  std::unordered_map<Key, List::iterator, KeyHash> m_index;
+  std::unordered_map<View, List::iterator, ViewHash> m_index;
 };
 
 ShapedTextCache& ShapedTexts()
@@ -256,14 +281,6 @@ bool DrawOverSolid(CDC::Impl& d, const platform::ResolvedFont& rf, ShapedTextCac
     if (p[(size_t)y * w] != background || p[(size_t)y * w + w - 1] != background) return true;
   cache.Add(std::move(key), std::move(pixels));
   return true;
-}
-
-// The text of nCount characters (all of a zero-terminated text for a negative count).
-QString TextOf(LPCTSTR s, int nCount)
-{
-  if (!s) return QString();
-  if (nCount < 0) nCount = (int)wcslen(s);
-  return QString::fromWCharArray(s, nCount);
 }
 
 // A character as Qt text (one or two UTF-16 units).
@@ -462,14 +479,16 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszSt
   if (count == 0) return TRUE;
 
   const platform::ResolvedFont& rf = d.Font();
-  const QString text = QString::fromWCharArray(lpszString, count);
   ShapedTextCache::Entry* shaped = nullptr;
+  if (!lpDxWidths && ShapedTextCache::QtLength(lpszString, count) <= ShapedTextCache::kMaxLength)
+    shaped = &ShapedTexts().Get(rf, lpszString, count);
+  // The kept entry's own text, else made here.
+  const QString text = shaped ? shaped->source : QString::fromWCharArray(lpszString, count);
   int width = 0;
   if (lpDxWidths) {
     // One width per character.
     for (int i = 0; i < count; ++i) width += lpDxWidths[i];
-  } else if (text.size() <= ShapedTextCache::kMaxLength) {
-    shaped = &ShapedTexts().Get(rf, text);
+  } else if (shaped) {
     width = shaped->width;
   } else {
     width = rf.metrics.horizontalAdvance(text);
@@ -606,8 +625,7 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
       simple = false;
   }
   if (simple) {
-    const QString text = QString::fromWCharArray(lpszString, nCount);
-    ShapedTextCache::Entry& shaped = ShapedTexts().Get(rf, text);
+    ShapedTextCache::Entry& shaped = ShapedTexts().Get(rf, lpszString, nCount);
     const bool cut = shaped.width > width &&
                      (nFormat & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORDBREAK));
     if (!cut) {
@@ -742,9 +760,10 @@ CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
 {
   const platform::ResolvedFont& rf = m_impl->Font();
   if (!lpszString) return CSize(0, rf.height);
-  const QString text = TextOf(lpszString, nCount);
-  const int width = text.size() <= ShapedTextCache::kMaxLength ? ShapedTexts().Get(rf, text).width
-                                                               : rf.metrics.horizontalAdvance(text);
+  if (nCount < 0) nCount = (int)wcslen(lpszString);
+  const int width = ShapedTextCache::QtLength(lpszString, nCount) <= ShapedTextCache::kMaxLength
+                        ? ShapedTexts().Get(rf, lpszString, nCount).width
+                        : rf.metrics.horizontalAdvance(QString::fromWCharArray(lpszString, nCount));
   return CSize(width, rf.height);
 }
 

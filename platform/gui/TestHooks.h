@@ -53,4 +53,10 @@ void RunIdlePass();
 void SetBlendedTextCopies(bool on);
 unsigned CountBlendedTextCopies();
 
+// Slanted one-pixel lines of a plain pen, and lines of one pixel, are written straight into a picture of their own
+// (DC.cpp). Off, the painter draws them: a test compares the two. The count is of slanted lines written straight so
+// far, on any thread.
+void SetDirectLines(bool on);
+unsigned CountDirectLines();
+
 }  // namespace platform

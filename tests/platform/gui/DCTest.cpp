@@ -8,6 +8,8 @@
 #include <functional>
 #include <random>
 
+#include "platform/gui/Rgn.h"
+#include "platform/gui/TestHooks.h"
 #include "tests/platform/gui/Canvas.h"
 
 #include <QImage>
@@ -824,5 +826,292 @@ TEST(DCTest, APolylineIsItsSegmentsDrawnOneByOne)
         ASSERT_EQ(painted.pixel(x, y), reference.pixel(x, y)) << "round " << round << " at " << x << "," << y;
         ASSERT_EQ(direct.At(x, y), reference.pixel(x, y) & 0xFFFFFF) << "round " << round << " at " << x << "," << y;
       }
+  }
+}
+
+// Slanted one-pixel lines written straight into the picture against the painter drawing the same lines (the
+// direct writes switched off): every pixel must be the same, under every clip, and every pen or mode the direct
+// writes cannot take must still reach the painter.
+namespace dclinetest {
+
+// Draws on a fresh white picture with the direct writes on or off; the lines written straight are counted.
+QImage Drawn(int w, int h, bool direct, const std::function<void(CDC&)>& draw, unsigned* written = nullptr)
+{
+  platform::SetDirectLines(direct);
+  const unsigned before = platform::CountDirectLines();
+  Canvas canvas(w, h);
+  draw(canvas.dc);
+  canvas.dc.DeleteDC();
+  platform::SetDirectLines(true);
+  if (written) *written = platform::CountDirectLines() - before;
+  return canvas.image;
+}
+
+// The first pixel where two pictures differ, as text ("" when none).
+std::string FirstDifference(const QImage& a, const QImage& b)
+{
+  if (a.size() != b.size()) return "sizes differ";
+  for (int y = 0; y < a.height(); y++)
+    for (int x = 0; x < a.width(); x++)
+      if (a.pixel(x, y) != b.pixel(x, y))
+        return std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a.pixel(x, y)) + " against " +
+               std::to_string(b.pixel(x, y));
+  return "";
+}
+
+struct T_Clip
+{
+  const char* name;
+  std::function<void(CDC&)> apply;
+};
+
+CRgn* RegionOf(std::initializer_list<CRect> rects)
+{
+  static CRgn region;
+  region.DeleteObject();
+  bool first = true;
+  for (const CRect& r : rects) {
+    CRgn part;
+    part.CreateRectRgnIndirect(&r);
+    if (first)
+      region.CreateRectRgnIndirect(&r);
+    else
+      region.CombineRgn(&region, &part, RGN_OR);
+    first = false;
+  }
+  return &region;
+}
+
+// The clips a repaint of parts leaves a DC with, and the ones around them: none, one rectangle (a line crossing its
+// edge is cut by the painter first), several, more than a line may meet at once, none at all, under shifted origins.
+const std::vector<T_Clip>& Clips()
+{
+  static const std::vector<T_Clip> clips = {
+      {"no clip", [](CDC&) {}},
+      {"one rectangle", [](CDC& dc) { dc.IntersectClipRect(23, 11, 131, 97); }},
+      {"two rectangles",
+       [](CDC& dc) { dc.SelectClipRgn(RegionOf({CRect(0, 0, 160, 14), CRect(101, 0, 119, 120)})); }},
+      {"columns and a band",
+       [](CDC& dc) {
+         dc.SelectClipRgn(RegionOf({CRect(5, 3, 12, 117), CRect(40, 0, 41, 120), CRect(66, 20, 90, 100),
+                                    CRect(0, 60, 160, 64), CRect(150, 0, 160, 120)}));
+       }},
+      {"a grid of holes",
+       [](CDC& dc) {
+         dc.IntersectClipRect(2, 2, 158, 118);
+         for (int y = 6; y < 118; y += 9)
+           for (int x = 4 + (y % 2) * 3; x < 158; x += 11) dc.ExcludeClipRect(x, y, x + 5, y + 4);
+       }},
+      {"nothing", [](CDC& dc) { dc.IntersectClipRect(30, 30, 30, 60); }},
+      {"two rectangles, origins moved",
+       [](CDC& dc) {
+         dc.SelectClipRgn(RegionOf({CRect(10, 10, 90, 40), CRect(60, 40, 150, 110)}));
+         dc.SetViewportOrg(9, -4);
+         dc.SetWindowOrg(-3, 5);
+       }},
+  };
+  return clips;
+}
+
+// Random polylines (slanted segments mostly, some straight or of one pixel, end points also off the picture) and
+// single lines, each in a colour of its own, drawn with the pen the DC holds.
+void RandomLines(CDC& dc, unsigned seed, int w, int h, int reach)
+{
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> x(-reach, w + reach), y(-reach, h + reach), count(2, 9), kind(0, 7),
+      step(-3, 3);
+  for (int figure = 0; figure < 6; figure++) {
+    CPen pen;
+    LOGPEN held;
+    dc.GetCurrentPen()->GetLogPen(&held);
+    pen.CreatePen((int)held.lopnStyle, held.lopnWidth.x, RGB(40 * figure, 250 - 30 * figure, (figure * 97) & 255));
+    CPen* was = dc.SelectObject(&pen);
+    std::vector<POINT> points(count(random));
+    points[0] = POINT{x(random), y(random)};
+    for (size_t i = 1; i < points.size(); i++) {
+      POINT p{x(random), y(random)};
+      switch (kind(random)) {
+        case 0: p.x = points[i - 1].x; break;
+        case 1: p.y = points[i - 1].y; break;
+        case 2: p = POINT{points[i - 1].x + step(random), points[i - 1].y + step(random)}; break;
+        default: break;
+      }
+      points[i] = p;
+    }
+    if (figure % 2 == 0) {
+      dc.Polyline(points.data(), (int)points.size());
+    } else {
+      dc.MoveTo(points[0].x, points[0].y);
+      for (size_t i = 1; i < points.size(); i++) dc.LineTo(points[i].x, points[i].y);
+    }
+    dc.SelectObject(was);
+  }
+}
+
+}  // namespace dclinetest
+
+using namespace dclinetest;
+
+// A plain one-pixel pen under every clip: the lines written straight are pixel for pixel the painter's.
+TEST(DCLineTest, SlantedLinesWrittenStraightAreThePaintersPixels)
+{
+  for (const T_Clip& clip : Clips()) {
+    SCOPED_TRACE(clip.name);
+    unsigned written = 0;
+    for (unsigned round = 0; round < 60; round++) {
+      const auto draw = [&](CDC& dc) {
+        clip.apply(dc);
+        CPen pen(PS_SOLID, round % 2, RGB(0, 0, 0));
+        dc.SelectObject(&pen);
+        RandomLines(dc, 1000 + round, 160, 120, 25);
+        dc.SelectStockObject(BLACK_PEN);
+      };
+      unsigned now = 0;
+      const QImage direct = Drawn(160, 120, true, draw, &now);
+      written += now;
+      ASSERT_EQ(FirstDifference(direct, Drawn(160, 120, false, draw)), "") << "round " << round;
+    }
+    if (std::string(clip.name) != "nothing") {
+      EXPECT_GT(written, 20u);  // the lines the clip's rectangle does not cut
+    } else {
+      EXPECT_EQ(written, 0u);
+    }
+  }
+}
+
+// Every slope and length up to 30 pixels each way, from a point inside a clip of two rectangles that cuts most of
+// them; and long lines across a large picture, where the stepping's rounding adds up.
+TEST(DCLineTest, EverySlopeAndLongLinesAreThePaintersPixels)
+{
+  const auto clipped = [](CDC& dc) { dc.SelectClipRgn(RegionOf({CRect(0, 0, 70, 33), CRect(20, 33, 47, 70)})); };
+  for (int dy = -30; dy <= 30; dy++) {
+    const auto draw = [&](CDC& dc) {
+      clipped(dc);
+      for (int dx = -30; dx <= 30; dx++) {
+        CPen pen(PS_SOLID, 1, RGB(dx + 100, dy + 100, 7));
+        CPen* was = dc.SelectObject(&pen);
+        dc.MoveTo(35, 35);
+        dc.LineTo(35 + dx, 35 + dy);
+        dc.SelectObject(was);
+      }
+    };
+    // One picture per row of slopes: a later line may cover an earlier one, the same in both.
+    ASSERT_EQ(FirstDifference(Drawn(70, 70, true, draw), Drawn(70, 70, false, draw)), "") << "dy " << dy;
+  }
+  for (unsigned round = 0; round < 30; round++) {
+    const auto draw = [&](CDC& dc) {
+      if (round % 3 == 1) dc.SelectClipRgn(RegionOf({CRect(0, 0, 1500, 300), CRect(400, 300, 1100, 900)}));
+      if (round % 3 == 2) dc.IntersectClipRect(3, 2, 1496, 898);
+      CPen pen(PS_SOLID, 1, RGB(200, 30, 30));
+      dc.SelectObject(&pen);
+      RandomLines(dc, 7000 + round, 1500, 900, 0);
+      dc.SelectStockObject(BLACK_PEN);
+    };
+    ASSERT_EQ(FirstDifference(Drawn(1500, 900, true, draw), Drawn(1500, 900, false, draw)), "") << "round " << round;
+  }
+}
+
+// What the direct writes cannot take goes to the painter as before: styled and wide pens, raster operations other
+// than a plain copy, a scaling mapping.
+TEST(DCLineTest, PensAndModesTheWritesCannotTakeReachThePainter)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(CDC&)> prepare;
+  } kCases[] = {
+      {"dotted", [](CDC& dc) { static CPen pen(PS_DOT, 1, RGB(0, 0, 0)); dc.SelectObject(&pen); }},
+      {"dashed, opaque gaps",
+       [](CDC& dc) {
+         static CPen pen(PS_DASH, 1, RGB(0, 0, 200));
+         dc.SelectObject(&pen);
+         dc.SetBkMode(OPAQUE);
+         dc.SetBkColor(RGB(250, 200, 0));
+       }},
+      {"two pixels wide", [](CDC& dc) { static CPen pen(PS_SOLID, 2, RGB(0, 90, 0)); dc.SelectObject(&pen); }},
+      {"three pixels, round", [](CDC& dc) { static CPen pen(PS_SOLID, 3, RGB(90, 0, 0)); dc.SelectObject(&pen); }},
+      {"xor", [](CDC& dc) { dc.SetROP2(R2_XORPEN); }},
+      {"not xor", [](CDC& dc) { dc.SetROP2(R2_NOTXORPEN); }},
+      {"invert", [](CDC& dc) { dc.SetROP2(R2_NOT); }},
+      {"scaled",
+       [](CDC& dc) {
+         dc.SetMapMode(MM_ANISOTROPIC);
+         dc.SetWindowExt(100, 100);
+         dc.SetViewportExt(130, 90);
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    for (unsigned round = 0; round < 8; round++) {
+      const auto draw = [&](CDC& dc) {
+        Clips()[round % 4].apply(dc);
+        c.prepare(dc);
+        RandomLines(dc, 300 + round, 160, 120, 10);
+        dc.SelectStockObject(BLACK_PEN);
+      };
+      unsigned written = 0;
+      const QImage direct = Drawn(160, 120, true, draw, &written);
+      EXPECT_EQ(written, 0u);
+      ASSERT_EQ(FirstDifference(direct, Drawn(160, 120, false, draw)), "") << "round " << round;
+    }
+  }
+}
+
+// The painter keeps the clip and mapping it was given last; a DC that hands it the same state again (a saved state
+// restored, an origin set to where it was, a second DC on the same picture) must still find it clipping, also after
+// drawings that switched its clip off for a while (fills and pixels on a picture the painter draws all of).
+TEST(DCLineTest, APainterHandedTheSameStateAgainStillClips)
+{
+  struct Step
+  {
+    const char* name;
+    std::function<void(CDC&)> draw;
+  } kSteps[] = {
+      {"fill", [](CDC& dc) { dc.FillSolidRect(0, 20, 2, 2, RGB(0, 0, 0)); }},
+      {"pixels",
+       [](CDC& dc) {
+         const POINT dot{1, 21};
+         dc.SetPixels(&dot, 1, RGB(0, 0, 0));
+       }},
+      {"wide line",
+       [](CDC& dc) {
+         CPen pen(PS_SOLID, 3, RGB(0, 0, 0));
+         CPen* was = dc.SelectObject(&pen);
+         dc.MoveTo(0, 26);
+         dc.LineTo(2, 27);
+         dc.SelectObject(was);
+       }},
+  };
+  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+    for (const Step& before : kSteps) {
+      SCOPED_TRACE(std::string(before.name) + (format == QImage::Format_RGB32 ? ", own picture" : ", painter"));
+      QImage picture(40, 30, format);
+      picture.fill(Qt::white);
+      CDC dc, other;
+      dc.AttachImage(&picture);
+      other.AttachImage(&picture);
+      CRgn* clip = RegionOf({CRect(0, 0, 40, 5), CRect(30, 0, 40, 30)});
+      for (CDC* d : {&dc, &other}) d->SelectClipRgn(clip);
+      before.draw(dc);
+      const int saved = dc.SaveDC();
+      dc.SetViewportOrg(0, 0);
+      dc.RestoreDC(saved);
+      // A slanted line, a wide one and a text across the gap between the clip's rectangles, from both DCs.
+      for (CDC* d : {&dc, &other}) {
+        CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
+        CPen* was = d->SelectObject(&pen);
+        d->MoveTo(0, 15);
+        d->LineTo(40, 17);
+        d->SelectObject(was);
+        d->MoveTo(0, 10);
+        d->LineTo(40, 12);
+        d->TextOut(2, 8, L"WWWWWWWW");
+      }
+      for (int y = 5; y < 30; y++)
+        for (int x = 0; x < 30; x++) ASSERT_EQ(picture.pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << x << "," << y;
+      int inked = 0;  // the lines within the tall rectangle
+      for (int y = 8; y < 20; y++) inked += (picture.pixel(35, y) & 0xFFFFFF) != 0xFFFFFFu;
+      EXPECT_GE(inked, 3);
+    }
   }
 }
