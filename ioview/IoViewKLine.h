@@ -488,6 +488,9 @@ public:
   // pointer is over this view's chart, else kind 4. Nothing while the cross cursor is shown (its own notices
   // tell the chip views where it is).
   void NotifyChouMaAtCursor();
+  // Whether the desktop has this view on top at the pointer (screen, and client in the view's coordinates) over
+  // the bar of time iBar: asked of the desktop, or the answer of the last asking (m_PointerWindow).
+  bool PointerOverThisView(POINT screen, CPoint client, int64_t iBar);
   void OnChouMaNotify(T_ChouMaNotify* pNotify);
   int GetChouMaNotifyCount() const { return m_iChouMaNotices; }
   void SetDrawSaneIndex(bool bOn);
@@ -827,6 +830,18 @@ protected:
     CKLine first, last;
   };
   T_ChouMaTold m_ChouMaTold;
+  // Which window the desktop had on top under the pointer when it was last asked: a repaint of pushed changes alone
+  // takes the answer again while the pointer, the view's place on the screen and the bar under the pointer are
+  // those it was asked for (any other paint asks anew).
+  struct T_PointerWindow
+  {
+    bool bAsked = false;
+    POINT screen = {0, 0};
+    CPoint origin;
+    int64_t iBar = 0;
+    bool bOurs = false;
+  };
+  T_PointerWindow m_PointerWindow;
   // Axes: the main chart's raw value range, the plot and transform last seen, the fixed-step re-layout guard.
   float m_fRawMax = 0.0f;
   float m_fRawMin = 0.0f;

@@ -121,7 +121,7 @@ void CIoViewKLine::NotifyChouMaAtCursor()
     for (INT_PTR i = 0; i < nodes.GetSize(); i++) {
       if (pt.x < nodes[i].m_iStartPixel || pt.x > nodes[i].m_iEndPixel) continue;
       barUnder = nodes[i].m_iTime;
-      if (m_pCurveKLine->YToValue(pt.y, price, FALSE) && WindowFromPoint(screen) == this) {
+      if (m_pCurveKLine->YToValue(pt.y, price, FALSE) && PointerOverThisView(screen, pt, barUnder)) {
         kind = 2;
         time = (int32_t)nodes[i].m_iTime;
       }
@@ -147,6 +147,25 @@ void CIoViewKLine::NotifyChouMaAtCursor()
   now.iKind = kind;
   now.fPrice = price;
   now.iTime = time;
+}
+
+bool CIoViewKLine::PointerOverThisView(POINT screen, CPoint client, int64_t iBar)
+{
+  // A repaint of pushed changes alone (its axes as they were) keeps the answer while what it was asked for stays.
+  const CRegion* root = m_pRegionMain->GetRoot() ? m_pRegionMain->GetRoot() : m_pRegionMain;
+  const DWORD flags = root->GetDrawFlag();
+  const bool live = (flags & CRegion::KDrawLive) && !(flags & CRegion::KDrawAll);
+  const CPoint origin(screen.x - client.x, screen.y - client.y);
+  T_PointerWindow& was = m_PointerWindow;
+  if (live && was.bAsked && was.screen.x == screen.x && was.screen.y == screen.y && was.origin == origin &&
+      was.iBar == iBar)
+    return was.bOurs;
+  was.bAsked = true;
+  was.screen = screen;
+  was.origin = origin;
+  was.iBar = iBar;
+  was.bOurs = WindowFromPoint(screen) == this;
+  return was.bOurs;
 }
 
 void CIoViewKLine::OnChouMaNotify(T_ChouMaNotify* pNotify)
