@@ -2,7 +2,9 @@
 // inputs stayed: each kept answer is asked anew once what it was asked for changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "chart/ChartRegion.h"
@@ -10,6 +12,8 @@
 #include "model/Merch.h"
 #include "platform/gui/Desktop.h"
 #include "platform/gui/SystemInfo.h"
+#include "tests/common/PictureDifference.h"
+#include "tests/formula/FormulaLibTestSupport.h"
 #include "tests/kline/KLineTestSupport.h"
 
 namespace {
@@ -132,6 +136,77 @@ TEST(KLinePaintShortcutsTest, FullPaintAsksTheDesktopAgain)
   charttest::Drain();
   ASSERT_NE(page.LastPointerNotice(), nullptr);
   EXPECT_EQ(page.LastPointerNotice()->m_iKind, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A page with trend signals on, its main chart's top cut down to the given share of the bars' range when above 0
+// (the signal line leaves the plot there, and its points on either side of a stretch out of the plot are joined).
+struct CSignalPage : klinetest::TPushedPage<CSignalPage>
+{
+  CSignalPage(int bars, float topShare) : TPushedPage(bars, 1200, 800)
+  {
+    using namespace formula_lib_test;
+    WriteFile(lib.Path(&T_FormularPaths::m_strSys),
+              PlainFile({Technical("T", "G",
+                                   Index("SYSTEM", "dif21:c-ma(c,3);dif89:c-ma(c,40);qsma:ma(c,5);qsqd:h;qsqdc:l-h;"
+                                                   "zhisun:l-1;") +
+                                       Index("MA", "ma5:ma(c,5);"))}));
+    lib.Load();
+    CFormularLib::SetInstance(lib.m_pLib.get());
+    f.Show(f.stock);
+    f.view.SetDrawSaneIndex(true);
+    f.Picture();
+    f.view.KillTimer(KTimerIdChartResize);
+    charttest::Drain();
+    if (topShare > 0.0f) {
+      const CArray<CKLine>& all = f.Main()->m_aKLinesFull;
+      float lo = all[0].m_fPriceLow, hi = all[0].m_fPriceHigh;
+      for (INT_PTR i = 0; i < all.GetSize(); i++) {
+        lo = std::min(lo, all[i].m_fPriceLow);
+        hi = std::max(hi, all[i].m_fPriceHigh);
+      }
+      f.view.KLineBParam().m_bUseMaxTop = 1;
+      f.view.KLineBParam().m_fUseDefYMaxTop = lo + (hi - lo) * topShare;
+      f.view.CalcLayoutRegions(FALSE);
+    }
+    Full();
+    charttest::Drain();
+    Full();
+  }
+  formula_lib_test::LibFolder lib;
+};
+
+// The signal line in the repaint of a pushed price: only the stretch of it by the changed bars is worked out, and
+// what shows equals a full paint, with narrow bars and wide ones, the line whole or leaving the plot.
+TEST(KLinePaintShortcutsTest, SignalLineOfAPushRepaintEqualsFullRepaint)
+{
+  const struct
+  {
+    const char* what;
+    int bars;
+    float topShare;
+  } kCases[] = {
+      {"300 bars", 300, 0.0f},
+      {"60 wide bars", 60, 0.0f},
+      {"20 very wide bars", 20, 0.0f},
+      {"300 bars, the top cut", 300, 0.5f},
+      {"60 wide bars, the top cut", 60, 0.45f},
+      {"20 very wide bars, the top cut", 20, 0.4f},
+  };
+  for (const auto& c : kCases) {
+    for (const float move : {0.01f, -0.03f, 0.5f}) {
+      SCOPED_TRACE(std::string(c.what) + ", close by " + std::to_string(move));
+      CSignalPage page(c.bars, c.topShare);
+      ASSERT_FALSE(page.f.view.GetSaneNodes().IsEmpty());
+      ASSERT_TRUE(page.Push([&](CSignalPage& p) { p.Last().m_fPriceClose += move; }));
+      const QImage live = charttest::Snapshot(&page.f.view);
+      const QImage full = page.Full();
+      EXPECT_EQ(testimages::FirstPixelDifference(live, full), "");
+    }
+  }
 }
 
 }  // namespace
