@@ -691,6 +691,26 @@ protected:
   void DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* pData, bool bSub);
   // The ticks and labels DrawYAxisLabels draws, in its order, measured on pDC in its font.
   void YAxisLabelPieces(CDC* pDC, CChartRegion* pAxis, CChartRegion* pData, bool bSub, CChartAxisPieces& pieces);
+  // The heights the value axes' labels and rows take in the view's normal font, kept while that font stays: a label
+  // measured once is not measured again at each paint.
+  struct T_AxisLabelHeight
+  {
+    CString text;
+    UINT nFormat = 0;
+    int iWidth = 0;
+    int iHeight = 0;
+  };
+  struct T_AxisMeasures
+  {
+    LOGFONT font{};
+    bool bFont = false;
+    int iRowHeight = 0;
+    std::vector<T_AxisLabelHeight> labels;
+  };
+  T_AxisMeasures m_AxisMeasures;
+  // Makes the kept heights those of pDC's font now (the view's normal font, selected in it).
+  void KeepAxisMeasuresFor(CDC* pDC);
+  int AxisLabelHeight(CDC* pDC, const CString& text, UINT nFormat, int iWidth);
   bool IsRightAxisRegion(CChartRegion* pRegion) const;
   bool HasOverlays() const;
   int AxisRowHeight(CDC* pDC, bool bMain);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/ChartRegion.h"
+#include "chart/MemDCEx.h"
 #include "ioview/analysis/IoViewChouMa.h"
 #include "model/Merch.h"
 #include "platform/gui/Desktop.h"
@@ -207,6 +208,54 @@ TEST(KLinePaintShortcutsTest, SignalLineOfAPushRepaintEqualsFullRepaint)
       EXPECT_EQ(testimages::FirstPixelDifference(live, full), "");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The value axes' labels are measured once in the view's font: one shown in another font since is laid out as a
+// view showing that font from the start lays it out.
+TEST(KLinePaintShortcutsTest, AxisLabelsFollowAFontChange)
+{
+  const auto pieces = [](klinetest::CKLineFixture& f) {
+    std::vector<T_ChartAxisPiece> all;
+    CChartAxisPieces got;
+    for (CChartRegion* axis : {f.view.GetRegionRightY(), f.view.GetRegionLeftY()}) {
+      if (!axis || !f.view.GetAxisRegionPieces(axis, f.view.GetChartBufferDC(), got)) continue;
+      for (size_t i = 0; i < got.GetCount(); i++) all.push_back(got[i]);
+    }
+    return all;
+  };
+  const auto big = [](klinetest::CKLineFixture& f) {
+    LOGFONT lf = *f.view.GetIoViewFont(ESFNormal);
+    lf.lfHeight = lf.lfHeight < 0 ? lf.lfHeight * 2 : -24;
+    f.view.SetIoViewFont(ESFNormal, lf);
+  };
+  const auto paint = [](klinetest::CKLineFixture& f) {
+    f.view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+    f.view.DrawChart();
+    charttest::Drain();
+    f.view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+    f.view.DrawChart();
+  };
+  klinetest::CKLineFixture changed(300, 1200, 800);
+  changed.Show(changed.stock);
+  changed.Picture();
+  paint(changed);
+  const std::vector<T_ChartAxisPiece> before = pieces(changed);
+  ASSERT_FALSE(before.empty());
+  big(changed);
+  paint(changed);
+
+  klinetest::CKLineFixture fresh(300, 1200, 800);
+  big(fresh);
+  fresh.Show(fresh.stock);
+  fresh.Picture();
+  paint(fresh);
+  const std::vector<T_ChartAxisPiece> after = pieces(changed);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, pieces(fresh));
 }
 
 }  // namespace
