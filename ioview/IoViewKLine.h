@@ -708,6 +708,8 @@ protected:
     std::vector<T_AxisLabelHeight> labels;
   };
   T_AxisMeasures m_AxisMeasures;
+  // Every field of the two fonts alike, the face name up to its end.
+  static bool SameAxisFont(const LOGFONT& a, const LOGFONT& b);
   // Makes the kept heights those of pDC's font now (the view's normal font, selected in it).
   void KeepAxisMeasuresFor(CDC* pDC);
   int AxisLabelHeight(CDC* pDC, const CString& text, UINT nFormat, int iWidth);
@@ -781,6 +783,8 @@ protected:
   std::shared_ptr<CFormulaRunState> m_pSaneRun;  // the trend-signal formula's kept run (made on first use)
   CArray<T_SaneIndexNode> m_aSaneNodes;
   CArray<T_SaneNodeTip> m_aSaneTips;
+  std::vector<T_SaneNodeTip> m_aSaneTipRoom;  // DrawTrendSignals' room for them, and for their images
+  std::vector<int> m_aSaneTipImages;
   int m_bNextBarArmed = 0;
   CGmtTime m_TimeNextBarEnd{0};
   CArray<CMerch*> m_aNotifiedMerchs;

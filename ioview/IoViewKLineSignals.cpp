@@ -509,7 +509,11 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
     if (m_apTipImages[k]) stripHeight = std::max(stripHeight, (int)m_apTipImages[k]->GetHeight());
   }
   if (offsets[6] <= 0 || stripHeight <= 0) return;
-  std::vector<int> images;  // the image of each placed tip
+  // Gathered in room kept from paint to paint, then given their array in one piece.
+  std::vector<T_SaneNodeTip>& placed = m_aSaneTipRoom;
+  std::vector<int>& images = m_aSaneTipImages;  // the image of each placed tip
+  placed.clear();
+  images.clear();
   bool anyShown = false;
   for (int i = 0; i < n && first + i < m_aSaneNodes.GetSize(); i++) {
     const int state = m_aSaneNodes[first + i].m_iState;
@@ -536,9 +540,13 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
     T_SaneNodeTip tip;
     tip.rc = CRect(x, top, x + w, top + h);
     tip.iBar = first + i;
-    m_aSaneTips.Add(tip);
+    placed.push_back(tip);
     images.push_back(image);
     anyShown = anyShown || !surface || surface->MayTouch(tip.rc);
+  }
+  if (!placed.empty()) {
+    m_aSaneTips.SetSize((INT_PTR)placed.size());
+    std::copy(placed.begin(), placed.end(), m_aSaneTips.GetData());
   }
   if (!anyShown) return;
   CDC memDC;

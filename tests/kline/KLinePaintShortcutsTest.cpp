@@ -227,10 +227,25 @@ TEST(KLinePaintShortcutsTest, AxisLabelsFollowAFontChange)
     }
     return all;
   };
+  // The divisions' places: as many as rows of the small font fit.
+  const auto divides = [](klinetest::CKLineFixture& f) {
+    std::vector<int> at;
+    std::vector<CChartRegion*> regions{f.view.GetMainRegion()};
+    for (INT_PTR i = 0; i < f.view.GetSubRegions().GetSize(); i++)
+      regions.push_back(f.view.GetSubRegions()[i].m_pSubRegionMain);
+    for (CChartRegion* region : regions) {
+      const CArray<CAxisDivide, CAxisDivide&>& d = region->GetYDivides();
+      for (INT_PTR i = 0; i < d.GetSize(); i++) at.push_back(d[i].m_iPosPixel);
+      at.push_back(-1);
+    }
+    return at;
+  };
   const auto big = [](klinetest::CKLineFixture& f) {
-    LOGFONT lf = *f.view.GetIoViewFont(ESFNormal);
-    lf.lfHeight = lf.lfHeight < 0 ? lf.lfHeight * 2 : -24;
-    f.view.SetIoViewFont(ESFNormal, lf);
+    for (const auto& [font, height] : {std::pair<int, LONG>{ESFNormal, -36}, {ESFSmall, -36}}) {
+      LOGFONT lf = *f.view.GetIoViewFont(font);
+      lf.lfHeight = height;
+      f.view.SetIoViewFont(font, lf);
+    }
   };
   const auto paint = [](klinetest::CKLineFixture& f) {
     f.view.SetRedrawFlags(CIoViewChart::KRedrawAll);
@@ -244,6 +259,7 @@ TEST(KLinePaintShortcutsTest, AxisLabelsFollowAFontChange)
   changed.Picture();
   paint(changed);
   const std::vector<T_ChartAxisPiece> before = pieces(changed);
+  const std::vector<int> dividedBefore = divides(changed);
   ASSERT_FALSE(before.empty());
   big(changed);
   paint(changed);
@@ -256,6 +272,8 @@ TEST(KLinePaintShortcutsTest, AxisLabelsFollowAFontChange)
   const std::vector<T_ChartAxisPiece> after = pieces(changed);
   EXPECT_NE(after, before);
   EXPECT_EQ(after, pieces(fresh));
+  EXPECT_NE(divides(changed), dividedBefore);
+  EXPECT_EQ(divides(changed), divides(fresh));
 }
 
 }  // namespace
