@@ -706,6 +706,7 @@ protected:
     bool bFont = false;
     int iRowHeight = 0;
     std::vector<T_AxisLabelHeight> labels;
+    std::vector<std::pair<CString, int>> widths;  // of the time axis's labels
   };
   T_AxisMeasures m_AxisMeasures;
   // Every field of the two fonts alike, the face name up to its end.
@@ -713,6 +714,7 @@ protected:
   // Makes the kept heights those of pDC's font now (the view's normal font, selected in it).
   void KeepAxisMeasuresFor(CDC* pDC);
   int AxisLabelHeight(CDC* pDC, const CString& text, UINT nFormat, int iWidth);
+  int AxisLabelWidth(CDC* pDC, const CString& text);
   bool IsRightAxisRegion(CChartRegion* pRegion) const;
   bool HasOverlays() const;
   int AxisRowHeight(CDC* pDC, bool bMain);

@@ -29,6 +29,7 @@ void CIoViewKLine::KeepAxisMeasuresFor(CDC* pDC)
   kept.font = now;
   kept.bFont = true;
   kept.labels.clear();
+  kept.widths.clear();
   kept.iRowHeight = pDC->GetTextExtent(L"123").cy;
 }
 
@@ -44,6 +45,17 @@ int CIoViewKLine::AxisLabelHeight(CDC* pDC, const CString& text, UINT nFormat, i
   if (labels.size() >= kKept) labels.erase(labels.begin(), labels.begin() + kKept / 2);
   labels.push_back(T_AxisLabelHeight{text, nFormat, iWidth, (int)measure.Height()});
   return labels.back().iHeight;
+}
+
+int CIoViewKLine::AxisLabelWidth(CDC* pDC, const CString& text)
+{
+  std::vector<std::pair<CString, int>>& widths = m_AxisMeasures.widths;
+  for (const auto& [label, width] : widths)
+    if (label == text) return width;
+  constexpr size_t kKept = 256;
+  if (widths.size() >= kKept) widths.erase(widths.begin(), widths.begin() + kKept / 2);
+  widths.emplace_back(text, (int)pDC->GetTextExtent(text).cx);
+  return widths.back().second;
 }
 
 void CIoViewKLine::YAxisLabelPieces(CDC* pDC, CChartRegion* pAxis, CChartRegion* pData, bool bSub,
