@@ -18,7 +18,34 @@ T_ChartAxisPiece& CChartAxisPieces::Next(int iKind, const CRect& rect, COLORREF 
   return piece;
 }
 
-IChartViewHost* ChartViewHostOf(CWnd* pView) { return dynamic_cast<IChartViewHost*>(pView); }
+namespace {
+
+// The view last found to be a host, and its host: a paint asks for the same view's host many times over. The host
+// forgets itself when it goes, so the address of a view gone never answers for what is built there after it.
+// UI thread only.
+CWnd* s_pLastHostView = nullptr;
+IChartViewHost* s_pLastHost = nullptr;
+
+}  // namespace
+
+IChartViewHost::~IChartViewHost()
+{
+  if (s_pLastHost == this) {
+    s_pLastHostView = nullptr;
+    s_pLastHost = nullptr;
+  }
+}
+
+IChartViewHost* ChartViewHostOf(CWnd* pView)
+{
+  if (pView && pView == s_pLastHostView) return s_pLastHost;
+  IChartViewHost* host = dynamic_cast<IChartViewHost*>(pView);
+  if (host) {
+    s_pLastHostView = pView;
+    s_pLastHost = host;
+  }
+  return host;
+}
 
 COLORREF ChartViewColor(CWnd* pView, int nKey)
 {

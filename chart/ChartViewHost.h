@@ -101,7 +101,7 @@ public:
     KChartTrendArbitrage = 5,
   };
 
-  virtual ~IChartViewHost() = default;
+  virtual ~IChartViewHost();
 
   virtual int GetChartKind() const = 0;
   virtual CChartRegion* GetMainRegion() const = 0;

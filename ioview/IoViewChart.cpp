@@ -154,6 +154,31 @@ void CIoViewChart::OnPaint(CDC* pDC)
   DrawChart();
 }
 
+namespace {
+
+// Every field of the two fonts, the face name up to its end.
+bool SameLabelFont(const LOGFONT& a, const LOGFONT& b)
+{
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+         wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+}  // namespace
+
+BOOL CIoViewChart::IsActiveIoView() const
+{
+  if (!m_pViewParam || !m_pViewParam->m_bPainting) return CIoViewBase::IsActiveIoView();
+  if (m_nActivePaint != m_pViewParam->m_nPaintSerial) {
+    m_nActivePaint = m_pViewParam->m_nPaintSerial;
+    m_bActiveInPaint = CIoViewBase::IsActiveIoView();
+  }
+  return m_bActiveInPaint;
+}
+
 void CIoViewChart::DrawChart()
 {
   if (!m_pRegionMain || !(m_iRegionFlags & KRegionsLaidOut)) {
@@ -167,6 +192,11 @@ void CIoViewChart::DrawChart()
   const COLORREF clrLine = GetIoViewColor(ESCChartAxisLine);
   const COLORREF clrText = GetIoViewColor(ESCText);
   CFont* pFont = GetIoViewFontObject(ESFNormal);
+  // The regions' own copy of the label font is made anew only for a font other than the one given last (or for a
+  // region that has none yet).
+  LOGFONT labelFont{};
+  if (pFont) pFont->GetLogFont(&labelFont);
+  const bool sameLabelFont = pFont && m_bLabelFontGiven && SameLabelFont(labelFont, m_LabelFontGiven);
   auto face = [&](CChartRegion* r, bool bText) {
     if (!r) return;
     r->SetBkColor(clrBack);
@@ -179,7 +209,7 @@ void CIoViewChart::DrawChart()
     r->SetDrawColor(7, 0xC0FFFF);
     r->SetCrossColor(GetIoViewColor(ESCKMouseCursor));
     r->SetTitleFont(pFont);
-    r->SetLabelFont(pFont);
+    if (!sameLabelFont || !r->GetLabelFont()) r->SetLabelFont(pFont);
     r->SetAxisFont(pFont);
   };
   face(m_pRegionMain, m_iChartType != KTick);
@@ -191,6 +221,8 @@ void CIoViewChart::DrawChart()
     face(m_aSubRegions[i].m_pSubRegionYRight, true);
   }
   if (m_pRegionSplit) m_pRegionSplit->SetLineColor(clrLine);
+  m_LabelFontGiven = labelFont;
+  m_bLabelFontGiven = pFont != nullptr;
 
   CalcLayoutRegions(FALSE);
   // A paint of everything is what a deferred redraw asked for comes to.

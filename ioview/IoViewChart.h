@@ -233,7 +233,8 @@ public:
   COLORREF GetIoViewColor(int nKey) const override { return CIoViewBase::GetIoViewColor(nKey); }
   CFont* GetIoViewFontObject(int nIndex) override { return CIoViewBase::GetIoViewFontObject(nIndex); }
   const LOGFONT* GetIoViewFont(int nIndex) const override { return CIoViewBase::GetIoViewFont(nIndex); }
-  BOOL IsActiveIoView() const override { return CIoViewBase::IsActiveIoView(); }
+  // Within one paint the view's standing does not change: the regions asking take the paint's first answer.
+  BOOL IsActiveIoView() const override;
   CMerch* GetCurrentMerch() const override { return m_pMerchXml; }
   void GetShowRange(int& nFirst, int& nEnd) const override;
   void SetPickedRegion(CChartRegion* pRegion) override { m_pRegionPick = pRegion; }
@@ -577,6 +578,13 @@ protected:
   CStringArray m_aIndexMenuNames;
   void* m_pCellAmountLabel = nullptr;
   CChartRegionViewParam* m_pViewParam = nullptr;  // the derived view's own base
+  // The paint (its serial) IsActiveIoView answered for, and its answer.
+  mutable uint64_t m_nActivePaint = 0;
+  mutable BOOL m_bActiveInPaint = FALSE;
+  // The font DrawChart last gave the regions for their labels: a region holding one is given it again only when the
+  // view's font changed.
+  LOGFONT m_LabelFontGiven{};
+  bool m_bLabelFontGiven = false;
   CRegionDrawNotify* m_pDrawNotify = nullptr;     // the derived view's own base
   CString m_StrKLineExtra;
   int m_iSavedSubRegionCount = 0;

@@ -495,6 +495,9 @@ public:
   // pointer is over this view's chart, else kind 4. Nothing while the cross cursor is shown (its own notices
   // tell the chip views where it is).
   void NotifyChouMaAtCursor();
+  // Whether the desktop has this view on top at the pointer (screen, and client in the view's coordinates) over
+  // the bar of time iBar: asked of the desktop, or the answer of the last asking (m_PointerWindow).
+  bool PointerOverThisView(POINT screen, CPoint client, int64_t iBar);
   void OnChouMaNotify(T_ChouMaNotify* pNotify);
   int GetChouMaNotifyCount() const { return m_iChouMaNotices; }
   void SetDrawSaneIndex(bool bOn);
@@ -695,6 +698,30 @@ protected:
   void DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* pData, bool bSub);
   // The ticks and labels DrawYAxisLabels draws, in its order, measured on pDC in its font.
   void YAxisLabelPieces(CDC* pDC, CChartRegion* pAxis, CChartRegion* pData, bool bSub, CChartAxisPieces& pieces);
+  // The heights the value axes' labels and rows take in the view's normal font, kept while that font stays: a label
+  // measured once is not measured again at each paint.
+  struct T_AxisLabelHeight
+  {
+    CString text;
+    UINT nFormat = 0;
+    int iWidth = 0;
+    int iHeight = 0;
+  };
+  struct T_AxisMeasures
+  {
+    LOGFONT font{};
+    bool bFont = false;
+    int iRowHeight = 0;
+    std::vector<T_AxisLabelHeight> labels;
+    std::vector<std::pair<CString, int>> widths;  // of the time axis's labels
+  };
+  T_AxisMeasures m_AxisMeasures;
+  // Every field of the two fonts alike, the face name up to its end.
+  static bool SameAxisFont(const LOGFONT& a, const LOGFONT& b);
+  // Makes the kept heights those of pDC's font now (the view's normal font, selected in it).
+  void KeepAxisMeasuresFor(CDC* pDC);
+  int AxisLabelHeight(CDC* pDC, const CString& text, UINT nFormat, int iWidth);
+  int AxisLabelWidth(CDC* pDC, const CString& text);
   bool IsRightAxisRegion(CChartRegion* pRegion) const;
   bool HasOverlays() const;
   int AxisRowHeight(CDC* pDC, bool bMain);
@@ -765,6 +792,8 @@ protected:
   std::shared_ptr<CFormulaRunState> m_pSaneRun;  // the trend-signal formula's kept run (made on first use)
   CArray<T_SaneIndexNode> m_aSaneNodes;
   CArray<T_SaneNodeTip> m_aSaneTips;
+  std::vector<T_SaneNodeTip> m_aSaneTipRoom;  // DrawTrendSignals' room for them, and for their images
+  std::vector<int> m_aSaneTipImages;
   int m_bNextBarArmed = 0;
   CGmtTime m_TimeNextBarEnd{0};
   CArray<CMerch*> m_aNotifiedMerchs;
@@ -846,6 +875,18 @@ protected:
     CKLine first, last;
   };
   T_ChouMaTold m_ChouMaTold;
+  // Which window the desktop had on top under the pointer when it was last asked: a repaint of pushed changes alone
+  // takes the answer again while the pointer, the view's place on the screen and the bar under the pointer are
+  // those it was asked for (any other paint asks anew).
+  struct T_PointerWindow
+  {
+    bool bAsked = false;
+    POINT screen = {0, 0};
+    CPoint origin;
+    int64_t iBar = 0;
+    bool bOurs = false;
+  };
+  T_PointerWindow m_PointerWindow;
   // Axes: the main chart's raw value range, the plot and transform last seen, the fixed-step re-layout guard.
   float m_fRawMax = 0.0f;
   float m_fRawMin = 0.0f;

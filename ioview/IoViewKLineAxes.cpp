@@ -885,10 +885,12 @@ void CIoViewKLine::DrawTimeAxis(CDC* pDC, CChartRegion* pRegion)
   pDC->SetBkMode(TRANSPARENT);
   const COLORREF clrLine = GetIoViewColor(ESCChartAxisLine);
   CArray<T_TimeLabel> labels;
+  // The labels' widths in the font drawn in, measured once while it stays.
+  KeepAxisMeasuresFor(pDC);
   for (INT_PTR i = 0; i < xdiv.GetSize(); i++) {
     T_TimeLabel l;
     l.x = xdiv[i].m_iPosPixel;
-    l.iWidth = pDC->GetTextExtent(xdiv[i].m_StrText).cx;
+    l.iWidth = AxisLabelWidth(pDC, xdiv[i].m_StrText);
     l.iFormat = xdiv[i].m_iTextFormat;
     l.iLevel = xdiv[i].m_iLevel;
     labels.Add(l);

@@ -10,6 +10,54 @@
 #include "ioview/IoViewShare.h"
 #include "platform/gui/DC.h"
 
+bool CIoViewKLine::SameAxisFont(const LOGFONT& a, const LOGFONT& b)
+{
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+         wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+void CIoViewKLine::KeepAxisMeasuresFor(CDC* pDC)
+{
+  LOGFONT now{};
+  if (CFont* font = GetIoViewFontObject(ESFNormal)) font->GetLogFont(&now);
+  T_AxisMeasures& kept = m_AxisMeasures;
+  if (kept.bFont && SameAxisFont(kept.font, now)) return;
+  kept.font = now;
+  kept.bFont = true;
+  kept.labels.clear();
+  kept.widths.clear();
+  kept.iRowHeight = pDC->GetTextExtent(L"123").cy;
+}
+
+int CIoViewKLine::AxisLabelHeight(CDC* pDC, const CString& text, UINT nFormat, int iWidth)
+{
+  std::vector<T_AxisLabelHeight>& labels = m_AxisMeasures.labels;
+  for (const T_AxisLabelHeight& l : labels)
+    if (l.nFormat == nFormat && l.iWidth == iWidth && l.text == text) return l.iHeight;
+  CRect measure(0, 0, iWidth, 0);
+  pDC->DrawText(text, &measure, nFormat | DT_CALCRECT);
+  // The labels of a few scales: those of older ones give way.
+  constexpr size_t kKept = 128;
+  if (labels.size() >= kKept) labels.erase(labels.begin(), labels.begin() + kKept / 2);
+  labels.push_back(T_AxisLabelHeight{text, nFormat, iWidth, (int)measure.Height()});
+  return labels.back().iHeight;
+}
+
+int CIoViewKLine::AxisLabelWidth(CDC* pDC, const CString& text)
+{
+  std::vector<std::pair<CString, int>>& widths = m_AxisMeasures.widths;
+  for (const auto& [label, width] : widths)
+    if (label == text) return width;
+  constexpr size_t kKept = 256;
+  if (widths.size() >= kKept) widths.erase(widths.begin(), widths.begin() + kKept / 2);
+  widths.emplace_back(text, (int)pDC->GetTextExtent(text).cx);
+  return widths.back().second;
+}
+
 void CIoViewKLine::YAxisLabelPieces(CDC* pDC, CChartRegion* pAxis, CChartRegion* pData, bool bSub,
                                     CChartAxisPieces& pieces)
 {
@@ -23,7 +71,8 @@ void CIoViewKLine::YAxisLabelPieces(CDC* pDC, CChartRegion* pAxis, CChartRegion*
   // label (the axis is fitted to it) began inside its tick, and the minus of a negative value ran into the tick
   // as one line, so the label read as the positive number.
   if (bRight) axis.OffsetRect(3, 0);
-  const int H = pDC->GetTextExtent(L"123").cy;
+  KeepAxisMeasuresFor(pDC);
+  const int H = m_AxisMeasures.iRowHeight;
   const COLORREF clrLine = GetIoViewColor(ESCChartAxisLine);
   CArray<CAxisDivide, CAxisDivide&>& ydiv = pData->GetYDivides();
   CArray<int> positions;
@@ -42,11 +91,7 @@ void CIoViewKLine::YAxisLabelPieces(CDC* pDC, CChartRegion* pAxis, CChartRegion*
     const CAxisDivide& d = ydiv[i];
     // A sub-chart's labels are one row each; the main chart's may be two.
     int h = H;
-    if (!bSub) {
-      CRect measure(0, 0, axis.Width(), 0);
-      pDC->DrawText(d.m_StrText, &measure, (UINT)d.m_iTextFormat | DT_CALCRECT);
-      h = measure.Height();
-    }
+    if (!bSub) h = AxisLabelHeight(pDC, d.m_StrText, (UINT)d.m_iTextFormat, axis.Width());
     const int limit = bSub ? H / 2 * 2 + 3 : h + 3;
     const bool leaveOut = LeaveOutAxisLabel(positions, (int)i, limit);
     // The tick.

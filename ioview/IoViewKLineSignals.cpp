@@ -121,7 +121,7 @@ void CIoViewKLine::NotifyChouMaAtCursor()
     for (INT_PTR i = 0; i < nodes.GetSize(); i++) {
       if (pt.x < nodes[i].m_iStartPixel || pt.x > nodes[i].m_iEndPixel) continue;
       barUnder = nodes[i].m_iTime;
-      if (m_pCurveKLine->YToValue(pt.y, price, FALSE) && WindowFromPoint(screen) == this) {
+      if (m_pCurveKLine->YToValue(pt.y, price, FALSE) && PointerOverThisView(screen, pt, barUnder)) {
         kind = 2;
         time = (int32_t)nodes[i].m_iTime;
       }
@@ -147,6 +147,25 @@ void CIoViewKLine::NotifyChouMaAtCursor()
   now.iKind = kind;
   now.fPrice = price;
   now.iTime = time;
+}
+
+bool CIoViewKLine::PointerOverThisView(POINT screen, CPoint client, int64_t iBar)
+{
+  // A repaint of pushed changes alone (its axes as they were) keeps the answer while what it was asked for stays.
+  const CRegion* root = m_pRegionMain->GetRoot() ? m_pRegionMain->GetRoot() : m_pRegionMain;
+  const DWORD flags = root->GetDrawFlag();
+  const bool live = (flags & CRegion::KDrawLive) && !(flags & CRegion::KDrawAll);
+  const CPoint origin(screen.x - client.x, screen.y - client.y);
+  T_PointerWindow& was = m_PointerWindow;
+  if (live && was.bAsked && was.screen.x == screen.x && was.screen.y == screen.y && was.origin == origin &&
+      was.iBar == iBar)
+    return was.bOurs;
+  was.bAsked = true;
+  was.screen = screen;
+  was.origin = origin;
+  was.iBar = iBar;
+  was.bOurs = WindowFromPoint(screen) == this;
+  return was.bOurs;
 }
 
 void CIoViewKLine::OnChouMaNotify(T_ChouMaNotify* pNotify)
@@ -420,20 +439,65 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
     }
   };
   const CRect plot = m_pRegionMain->GetPlotRect();
-  for (int i = first < 13 ? 13 - first : 0; i < n; i++) {
+  const auto pointAt = [&](int i, POINT& pt) {
     const T_SaneIndexNode& state = m_aSaneNodes[first + i];
-    if (kind < 0) kind = state.m_iMarketPhase;
     int y = 0;
-    if (KLineSaneValueOk(state.m_fQsma) && m_pCurveKLine->ValueToYNoClip(state.m_fQsma, y) &&
-        y >= plot.top && y <= plot.bottom)
-      points.push_back(POINT{axis[i].m_iCenterPixel, y});
-    const int nextKind = first + i + 1 < m_aSaneNodes.GetSize() ? m_aSaneNodes[first + i + 1].m_iMarketPhase : kind;
-    if (i + 1 < n && nextKind != kind) {
-      flush(true);
-      kind = nextKind;
+    if (!KLineSaneValueOk(state.m_fQsma) || !m_pCurveKLine->ValueToYNoClip(state.m_fQsma, y) || y < plot.top ||
+        y > plot.bottom)
+      return false;
+    pt = POINT{axis[i].m_iCenterPixel, y};
+    return true;
+  };
+  // The bars whose points are worked out: all of them, or in a repaint of parts of the picture, those from the one
+  // before to the one after whom a segment may come within the pen's reach of a part across, each stretch of them
+  // with the nearest point either side of it (a segment to it may cross the part). Every segment that can reach a
+  // part has its ends and neighbours within one stretch; the runs left out or cut short at the other points draw
+  // nothing that shows.
+  const int start = first < 13 ? 13 - first : 0;
+  std::vector<std::pair<int, int>> stretches;
+  if (!surface || !surface->HasDrawLimit()) {
+    stretches.emplace_back(start, n - 1);
+  } else {
+    const CArray<CRect, CRect&>& parts = surface->GetDrawLimit();
+    const auto near = [&](int i) {
+      const int before = axis[std::max(i - 1, 0)].m_iCenterPixel;
+      const int after = axis[std::min(i + 1, n - 1)].m_iCenterPixel;
+      for (INT_PTR k = 0; k < parts.GetSize(); k++)
+        if (after > parts[k].left - kSaneReach - 2 && before < parts[k].right + kSaneReach + 1) return true;
+      return false;
+    };
+    POINT unused;
+    for (int i = start; i < n; i++) {
+      if (!near(i)) continue;
+      int from = i;
+      int to = i;
+      while (to + 1 < n && near(to + 1)) to++;
+      i = to;
+      while (from > start && !pointAt(from - 1, unused)) from--;
+      from = std::max(start, from - 1);
+      while (to + 1 < n && !pointAt(to + 1, unused)) to++;
+      to = std::min(n - 1, to + 1);
+      if (!stretches.empty() && from <= stretches.back().second)
+        stretches.back().second = std::max(stretches.back().second, to);
+      else
+        stretches.emplace_back(from, to);
+      i = std::max(i, to - 1);
     }
   }
-  flush(false);
+  for (const auto& [from, to] : stretches) {
+    kind = -1;
+    for (int i = from; i <= to; i++) {
+      if (kind < 0) kind = m_aSaneNodes[first + i].m_iMarketPhase;
+      POINT pt;
+      if (pointAt(i, pt)) points.push_back(pt);
+      const int nextKind = first + i + 1 < m_aSaneNodes.GetSize() ? m_aSaneNodes[first + i + 1].m_iMarketPhase : kind;
+      if (i + 1 < n && nextKind != kind) {
+        flush(true);
+        kind = nextKind;
+      }
+    }
+    flush(false);
+  }
 
   // The tips: composed once into a strip of six and copied per bar. Every tip is placed (the pointer finds them
   // by their places); a repaint of parts of the picture composes and copies only those that show through them.
@@ -445,7 +509,11 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
     if (m_apTipImages[k]) stripHeight = std::max(stripHeight, (int)m_apTipImages[k]->GetHeight());
   }
   if (offsets[6] <= 0 || stripHeight <= 0) return;
-  std::vector<int> images;  // the image of each placed tip
+  // Gathered in room kept from paint to paint, then given their array in one piece.
+  std::vector<T_SaneNodeTip>& placed = m_aSaneTipRoom;
+  std::vector<int>& images = m_aSaneTipImages;  // the image of each placed tip
+  placed.clear();
+  images.clear();
   bool anyShown = false;
   for (int i = 0; i < n && first + i < m_aSaneNodes.GetSize(); i++) {
     const int state = m_aSaneNodes[first + i].m_iState;
@@ -472,9 +540,13 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
     T_SaneNodeTip tip;
     tip.rc = CRect(x, top, x + w, top + h);
     tip.iBar = first + i;
-    m_aSaneTips.Add(tip);
+    placed.push_back(tip);
     images.push_back(image);
     anyShown = anyShown || !surface || surface->MayTouch(tip.rc);
+  }
+  if (!placed.empty()) {
+    m_aSaneTips.SetSize((INT_PTR)placed.size());
+    std::copy(placed.begin(), placed.end(), m_aSaneTips.GetData());
   }
   if (!anyShown) return;
   CDC memDC;
