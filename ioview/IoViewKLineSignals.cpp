@@ -218,8 +218,7 @@ bool CIoViewKLine::UpdateSaneSignals(T_MerchNodeUserData* pData, int c)
   CMerch* pMerch = pData->m_pMerchNode;
   const int allowShort = IsFuturesLike(pMerch) ? 1 : 0;
   if (!m_pSaneRun) m_pSaneRun = std::make_shared<CFormulaRunState>();
-  m_pSaneResult = CalcSaneIndexFormula(bars, *m_pSaneRun);
-  if (!m_pSaneResult) {
+  if (!CalcSaneIndexFormula(bars, *m_pSaneRun, m_pSaneResult)) {
     // Without the formula there is nothing to bring up to date.
     m_aSaneNodes.RemoveAll();
     m_bFullRecompute = 0;
