@@ -229,11 +229,8 @@ bool CIoViewKLine::UpdateSaneSignals(T_MerchNodeUserData* pData, int c)
     redraw = UpdateSaneIndexLastQsma(m_pSaneResult.get(), m_aSaneNodes);
   } else if (c == 2) {
     const CGmtTime now = MarketTimeOr(GetViewData() ? GetViewData()->GetServerTime() : CGmtTime());
-    CArray<CKLine> completed;
-    completed.Copy(bars);
-    completed.RemoveAt(completed.GetSize() - 1);
     int changed = 0;
-    UpdateSaneIndexStates(0, allowShort, m_pSaneResult.get(), completed, m_aSaneNodes, &now, changed);
+    CompleteSaneIndexLastNode(allowShort, m_pSaneResult.get(), bars, m_aSaneNodes, &now, changed);
     if (UpdateSaneIndexStates(1, allowShort, m_pSaneResult.get(), bars, m_aSaneNodes, &now, changed)) {
       m_aNotifiedMerchs.RemoveAll();
       redraw = true;

@@ -575,6 +575,32 @@ bool CalcSaneIndexStates(int allowShort, int lastBarComplete, const T_IndexOutAr
   return true;
 }
 
+namespace {
+
+// The last node's bar evaluated again (its bar time the time given); a sound at an opening.
+void ReevaluateLastNode(int allowShort, const T_IndexOutArray* result, const CArray<CKLine>& klines,
+                        CArray<T_SaneIndexNode>& nodes, const CGmtTime* now, int& changed)
+{
+  const int m = (int)nodes.GetSize();
+  if (!EvaluateSaneBar(0, allowShort, m - 1, result, klines, nodes, now)) return;
+  changed = 1;
+  const int state = nodes[m - 1].m_iState;
+  if (state == ESS_LongOpen || state == ESS_ShortOpen || state == ESS_ShortCloseLongOpen || state == ESS_LongCloseShortOpen)
+    PlayOpenSound(CString());
+}
+
+}  // namespace
+
+bool CompleteSaneIndexLastNode(int allowShort, const T_IndexOutArray* result, const CArray<CKLine>& klines,
+                               CArray<T_SaneIndexNode>& nodes, const CGmtTime* now, int& changed)
+{
+  const int n = (int)klines.GetSize(), m = (int)nodes.GetSize();
+  if (!result || n <= 2 || m <= 1 || n != m + 1) return false;
+  changed = 0;
+  ReevaluateLastNode(allowShort, result, klines, nodes, now, changed);
+  return true;
+}
+
 bool UpdateSaneIndexStates(int appendBar, int allowShort, const T_IndexOutArray* result, const CArray<CKLine>& klines,
                            CArray<T_SaneIndexNode>& nodes, const CGmtTime* now, int& changed)
 {
@@ -583,13 +609,7 @@ bool UpdateSaneIndexStates(int appendBar, int allowShort, const T_IndexOutArray*
   if (appendBar ? n != m + 1 : n != m) return false;
   changed = 0;
   if (!appendBar) {
-    if (EvaluateSaneBar(0, allowShort, m - 1, result, klines, nodes, now)) {
-      changed = 1;
-      const int state = nodes[m - 1].m_iState;
-      if (state == ESS_LongOpen || state == ESS_ShortOpen || state == ESS_ShortCloseLongOpen ||
-          state == ESS_LongCloseShortOpen)
-        PlayOpenSound(CString());
-    }
+    ReevaluateLastNode(allowShort, result, klines, nodes, now, changed);
   } else {
     T_SaneIndexNode next = nodes[m - 1];
     next.m_iState = SaneHoldState(next.m_iState);

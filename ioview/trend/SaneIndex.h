@@ -156,6 +156,11 @@ bool CalcSaneIndexStates(int allowShort, int lastBarComplete, const T_IndexOutAr
                          const CArray<CKLine>& klines, CArray<T_SaneIndexNode>& nodes);
 bool UpdateSaneIndexStates(int appendBar, int allowShort, const T_IndexOutArray* result, const CArray<CKLine>& klines,
                            CArray<T_SaneIndexNode>& nodes, const CGmtTime* now, int& changed);
+// The last node's bar evaluated again now that the bar after it has come: `klines` hold one bar more than nodes,
+// the new bar not read. The same as UpdateSaneIndexStates(0, ...) over the bars without the new one, without a
+// copy of them. False when the bars are not one more than the nodes.
+bool CompleteSaneIndexLastNode(int allowShort, const T_IndexOutArray* result, const CArray<CKLine>& klines,
+                               CArray<T_SaneIndexNode>& nodes, const CGmtTime* now, int& changed);
 bool UpdateSaneIndexLastQsma(const T_IndexOutArray* result, CArray<T_SaneIndexNode>& nodes);
 bool CalcSaneIndexStatistics(int barsToTest, float lastPrice, int& testedBars, const CArray<T_SaneIndexNode>& nodes,
                              int& trades, int& wins, int& losses, float& winRate, float& sumReturn, float& sumProfit);

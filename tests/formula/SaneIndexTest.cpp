@@ -347,6 +347,51 @@ TEST_F(SaneFormulaTest, TransitionsIncompleteLastBarAndUpdates)
   SetSoundPlayer(nullptr);
 }
 
+// A new bar completes the bar before it: evaluated over the bars with the new one (not read) as over the bars
+// without it, the opening sounded once; bars not one more than the nodes are refused.
+TEST_F(SaneFormulaTest, CompletingTheLastNodeBeforeANewBar)
+{
+  const std::vector<float> closes = {9, 9, 9, 9, 11, 11, 9, 9, 9, 9, 9, 9, 9, 9, 9, 11, 11};
+  const CArray<CKLine> sixteen = Closes(std::vector<float>(closes.begin(), closes.begin() + 16));
+  const CArray<CKLine> seventeen = Closes(closes);
+  const auto r17 = CalcSaneIndexFormula(seventeen);
+  ASSERT_NE(r17, nullptr);
+  CArray<T_SaneIndexNode> cut, whole;
+  ASSERT_TRUE(CalcSaneIndexStates(0, 0, r17.get(), sixteen, cut));  // bar 15 not complete: held
+  whole.Copy(cut);
+  ASSERT_EQ(cut[15].m_iState, 1);
+  std::vector<CString> played;
+  SetSoundPlayer([&](const CString& file) { played.push_back(file); });
+  const CGmtTime now(2030, 1, 1, 9, 30, 0);
+  int changedCut = -1, changedWhole = -1;
+  ASSERT_TRUE(UpdateSaneIndexStates(0, 0, r17.get(), sixteen, cut, &now, changedCut));
+  ASSERT_TRUE(CompleteSaneIndexLastNode(0, r17.get(), seventeen, whole, &now, changedWhole));
+  SetSoundPlayer(nullptr);
+  EXPECT_EQ(changedWhole, changedCut);
+  EXPECT_EQ(played.size(), 2u);
+  ASSERT_EQ(whole.GetSize(), cut.GetSize());
+  for (INT_PTR i = 0; i < cut.GetSize(); ++i) {
+    SCOPED_TRACE(i);
+    const T_SaneIndexNode& a = whole[i];
+    const T_SaneIndexNode& b = cut[i];
+    EXPECT_EQ(a.m_iState, b.m_iState);
+    EXPECT_EQ(a.m_iMarketPhase, b.m_iMarketPhase);
+    EXPECT_EQ(a.m_bStable, b.m_bStable);
+    EXPECT_EQ(a.m_TimeBar.GetTime(), b.m_TimeBar.GetTime());
+    EXPECT_EQ(a.m_TimeSignal.GetTime(), b.m_TimeSignal.GetTime());
+    EXPECT_EQ(a.m_iSignalBar, b.m_iSignalBar);
+    EXPECT_EQ(a.m_iCondition, b.m_iCondition);
+    EXPECT_EQ(a.m_bDeferred, b.m_bDeferred);
+    for (auto field : {&T_SaneIndexNode::m_fQsqd, &T_SaneIndexNode::m_fQsqdc, &T_SaneIndexNode::m_fQsma,
+                       &T_SaneIndexNode::m_fPrice, &T_SaneIndexNode::m_fReserved, &T_SaneIndexNode::m_fStopPrice})
+      EXPECT_EQ(std::memcmp(&(a.*field), &(b.*field), sizeof(float)), 0);
+  }
+  EXPECT_EQ(whole[15].m_iState, ESS_LongOpen);
+  int changed = -1;
+  EXPECT_FALSE(CompleteSaneIndexLastNode(0, r17.get(), sixteen, whole, &now, changed));
+  EXPECT_FALSE(CompleteSaneIndexLastNode(0, nullptr, seventeen, whole, &now, changed));
+}
+
 // A "SYSTEM" whose lines reach back over earlier bars (averages, highs, a running sum, the previous close) and one
 // over all bars (the highest high of all), for the caller's copy of a kept run.
 class SaneKeptRunTest : public ::testing::Test
