@@ -237,8 +237,7 @@ bool CIoViewKLine::UpdateSaneSignals(T_MerchNodeUserData* pData, int c)
   CMerch* pMerch = pData->m_pMerchNode;
   const int allowShort = IsFuturesLike(pMerch) ? 1 : 0;
   if (!m_pSaneRun) m_pSaneRun = std::make_shared<CFormulaRunState>();
-  m_pSaneResult = CalcSaneIndexFormula(bars, *m_pSaneRun);
-  if (!m_pSaneResult) {
+  if (!CalcSaneIndexFormula(bars, *m_pSaneRun, m_pSaneResult)) {
     // Without the formula there is nothing to bring up to date.
     m_aSaneNodes.RemoveAll();
     m_bFullRecompute = 0;
@@ -249,11 +248,8 @@ bool CIoViewKLine::UpdateSaneSignals(T_MerchNodeUserData* pData, int c)
     redraw = UpdateSaneIndexLastQsma(m_pSaneResult.get(), m_aSaneNodes);
   } else if (c == 2) {
     const CGmtTime now = MarketTimeOr(GetViewData() ? GetViewData()->GetServerTime() : CGmtTime());
-    CArray<CKLine> completed;
-    completed.Copy(bars);
-    completed.RemoveAt(completed.GetSize() - 1);
     int changed = 0;
-    UpdateSaneIndexStates(0, allowShort, m_pSaneResult.get(), completed, m_aSaneNodes, &now, changed);
+    CompleteSaneIndexLastNode(allowShort, m_pSaneResult.get(), bars, m_aSaneNodes, &now, changed);
     if (UpdateSaneIndexStates(1, allowShort, m_pSaneResult.get(), bars, m_aSaneNodes, &now, changed)) {
       m_aNotifiedMerchs.RemoveAll();
       redraw = true;

@@ -167,6 +167,16 @@ struct T_KLineBenchChart
     last.m_fVolume += flip ? 100.0f : -100.0f;
     view.OnVDataMerchKLineUpdate(merch);
   }
+  // A new bar of the base kind, a day after the last (the trend signals complete the bar before it).
+  void NewBar()
+  {
+    CKLine next = pushed->m_aKLines[pushed->m_aKLines.GetSize() - 1];
+    next.m_TimeCurrent = next.m_TimeCurrent + CGmtTimeSpan(1, 0, 0, 0);
+    flip = !flip;
+    next.m_fPriceClose += flip ? 0.01f : -0.01f;
+    pushed->m_aKLines.Add(next);
+    view.OnVDataMerchKLineUpdate(merch);
+  }
 
   hubtest::FakeDataManager manager;
   CViewData hub;

@@ -68,6 +68,17 @@ void BM_PushedPrice(benchmark::State& state)
   for (auto _ : state) c.Push();
 }
 
+// A new day bar on each iteration, on a chart of its own (its bars grow): the push that completes the bar before.
+void BM_NewBar(benchmark::State& state)
+{
+  Formulas();
+  static std::unique_ptr<T_KLineBenchChart> chart;
+  if (!chart) chart = std::make_unique<T_KLineBenchChart>((int)state.range(0));
+  for (auto _ : state) chart->NewBar();
+  state.counters["states"] = (double)chart->view.GetSaneNodes().GetSize();
+  chart.reset();
+}
+
 // The floor: the formula engine's own run of the five formulas over the same bars (the shown window).
 void BM_FormulaFloor(benchmark::State& state)
 {
@@ -157,6 +168,7 @@ BENCHMARK(BM_FullRebuild)->Arg(ENTIDay)->Arg(ENTIWeek)->Unit(benchmark::kMillise
 BENCHMARK(BM_PushedPrice)->Arg(ENTIDay)->Arg(ENTIWeek)->Arg(ENTIQuarter)->Arg(ENTIMinute30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulaFloor)->Args({ENTIDay, 1})->Args({ENTIWeek, 1})->Args({ENTIDay, 0})->Args({ENTIWeek, 0})
     ->Args({ENTIQuarter, 1})->Args({ENTIMinute30, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewBar)->Arg(ENTIDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PagedBack)->Arg(ENTIDay)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartExRights)->Arg(ENTIDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartPeriod)->Arg(ENTIDay)->Arg(ENTIWeek)->Unit(benchmark::kMillisecond);

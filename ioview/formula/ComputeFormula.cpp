@@ -281,6 +281,7 @@ const T_IndexOutArray* ComputeFormulaKept(CFormularContent* formula, const CArra
   state.m_lastWentOn = goOn;
   state.m_lastFirstBar = from;
   state.m_lastBarsComputed = compute->GetBarsComputed();
+  state.m_lastRunSerial = CFormulaRunState::NextRunSerial();
   return state.m_result.get();
 }
 

@@ -1,6 +1,7 @@
 #include "ioview/formula/FormulaRunState.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 float* CFormulaRunState::T_Column::Reserve(int count)
@@ -41,4 +42,11 @@ void CFormulaRunState::Reset()
   m_lastWentOn = false;
   m_lastFirstBar = 0;
   m_lastBarsComputed = 0;
+  m_lastRunSerial = 0;
+}
+
+uint64_t CFormulaRunState::NextRunSerial()
+{
+  static std::atomic<uint64_t> serial{0};
+  return serial.fetch_add(1, std::memory_order_relaxed) + 1;
 }

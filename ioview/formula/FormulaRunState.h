@@ -42,6 +42,10 @@ public:
   int64_t LastBarsComputed() const { return m_lastBarsComputed; }
   // The result records of the last run (null after a failed run or before the first).
   const T_IndexOutArray* GetResult() const { return m_result.get(); }
+  // A number no other successful run in the process had (0 before the first and after a reset): a caller that
+  // keeps a copy of the result notes it, and the next run that went on from this one changed the result only
+  // from each line's first written bar on (T_Line::written).
+  uint64_t LastRunSerial() const { return m_lastRunSerial; }
 
   // ---- For the engine and the door ----
   // A value column kept over runs: capacity floats, the first `filled` of them computed.
@@ -100,4 +104,7 @@ public:
   bool m_lastWentOn = false;
   int m_lastFirstBar = 0;
   int64_t m_lastBarsComputed = 0;
+  uint64_t m_lastRunSerial = 0;
+  // The next serial for a successful run.
+  static uint64_t NextRunSerial();
 };

@@ -42,4 +42,6 @@ struct T_IndexOutArray
   // Line name to record index; a later line of the same name replaces the earlier entry, so " " names the
   // last unnamed line.
   CMap<CString, const wchar_t*, int, int> m_aMapNameToIndex;  // 17 buckets
+  // A copy of a kept run's records (CFormulaRunState): the serial of the run it holds, 0 for any other result.
+  uint64_t m_keptRunSerial = 0;
 };

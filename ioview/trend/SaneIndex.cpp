@@ -14,6 +14,7 @@
 #include "common/NumberFormat.h"
 #include "ioview/IndexParam.h"
 #include "ioview/formula/ComputeFormula.h"
+#include "ioview/formula/FormulaRunState.h"
 #include "ioview/formula/library/FormularLib.h"
 
 float SaneInvalidFloat() { return std::bit_cast<float>(0x00800000u); }
@@ -45,42 +46,78 @@ std::unique_ptr<T_IndexOutArray> CalcSaneIndexFormula(const CArray<CKLine>& klin
   return ComputeFormula(param.m_pContent, &bars, nullptr);
 }
 
-std::unique_ptr<T_IndexOutArray> CalcSaneIndexFormula(const CArray<CKLine>& klines, CFormulaRunState& state)
+namespace {
+
+// The values of `from` into `to` from bar `first` on (every bar when first is 0 or `to` has no room for count).
+void CopyValuesFrom(const T_IndexOut::Values& from, T_IndexOut::Values& to, int count, int first)
 {
-  if (klines.GetSize() < 1) return nullptr;
+  if (!from) {
+    to.reset();
+    return;
+  }
+  if (!to || to.get_deleter().count < count) {
+    to = CFormulaBufferPool::NewBuffer(count);
+    first = 0;
+  }
+  first = std::clamp(first, 0, count);
+  std::memcpy(to.get() + first, from.get() + first, sizeof(float) * (size_t)(count - first));
+}
+
+}  // namespace
+
+bool CalcSaneIndexFormula(const CArray<CKLine>& klines, CFormulaRunState& state, std::unique_ptr<T_IndexOutArray>& result)
+{
+  if (klines.GetSize() < 1) {
+    result.reset();
+    return false;
+  }
   T_IndexParam param;
   param.m_strIndexName = L"SYSTEM";
   param.m_pContent = CFormularLib::Instance()->CloneFormular(param.m_iIndexId, param.m_strIndexName);
-  if (!param.m_pContent) return nullptr;
+  if (!param.m_pContent) {
+    result.reset();
+    return false;
+  }
+  const uint64_t previous = state.LastRunSerial();
   const T_IndexOutArray* kept = ComputeFormulaKept(param.m_pContent, &klines, nullptr, state);
-  if (!kept) return nullptr;
-  auto result = std::make_unique<T_IndexOutArray>();
+  if (!kept) {
+    result.reset();
+    return false;
+  }
+  // The copy holds the previous run and this one went on from it: before each line's first written bar the
+  // kept values are those the copy already has.
+  const bool tail = result && previous != 0 && result->m_keptRunSerial == previous && state.LastRunWentOn() &&
+                    result->lineCount == kept->lineCount && result->lines.size() == kept->lines.size() &&
+                    state.lines.size() == kept->lines.size();
+  if (!result) result = std::make_unique<T_IndexOutArray>();
+  if (!tail) {
+    result->lines.resize(kept->lines.size());
+    result->m_aMapNameToIndex.RemoveAll();
+  }
   result->lineCount = kept->lineCount;
-  result->lines.resize(kept->lines.size());
-  auto copy = [](const T_IndexOut::Values& from, int count) {
-    if (!from) return T_IndexOut::Values();
-    T_IndexOut::Values to = CFormulaBufferPool::NewBuffer(count);
-    std::memcpy(to.get(), from.get(), sizeof(float) * (size_t)count);
-    return to;
-  };
   for (size_t q = 0; q < kept->lines.size(); q++) {
     const T_IndexOut& from = kept->lines[q];
     T_IndexOut& to = result->lines[q];
+    // A line converted anew (not plain) says so with a first written bar of 0.
+    const int first = tail && to.count <= from.count ? state.lines[q].written : 0;
+    CopyValuesFrom(from.values, to.values, from.count, first);
+    CopyValuesFrom(from.values2, to.values2, from.count, first);
+    CopyValuesFrom(from.values3, to.values3, from.count, first);
+    CopyValuesFrom(from.values4, to.values4, from.count, first);
     to.count = from.count;
-    to.values = copy(from.values, from.count);
-    to.values2 = copy(from.values2, from.count);
-    to.values3 = copy(from.values3, from.count);
-    to.values4 = copy(from.values4, from.count);
-    to.name = from.name;
     to.style = from.style;
     to.hide = from.hide;
     to.width = from.width;
     to.colour = from.colour;
     to.drawAttr = from.drawAttr;
-    to.text = from.text;
-    result->m_aMapNameToIndex[from.name] = (int)q;
+    if (to.text != from.text) to.text = from.text;
+    if (!tail) {
+      to.name = from.name;
+      result->m_aMapNameToIndex[from.name] = (int)q;
+    }
   }
-  return result;
+  result->m_keptRunSerial = state.LastRunSerial();
+  return true;
 }
 
 namespace {
@@ -538,6 +575,32 @@ bool CalcSaneIndexStates(int allowShort, int lastBarComplete, const T_IndexOutAr
   return true;
 }
 
+namespace {
+
+// The last node's bar evaluated again (its bar time the time given); a sound at an opening.
+void ReevaluateLastNode(int allowShort, const T_IndexOutArray* result, const CArray<CKLine>& klines,
+                        CArray<T_SaneIndexNode>& nodes, const CGmtTime* now, int& changed)
+{
+  const int m = (int)nodes.GetSize();
+  if (!EvaluateSaneBar(0, allowShort, m - 1, result, klines, nodes, now)) return;
+  changed = 1;
+  const int state = nodes[m - 1].m_iState;
+  if (state == ESS_LongOpen || state == ESS_ShortOpen || state == ESS_ShortCloseLongOpen || state == ESS_LongCloseShortOpen)
+    PlayOpenSound(CString());
+}
+
+}  // namespace
+
+bool CompleteSaneIndexLastNode(int allowShort, const T_IndexOutArray* result, const CArray<CKLine>& klines,
+                               CArray<T_SaneIndexNode>& nodes, const CGmtTime* now, int& changed)
+{
+  const int n = (int)klines.GetSize(), m = (int)nodes.GetSize();
+  if (!result || n <= 2 || m <= 1 || n != m + 1) return false;
+  changed = 0;
+  ReevaluateLastNode(allowShort, result, klines, nodes, now, changed);
+  return true;
+}
+
 bool UpdateSaneIndexStates(int appendBar, int allowShort, const T_IndexOutArray* result, const CArray<CKLine>& klines,
                            CArray<T_SaneIndexNode>& nodes, const CGmtTime* now, int& changed)
 {
@@ -546,13 +609,7 @@ bool UpdateSaneIndexStates(int appendBar, int allowShort, const T_IndexOutArray*
   if (appendBar ? n != m + 1 : n != m) return false;
   changed = 0;
   if (!appendBar) {
-    if (EvaluateSaneBar(0, allowShort, m - 1, result, klines, nodes, now)) {
-      changed = 1;
-      const int state = nodes[m - 1].m_iState;
-      if (state == ESS_LongOpen || state == ESS_ShortOpen || state == ESS_ShortCloseLongOpen ||
-          state == ESS_LongCloseShortOpen)
-        PlayOpenSound(CString());
-    }
+    ReevaluateLastNode(allowShort, result, klines, nodes, now, changed);
   } else {
     T_SaneIndexNode next = nodes[m - 1];
     next.m_iState = SaneHoldState(next.m_iState);

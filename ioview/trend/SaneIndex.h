@@ -73,9 +73,13 @@ struct T_SaneIndexNode
 // run fails. The caller owns the result.
 std::unique_ptr<T_IndexOutArray> CalcSaneIndexFormula(const CArray<CKLine>& klines);
 // The same with the run kept in state between calls: over bars that extend the previous call's (the last bar
-// changed, or bars appended) only the bars from the previous last one on are computed; the result is a copy of
-// the kept run's, bit for bit what a run over all bars gives. A caller whose bars changed otherwise resets state.
-std::unique_ptr<T_IndexOutArray> CalcSaneIndexFormula(const CArray<CKLine>& klines, CFormulaRunState& state);
+// changed, or bars appended) only the bars from the previous last one on are computed. `result` is the caller's
+// copy of the kept run's records, kept between calls: when it holds the previous run and this run went on from it,
+// only the bars the run wrote again are copied into its buffers (a push touches the last bars alone, no
+// allocation while the buffers have room); otherwise it is filled anew. Either way it is bit for bit what a run
+// over all bars gives. False, and `result` emptied, without bars, without the formula or when the run fails.
+// A caller whose bars changed otherwise resets state.
+bool CalcSaneIndexFormula(const CArray<CKLine>& klines, CFormulaRunState& state, std::unique_ptr<T_IndexOutArray>& result);
 float GetSaneIndexValue(int bar, const CString& lineName, const T_IndexOutArray* result);
 
 // The lines the rules read, each found once per result (not a name lookup per bar and rule).
@@ -152,6 +156,11 @@ bool CalcSaneIndexStates(int allowShort, int lastBarComplete, const T_IndexOutAr
                          const CArray<CKLine>& klines, CArray<T_SaneIndexNode>& nodes);
 bool UpdateSaneIndexStates(int appendBar, int allowShort, const T_IndexOutArray* result, const CArray<CKLine>& klines,
                            CArray<T_SaneIndexNode>& nodes, const CGmtTime* now, int& changed);
+// The last node's bar evaluated again now that the bar after it has come: `klines` hold one bar more than nodes,
+// the new bar not read. The same as UpdateSaneIndexStates(0, ...) over the bars without the new one, without a
+// copy of them. False when the bars are not one more than the nodes.
+bool CompleteSaneIndexLastNode(int allowShort, const T_IndexOutArray* result, const CArray<CKLine>& klines,
+                               CArray<T_SaneIndexNode>& nodes, const CGmtTime* now, int& changed);
 bool UpdateSaneIndexLastQsma(const T_IndexOutArray* result, CArray<T_SaneIndexNode>& nodes);
 bool CalcSaneIndexStatistics(int barsToTest, float lastPrice, int& testedBars, const CArray<T_SaneIndexNode>& nodes,
                              int& trades, int& wins, int& losses, float& winRate, float& sumReturn, float& sumProfit);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "common/CommonUtil.h"
 #include "common/NumberFormat.h"
 #include "ioview/formula/FormulaBufferPool.h"
+#include "ioview/formula/FormulaRunState.h"
 #include "ioview/trend/SaneIndex.h"
 #include "platform/core/CodePage.h"
 #include "tests/common/TempWorkDir.h"
@@ -341,6 +345,192 @@ TEST_F(SaneFormulaTest, TransitionsIncompleteLastBarAndUpdates)
   EXPECT_EQ(nodes[16].m_iState, 3);
   EXPECT_TRUE(UpdateSaneIndexLastQsma(r17.get(), nodes));
   SetSoundPlayer(nullptr);
+}
+
+// A new bar completes the bar before it: evaluated over the bars with the new one (not read) as over the bars
+// without it, the opening sounded once; bars not one more than the nodes are refused.
+TEST_F(SaneFormulaTest, CompletingTheLastNodeBeforeANewBar)
+{
+  const std::vector<float> closes = {9, 9, 9, 9, 11, 11, 9, 9, 9, 9, 9, 9, 9, 9, 9, 11, 11};
+  const CArray<CKLine> sixteen = Closes(std::vector<float>(closes.begin(), closes.begin() + 16));
+  const CArray<CKLine> seventeen = Closes(closes);
+  const auto r17 = CalcSaneIndexFormula(seventeen);
+  ASSERT_NE(r17, nullptr);
+  CArray<T_SaneIndexNode> cut, whole;
+  ASSERT_TRUE(CalcSaneIndexStates(0, 0, r17.get(), sixteen, cut));  // bar 15 not complete: held
+  whole.Copy(cut);
+  ASSERT_EQ(cut[15].m_iState, 1);
+  std::vector<CString> played;
+  SetSoundPlayer([&](const CString& file) { played.push_back(file); });
+  const CGmtTime now(2030, 1, 1, 9, 30, 0);
+  int changedCut = -1, changedWhole = -1;
+  ASSERT_TRUE(UpdateSaneIndexStates(0, 0, r17.get(), sixteen, cut, &now, changedCut));
+  ASSERT_TRUE(CompleteSaneIndexLastNode(0, r17.get(), seventeen, whole, &now, changedWhole));
+  SetSoundPlayer(nullptr);
+  EXPECT_EQ(changedWhole, changedCut);
+  EXPECT_EQ(played.size(), 2u);
+  ASSERT_EQ(whole.GetSize(), cut.GetSize());
+  for (INT_PTR i = 0; i < cut.GetSize(); ++i) {
+    SCOPED_TRACE(i);
+    const T_SaneIndexNode& a = whole[i];
+    const T_SaneIndexNode& b = cut[i];
+    EXPECT_EQ(a.m_iState, b.m_iState);
+    EXPECT_EQ(a.m_iMarketPhase, b.m_iMarketPhase);
+    EXPECT_EQ(a.m_bStable, b.m_bStable);
+    EXPECT_EQ(a.m_TimeBar.GetTime(), b.m_TimeBar.GetTime());
+    EXPECT_EQ(a.m_TimeSignal.GetTime(), b.m_TimeSignal.GetTime());
+    EXPECT_EQ(a.m_iSignalBar, b.m_iSignalBar);
+    EXPECT_EQ(a.m_iCondition, b.m_iCondition);
+    EXPECT_EQ(a.m_bDeferred, b.m_bDeferred);
+    for (auto field : {&T_SaneIndexNode::m_fQsqd, &T_SaneIndexNode::m_fQsqdc, &T_SaneIndexNode::m_fQsma,
+                       &T_SaneIndexNode::m_fPrice, &T_SaneIndexNode::m_fReserved, &T_SaneIndexNode::m_fStopPrice})
+      EXPECT_EQ(std::memcmp(&(a.*field), &(b.*field), sizeof(float)), 0);
+  }
+  EXPECT_EQ(whole[15].m_iState, ESS_LongOpen);
+  int changed = -1;
+  EXPECT_FALSE(CompleteSaneIndexLastNode(0, r17.get(), sixteen, whole, &now, changed));
+  EXPECT_FALSE(CompleteSaneIndexLastNode(0, nullptr, seventeen, whole, &now, changed));
+}
+
+// A "SYSTEM" whose lines reach back over earlier bars (averages, highs, a running sum, the previous close) and one
+// over all bars (the highest high of all), for the caller's copy of a kept run.
+class SaneKeptRunTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    WriteFile(m_Folder.Path(&T_FormularPaths::m_strSys),
+              PlainFile({Technical("T", "G",
+                                   "<index id=\"SYSTEM\" content=\"qsma:ma(c,5);hhv13:hhv(h,13);e12:ema(c,12);"
+                                   "tot:sum(v,0);prv:ref(c,1);top:hhav(h);\"/>")}));
+    m_Folder.Load();
+    CFormularLib::SetInstance(m_Folder.m_pLib.get());
+  }
+  void TearDown() override { CFormularLib::SetInstance(nullptr); }
+
+  // n bars whose prices wander with the seed.
+  static CArray<CKLine> Wander(int n, float seed)
+  {
+    CArray<CKLine> bars = Bars(n);
+    for (int i = 0; i < n; ++i) {
+      CKLine& k = bars[i];
+      k.m_fPriceClose = 20 + 5 * std::sin(seed + 0.37f * (float)i) + 0.01f * (float)(i % 7);
+      k.m_fPriceOpen = k.m_fPriceClose - 0.2f;
+      k.m_fPriceHigh = k.m_fPriceClose + 0.5f + 0.1f * (float)(i % 3);
+      k.m_fPriceLow = k.m_fPriceClose - 0.6f;
+      k.m_fVolume = 1000.0f + (float)((i * 37) % 500);
+    }
+    return bars;
+  }
+  static void Append(CArray<CKLine>& bars, int count)
+  {
+    const CArray<CKLine> more = Wander((int)bars.GetSize() + count, 1.5f);
+    for (int i = 0; i < count; ++i) {
+      CKLine k = more[bars.GetSize()];
+      k.m_TimeCurrent = bars[bars.GetSize() - 1].m_TimeCurrent + CGmtTimeSpan(86400);
+      bars.Add(k);
+    }
+  }
+
+  LibFolder m_Folder;
+};
+
+// Every record of the copy is the one of a run over all bars, bit for bit.
+void ExpectSameRecords(const T_IndexOutArray& copy, const T_IndexOutArray& full)
+{
+  ASSERT_EQ(copy.lineCount, full.lineCount);
+  ASSERT_EQ(copy.lines.size(), full.lines.size());
+  EXPECT_EQ(copy.m_aMapNameToIndex.GetCount(), full.m_aMapNameToIndex.GetCount());
+  for (size_t q = 0; q < full.lines.size(); ++q) {
+    const T_IndexOut& a = copy.lines[q];
+    const T_IndexOut& b = full.lines[q];
+    SCOPED_TRACE(b.name.Str());
+    EXPECT_EQ(a.name.Str(), b.name.Str());
+    int index = -1;
+    EXPECT_TRUE(copy.m_aMapNameToIndex.Lookup(b.name, index) && index == (int)q);
+    ASSERT_EQ(a.count, b.count);
+    EXPECT_EQ(a.style, b.style);
+    EXPECT_EQ(a.hide, b.hide);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.colour, b.colour);
+    const T_IndexOut::Values* buffers[][2] = {
+        {&a.values, &b.values}, {&a.values2, &b.values2}, {&a.values3, &b.values3}, {&a.values4, &b.values4}};
+    for (const auto& pair : buffers) {
+      ASSERT_EQ(!*pair[0], !*pair[1]);
+      if (!*pair[1]) continue;
+      for (int i = 0; i < b.count; ++i)
+        if (std::memcmp(pair[0]->get() + i, pair[1]->get() + i, sizeof(float)) != 0) {
+          ADD_FAILURE() << "bar " << i << ": " << pair[0]->get()[i] << " against " << pair[1]->get()[i];
+          break;
+        }
+    }
+  }
+}
+
+// The caller's copy of the kept run after every kind of change: a push that goes on from the kept run writes only
+// the bars it computed again into the copy's buffers and allocates none; a change in front, a reset, fewer bars,
+// bars beyond the buffers' room, or a copy last filled by another run fills it anew. After each step the copy is
+// the result of a run over all bars.
+TEST_F(SaneKeptRunTest, CopyOfTheKeptRunAfterEveryKindOfChange)
+{
+  CArray<CKLine> bars = Wander(200, 0.0f);
+  CFormulaRunState state, other;
+  std::unique_ptr<T_IndexOutArray> copy;
+  ASSERT_TRUE(CalcSaneIndexFormula(bars, state, copy));
+  const auto last = [&]() -> CKLine& { return bars[bars.GetSize() - 1]; };
+  const struct
+  {
+    const char* step;
+    std::function<void()> act;
+    bool bGoesOn;         // the run went on from the kept one
+    bool bKeepsBuffers;  // the copy's value buffers stay where they are
+  } kSteps[] = {
+      {"last close up", [&] { last().m_fPriceClose += 0.3f; }, true, true},
+      {"last high the highest of all", [&] { last().m_fPriceHigh = 99.0f; }, true, true},
+      {"last volume", [&] { last().m_fVolume += 70.0f; }, true, true},
+      {"new bar", [&] { Append(bars, 1); }, true, true},
+      {"new bar's close", [&] { last().m_fPriceClose -= 0.2f; }, true, true},
+      {"last high back down", [&] { last().m_fPriceHigh = last().m_fPriceClose + 0.5f; }, true, true},
+      {"older bar corrected, the caller resets",
+       [&] {
+         bars[120].m_fPriceClose += 2.5f;
+         bars[120].m_fVolume += 300.0f;
+         state.Reset();
+       },
+       false, true},
+      {"first bar corrected", [&] { bars[0].m_fPriceClose -= 1.0f; }, false, true},
+      {"a last bar fewer", [&] { bars.RemoveAt(bars.GetSize() - 1); }, false, true},
+      {"bars beyond the copy's room", [&] { Append(bars, 150); }, true, false},
+      {"pushed after the growth", [&] { last().m_fPriceClose += 0.1f; }, true, true},
+      {"the copy filled by another run in between",
+       [&] {
+         const CArray<CKLine> elsewhere = Wander((int)bars.GetSize(), 4.0f);
+         ASSERT_TRUE(CalcSaneIndexFormula(elsewhere, other, copy));
+         last().m_fPriceClose += 0.4f;
+       },
+       true, true},
+      {"pushed after that", [&] { last().m_fVolume += 10.0f; }, true, true},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.step);
+    std::vector<const float*> buffers;
+    for (const T_IndexOut& line : copy->lines) buffers.push_back(line.values.get());
+    step.act();
+    ASSERT_TRUE(CalcSaneIndexFormula(bars, state, copy));
+    EXPECT_EQ(state.LastRunWentOn(), step.bGoesOn);
+    const auto full = CalcSaneIndexFormula(bars);
+    ASSERT_NE(full, nullptr);
+    ExpectSameRecords(*copy, *full);
+    std::vector<const float*> after;
+    for (const T_IndexOut& line : copy->lines) after.push_back(line.values.get());
+    EXPECT_EQ(after == buffers, step.bKeepsBuffers);
+  }
+
+  // A run that fails empties the copy; the next one fills it anew.
+  EXPECT_FALSE(CalcSaneIndexFormula(CArray<CKLine>(), state, copy));
+  EXPECT_EQ(copy, nullptr);
+  ASSERT_TRUE(CalcSaneIndexFormula(bars, state, copy));
+  ExpectSameRecords(*copy, *CalcSaneIndexFormula(bars));
 }
 
 CArray<T_SaneIndexNode> StateNodes(int n, std::map<int, std::pair<int, float>> at)
