@@ -268,11 +268,11 @@ QWidget* KeyRedirectTarget(QObject* receiver, const QEvent* e)
   if (!receiver->isWidgetType() || QApplication::activePopupWidget()) return nullptr;
   auto* widget = static_cast<QWidget*>(receiver);
   if (!InNoFocusWindow(widget)) return nullptr;
-  QWidget* target = QApplication::focusWidget();
-  // With the pointer over the pop-up the window manager may have taken the activation from the window
-  // typed in: its own focus widget still is where the typing goes.
-  if (!target || InNoFocusWindow(target))
-    if (QWidget* parent = widget->window()->parentWidget()) target = parent->window()->focusWidget();
+  // The pop-up's parent window is the one typed in; with the pointer over the pop-up the window manager may
+  // have taken the activation from it, and its own focus widget still is where the typing goes.
+  QWidget* parent = widget->window()->parentWidget();
+  QWidget* target = parent ? parent->window()->focusWidget() : nullptr;
+  if (!target || InNoFocusWindow(target)) target = QApplication::focusWidget();
   return target && !InNoFocusWindow(target) ? target : nullptr;
 }
 

@@ -700,6 +700,41 @@ TEST_F(FrameKeysTest, ACodeTypedWhileTheWizardOpensReachesTheCodeBoxWhole)
     ASSERT_TRUE(guitest::ProcessUntil([&] { return report->GetSelectedMerch() == hub.Merch(0, L"600000"); }));
     ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg() == nullptr; }));
   }
+
+  // The pointer over the wizard has taken the activation from the frame (another window is active): the keys
+  // the wizard is given are still the code box's, Down moves its selection, and Esc closes it, empties the box
+  // and gives the focus back to the report.
+  report->SetFocus();
+  iotest::DrainPosted();
+  post(frame->GetWidget()->windowHandle(), L'6');
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg() != nullptr; }));
+  QWidget* wizard = frame->GetKeyBoardDlg()->GetWidget();
+  ASSERT_TRUE(wizard && guitest::ProcessUntil([&] { return wizard->isVisible() && wizard->windowHandle(); }));
+  // The close that losing the focus asks for is ignored while the pointer is over the wizard.
+  frame->GetKeyBoardDlg()->m_fnCursorPos = [wizard] {
+    const QPoint centre = wizard->geometry().center();
+    return CPoint(centre.x(), centre.y());
+  };
+  QWidget other;
+  other.setGeometry(0, 0, 100, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == &other; }));
+  post(wizard->windowHandle(), L'0');
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return boxText() == CString(L"60"); })) << ::testing::PrintToString(boxText());
+  ASSERT_NE(frame->GetKeyBoardDlg(), nullptr);
+  ASSERT_GE(frame->GetKeyBoardDlg()->GetList().GetCount(), 2);
+  ASSERT_EQ(frame->GetKeyBoardDlg()->GetList().GetCurSel(), 0);
+  QCoreApplication::postEvent(wizard->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+  QCoreApplication::postEvent(wizard->windowHandle(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg()->GetList().GetCurSel() == 1; }));
+  QCoreApplication::postEvent(wizard->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg() == nullptr; }));
+  EXPECT_EQ(boxText(), CString(L""));
+  EXPECT_EQ(frame->GetWidget()->focusWidget(), report->GetWidget()->focusWidget() ? report->GetWidget()->focusWidget() : report->GetWidget());
+  other.hide();
+  frame->GetWidget()->activateWindow();
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
 }
 
 // The key shown after a tab in a menu item's text, as Qt's key and modifiers; key 0 for a label this walk
