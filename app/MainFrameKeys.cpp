@@ -148,10 +148,15 @@ void CMainFrame::DismissKeyboardWizard()
     if (CWnd* wnd = wizard->GetWizardWnd()) wnd->PostMessage(WM_CLOSE, 0, 0);
   // The text typed for it is given up: the main code box empties, and the focus goes back to the active view,
   // so the next code typed starts afresh (a code box the focus leaves is cleared when typing reaches it).
+  // With the pointer over the wizard a window manager whose focus follows the pointer has taken the
+  // activation away: the frame's own focus window is still the one typed in.
   CWnd* focus = CWnd::GetFocus();
+  if (!focus && GetWidget())
+    if (QWidget* own = GetWidget()->window()->focusWidget()) focus = CWnd::FromWidget(own, true);
   CWnd* box = GetCodeBox();
-  if (box && focus && (focus == box || focus->GetParent() == box) && m_pMainToolBar) m_pMainToolBar->SetCodeText(L"");
-  if (!focus || !platform::IsFocusInTextEntry() || IsInOwnTopWindow(focus->m_hWnd)) return;
+  const bool inBox = box && focus && (focus == box || focus->GetParent() == box);
+  if (inBox && m_pMainToolBar) m_pMainToolBar->SetCodeText(L"");
+  if (!focus || (!inBox && !platform::IsFocusInTextEntry()) || IsInOwnTopWindow(focus->m_hWnd)) return;
   if (CIoViewBase* view = GetActiveIoView(); view && view->GetSafeHwnd() && view->IsWindowVisible())
     view->SetFocus();
   else

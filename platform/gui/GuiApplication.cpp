@@ -26,6 +26,8 @@ public:
   {
     // Events posted from other threads were published before they were queued.
     QLNX_RACE_ACQUIRE(e);
+    // The keys a window that never takes the focus is given are the focus widget's.
+    if (QWidget* typing = detail::KeyRedirectTarget(receiver, e)) return notify(typing, e);
     detail::InputScope scope(receiver, e);
     if (scope.Eaten()) return true;
     return QApplication::notify(receiver, e);

@@ -131,6 +131,13 @@ private:
   unsigned m_previous;
 };
 
+// The widget a key event given to a window that never takes the focus (Qt::WindowDoesNotAcceptFocus: a quiet
+// pop-up shown beside an edit) belongs to: the focus widget of the pop-up's parent window, else that of the
+// application. A window system that gives the keys to the window under the pointer sends them to such a
+// pop-up; they are the typing of the edit. Null for any other event or receiver, or when no widget has the
+// focus.
+QWidget* KeyRedirectTarget(QObject* receiver, const QEvent* e);
+
 // Held by the application's notify for every event: runs the key pipeline for a key event before Qt
 // delivers it (Eaten: not to be delivered) and keeps the event's propagation entry while Qt hands it on.
 class InputScope

@@ -244,6 +244,38 @@ void TrackAltAlone(QWidget* receiver, const QEvent* e)
 
 }  // namespace
 
+namespace {
+
+bool InNoFocusWindow(const QWidget* widget)
+{
+  const QWidget* top = widget ? widget->window() : nullptr;
+  return top && top->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+}  // namespace
+
+QWidget* KeyRedirectTarget(QObject* receiver, const QEvent* e)
+{
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+      break;
+    default:
+      return nullptr;
+  }
+  if (!receiver->isWidgetType() || QApplication::activePopupWidget()) return nullptr;
+  auto* widget = static_cast<QWidget*>(receiver);
+  if (!InNoFocusWindow(widget)) return nullptr;
+  // The pop-up's parent window is the one typed in; with the pointer over the pop-up the window manager may
+  // have taken the activation from it, and its own focus widget still is where the typing goes.
+  QWidget* parent = widget->window()->parentWidget();
+  QWidget* target = parent ? parent->window()->focusWidget() : nullptr;
+  if (!target || InNoFocusWindow(target)) target = QApplication::focusWidget();
+  return target && !InNoFocusWindow(target) ? target : nullptr;
+}
+
 // Input events of the application: the key pipeline runs here, once per key event, before Qt hands the
 // event to the focus widget (and on to its parents).
 InputScope::InputScope(QObject* receiver, QEvent* e) : m_event(e)

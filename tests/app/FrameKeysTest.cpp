@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -644,6 +645,96 @@ TEST_F(FrameKeysTest, TheWizardStartsAfreshAfterEscAndListsItsCommands)
   Type(L"08");
   Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   ASSERT_TRUE(guitest::ProcessUntil([&] { return kline->GetMainInterval() != interval; }));
+}
+
+// A code typed faster than the wizard opens: every key of it is queued for the window before the first one is
+// handled (as the window system queues them), and, as a window manager whose focus follows the pointer sends
+// them, the keys after the first go to the wizard's own window under the pointer. Each way the whole code ends
+// in the code box, in order, and Enter moves the report to the merchandise's row.
+TEST_F(FrameKeysTest, ACodeTypedWhileTheWizardOpensReachesTheCodeBoxWhole)
+{
+  CIoViewReport* report = ReportWithRows();
+  ASSERT_NE(report, nullptr);
+  CWnd* box = frame->GetCodeBox();
+  ASSERT_NE(box, nullptr);
+  const auto post = [](QWindow* window, wchar_t c) {
+    const QString text(QChar((char16_t)c));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, (int)c, Qt::NoModifier, text));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, (int)c, Qt::NoModifier, text));
+  };
+  const auto boxText = [&] {
+    CString s;
+    box->GetWindowText(s);
+    return s;
+  };
+  const CString code(L"600000");
+  for (const bool underPointer : {false, true})
+  {
+    SCOPED_TRACE(underPointer ? "the wizard under the pointer" : "all keys queued at once");
+    report->SelectMerchRow(hub.Merch(0, L"600001"));
+    report->SetFocus();
+    iotest::DrainPosted();
+    ASSERT_EQ(frame->GetKeyBoardDlg(), nullptr);
+    QWindow* window = frame->GetWidget()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < code.GetLength(); ++i)
+    {
+      if (underPointer && i == 1)
+      {
+        ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg() != nullptr; }));
+        QWidget* wizard = frame->GetKeyBoardDlg()->GetWidget();
+        ASSERT_TRUE(wizard && guitest::ProcessUntil([&] { return wizard->isVisible() && wizard->windowHandle(); }));
+        window = wizard->windowHandle();
+      }
+      post(window, code[i]);
+    }
+    ASSERT_TRUE(guitest::ProcessUntil([&] {
+      return boxText() == code && frame->GetKeyBoardDlg() && frame->GetKeyBoardDlg()->GetInputText() == code;
+    })) << ::testing::PrintToString(boxText());
+    ASSERT_GE(frame->GetKeyBoardDlg()->GetList().GetCount(), 1);
+    CString line;
+    frame->GetKeyBoardDlg()->GetList().GetText(0, line);
+    EXPECT_EQ(line.Left(6), code);
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return report->GetSelectedMerch() == hub.Merch(0, L"600000"); }));
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg() == nullptr; }));
+  }
+
+  // The pointer over the wizard has taken the activation from the frame (another window is active): the keys
+  // the wizard is given are still the code box's, Down moves its selection, and Esc closes it, empties the box
+  // and gives the focus back to the report.
+  report->SetFocus();
+  iotest::DrainPosted();
+  post(frame->GetWidget()->windowHandle(), L'6');
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg() != nullptr; }));
+  QWidget* wizard = frame->GetKeyBoardDlg()->GetWidget();
+  ASSERT_TRUE(wizard && guitest::ProcessUntil([&] { return wizard->isVisible() && wizard->windowHandle(); }));
+  // The close that losing the focus asks for is ignored while the pointer is over the wizard.
+  frame->GetKeyBoardDlg()->m_fnCursorPos = [wizard] {
+    const QPoint centre = wizard->geometry().center();
+    return CPoint(centre.x(), centre.y());
+  };
+  QWidget other;
+  other.setGeometry(0, 0, 100, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == &other; }));
+  post(wizard->windowHandle(), L'0');
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return boxText() == CString(L"60"); })) << ::testing::PrintToString(boxText());
+  ASSERT_NE(frame->GetKeyBoardDlg(), nullptr);
+  ASSERT_GE(frame->GetKeyBoardDlg()->GetList().GetCount(), 2);
+  ASSERT_EQ(frame->GetKeyBoardDlg()->GetList().GetCurSel(), 0);
+  QCoreApplication::postEvent(wizard->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+  QCoreApplication::postEvent(wizard->windowHandle(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg()->GetList().GetCurSel() == 1; }));
+  QCoreApplication::postEvent(wizard->windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg() == nullptr; }));
+  EXPECT_EQ(boxText(), CString(L""));
+  EXPECT_EQ(frame->GetWidget()->focusWidget(), report->GetWidget()->focusWidget() ? report->GetWidget()->focusWidget() : report->GetWidget());
+  other.hide();
+  frame->GetWidget()->activateWindow();
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
 }
 
 // The key shown after a tab in a menu item's text, as Qt's key and modifiers; key 0 for a label this walk
