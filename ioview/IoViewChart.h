@@ -435,7 +435,9 @@ public:
   // The deferred redraw: of everything, or, asked for while a push is handled (CLivePushScope), of what the push
   // changed, which the regions find out themselves (CRegion::KDrawLive).
   void ScheduleRedraw();
-  void PlaceNodeInfoGrid();
+  // Auto-sizes the node-info grid and moves it where the chart kind keeps it; a view that lays out the chart
+  // around its grid places it itself.
+  virtual void PlaceNodeInfoGrid();
   void ResizeNodeInfoGrid();
   // The time-sharing charts' data window (the base's placement leaves theirs at no size): auto-sized and moved with
   // its top left corner to the given point of the view, which becomes its offset. Its rectangle.

@@ -717,12 +717,14 @@ void CIoViewKLine::FillValueStrip(const T_StripData& data)
         word((uint32_t)grid->GetItemFgColour(r, c));
         word((uint32_t)grid->GetItemBkColour(r, c));
         word(grid->GetItemFormat(r, c));
-        if (const LOGFONT* font = cell->GetFont()) {
-          word((uint32_t)font->lfHeight);
-          word((uint32_t)font->lfWidth);
-          word((uint32_t)font->lfWeight);
-          word((uint32_t)font->lfItalic | (uint32_t)font->lfCharSet << 8);
-          key.append(font->lfFaceName, wcsnlen(font->lfFaceName, LF_FACESIZE));
+        // The font the cell measures and draws with: its own, or the view's face font it follows.
+        LOGFONT lf{};
+        if (CFont* font = cell->GetFontObject(); font && font->GetLogFont(&lf)) {
+          word((uint32_t)lf.lfHeight);
+          word((uint32_t)lf.lfWidth);
+          word((uint32_t)lf.lfWeight);
+          word((uint32_t)lf.lfItalic | (uint32_t)lf.lfCharSet << 8);
+          key.append(lf.lfFaceName, wcsnlen(lf.lfFaceName, LF_FACESIZE));
         }
         key += L'\x1';
       }
@@ -742,9 +744,30 @@ void CIoViewKLine::FillValueStrip(const T_StripData& data)
     grid->AutoSize();
     m_StrStripFitted = fitted();
   }
-  CRect rc;
-  grid->GetWindowRect(&rc);
-  ScreenToClient(&rc);
+  PlaceValueStrip();
+}
+
+void CIoViewKLine::PlaceNodeInfoGrid()
+{
+  CGridCtrl* grid = &m_GridNodeInfo;
+  if (!grid->GetSafeHwnd() || grid->GetRowCount() <= 0 || grid->GetColumnCount() <= 0) return;
+  grid->AutoSize();
+  // What the strip was last sized from no longer holds (the fonts changed): the next fill sizes it again.
+  m_StrStripFitted.clear();
+  if (grid->IsWindowVisible()) PlaceValueStrip();
+}
+
+void CIoViewKLine::OnIoViewFontChanged()
+{
+  CIoViewChart::OnIoViewFontChanged();
+  // The strip's cells measure in the new fonts even where the axis texts kept their height (another family).
+  PlaceNodeInfoGrid();
+}
+
+void CIoViewKLine::PlaceValueStrip()
+{
+  CGridCtrl* grid = &m_GridNodeInfo;
+  if (!grid->GetSafeHwnd()) return;
   int width = grid->GetVirtualWidth();
   const int height = grid->GetVirtualHeight();
   if (m_pRegionMain && width > m_pRegionMain->GetPlotRect().Width()) width = m_pRegionMain->GetPlotRect().Width();
@@ -756,12 +779,17 @@ void CIoViewKLine::FillValueStrip(const T_StripData& data)
   SetFlushExcludeRect(TRUE, &rcStrip);
   grid->Invalidate();
   // The plot, and the band of the information-mine marks above it, start below the strip: a strip that grew (or
-  // was shown after the layout) moves them down instead of covering the marks.
+  // was shown after the layout) moves them down instead of covering the marks, one that shrank (a smaller font)
+  // gives the room back, and the value axes beside the plot start where it starts.
   if (m_pRegionMain) {
     const int needed = rcStrip.bottom - m_pRegionMain->GetRect().top + KStripMarkGap;
-    if (m_pRegionMain->GetTopMargin() < needed) {
-      for (CChartRegion* region : {m_pRegionMain, m_pRegionLeftY, m_pRegionRightY})
-        if (region) region->SetTopMargin(needed);
+    bool moved = false;
+    for (CChartRegion* region : {m_pRegionMain, m_pRegionLeftY, m_pRegionRightY})
+      if (region && region->GetTopMargin() != needed) {
+        region->SetTopMargin(needed);
+        moved = true;
+      }
+    if (moved) {
       RecalcTree();
       SetRedrawFlags(KRedrawAll);
       Invalidate(FALSE);

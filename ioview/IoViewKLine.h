@@ -429,6 +429,12 @@ public:
   virtual COLORREF ValueStripCellColour(int iColumn, const CString& text, const T_StripData& data) const;
   void InitValueStrip(CGridCtrl* pGrid);
   void FillValueStrip(const T_StripData& data);
+  // Moves the strip under the title line at its cells' size and gives the plot (and both value axes beside it) the
+  // top margin that leaves the strip and the marks' gap above it, for the fonts and cells as they are now.
+  void PlaceValueStrip();
+  void PlaceNodeInfoGrid() override;
+  // The chart base's handling, then the strip sized and placed anew in the new fonts, the plot's top with it.
+  void OnIoViewFontChanged() override;
   // The eight cell texts of the strip for a bar against the previous close.
   static void ValueStripTexts(const T_StripData& data, CString texts[8]);
 

@@ -16,6 +16,7 @@
 #include "chart/ChartRegion.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewKLine.h"
+#include "ioview/IoViewShare.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "tests/chartview/ChartViewTestSupport.h"
