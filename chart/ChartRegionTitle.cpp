@@ -138,20 +138,6 @@ BOOL CChartRegion::DrawTitleText(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, co
   return fits;
 }
 
-namespace {
-
-bool SameLogFont(const LOGFONT& a, const LOGFONT& b)
-{
-  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
-         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
-         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
-         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
-         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
-         std::wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
-}
-
-}  // namespace
-
 CSize CChartRegion::TitleTextExtent(CDC* pDC, const CString& text)
 {
   // Only while DrawTitle has just selected the title font, whose description the DC then holds.

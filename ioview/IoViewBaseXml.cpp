@@ -11,6 +11,7 @@
 
 #include "common/XmlEnvelope.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/Font.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
@@ -19,16 +20,6 @@ namespace {
 
 // The leading decimal number of an attribute, 0 when there is none (the files' reading of numbers).
 long LeadingNumber(const char* text) { return text ? std::strtol(text, nullptr, 10) : 0; }
-
-bool SameLogFont(const LOGFONT& a, const LOGFONT& b)
-{
-  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
-         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
-         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
-         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
-         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
-         std::memcmp(a.lfFaceName, b.lfFaceName, sizeof(a.lfFaceName)) == 0;
-}
 
 // Heights of a font group read without its height attribute: Normal, Small, Big, Text.
 constexpr long kDefaultHeights[ESFCount] = {12, 10, 18, 10};

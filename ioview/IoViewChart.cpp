@@ -17,6 +17,7 @@
 #include "ioview/KeyRepeatLimiter.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Font.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/TrackMouseEvent.h"
@@ -154,21 +155,6 @@ void CIoViewChart::OnPaint(CDC* pDC)
   DrawChart();
 }
 
-namespace {
-
-// Every field of the two fonts, the face name up to its end.
-bool SameLabelFont(const LOGFONT& a, const LOGFONT& b)
-{
-  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
-         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
-         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
-         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
-         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
-         wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
-}
-
-}  // namespace
-
 BOOL CIoViewChart::IsActiveIoView() const
 {
   if (!m_pViewParam || !m_pViewParam->m_bPainting) return CIoViewBase::IsActiveIoView();
@@ -196,7 +182,7 @@ void CIoViewChart::DrawChart()
   // region that has none yet).
   LOGFONT labelFont{};
   if (pFont) pFont->GetLogFont(&labelFont);
-  const bool sameLabelFont = pFont && m_bLabelFontGiven && SameLabelFont(labelFont, m_LabelFontGiven);
+  const bool sameLabelFont = pFont && m_bLabelFontGiven && SameLogFont(labelFont, m_LabelFontGiven);
   auto face = [&](CChartRegion* r, bool bText) {
     if (!r) return;
     r->SetBkColor(clrBack);

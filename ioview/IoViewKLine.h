@@ -722,8 +722,6 @@ protected:
     std::vector<std::pair<CString, int>> widths;  // of the time axis's labels
   };
   T_AxisMeasures m_AxisMeasures;
-  // Every field of the two fonts alike, the face name up to its end.
-  static bool SameAxisFont(const LOGFONT& a, const LOGFONT& b);
   // Makes the kept heights those of pDC's font now (the view's normal font, selected in it).
   void KeepAxisMeasuresFor(CDC* pDC);
   int AxisLabelHeight(CDC* pDC, const CString& text, UINT nFormat, int iWidth);

@@ -9,23 +9,14 @@
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
 #include "platform/gui/DC.h"
-
-bool CIoViewKLine::SameAxisFont(const LOGFONT& a, const LOGFONT& b)
-{
-  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
-         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
-         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
-         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
-         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
-         wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
-}
+#include "platform/gui/Font.h"
 
 void CIoViewKLine::KeepAxisMeasuresFor(CDC* pDC)
 {
   LOGFONT now{};
   if (CFont* font = GetIoViewFontObject(ESFNormal)) font->GetLogFont(&now);
   T_AxisMeasures& kept = m_AxisMeasures;
-  if (kept.bFont && SameAxisFont(kept.font, now)) return;
+  if (kept.bFont && SameLogFont(kept.font, now)) return;
   kept.font = now;
   kept.bFont = true;
   kept.labels.clear();

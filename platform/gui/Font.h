@@ -35,6 +35,9 @@ class CDC;
 #define FW_SEMIBOLD 600
 #define FW_HEAVY 900
 
+// Two font descriptions alike in every field, the face name compared up to its end.
+bool SameLogFont(const LOGFONT& a, const LOGFONT& b);
+
 class CFont : public CGdiObject
 {
 public:
