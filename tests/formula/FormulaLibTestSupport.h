@@ -109,4 +109,17 @@ public:
   std::unique_ptr<CFormularLib> m_pLib;
 };
 
+// Writes and loads a library whose "SYSTEM" formula gives the trend-signal lines from the bars, beside an MA, and
+// makes it the library in use.
+inline void LoadTrendSignalLibrary(LibFolder& lib)
+{
+  WriteFile(lib.Path(&T_FormularPaths::m_strSys),
+            PlainFile({Technical("T", "G",
+                                 Index("SYSTEM", "dif21:c-ma(c,3);dif89:c-ma(c,40);qsma:ma(c,5);qsqd:h;qsqdc:l-h;"
+                                                 "zhisun:l-1;") +
+                                     Index("MA", "ma5:ma(c,5);"))}));
+  lib.Load();
+  CFormularLib::SetInstance(lib.m_pLib.get());
+}
+
 }  // namespace formula_lib_test

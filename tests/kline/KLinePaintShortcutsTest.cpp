@@ -149,14 +149,7 @@ struct CSignalPage : klinetest::TPushedPage<CSignalPage>
 {
   CSignalPage(int bars, float topShare) : TPushedPage(bars, 1200, 800)
   {
-    using namespace formula_lib_test;
-    WriteFile(lib.Path(&T_FormularPaths::m_strSys),
-              PlainFile({Technical("T", "G",
-                                   Index("SYSTEM", "dif21:c-ma(c,3);dif89:c-ma(c,40);qsma:ma(c,5);qsqd:h;qsqdc:l-h;"
-                                                   "zhisun:l-1;") +
-                                       Index("MA", "ma5:ma(c,5);"))}));
-    lib.Load();
-    CFormularLib::SetInstance(lib.m_pLib.get());
+    formula_lib_test::LoadTrendSignalLibrary(lib);
     f.Show(f.stock);
     f.view.SetDrawSaneIndex(true);
     f.Picture();

@@ -113,14 +113,7 @@ struct CKLineSignalFixture : CKLineFixture
 {
   explicit CKLineSignalFixture(int bars = 300) : CKLineFixture(bars)
   {
-    using namespace formula_lib_test;
-    WriteFile(lib.Path(&T_FormularPaths::m_strSys),
-              PlainFile({Technical("T", "G",
-                                   Index("SYSTEM", "dif21:c-ma(c,3);dif89:c-ma(c,40);qsma:ma(c,5);qsqd:h;qsqdc:l-h;"
-                                                   "zhisun:l-1;") +
-                                       Index("MA", "ma5:ma(c,5);"))}));
-    lib.Load();
-    CFormularLib::SetInstance(lib.m_pLib.get());
+    formula_lib_test::LoadTrendSignalLibrary(lib);
     KLineSetCalendar(*stock->m_pMarket);
   }
   formula_lib_test::LibFolder lib;
