@@ -24,6 +24,11 @@ constexpr int kCellPad = 6;   // text inset of a cell
 constexpr int kLabelPad = 2;  // text inset of the first column's label
 constexpr int kDispInfoChars = 260;
 
+}  // namespace
+
+// The Qt model and host and the control's records are held by CListCtrl::Impl, so they share its linkage.
+namespace listctrl_detail {
+
 // The rows and columns the Qt view lays out; the texts live in the control.
 class ListModel : public QAbstractTableModel
 {
@@ -125,6 +130,16 @@ struct Column
   int headerFlags = 0;  // HDF_SORTUP / HDF_SORTDOWN
   LPARAM headerParam = 0;
 };
+
+}  // namespace listctrl_detail
+
+using listctrl_detail::Cell;
+using listctrl_detail::Column;
+using listctrl_detail::Item;
+using listctrl_detail::ListHost;
+using listctrl_detail::ListModel;
+
+namespace {
 
 Qt::Alignment AlignmentOf(int fmt)
 {

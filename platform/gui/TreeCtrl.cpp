@@ -34,12 +34,23 @@ constexpr int kStateRole = Qt::UserRole + 3;  // TVIS_ bits except TVIS_EXPANDED
 constexpr int kLabelPad = 2;
 constexpr int kButtonBox = 9;
 
+}  // namespace
+
+// The Qt host is held by CTreeCtrl::Impl, so it shares its linkage.
+namespace treectrl_detail {
+
 class TreeHost : public ItemViewHost<QTreeWidget>
 {
 public:
   using ItemViewHost::ItemViewHost;
   QTreeWidgetItem* ItemOf(const QModelIndex& index) const { return itemFromIndex(index); }
 };
+
+}  // namespace treectrl_detail
+
+using treectrl_detail::TreeHost;
+
+namespace {
 
 int Level(const QTreeWidgetItem* item)
 {
