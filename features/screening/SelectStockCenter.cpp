@@ -50,7 +50,8 @@ bool T_FormulaCdtParam::IsValid() const
 
 // ---- what a run takes at its start ----
 
-namespace {
+// A run holds the rule of its interval kind (CSelectStockCenter::T_Run), so the rule shares the run's linkage.
+namespace select_stock_center_detail {
 
 using E_CentreBase = CAbsOfflineDataManager::E_KLineTypeBase;
 
@@ -64,6 +65,13 @@ struct T_CentreIntervalRule
   E_CentreCombine combine;
   int n;  // minutes or months per bar
 };
+
+}  // namespace select_stock_center_detail
+
+using select_stock_center_detail::T_CentreIntervalRule;
+using enum select_stock_center_detail::E_CentreCombine;
+
+namespace {
 
 // Kinds 3, 7 and 8 (10 minutes, user minutes, user days) have no caller; they are refused like an
 // unknown kind.
