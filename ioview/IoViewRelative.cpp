@@ -551,7 +551,7 @@ void CIoViewRelative::OnColumnResized(int iCol, int iWidth)
 BOOL CIoViewRelative::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header && header->hwndFrom == m_GuiTabWnd.GetSafeHwnd() && (int)header->code == TCN_SELCHANGE) {
+  if (header && header->hwndFrom == m_GuiTabWnd.GetSafeHwnd() && header->code == TCN_SELCHANGE) {
     OnTabChanged();
     if (pResult) *pResult = 0;
     return TRUE;

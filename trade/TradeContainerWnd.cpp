@@ -188,7 +188,7 @@ void CTradeContainerWnd::OnPaint(CDC* pDC)
 BOOL CTradeContainerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
   auto* nm = reinterpret_cast<T_RectButtonNotify*>(lParam);
-  if (nm && nm->hdr.hwndFrom == m_hWnd && (int)nm->hdr.code == NM_CLICK &&
+  if (nm && nm->hdr.hwndFrom == m_hWnd && nm->hdr.code == NM_CLICK &&
       (nm->pButton == m_pBtnMaximize.get() || nm->pButton == m_pBtnMinimize.get() ||
        nm->pButton == m_pBtnClose.get()))
   {

@@ -153,7 +153,7 @@ void CIoViewDaDanPaiHang::OnPaint(CDC* pDC)
 BOOL CIoViewDaDanPaiHang::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header && header->hwndFrom == m_TabBar.GetSafeHwnd() && (int)header->code == TCN_SELCHANGE) {
+  if (header && header->hwndFrom == m_TabBar.GetSafeHwnd() && header->code == TCN_SELCHANGE) {
     OnTabChanged();
     return TRUE;
   }
