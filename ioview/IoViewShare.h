@@ -111,11 +111,8 @@ private:
 // ---- arrows ----
 // Kind 1: the green arrow pointing down; any other kind: the red arrow pointing up. 12 x 24 pixels,
 // drawn by the program once.
-enum
-{
-  KArrowWidth = 12,
-  KArrowHeight = 24,
-};
+constexpr int KArrowWidth = 12;
+constexpr int KArrowHeight = 24;
 // Draws the arrow of a kind into a rectangle: scaled to it when fit is set, else at its size at the
 // rectangle's top left.
 void DrawUpDownArrow(CDC* pDC, int iKind, const CRect& rect, bool bFit);

@@ -140,8 +140,8 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DW
     const CRect own = pRegion->GetPlotRect();
     struct T_Free
     {
-      int a;
-      int b;
+      LONG a;
+      LONG b;
     };
     CArray<T_Free, T_Free&> free;
     T_Free all{mainPlot.left - 5, mainPlot.right + 5};

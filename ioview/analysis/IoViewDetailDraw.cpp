@@ -186,7 +186,7 @@ void CIoViewDetail::DrawHeader(CDC* pDC)
   const float f0 = (float)H.Width() * 0.31578946f, f1 = (float)H.Width() * 0.21052632f,
               f2 = (float)H.Width() * 0.2631579f;
   const int w[4] = {(int)f0, (int)f1, (int)f2, (int)f1};
-  int x[5] = {H.left, 0, 0, 0, 0};
+  LONG x[5] = {H.left, 0, 0, 0, 0};
   for (int j = 0; j < 4; ++j) x[j + 1] = x[j] + w[j];
   auto cell = [&](int row, int col) { return CRect(x[col], H.top + row * b, x[col + 1], H.top + (row + 1) * b); };
   const UINT right = DT_RIGHT | DT_VCENTER | DT_SINGLELINE, left = DT_LEFT | DT_VCENTER | DT_SINGLELINE;

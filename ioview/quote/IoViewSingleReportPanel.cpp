@@ -393,8 +393,8 @@ void CIoViewSingleReport::AddHeaderTexts(CDC* dc, T_PanelTexts& out)
   // A name wider than its fifth grows to both sides and pushes the columns after it right.
   const int nameWidth = dc->GetTextExtent(name).cx;
   const int grow = nameWidth > w ? (nameWidth - w + 4) / 2 : 0;
-  const int x[6] = {h.left, h.left + w, h.left + 2 * w - grow, h.left + 3 * w + grow, h.left + 4 * w + grow,
-                    h.left + 5 * w + grow};
+  const LONG x[6] = {h.left, h.left + w, h.left + 2 * w - grow, h.left + 3 * w + grow, h.left + 4 * w + grow,
+                     h.left + 5 * w + grow};
   const CString lines[2][5] = {
       {date, code, name, SspText(L"IoViewSingleReport_978_1", L"买卖单位"), lot},
       {L"I EP", L"I EV", name2, SspText(L"IoViewSingleReport_1046_1", L"货币"), currency}};

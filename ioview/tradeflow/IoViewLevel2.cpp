@@ -167,18 +167,18 @@ void CIoViewLevel2::RecalcLayout()
   CFont* old = dc.SelectObject(GetIoViewFontObject(ESFNormal));
   const int line = dc.GetTextExtent(L"买盘").cy + 6;
   dc.SelectObject(old);
-  const int middle = client.left + client.Width() / 2;
+  const LONG middle = client.left + client.Width() / 2;
   const struct
   {
     CStaticSD* caption;
     CStaticSD* side;
     CGridCtrlSys* grid;
-    int left, right;
+    LONG left, right;
   } halves[] = {{&m_CtrlBuyTitle, &m_CtrlBuySide, &m_GridBuy, client.left, middle},
                 {&m_CtrlSellTitle, &m_CtrlSellSide, &m_GridSell, middle, client.right}};
   for (const auto& h : halves)
   {
-    const int half = (h.right - h.left) / 2;
+    const LONG half = (h.right - h.left) / 2;
     if (h.caption->GetSafeHwnd()) h.caption->MoveWindow(CRect(h.left, client.top, h.left + half, client.top + line));
     if (h.side->GetSafeHwnd()) h.side->MoveWindow(CRect(h.left + half, client.top, h.right, client.top + line));
     if (h.grid->GetSafeHwnd())
