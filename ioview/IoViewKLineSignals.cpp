@@ -32,12 +32,6 @@ namespace {
 // Frees the record of a notice dropped with its window.
 void DropKLineChouMaNotify(UINT, WPARAM, LPARAM lParam) { delete reinterpret_cast<CIoViewKLine::T_ChouMaNotify*>(lParam); }
 
-bool KLineOpensPosition(int state)
-{
-  return state == ESS_LongOpen || state == ESS_ShortOpen || state == ESS_ShortCloseLongOpen ||
-         state == ESS_LongCloseShortOpen;
-}
-
 // A line value that was set: not the never-set marker, not a missing line's FLT_MAX, finite.
 bool KLineSaneValueOk(float v)
 {

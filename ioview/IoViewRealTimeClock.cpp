@@ -6,7 +6,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "common/Language.h"
 #include "common/MenuResources.h"
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
@@ -36,8 +35,6 @@ CString ClockFieldsText(const struct tm& t, int iFormat)
                               t.tm_min, t.tm_sec);
   return CString::Formatted(L"%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
 }
-
-CString ClockText(const wchar_t* key, const wchar_t* text) { return CLanguage::Instance()->GetText(key, text); }
 
 }  // namespace
 

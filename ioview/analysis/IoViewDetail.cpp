@@ -31,13 +31,6 @@
 
 IMPLEMENT_DYNCREATE(CIoViewDetail, CIoViewBase)
 
-namespace {
-
-
-bool IsSaneEntry(int s) { return s == 2 || s == 9 || s == 6 || s == 5; }
-
-}  // namespace
-
 void T_DetailCycle::ResetStatistics()
 {
   m_iTrades = 0;

@@ -395,7 +395,6 @@ LRESULT CIoViewReport::OnVScrollPosMessage(WPARAM wParam, LPARAM lParam)
 
 BOOL CIoViewReport::OnBlockCommand(UINT nID)
 {
-  IIoViewMainFrame* frame = GetIoViewMainFrame();
   IReportUserBlocks* blocks = GetUserBlocks();
   switch (nID) {
     case kCmdRefreshBlock: RefreshBlock(); return TRUE;
