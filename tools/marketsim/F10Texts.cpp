@@ -58,7 +58,7 @@ std::string Quarter(int row, int today)
     index += 4;
     --year;
   }
-  char text[16];
+  char text[3 * 11 + 3];  // room for three ints of any value, so no day a caller passes is cut short
   std::snprintf(text, sizeof(text), "%04d-%02d-%02d", year, kEnds[index] / 100, kEnds[index] % 100);
   return text;
 }
