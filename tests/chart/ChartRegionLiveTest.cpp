@@ -187,7 +187,7 @@ struct CTitleChart
     for (int i = 0; i < 8; i++) view.m_nodeTexts.push_back(CString::Formatted(L"day %d", i + 1));
     const COLORREF colours[2] = {RGB(255, 255, 0), RGB(255, 0, 255)};
     for (int k = 0; k < 2; k++) {
-      lines[k] = view.m_pMain->CreateCurve(CChartCurve::KValueClose | (k == 0 ? CChartCurve::KMainCurve : 0));
+      lines[k] = view.m_pMain->CreateCurve(CChartCurve::KValueClose | (k == 0 ? (DWORD)CChartCurve::KMainCurve : 0));
       lines[k]->AttachNodes(nodes);
       lines[k]->SetNodeDrawer(new CIndexDrawer(&view, CIndexDrawer::KPlainLine, 0, 1, colours[k], 0));
       lines[k]->SetAxisRange(8.0f, 14.0f, TRUE);

@@ -84,10 +84,10 @@ public:
   {
     CIoViewChart::CreateRegions();
     new CChartRegion(this, m_pRegionMain, L"Main", CChartRegion::KMainRegion | 0x40);
-    new CChartRegion(this, m_pRegionXAxis, L"XAxis", CChartRegion::KHorzAxisRegion | CRegion::KFixedHeight);
+    new CChartRegion(this, m_pRegionXAxis, L"XAxis", (DWORD)CChartRegion::KHorzAxisRegion | (DWORD)CRegion::KFixedHeight);
     new CChartRegion(this, m_pRegionSplit, L"Split", 0);
-    new CChartRegion(this, m_pRegionLeftY, L"LeftY", CChartRegion::KVertAxisRegion | CRegion::KFixedWidth);
-    new CChartRegion(this, m_pRegionRightY, L"RightY", CChartRegion::KVertAxisRegion | CRegion::KFixedWidth);
+    new CChartRegion(this, m_pRegionLeftY, L"LeftY", (DWORD)CChartRegion::KVertAxisRegion | (DWORD)CRegion::KFixedWidth);
+    new CChartRegion(this, m_pRegionRightY, L"RightY", (DWORD)CChartRegion::KVertAxisRegion | (DWORD)CRegion::KFixedWidth);
     new CChartRegion(this, m_pRegionLeftBottom, L"LeftBottom", CRegion::KFixedWidth | CRegion::KFixedHeight);
     new CChartRegion(this, m_pRegionRightBottom, L"RightBottom", CRegion::KFixedWidth | CRegion::KFixedHeight);
     m_pRegionMain->AddLinkedRegion(m_pRegionLeftY);

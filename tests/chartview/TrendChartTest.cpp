@@ -300,7 +300,9 @@ TEST(TrendChartTest, MinuteSeriesCases)
          EXPECT_EQ(out[6].m_fPriceClose, 9.5f);  // carried from the day-start record
          EXPECT_EQ(out[7].m_fPriceClose, 9.8f);
          for (int i = 0; i < 10; i++)
-           if (i != 4) EXPECT_EQ(flags[i], 0u) << i;
+           if (i != 4) {
+             EXPECT_EQ(flags[i], 0u) << i;
+           }
        }},
       {"two days, trades only from 09:32 of the newer one",
        {TrendDay(14, {{570, 574}}), TrendDay(11, {{570, 574}})},
@@ -424,7 +426,9 @@ TEST(TrendChartTest, OnlyMainlandSharesHaveLimitPricesInTheTitle)
     f.Show();
     float up = 0.0f, down = 0.0f;
     EXPECT_EQ(f.view.GetTitleLimitPrices(up, down) != FALSE, c.limits) << c.marketKind;
-    if (c.limits) EXPECT_FLOAT_EQ(up, 11.0f);
+    if (c.limits) {
+      EXPECT_FLOAT_EQ(up, 11.0f);
+    }
   }
 }
 
@@ -2105,7 +2109,10 @@ TEST(TrendChartTest, IndicatorMenuOfTheSecondSubChart)
   ASSERT_GT(f.view.GetTrendIndexMenuNames().GetSize(), 1);
   // Each grouped item: the name, then the description from the 15th column on.
   for (auto& it : items)
-    if (it.first == CIoViewTrend::KCmdTrendIndexFirst) EXPECT_EQ(it.second.Find(f.view.GetTrendIndexMenuNames()[0]), 0);
+    if (it.first == CIoViewTrend::KCmdTrendIndexFirst)
+    {
+      EXPECT_EQ(it.second.Find(f.view.GetTrendIndexMenuNames()[0]), 0);
+    }
 
   // Choosing another grouped formula shows it there and remembers it for the kind.
   INT_PTR other = -1;
@@ -2485,7 +2492,9 @@ TEST(TrendChartTest, DiaryWindowWritesANewEntryOnTheViewsMerchandise)
     CDialog::SetModalTestHook(nullptr);
     EXPECT_EQ(opened, step.dialogs);
     EXPECT_EQ(boxes.size(), step.box ? 1u : 0u);
-    if (step.box && !boxes.empty()) EXPECT_EQ(boxes[0], CString(step.box));
+    if (step.box && !boxes.empty()) {
+      EXPECT_EQ(boxes[0], CString(step.box));
+    }
     diary.ClearCache();
     std::vector<T_UserNoteInfo> notes;
     diary.LoadNotes(key, notes);

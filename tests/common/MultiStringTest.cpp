@@ -26,7 +26,9 @@ TEST(MultiStringOrder, FirstTwoTextsByUtf16Units)
     EXPECT_EQ(c.a < c.b, c.less);
     EXPECT_EQ(c.a == c.b, c.equal);
     EXPECT_FALSE(c.a < c.b && c.b < c.a);
-    if (c.equal) EXPECT_FALSE(c.b < c.a);
+    if (c.equal) {
+      EXPECT_FALSE(c.b < c.a);
+    }
   }
 }
 

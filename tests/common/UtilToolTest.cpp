@@ -76,7 +76,9 @@ TEST_F(UtilToolTest, NewsTimeTextsKeepTheirFieldsInEveryTimeZone)
     for (const auto& c : kCases) {
       CGmtTime t(12345);
       EXPECT_EQ(CUtilTool::ParseTimeText(c.text, t), c.reads) << platform::WideToUtf8(c.text);
-      if (!c.reads) EXPECT_EQ(t.GetTime(), 12345);  // left untouched
+      if (!c.reads) {
+        EXPECT_EQ(t.GetTime(), 12345);  // left untouched
+      }
       EXPECT_EQ(CUtilTool::NewsListTimeText(c.text), CString(c.list));
       EXPECT_EQ(CUtilTool::NewsArticleTimeText(c.text), CString(c.article));
     }

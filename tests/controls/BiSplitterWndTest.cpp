@@ -97,11 +97,9 @@ class NotAWindow : public CObject
 };
 IMPLEMENT_DYNCREATE(NotAWindow, CObject)
 
-class FixedView : public CWnd
-{
-  DECLARE_DYNAMIC(FixedView)
-};
-IMPLEMENT_DYNAMIC(FixedView, CWnd)
+// The record of a window class declared dynamic but not dyncreate: it has no creator. No object of it is ever
+// made, so it is the record alone.
+CRuntimeClass fixedViewClass = {"FixedView", (int)sizeof(CWnd), nullptr, RUNTIME_CLASS(CWnd), nullptr};
 
 class BiSplitterWndTest : public ::testing::Test
 {
@@ -415,7 +413,7 @@ TEST_F(BiSplitterWndTest, PaneWindowsMadeByClass)
 
   EXPECT_EQ(splitter.CreatePaneWnd(RUNTIME_CLASS(NotAWindow), 402), nullptr);
   EXPECT_EQ(splitter.CreatePaneWnd(nullptr, 403), nullptr);
-  EXPECT_THROW(splitter.CreatePaneWnd(RUNTIME_CLASS(FixedView), 404), std::bad_alloc);
+  EXPECT_THROW(splitter.CreatePaneWnd(&fixedViewClass, 404), std::bad_alloc);
   splitter.DestroyWindow();
 }
 

@@ -155,7 +155,9 @@ TEST_F(ListAndFontComboTest, FontComboDropDownWidthFollowsTheMeasuredItems)
   // Every installed family's type: a bitmap font is never OpenType.
   for (int i = 0; i < combo.GetCount(); ++i) {
     const DWORD type = (DWORD)combo.GetItemData(i);
-    if (type & FONT_TYPE_RASTER) EXPECT_FALSE(type & FONT_TYPE_OPENTYPE) << i;
+    if (type & FONT_TYPE_RASTER) {
+      EXPECT_FALSE(type & FONT_TYPE_OPENTYPE) << i;
+    }
   }
   combo.m_iPreviewStyle = CFontPreviewCombo::NAME_THEN_SAMPLE;
   combo.GetWidget()->grab().save(controlstest::RenderPath("font-preview-combo.png"));

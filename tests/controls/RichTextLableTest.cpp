@@ -263,7 +263,9 @@ TEST(GraphTextArchive, AWholeLableRoundTrips)
     CGraphTextChar* a = src.lable.FindChar(i);
     CGraphTextChar* b = back.FindChar(i);
     ASSERT_EQ(a == nullptr, b == nullptr) << i;
-    if (a) EXPECT_TRUE(a->IsEqual(b)) << i;
+    if (a) {
+      EXPECT_TRUE(a->IsEqual(b)) << i;
+    }
   }
 }
 

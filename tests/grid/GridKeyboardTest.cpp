@@ -55,7 +55,9 @@ TEST(GridKeyboardTest, MovementTable)
     f.owner.codes.clear();
     f.KeyToGrid(c.key, c.mods);
     EXPECT_EQ(f.grid.GetFocusCell(), c.expected);
-    if (c.notice) EXPECT_EQ(f.owner.Count(c.notice), 1);
+    if (c.notice) {
+      EXPECT_EQ(f.owner.Count(c.notice), 1);
+    }
   }
 }
 
@@ -128,7 +130,9 @@ TEST(GridKeyboardTest, TypedCharactersStartEditingWhileKeyRoutingIsOff)
     f.grid.SetFocusCell(2, 2);
     f.KeyToGrid(c.key);
     EXPECT_EQ(f.EditOf(2, 2) != nullptr, c.opens);
-    if (c.opens) EXPECT_EQ(f.EditText(2, 2), CString(L"7"));
+    if (c.opens) {
+      EXPECT_EQ(f.EditText(2, 2), CString(L"7"));
+    }
   }
 }
 

@@ -87,8 +87,6 @@ struct DataExchangeFixture : ::testing::Test
   }
 };
 
-}  // namespace
-
 TEST_F(DataExchangeFixture, FillingAndReadingRoundTrip)
 {
   EXPECT_EQ(Text(dlg.m_name), L"腾讯控股");
@@ -151,3 +149,5 @@ TEST_F(DataExchangeFixture, BadValuesComplainFocusTheControlAndStopTheExchange)
   dlg.m_name.SetWindowText(L"ok");
   EXPECT_TRUE(dlg.UpdateData(TRUE));
 }
+
+}  // namespace

@@ -138,8 +138,6 @@ protected:
   QWindow* window = nullptr;
 };
 
-}  // namespace
-
 TEST_F(KeyPipelineTest, EveryKeyDownReachesPreTranslateAndTheFocusWindow)
 {
   struct Step
@@ -358,3 +356,4 @@ TEST_F(KeyPipelineTest, AFramedDialogsKeysAndClicksStayInTheDialog)
   }
 }
 
+}  // namespace

@@ -25,8 +25,6 @@ struct RichEditFixture : ::testing::Test
   QTextEdit* Qt() { return qobject_cast<QTextEdit*>(edit.GetWidget()); }
 };
 
-}  // namespace
-
 TEST_F(RichEditFixture, PositionsCountDoubleByteCharactersAndLineBreaksTwice)
 {
   edit.SetWindowText(L"中a\r\nb");
@@ -155,8 +153,6 @@ TEST_F(RichEditFixture, LinkTextReportsClicksToTheParent)
   EXPECT_EQ(edit.CharFromPos(CPoint(plain.x + 1, plain.y + 4)), 1);
 }
 
-namespace {
-
 struct Buffer
 {
   std::string bytes;
@@ -179,8 +175,6 @@ DWORD WriteChunk(DWORD_PTR cookie, LPBYTE buffer, LONG cb, LONG* written)
   *written = cb;
   return 0;
 }
-
-}  // namespace
 
 TEST_F(RichEditFixture, TextStreamsUseTheAnsiCodePage)
 {
@@ -224,3 +218,5 @@ TEST_F(RichEditFixture, AutomaticUrlDetectionMarksAddressesAndFollowsTheText)
   edit.SendMessage(EM_AUTOURLDETECT, FALSE, 0);
   EXPECT_FALSE(isLink(6, 25));
 }
+
+}  // namespace
