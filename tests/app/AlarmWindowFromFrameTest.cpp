@@ -45,8 +45,6 @@ protected:
   std::unique_ptr<CAlarmCenter> center;
 };
 
-}  // namespace
-
 TEST_F(AlarmWindowFromFrameTest, CommandAndPaneToggleOneWindowAndTheCheckFollowsTheSwitch)
 {
   EXPECT_EQ(frame->GetAlarmWindow(), nullptr);
@@ -74,3 +72,5 @@ TEST_F(AlarmWindowFromFrameTest, CommandAndPaneToggleOneWindowAndTheCheckFollows
   center->SetAlarmOn(0);
   EXPECT_EQ(Check46024(), 0);
 }
+
+}  // namespace

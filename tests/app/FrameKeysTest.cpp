@@ -966,9 +966,11 @@ TEST_F(FrameKeysTest, NoMenuShowsOneKeyForTwoCommands)
       const T_MenuKey& a = shown[i].key;
       const T_MenuKey& b = shown[j].key;
       if (a.key == b.key && a.mods == b.mods)
+      {
         EXPECT_EQ(command(a.id), command(b.id))
             << shown[i].menu << " " << ::testing::PrintToString(a.text) << " / " << shown[j].menu << " "
             << ::testing::PrintToString(b.text);
+      }
     }
   struct Case
   {
@@ -1143,7 +1145,10 @@ TEST_F(FrameKeysTest, TypedCharactersStayInTheFocusedEditAndOtherwiseReachACodeB
       EXPECT_EQ(text(holder), CString(holder == c.takes ? L"60" : L"")) << c.name;
     CKeyBoardDlg* wizard = frame->GetKeyBoardDlg();
     EXPECT_EQ(wizard != nullptr, c.wizard) << c.name;
-    if (wizard) EXPECT_EQ(wizard->GetInputText(), CString(L"60")) << c.name;
+    if (wizard)
+    {
+      EXPECT_EQ(wizard->GetInputText(), CString(L"60")) << c.name;
+    }
     closeWizard();
   }
 

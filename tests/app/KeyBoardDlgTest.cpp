@@ -719,8 +719,6 @@ bool TypeAtFocus(CTavrinApp& app, wchar_t c)
   return false;
 }
 
-}  // namespace
-
 TEST_F(KeyBoardFrameTest, DigitsStayInAnEditWithoutRoutingAndALetterOpensTheWizardOnceTheFocusMovedOn)
 {
   CIoViewBase* view = PageWithView(33351);
@@ -810,3 +808,5 @@ TEST_F(KeyBoardFrameTest, NewsViewKeepsItsTypingAndF1ZoomsOnEveryPress)
   ASSERT_NE(frame->GetKeyBoardDlg(), nullptr);
   EXPECT_EQ(frame->GetKeyBoardDlg()->GetInputText(), CString(L"6"));
 }
+
+}  // namespace

@@ -181,7 +181,10 @@ TEST_F(MainFrameInfoCommandsTest, TheCalculatorIsTheConfiguredOneOrTheDesktopsOw
       EXPECT_EQ(started, std::vector<CString>{W(c.path + "/" + c.startedFile)}) << c.name;
     else
       EXPECT_TRUE(started.empty()) << c.name;
-    if (c.notice) EXPECT_GE(frame->GetMessageText().Find(c.notice), 0) << c.name;
+    if (c.notice)
+    {
+      EXPECT_GE(frame->GetMessageText().Find(c.notice), 0) << c.name;
+    }
     EXPECT_LT(frame->GetMessageText().Find(L"MainFrame"), 0) << c.name;
   }
   setenv("PATH", savedPath.c_str(), 1);

@@ -56,8 +56,6 @@ protected:
   CMerchMarkManager* marks = nullptr;
 };
 
-}  // namespace
-
 TEST_F(MainFrameMarkCommandsTest, MarkCommandsActOnTheActiveViewAndCheckItsMark)
 {
   CMPIChildFrame* page = frame->OpenNewPage(TRUE);
@@ -141,3 +139,5 @@ TEST_F(MainFrameMarkCommandsTest, TheDiaryCommandWritesAnEntryOnTheActiveChartsM
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].m_StrTitle, CString(L"观察"));
 }
+
+}  // namespace

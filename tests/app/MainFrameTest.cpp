@@ -672,8 +672,6 @@ TEST_F(MainFrameTest, RendersOffscreen)
   EXPECT_TRUE(f.GetCaption()->IsTitleDrawn());
 }
 
-}  // namespace
-
 TEST_F(MainFrameTest, CustomToolBarsGetBandsAndCommandsThatStayInStep)
 {
   CCustomToolScheme scheme;
@@ -928,3 +926,5 @@ TEST_F(MainFrameTest, TheRecorderExistsOnlyWithItsConfigurationAndGoesWithTheFra
   EXPECT_FALSE(recorder->IsRunning());
   frame.reset();
 }
+
+}  // namespace

@@ -327,7 +327,9 @@ TEST_F(MainFrameViewActionsTest, NetworkSettingsArePreloadedForTheAccountAndTell
     EXPECT_EQ(useProxy, 1);
     EXPECT_EQ(path, CLoginFiles::GetProxyInfoPath(account));
     ASSERT_EQ(boxes.size(), c.boxes);
-    if (c.boxes) EXPECT_EQ(boxes[0], CString(L"您所做的网络设置变更将在重启后生效"));
+    if (c.boxes) {
+      EXPECT_EQ(boxes[0], CString(L"您所做的网络设置变更将在重启后生效"));
+    }
   }
   EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
 }

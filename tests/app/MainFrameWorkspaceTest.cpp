@@ -140,7 +140,9 @@ TEST(WorkspaceFileTest, ShippedWorkspaceIsTheWritersText)
   const CString text = BuildWorkspaceText(parts);
   const std::filesystem::path shipped(std::string(testpaths::SourceDir()) + "/app/data/workspace/标准.wsp");
   if (const char* write = std::getenv("QLNX_WRITE_SHIPPED_WORKSPACE"); write && std::string(write) == "1")
+  {
     ASSERT_TRUE(WriteWorkspaceFile(CString(platform::Utf8ToWide(shipped.string()).c_str()), text));
+  }
   EXPECT_EQ(CAppTestFolder::Read(shipped.string()), Utf8(text));
   EXPECT_EQ(GetWorkspaceShowName(CString(platform::Utf8ToWide(shipped.string()).c_str())), CString(L"标准"));
 }

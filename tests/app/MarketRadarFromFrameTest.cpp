@@ -50,8 +50,6 @@ protected:
   TempWorkDir work;
 };
 
-}  // namespace
-
 TEST_F(MarketRadarFromFrameTest, TheCommandOpensTheWindowAndItsCheckFollowsTheRadar)
 {
   CMarketRadarCalc* radar = CMarketRadarCalc::Instance();
@@ -98,3 +96,5 @@ TEST_F(MarketRadarFromFrameTest, TheAlertPlaysItsSoundAndThenOpensTheWindow)
   while (!WindowShown() && std::chrono::steady_clock::now() < until) QApplication::processEvents();
   EXPECT_TRUE(WindowShown());
 }
+
+}  // namespace

@@ -244,7 +244,9 @@ TEST_F(FaceSchemeFilesTest, DamagedOwnFileIsKeptAndTheSharedOneRead)
     CAppTestFolder::Write(own, c.ownBytes);
     CFaceScheme store;
     store.Init(nullptr);
-    if (c.rise != 0) EXPECT_EQ(store.GetIoViewTypeFaces()[0].Colors[ESCRise], c.rise);
+    if (c.rise != 0) {
+      EXPECT_EQ(store.GetIoViewTypeFaces()[0].Colors[ESCRise], c.rise);
+    }
     EXPECT_EQ(std::filesystem::exists(own + ".broken-1"), c.movedAside || c.copiedAside);
     EXPECT_EQ(boxes.size(), c.movedAside ? 1u : 0u);
     if (c.movedAside) {

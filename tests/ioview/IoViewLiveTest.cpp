@@ -39,7 +39,6 @@ TEST(IoViewLiveTest, StandInReportShowsALiveMerchandiseAndRedrawsWhenItsPriceMov
   CStandInRecordScope standIns{12, 13, 14};
   CLiveLoginSession session("ioview_live", 7);
   ASSERT_EQ(session.Start(), "");
-  CTavrinDoc& doc = session.Doc();
   CViewData* hub = session.Hub();
 
   {

@@ -397,7 +397,10 @@ TEST_F(IoViewTextNewsTest, OnlyTheLastViewRemovesThePushes)
   EXPECT_EQ(news.Count(ENTReqDelPush), 0);
   second.DestroyWindow();
   EXPECT_EQ(CIoViewTextNews::GetViewCount(), before);
-  if (before == 0) EXPECT_EQ(news.Count(ENTReqDelPush), 1);
+  if (before == 0)
+  {
+    EXPECT_EQ(news.Count(ENTReqDelPush), 1);
+  }
 }
 
 TEST_F(IoViewTextNewsTest, ADoubleClickAsksForTheArticleOfItsRow)

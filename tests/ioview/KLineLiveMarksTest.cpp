@@ -131,8 +131,9 @@ TEST(KLineLiveMarksTest, ExRightsAndMineMarksAndAnOverlayThatScrollsWithTheChart
     const INT_PTR held = main->m_aKLinesFull.GetSize();
     const int asked = view->GetKLineRequestCount();
     view->ShowMoreBars();
-    if (view->GetKLineRequestCount() > asked)
+    if (view->GetKLineRequestCount() > asked) {
       ASSERT_TRUE(ProcessUntil([&] { return main->m_aKLinesFull.GetSize() > held; }, 20000));
+    }
   }
   ASSERT_LT(main->m_aKLinesFull[main->m_iShowPosInFullList].m_TimeCurrent, latest.m_Time);
 

@@ -307,7 +307,10 @@ TEST_F(MainFramePagesTest, RenderedFrameWithASplitPageAndATabbedPage)
   CRect bar = split->GetBarRect();
   split->ClientToScreen(&bar);
   frame->ScreenToClient(&bar);
-  if (bar.Width() > 0) EXPECT_NE(picture.pixelColor(bar.CenterPoint().x, bar.CenterPoint().y), expected);
+  if (bar.Width() > 0)
+  {
+    EXPECT_NE(picture.pixelColor(bar.CenterPoint().x, bar.CenterPoint().y), expected);
+  }
 }
 
 }  // namespace

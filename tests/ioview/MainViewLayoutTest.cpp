@@ -24,6 +24,7 @@
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/PrintDialog.h"
+#include "platform/gui/QtBridge.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/ioview/FrameTestSupport.h"
@@ -141,7 +142,7 @@ TEST_F(MainViewLayoutTest, PressAtAnEdgeChoosesTheDragMode)
   const CSize size = ClientSize(main);
   struct Case
   {
-    QPoint at;
+    CPoint at;
     int mode;
   } cases[] = {
       {{1, size.cy / 2}, 2},                    // left edge
@@ -154,9 +155,9 @@ TEST_F(MainViewLayoutTest, PressAtAnEdgeChoosesTheDragMode)
   };
   for (const Case& c : cases)
   {
-    QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, c.at);
-    EXPECT_EQ(main->GetDragMode(), c.mode) << c.at.x() << "," << c.at.y();
-    QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, c.at);
+    QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, platform::ToQPoint(c.at));
+    EXPECT_EQ(main->GetDragMode(), c.mode) << c.at.x << "," << c.at.y;
+    QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, platform::ToQPoint(c.at));
     EXPECT_FALSE(main->IsInSplitDrag());
   }
   EXPECT_EQ(page->GetLayoutRoot(), main);  // a release in place splits nothing

@@ -255,8 +255,6 @@ TEST_F(NamedPagesTest, SplitLockFollowsThePageAndItsFile)
   EXPECT_FALSE(page->IsLockSplit());
 }
 
-}  // namespace
-
 TEST_F(NamedPagesTest, EnterInATimeSharingChartBringsUpTheKLinePageOfItsMerchandise)
 {
   CMerch* merch = hub.Merch(1, L"000001");
@@ -291,3 +289,5 @@ TEST_F(NamedPagesTest, EnterInATimeSharingChartBringsUpTheKLinePageOfItsMerchand
   ASSERT_FALSE(charts.empty());
   EXPECT_EQ(charts[0]->GetMerch(), merch);
 }
+
+}  // namespace

@@ -180,7 +180,10 @@ TEST(SyncExcelView, NewMerchandiseOfASynchronisedBlockAndPrices)
   f.view.AddSyncBlock(f.Block(L"自选股", {a, b, c}, {1, 6, 77}));
   EXPECT_EQ(f.worker.RowsWritten(from), (std::set<int>{3, 4, 5}));
   for (size_t i = from; i < f.worker.writes.size(); i++)
-    if (f.worker.writes[i].row == 5) EXPECT_TRUE(f.worker.writes[i].text.IsEmpty());
+    if (f.worker.writes[i].row == 5)
+    {
+      EXPECT_TRUE(f.worker.writes[i].text.IsEmpty());
+    }
   EXPECT_EQ(f.worker.shows, 2);
   EXPECT_EQ(f.view.GetSyncBlocks()[0].m_Block.m_aMerchs.GetSize(), 3);
   EXPECT_EQ(f.RequestsOfType(ECTReqPublicFile), financeRequests + 2);

@@ -760,7 +760,10 @@ TEST(StatusBarExTest, TheTickRepaintsTheNetworkPaneOnlyWhenItsIconChanges)
       ASSERT_TRUE(hubtest::ProcessUntil([&] { return !bar.paints.empty(); })) << step.what;
       EXPECT_TRUE(bar.paints.back().ad) << step.what;
       EXPECT_FALSE(bar.paints.back().recent) << step.what;
-      if (i + 1 < step.ticks) EXPECT_FALSE(bar.paints.back().network) << step.what << " tick " << i;
+      if (i + 1 < step.ticks)
+      {
+        EXPECT_FALSE(bar.paints.back().network) << step.what << " tick " << i;
+      }
     }
     EXPECT_EQ(bar.paints.back().network, step.network) << step.what;
     EXPECT_EQ(bar.IsQuoteConnected(), step.shownUp ? TRUE : FALSE) << step.what;

@@ -97,8 +97,6 @@ protected:
   int answer = IDOK;
 };
 
-}  // namespace
-
 TEST_F(CustomToolBarDialogTest, SetDialogListsFixedAndCustomBarsAndAppliesTheChecks)
 {
   // No custom bars: five fixed rows; "全选" only when all five are checked.
@@ -368,3 +366,5 @@ TEST_F(CustomToolBarDialogTest, EditorDeletesOnlyAfterYesAndHandsTheCopyOverOnOk
   EXPECT_EQ(now.count(L"a"), 0u);
   EXPECT_EQ(Stored().size(), 2u);
 }
+
+}  // namespace

@@ -102,8 +102,6 @@ protected:
   CFrameWnd frame;
 };
 
-}  // namespace
-
 TEST_F(CustomToolBarTest, ButtonsComeFromTheSchemeAndFlowInRows)
 {
   SetBars({Bar(L"input", {L"输入框"}), Bar(L"tools", {L"连线", L"更新屏幕", L"输入框", L"K线图"}),
@@ -333,3 +331,5 @@ TEST_F(CustomToolBarTest, SchemeNoticesRebuildOrRemoveTheBar)
   EXPECT_EQ(b->FindButtonById(258)->GetTip(), CString(L"连线"));
   b->DestroyWindow();
 }
+
+}  // namespace

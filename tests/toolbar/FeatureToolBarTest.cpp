@@ -297,8 +297,6 @@ protected:
   QTimer m_colourDialogs;
 };
 
-}  // namespace
-
 // Buttons and layout ---------------------------------------------------------------------------------
 
 TEST_F(FeatureToolBarTest, ButtonsInDisplayOrderWithSeparatorsAndGaps)
@@ -780,3 +778,5 @@ TEST_F(FeatureToolBarTest, RenderedBarShowsGradientButtonsAndMarks)
   EXPECT_EQ(image.pixelColor(890, 15).rgb() & 0xFFFFFF, 0xC8C8C8u);
   EXPECT_GT(image.pixelColor(890, 29).red(), 240) << "the lower band runs back to the edge colour";
 }
+
+}  // namespace

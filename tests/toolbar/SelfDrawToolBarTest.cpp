@@ -83,8 +83,6 @@ protected:
   ActiveViewFrame views;
 };
 
-}  // namespace
-
 TEST_F(SelfDrawToolBarTest, ButtonsInTableOrderWithPicturesAndLayout)
 {
   CTBSelfDrawTBar* bar = MakeBar(200, 40);
@@ -220,3 +218,4 @@ TEST_F(SelfDrawToolBarTest, TipsFollowTheLanguageAndTheBackgroundIsFixed)
   bar->DestroyWindow();
 }
 
+}  // namespace

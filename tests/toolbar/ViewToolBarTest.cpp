@@ -76,8 +76,6 @@ protected:
   FakeViewFrame views;
 };
 
-}  // namespace
-
 TEST_F(ViewToolBarTest, BusinessBarHasNineCheckButtonsAndIs265Wide)
 {
   CTBIoviewTBar* bar = MakeBar(300);
@@ -325,8 +323,8 @@ TEST_F(ViewToolBarTest, TheBarsOfTheFrameRenderTheirBackgroundsAndTheHoverBorder
   // Three kinds of bar stacked in one frame as the re-bar rows hold them: the business-view bar (caption
   // buttons), the K-line period bar and the self-draw bar (pictures).
   CTBIoviewTBar* views2 = MakeBar(600);
-  auto* cycle = MakeViewBar<CTBKLineCycleTBar>(1346, L"tb3", CRect(0, 30, 600, 60), 4693, &views);
-  auto* selfDraw = MakeViewBar<CTBSelfDrawTBar>(1349, L"tb5", CRect(0, 60, 600, 90), 4663, &views);
+  MakeViewBar<CTBKLineCycleTBar>(1346, L"tb3", CRect(0, 30, 600, 60), 4693, &views);
+  MakeViewBar<CTBSelfDrawTBar>(1349, L"tb5", CRect(0, 60, 600, 90), 4663, &views);
   frame.MoveWindow(0, 0, 600, 90);
 
   CTBWndButton* hovered = views2->FindButtonById(257);
@@ -347,3 +345,5 @@ TEST_F(ViewToolBarTest, TheBarsOfTheFrameRenderTheirBackgroundsAndTheHoverBorder
   EXPECT_EQ(img.pixel(views2->FindButtonById(258)->GetRect().CenterPoint().x, rc.top) & 0xFFFFFF, 0x6E6E6Eu)
       << "the next button keeps its normal border";
 }
+
+}  // namespace

@@ -291,7 +291,9 @@ TEST_F(DlgDownLoadTest, ChecksBeforeAStart)
     SetDate(d.GetEndDate(), 2026, 12, c.endDay, c.endHour);
     Click(CDlgDownLoad::IDC_START);
     EXPECT_EQ(d.IsDownloading(), c.starts);
-    if (!c.starts) EXPECT_EQ(boxes, std::vector<CString>{L"请设置正确的时间段"});
+    if (!c.starts) {
+      EXPECT_EQ(boxes, std::vector<CString>{L"请设置正确的时间段"});
+    }
     if (d.IsDownloading()) {
       answer = IDYES;
       Click(CDlgDownLoad::IDC_START);  // cancel

@@ -224,10 +224,12 @@ TEST_F(DlgLoginNotifyTest, TheNoticeIsLaidOutFromItsTemplate)
       const CString all = Shown(*notice);
       const int at = all.Find(c.bold);
       const int after = at + (int)wcslen(c.bold);
-      if (at > 0 && all[at - 1] != L'\n')
+      if (at > 0 && all[at - 1] != L'\n') {
         EXPECT_FALSE(FormatOf(*notice, {range.cpMin - 1, range.cpMin}).dwEffects & CFE_BOLD);
-      if (after < all.GetLength() && all[after] != L'\r')
+      }
+      if (after < all.GetLength() && all[after] != L'\r') {
         EXPECT_FALSE(FormatOf(*notice, {range.cpMax, range.cpMax + 1}).dwEffects & CFE_BOLD);
+      }
     }
     long start = -1, end = -1;
     notice->GetRichEdit().GetSel(start, end);

@@ -150,7 +150,7 @@ protected:
   // The entry dialog answers: the fields given, then OK (or cancel).
   void AnswerEntry(const wchar_t* title, const wchar_t* content, INT_PTR answer = IDOK, const CGmtTime* date = nullptr)
   {
-    CDialog::SetModalTestHook([=](CDialog& d) -> INT_PTR {
+    CDialog::SetModalTestHook([=, this](CDialog& d) -> INT_PTR {
       auto& entry = dynamic_cast<CDlgNewNote&>(d);
       entries.push_back(entry.m_Note);
       if (title) entry.m_Title.SetWindowText(title);
@@ -181,8 +181,6 @@ protected:
   int boxAnswer = IDOK;
   std::vector<T_UserNoteInfo> entries;
 };
-
-}  // namespace
 
 TEST_F(DlgNotePadTest, DiaryLinesCaptionsAndButtons)
 {
@@ -482,7 +480,10 @@ TEST_F(DlgNotePadTest, TheContextMenuMirrorsTheButtons)
   const std::vector<UINT> ids = {1129u, 0u, 1130u, 1135u, 1029u, 1030u};
   EXPECT_EQ(shown[0].ids, ids);
   for (size_t i = 0; i < shown[0].states.size(); ++i)
-    if (shown[0].ids[i] != 0) EXPECT_EQ(shown[0].states[i] & MF_GRAYED, 0u) << i;
+    if (shown[0].ids[i] != 0)
+    {
+      EXPECT_EQ(shown[0].states[i] & MF_GRAYED, 0u) << i;
+    }
   // From the keyboard: at the list's top-left; the chosen command runs the button's handler.
   choice = 1129;
   pad.SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
@@ -595,3 +596,5 @@ TEST_F(DlgNotePadTest, DatedMineListRequestsAndUpdatesInPlace)
   EXPECT_EQ(pad.GetMode(), 1);
   EXPECT_EQ(pad.GetMineTitles().GetSize(), 3);
 }
+
+}  // namespace

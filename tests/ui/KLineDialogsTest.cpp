@@ -108,8 +108,6 @@ protected:
   CDlgChouMaSetting dialog;
 };
 
-}  // namespace
-
 TEST_F(ChouMaDialogTest, OpensWithTheSharedSettings)
 {
   EXPECT_EQ(Text(dialog), CString(L"筹码分布设置"));
@@ -246,15 +244,11 @@ TEST_F(ChouMaDialogTest, OkHandsTheCopyOnAndCancelDiscardsIt)
   EXPECT_EQ(after.m_aFarCycles, (std::vector<int32_t>{0, 5, 10, 20, 30, 45, 60, 100}));
 }
 
-namespace {
-
 struct CRecordingCycleOwner : IUserCycleOwner
 {
   void SetUserCycle(int iKind, int iValue) override { calls.emplace_back(iKind, iValue); }
   std::vector<std::pair<int, int>> calls;
 };
-
-}  // namespace
 
 TEST_F(KLineDialogTest, UserCycleRangesPerKind)
 {
@@ -304,8 +298,9 @@ TEST_F(KLineDialogTest, UserCycleRangesPerKind)
     }
     if (!c.closes) {
       ASSERT_EQ(boxes.size(), 1u);
-      if (CString(c.typed) != L"2.5")
+      if (CString(c.typed) != L"2.5") {
         EXPECT_EQ(boxes[0], c.kind == 8 ? CString(L"请输入 1 - 364 天") : CString(L"请输入 1 - 720 分钟"));
+      }
     }
   }
 }
@@ -382,7 +377,9 @@ TEST_F(KLineDialogTest, SetValueChecksItsBoundWhateverTheBoxShows)
       EXPECT_TRUE(types[0] & MB_ICONQUESTION);
       EXPECT_TRUE(WholeTextSelected(d.m_Edit));
     }
-    if (c.ok) EXPECT_FLOAT_EQ(d.m_fValue, (float)std::wcstod(c.typed, nullptr));
+    if (c.ok) {
+      EXPECT_FLOAT_EQ(d.m_fValue, (float)std::wcstod(c.typed, nullptr));
+    }
     if (c.use == 1 && c.isMin == 1 && c.ok) {
       // The box switches the edit and the range text.
       d.m_Check.SetCheck(BST_UNCHECKED);
@@ -396,8 +393,6 @@ TEST_F(KLineDialogTest, SetValueChecksItsBoundWhateverTheBoxShows)
   }
 }
 
-namespace {
-
 struct CDateNotices : CDialogEx
 {
   CDateNotices() : CDialogEx(1, nullptr) {}
@@ -409,8 +404,6 @@ struct CDateNotices : CDialogEx
   }
   std::vector<DWORD> flags;
 };
-
-}  // namespace
 
 TEST_F(KLineDialogTest, DateTimePickerBoxValueAndNotice)
 {
@@ -479,8 +472,6 @@ TEST_F(KLineDialogTest, StartDateDialogEnablesByItsBoxes)
 
 // ---- interval statistics ------------------------------------------------------------------------------------------
 
-namespace {
-
 struct CRecordingIntervalOwner : IKLineIntervalOwner
 {
   void ShowTimeRange(CGmtTime first, CGmtTime last) override { ranges.emplace_back(first.GetTime(), last.GetTime()); }
@@ -536,8 +527,6 @@ protected:
   CMerch merch;
   CRecordingIntervalOwner owner;
 };
-
-}  // namespace
 
 TEST_F(IntervalDialogTest, OneBarAgainstThePreviousCloseAndUnits)
 {
@@ -629,3 +618,5 @@ TEST_F(IntervalDialogTest, ARangeInsideAGapChangesNothing)
   EXPECT_EQ(end.GetDay(), 15);
   d.DestroyWindow();
 }
+
+}  // namespace

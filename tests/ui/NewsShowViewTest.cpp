@@ -120,7 +120,9 @@ TEST(NewsShowView, TheArticleRunsComeInOrderWithTheDisclaimerLast)
     EXPECT_EQ(Flow(chars), c.flow);
     // The title's line (the first paragraph) holds the title alone, or nothing when there is none.
     ASSERT_FALSE(chars.empty());
-    if (c.title.IsEmpty()) EXPECT_EQ(chars[0].text, CString(L"\n"));
+    if (c.title.IsEmpty()) {
+      EXPECT_EQ(chars[0].text, CString(L"\n"));
+    }
     int rules = 0;
     for (const T_LaidChar& ch : chars) {
       if (!ch.rule) continue;
