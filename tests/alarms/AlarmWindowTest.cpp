@@ -280,7 +280,9 @@ TEST(AlarmWindow, ColumnsHoldTheirTextsWhole)
     const int wide = grid.GetColumnWidth(1);
     T_Arbitrage equal = model;
     w.OnAlarmChanged(&equal, EACArbitrageDel);
-    if (!c.fills) EXPECT_LT(grid.GetColumnWidth(1), wide);
+    if (!c.fills) {
+      EXPECT_LT(grid.GetColumnWidth(1), wide);
+    }
   }
 }
 
@@ -435,10 +437,14 @@ TEST(AlarmModifyDialog, TheCheckOfTheEnteredPrices)
     d.GetEdit(2).SetWindowText(L"3");
     d.OnOK();
     EXPECT_EQ(f.boxes.empty(), c.passes);
-    if (!c.passes) EXPECT_EQ(f.boxes.back(), CString(L"上破价必须大于下破价"));
+    if (!c.passes) {
+      EXPECT_EQ(f.boxes.back(), CString(L"上破价必须大于下破价"));
+    }
     T_AlarmCondition out;
     d.GetCondition(out);
-    if (c.passes) EXPECT_EQ(out.m_fChange, 3.0f);
+    if (c.passes) {
+      EXPECT_EQ(out.m_fChange, 3.0f);
+    }
   }
 }
 

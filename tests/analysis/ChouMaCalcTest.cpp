@@ -107,7 +107,10 @@ TEST(ChouMaCalc, ParameterBounds)
     CChouMaMap map;
     EXPECT_EQ(CalcChouMa(bars.GetData(), 10, 1e6f, {5}, &p, map), c.ok);
     EXPECT_EQ(map.empty(), !c.ok);
-    if (c.ok) EXPECT_EQ((int)map[0].size(), c.divide);
+    if (c.ok)
+    {
+      EXPECT_EQ((int)map[0].size(), c.divide);
+    }
   }
   CChouMaMap map;
   EXPECT_FALSE(CalcChouMa(nullptr, 10, 1e6f, {}, nullptr, map));

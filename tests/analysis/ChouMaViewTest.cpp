@@ -222,7 +222,10 @@ TEST(ChouMaView, ButtonsSwitchModesAndLayout)
   {
     EXPECT_EQ(f.chip->GetButtonRect(i).Width(), 16);
     EXPECT_EQ(f.chip->GetButtonRect(i).Height(), 16);
-    if (i) EXPECT_EQ(f.chip->GetButtonRect(i).left - f.chip->GetButtonRect(i - 1).left, 17);
+    if (i)
+    {
+      EXPECT_EQ(f.chip->GetButtonRect(i).left - f.chip->GetButtonRect(i - 1).left, 17);
+    }
   }
   EXPECT_GE(f.chip->GetTitleRect().Height(), 18);
 }

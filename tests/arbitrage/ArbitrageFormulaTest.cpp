@@ -11,11 +11,6 @@
 
 namespace {
 
-std::string U8(std::wstring_view w)
-{
-  return platform::WideToUtf8(w);
-}
-
 std::string U8(const CString& w)
 {
   return platform::WideToUtf8(w.Str());

@@ -95,7 +95,9 @@ TEST_F(ArbitrageSpreadTest, FallbacksMissingLegsAndUnboundNames)
   const T_Arbitrage outside = Model(0, 1, a, b, nullptr, L"IF2501+IH2501");
   for (int kind = 1; kind <= 11; ++kind)
     if (kind != 6 && kind != 7)
+    {
       EXPECT_EQ(outside.GetSpreadPrice(kind), kArbitrageNoValue) << kind;
+    }
 
   // Another instrument without a quote fails the conversion.
   CMerch* unquoted = Find(2007, L"IF");
@@ -163,7 +165,9 @@ TEST_F(ArbitrageSpreadTest, SpreadKLines)
     CArray<CKLine> outA, outB, spread;
     EXPECT_EQ(CalcArbitrageKLines(model, bars, outA, outB, spread) != 0, c.ok) << c.what;
     if (c.ok)
+    {
       EXPECT_EQ(spread.GetSize(), c.bars) << c.what;
+    }
   }
 
   // Open 2.0, close 1.5, average 2.2 of the spread: high 2.2, low 1.5; the other instrument's first bar

@@ -113,7 +113,9 @@ TEST(ArbitrageTrend, LegMinutesCases)
     for (size_t i = 0; i < c.expect.size(); i++) {
       EXPECT_EQ(Hm(out[i].m_TimeCurrent), std::to_string(c.expect[i].first)) << i;
       EXPECT_FLOAT_EQ(out[i].m_fPriceClose, c.expect[i].second) << i;
-      if (!c.volumes.empty()) EXPECT_FLOAT_EQ(out[i].m_fVolume, c.volumes[i]) << i;
+      if (!c.volumes.empty()) {
+        EXPECT_FLOAT_EQ(out[i].m_fVolume, c.volumes[i]) << i;
+      }
     }
   }
   CArray<CKLine> out;
@@ -684,7 +686,7 @@ TEST(ArbitrageTrend, ValueRowFollowsTheRegionUnderThePointer)
   QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(x, plot.top + plot.Height() / 3));
   ASSERT_TRUE(main->IsActiveCross());
   CGridCtrl& grid = f.view.GetNodeInfoGrid();
-  auto valueAt = [](CChartRegion* region, CChartCurve* curve, int y) {
+  auto valueAt = [](CChartRegion* region, CChartCurve* curve, LONG y) {
     float v = 0.0f;
     EXPECT_TRUE(curve->YToValue(y - region->GetRect().top, v));
     return v;
@@ -694,7 +696,7 @@ TEST(ArbitrageTrend, ValueRowFollowsTheRegionUnderThePointer)
     text.Trim();
     return (float)std::wcstod(text.GetString(), nullptr);
   };
-  const struct { const char* where; CChartRegion* region; CChartCurve* curve; int y; } cases[] = {
+  const struct { const char* where; CChartRegion* region; CChartCurve* curve; LONG y; } cases[] = {
       {"the spread's upper part", main, spread, plot.top + plot.Height() / 4},
       {"the spread's lower part", main, spread, plot.top + plot.Height() * 3 / 4},
       {"the sub-chart", sub, macd, sub->GetPlotRect().top + sub->GetPlotRect().Height() / 3},

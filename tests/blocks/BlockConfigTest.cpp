@@ -499,7 +499,9 @@ TEST(BlockDataPseudoTest, ValuesTextsAndSortFields)
   for (const auto& s : sorts) {
     int field = 0;
     EXPECT_EQ(T_BlockDataPseudo::GetSortField((T_BlockDataPseudo::E_Header)s[0], field), s[1] ? 1 : 0);
-    if (s[1]) EXPECT_EQ(field, s[1]);
+    if (s[1]) {
+      EXPECT_EQ(field, s[1]);
+    }
   }
 }
 

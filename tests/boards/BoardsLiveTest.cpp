@@ -99,7 +99,10 @@ TEST(BoardsLive, FuturesAHOverviewAndMainForceAgainstMarketsim)
     ASSERT_TRUE(ProcessUntil([&] { return filled() == 16; }, 30000)) << filled() << " rows, " << hub->GetBlockOverViews().GetSize() << " records";
     // The block counts are sound: rising plus falling never above the count.
     for (int row = 1; row < KOverViewRows; ++row)
-      if (CIoViewBlockOverView::BlockIdOfRow(row) != 0) EXPECT_NE(overview.GetGrid().GetItemText(row, 4)[0], L'-') << row;
+      if (CIoViewBlockOverView::BlockIdOfRow(row) != 0)
+      {
+        EXPECT_NE(overview.GetGrid().GetItemText(row, 4)[0], L'-') << row;
+      }
     const int before = hub->GetBlockOverViews().GetSize();
     EXPECT_EQ(before, 16);
     ASSERT_TRUE(platform::FireWindowTimer(overview.GetSafeHwnd(), KTimerIdOverViewRefresh));

@@ -140,7 +140,9 @@ TEST(FlashCacheTest, AChangedTextFlashesForItsTicksAndAFurtherChangeRestarts)
   TickLog log;
   for (size_t i = 0; i < std::size(ticks); ++i) {
     SCOPED_TRACE(i);
-    if (ticks[i].changeBefore) EXPECT_TRUE(flash.Update(&a, 6, ticks[i].changeBefore, 4));
+    if (ticks[i].changeBefore) {
+      EXPECT_TRUE(flash.Update(&a, 6, ticks[i].changeBefore, 4));
+    }
     log.calls.clear();
     flash.Tick(&TickLog::Record, &log);
     if (ticks[i].count < 0) {

@@ -239,7 +239,9 @@ TEST(ExpertTrade, CalcCachingKindsAndCapital)
   for (const Case& c : cases) {
     CExpertTrade t(c.kind, 0);
     EXPECT_EQ(t.Calc(bars), c.result) << c.kind;
-    if (c.kind != 5) EXPECT_EQ(t.GetSignals(signals), 0) << c.kind;
+    if (c.kind != 5) {
+      EXPECT_EQ(t.GetSignals(signals), 0) << c.kind;
+    }
   }
   EXPECT_EQ(GetExpertTradeName(1).Str(), L"主力拉升");
   EXPECT_EQ(GetExpertTradeName(5).Str(), L"超跌反弹");

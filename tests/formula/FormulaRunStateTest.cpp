@@ -125,7 +125,9 @@ int64_t CheckGrowth(CFormularContent& def, int start, int end, const std::string
       const T_IndexOutArray* kept = ComputeFormulaKept(&def, &bars, nullptr, state);
       ExpectSameResult(full.get(), kept, step);
       if (::testing::Test::HasFailure()) return computed;
-      if (expectGoOn && kept) EXPECT_TRUE(state.LastRunWentOn()) << step;
+      if (expectGoOn && kept) {
+        EXPECT_TRUE(state.LastRunWentOn()) << step;
+      }
       computed += state.LastBarsComputed();
     }
     close = bars[n].m_fPriceClose;
@@ -189,7 +191,9 @@ TEST(FormulaRunState, EveryFunctionAgreesWithAFullRunBarByBar)
     const int64_t computed = CheckGrowth(def, 40, 90, what, true);
     if (::testing::Test::HasFailure()) return;
     // 150 runs: a full run per step would compute tens of thousands of bars.
-    if (c.causal) EXPECT_LT(computed, 150 * 60) << what;
+    if (c.causal) {
+      EXPECT_LT(computed, 150 * 60) << what;
+    }
   }
 }
 

@@ -118,7 +118,9 @@ TEST(SaneIndex, LongRulesAtTheirThresholds)
     const bool fired = c.entry ? CheckLongEntry(1, c.bar, r.get(), bars, nodes) : CheckLongExit(c.bar, r.get(), bars, nodes);
     EXPECT_EQ(fired, c.condition != 0) << c.what;
     EXPECT_EQ(nodes[c.bar].m_iCondition, c.condition ? c.condition : -1) << c.what;
-    if (c.entry && c.condition) EXPECT_FLOAT_EQ(nodes[c.bar].m_fStopPrice, 8.5f) << c.what;
+    if (c.entry && c.condition) {
+      EXPECT_FLOAT_EQ(nodes[c.bar].m_fStopPrice, 8.5f) << c.what;
+    }
   }
 }
 
@@ -576,7 +578,9 @@ TEST(SaneIndexStatistics, BackTest)
     EXPECT_EQ(losses, c.losses) << c.what;
     EXPECT_NEAR(sumReturn, c.sumReturn, 1e-5) << c.what;
     EXPECT_NEAR(sumProfit, c.sumProfit, 1e-5) << c.what;
-    if (c.trades) EXPECT_FLOAT_EQ(rate, (float)c.wins / (float)c.trades) << c.what;
+    if (c.trades) {
+      EXPECT_FLOAT_EQ(rate, (float)c.wins / (float)c.trades) << c.what;
+    }
   }
   int t = 5, x = 5;
   float f = 5;

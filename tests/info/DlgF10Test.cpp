@@ -116,7 +116,9 @@ TEST(DlgF10LayoutTest, HeaderLayoutByWidthBoxSizeAndCategories)
     EXPECT_EQ(l.m_bMore, c.more) << c.name;
     EXPECT_EQ(l.m_iFirstHidden, c.firstHidden) << c.name;
     EXPECT_EQ(l.m_aBoxes, c.boxes) << c.name;
-    if (c.more) EXPECT_EQ(l.m_rcMore, CRect(130, 36, 190, 66)) << c.name << ": the last place of row two";
+    if (c.more) {
+      EXPECT_EQ(l.m_rcMore, CRect(130, 36, 190, 66)) << c.name << ": the last place of row two";
+    }
   }
 }
 

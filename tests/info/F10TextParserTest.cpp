@@ -68,7 +68,9 @@ TEST(F10TextParserTest, TextsAndWhatTheyLeave)
     const int result = parser.ParseF10Text(c.text.c_str(), error, {c.category, &head, &list, &content});
     EXPECT_EQ(result, c.result) << c.name;
     EXPECT_EQ(error, CString(c.error)) << c.name;
-    if (c.categories >= 0) EXPECT_EQ(list.GetSize(), c.categories) << c.name;
+    if (c.categories >= 0) {
+      EXPECT_EQ(list.GetSize(), c.categories) << c.name;
+    }
   }
 }
 

@@ -276,7 +276,10 @@ TEST(FinanceDataView, MenuWithoutBrokerNamesAndTheSeparatorAfterZoom)
   EXPECT_EQ(popup->GetMenuState(KQuoteCmdShowBrokerNames, MF_BYCOMMAND), (UINT)-1);
   // "放大" is followed by "寻找" directly.
   for (int i = 0; i + 1 < popup->GetMenuItemCount(); ++i)
-    if (popup->GetMenuItemID(i) == 34005) EXPECT_EQ(popup->GetMenuItemID(i + 1), 34015u);
+    if (popup->GetMenuItemID(i) == 34005)
+    {
+      EXPECT_EQ(popup->GetMenuItemID(i + 1), 34015u);
+    }
   menu.DestroyMenu();
 }
 

@@ -319,7 +319,9 @@ TEST(MerchListTitle, TickerArithmetic)
   for (const Case& c : cases) {
     int width = 0;
     EXPECT_EQ(CIoViewMerchList::TickerCellCount(c.available, c.cell, c.merchs, width), c.cells) << c.available;
-    if (c.cells) EXPECT_EQ(width, c.width) << c.available;
+    if (c.cells) {
+      EXPECT_EQ(width, c.width) << c.available;
+    }
   }
 }
 

@@ -433,8 +433,9 @@ TEST(DuoGuTongLieTest, WizardChoicesAreTakenOrPassedOnToTheFrame)
     std::vector<int> expected = before;
     if (c.type == CHotKey::EHKTMerch && c.result == 1) expected[4] = 20;
     EXPECT_EQ(f.Shown(), expected);
-    if (c.type == CHotKey::EHKTIndex && c.klineCells)
+    if (c.type == CHotKey::EHKTIndex && c.klineCells) {
       for (int i = 0; i < 9; i++) EXPECT_TRUE(DuoGuShows(f.view.GetKLineCell(i), L"KDJ")) << i;
+    }
   }
   // No record: nothing.
   CDuoGuFixture f;

@@ -840,8 +840,12 @@ TEST(KLineArbitrage, MainAxisLabelsFollowTheAxisType)
       lo = std::min(lo, bars[i].m_fPriceLow);
       hi = std::max(hi, bars[i].m_fPriceHigh);
     }
-    if (c.reads == ELegA) EXPECT_GT(lo, 19.0f) << c.png;
-    if (c.reads == ESpread) EXPECT_LT(hi, 15.0f) << c.png;
+    if (c.reads == ELegA) {
+      EXPECT_GT(lo, 19.0f) << c.png;
+    }
+    if (c.reads == ESpread) {
+      EXPECT_LT(hi, 15.0f) << c.png;
+    }
     const auto& divides = main->GetYDivides();
     ASSERT_GE(divides.GetSize(), c.reads == ELog ? 2 : 3) << c.png;
     for (INT_PTR i = 0; i < divides.GetSize(); i++) {
@@ -850,7 +854,9 @@ TEST(KLineArbitrage, MainAxisLabelsFollowTheAxisType)
       if (c.reads == EPercent) {
         EXPECT_EQ(text.Right(1), CString(L"%")) << c.png << " " << platform::WideToUtf8(s);
       } else if (c.reads == ELog) {
-        if (text.Find(L"%") < 0) EXPECT_NEAR(std::stof(platform::WideToUtf8(s)), bars[bars.GetSize() - 2].m_fPriceClose, 0.001f) << platform::WideToUtf8(s);
+        if (text.Find(L"%") < 0) {
+          EXPECT_NEAR(std::stof(platform::WideToUtf8(s)), bars[bars.GetSize() - 2].m_fPriceClose, 0.001f) << platform::WideToUtf8(s);
+        }
       } else {
         EXPECT_EQ(text.Find(L"%"), -1) << c.png << " " << platform::WideToUtf8(s);
         // The model's 3 decimals, and the value (of leg A, or the spread) the line stands at.
@@ -1096,8 +1102,9 @@ TEST(KLineArbitrage, AxisLabelsFitTheAxisInTheModelsDecimals)
       const std::string text = platform::WideToUtf8(price.Str());
       EXPECT_LE(price.GetLength(), width) << where << " " << text << " in " << c.axisChars;
       // Three decimals wherever they fit.
-      if (price.Find(L"%") < 0 && price.Find(L".") >= 0 && price.Find(L".") + 4 <= width)
+      if (price.Find(L"%") < 0 && price.Find(L".") >= 0 && price.Find(L".") + 4 <= width) {
         EXPECT_EQ(price.GetLength() - price.Find(L".") - 1, 3) << where << " " << text;
+      }
     };
     const auto& main = f.view.GetMainRegion()->GetYDivides();
     ASSERT_GE(main.GetSize(), 2) << c.axisChars << " " << c.axisType;
@@ -1105,7 +1112,9 @@ TEST(KLineArbitrage, AxisLabelsFitTheAxisInTheModelsDecimals)
     const auto& sub = kdj->GetYDivides();
     ASSERT_GE(sub.GetSize(), 3) << c.axisChars;
     for (INT_PTR i = 0; i < sub.GetSize(); i++) check(sub[i].m_StrText, "KDJ");
-    if (width >= 6) EXPECT_EQ(sub[0].m_StrText, CString(L"20.000"));
+    if (width >= 6) {
+      EXPECT_EQ(sub[0].m_StrText, CString(L"20.000"));
+    }
   }
 }
 

@@ -659,7 +659,9 @@ TEST(KLineCommandsTest, ExRightsModesFromTheKLineMenu)
     const CString title = f.view.GetKLineCurve()->GetTitle();
     EXPECT_EQ(title.Find(L"(前复权)") >= 0, c.mode == 0) << title.GetString();
     EXPECT_EQ(title.Find(L"(后复权)") >= 0, c.mode == 1) << title.GetString();
-    if (c.title) EXPECT_GE(title.Find(c.title), 0);
+    if (c.title) {
+      EXPECT_GE(title.Find(c.title), 0);
+    }
     checked = c.mode;
   }
 

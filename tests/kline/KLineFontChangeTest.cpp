@@ -106,7 +106,9 @@ TEST(KLineFontChangeTest, ViewPaintsAsOneGivenTheNewFontsFromTheStart)
 
     // The fonts did show (or, back at the start, the view is as it was).
     const bool back = c.faces.back().height == 0 && !c.faces.back().family;
-    if (!c.push) EXPECT_EQ(testimages::FirstPixelDifference(before, after).empty(), back);
+    if (!c.push) {
+      EXPECT_EQ(testimages::FirstPixelDifference(before, after).empty(), back);
+    }
     EXPECT_EQ(Layout(changed.view), Layout(fresh.view));
     const std::string diff = testimages::FirstPixelDifference(after, expected);
     EXPECT_EQ(diff, "");

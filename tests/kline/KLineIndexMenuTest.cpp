@@ -587,7 +587,10 @@ TEST(KLineIndexMenuTest, RequestOneWithoutIndicatorsSaysSo)
   f.view.SendMessage(KMsgChartTitleButton, 1, 0);
   // The trend-signal item of the main region is not an indicator.
   ASSERT_EQ(texts.size(), tracked ? 0u : 1u);
-  if (!tracked) EXPECT_EQ(texts[0], CString(L"当前无可用指标,请在指标公式中设置!"));
+  if (!tracked)
+  {
+    EXPECT_EQ(texts[0], CString(L"当前无可用指标,请在指标公式中设置!"));
+  }
 }
 
 TEST(KLineIndexMenuTest, CommandsForSignalsExpertsAndTips)

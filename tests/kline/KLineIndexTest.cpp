@@ -98,7 +98,7 @@ TEST(KLineIndexTest, NewSubChartTakesTheFirstFreeDefault)
   ASSERT_EQ(f.view.GetSubRegions().GetSize(), 5);
   const Names fifth = NamesIn(f, Sub(f, 4));
   ASSERT_EQ(fifth.size(), 1u);
-  for (const CString& taken : {L"RSI", L"VOL", L"MACD", L"KDJ"}) EXPECT_NE(fifth[0], CString(taken));
+  for (const wchar_t* taken : {L"RSI", L"VOL", L"MACD", L"KDJ"}) EXPECT_NE(fifth[0], CString(taken));
 }
 
 TEST(KLineIndexTest, RemovingByNameRegionCurveAndSubChart)
@@ -253,7 +253,9 @@ TEST(KLineIndexTest, ParametersFromTheTitleMenuOpenTheDialog)
     ASSERT_NE(index->m_pContent, nullptr);
     EXPECT_EQ(index->m_pContent->m_fParamDefault[0], 7.0f);
     // The first line is the one of the new parameter: its title names it (MA7) or its value is the 7-bar one.
-    if (CString(name) == L"MA") EXPECT_GE(index->m_aIndexLines[0].m_pNodesShow->GetName().Find(L"MA7"), 0);
+    if (CString(name) == L"MA") {
+      EXPECT_GE(index->m_aIndexLines[0].m_pNodesShow->GetName().Find(L"MA7"), 0);
+    }
     // The shown line is the formula's run with the new parameter over the pushed bars.
     CNodeData after;
     ASSERT_TRUE(index->m_aIndexLines[0].m_pNodesShow->GetAt(index->m_aIndexLines[0].m_pNodesShow->GetSize() - 1, after));

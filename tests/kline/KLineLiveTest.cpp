@@ -105,7 +105,9 @@ TEST_F(KLineLiveTest, DayBarsArriveAdjustedForwardAndInTradingUnits)
     const int asked = view.GetKLineRequestCount();
     view.ShowMoreBars();
     if (view.GetKLineRequestCount() > asked)
+    {
       ASSERT_TRUE(hubtest::ProcessUntil([&] { return data->m_aKLinesCompare.GetSize() > held; }, 15000));
+    }
   }
   ASSERT_TRUE(hubtest::ProcessUntil([&] { return data->m_aKLinesFull.GetSize() == data->m_aKLinesCompare.GetSize(); }));
   // Forward ex-rights: the bar before the latest event within the bars held is restated by that event's terms.
@@ -213,7 +215,9 @@ TEST_F(KLineLiveTest, ASecondViewShowsStoredBarsWhileTheServerHoldsItsAnswers)
   const CKLineArray& cached = Cache(stock, EKTBDay)->m_aKLines;
   for (INT_PTR i = 0; i < cached.GetSize(); ++i)
     if (cached[i].m_TimeCurrent == stored[0].m_TimeCurrent)
+    {
       EXPECT_NEAR(stored[0].m_fVolume, cached[i].m_fVolume * 100, stored[0].m_fVolume * 1e-5);
+    }
   first.DestroyWindow();
   // The memory is given back: the bars now live only in the store.
   stock->m_aKLineNodes.clear();
@@ -234,8 +238,6 @@ void SetLiveStartDay(CIoViewKLine& view, int y, int m, int d)
   klinetest::SetStartDayByDialog(view, y, m, d);
   CDialog::SetModalTestHook(nullptr);
 }
-
-}  // namespace
 
 TEST_F(KLineLiveTest, StartDateLoadsHistoryBackToItAndTheChartStartsThere)
 {
@@ -276,3 +278,5 @@ TEST_F(KLineLiveTest, StartBeforeTheFirstBarEndsAtTheFirstBar)
   const CGmtTime oldest = data->m_aKLinesFull[0].m_TimeCurrent;
   EXPECT_EQ(oldest.GetYear() * 10000 + oldest.GetMonth() * 100 + oldest.GetDay(), 20150105);
 }
+
+}  // namespace

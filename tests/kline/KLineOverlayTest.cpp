@@ -291,7 +291,9 @@ TEST(KLineOverlayTest, MineKeysAreReadSafely)
     SCOPED_TRACE(CString(c.key).GetString());
     CGmtTime t;
     EXPECT_EQ(CIoViewKLine::ParseMineKey(c.key, t), c.ok);
-    if (c.ok) EXPECT_EQ(t.GetTime(), c.time);
+    if (c.ok) {
+      EXPECT_EQ(t.GetTime(), c.time);
+    }
   }
 }
 

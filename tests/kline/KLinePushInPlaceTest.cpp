@@ -185,7 +185,10 @@ void ExpectSameLines(CIoViewKLine& pushed, CIoViewKLine& fresh, bool bSignals = 
   ASSERT_TRUE(SameBars(a->m_aKLinesFull, b->m_aKLinesFull));
   ASSERT_EQ(a->m_iShowPosInFullList, b->m_iShowPosInFullList);
   ASSERT_EQ(a->m_iShowCountInFullList, b->m_iShowCountInFullList);
-  if (bSignals) EXPECT_FALSE(pushed.GetSaneNodes().IsEmpty());
+  if (bSignals)
+  {
+    EXPECT_FALSE(pushed.GetSaneNodes().IsEmpty());
+  }
   EXPECT_TRUE(SameSaneNodes(pushed.GetSaneNodes(), fresh.GetSaneNodes()));
   ASSERT_EQ(a->aIndexs.GetSize(), b->aIndexs.GetSize());
   for (INT_PTR i = 0; i < a->aIndexs.GetSize(); i++) {
@@ -346,7 +349,9 @@ TEST(KLinePushInPlaceTest, PushedLinesEqualLinesComputedOverAllBars)
     const std::vector<const CNodeData*> rooms = FullRooms(f.pushed);
     step.act(f);
     ExpectSameLines(f.pushed, f.fresh);
-    if (step.bKeepsRoom) EXPECT_EQ(FullRooms(f.pushed), rooms);
+    if (step.bKeepsRoom) {
+      EXPECT_EQ(FullRooms(f.pushed), rooms);
+    }
     EXPECT_TRUE(Painted(f.pushed) == Painted(f.fresh));
   }
   EXPECT_NE(close, 0.0f);  // the older bar was found

@@ -326,9 +326,10 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
     ASSERT_TRUE(page.Push(c.change));
     chart = page.f.view.GetChartBufferDC();
     for (int i = 0; i < 3; i++) {
-      if (c.partial)
+      if (c.partial) {
         EXPECT_EQ(chart->GetPixel(points[i].x, points[i].y) == kPoison, *c.partial)
             << "at " << points[i].x << "," << points[i].y;
+      }
       chart->SetPixelV(points[i].x, points[i].y, drawn[i]);
     }
     const QImage live = charttest::Snapshot(&page.f.view);
@@ -422,10 +423,14 @@ TEST(KLineRepaintTest, HitTestAfterPushSeesWhatAFullPaintPicks)
     };
     const auto lazy = hits();
     CChartCurve* wide = page.MainLine(3);
-    if (c.setup) ASSERT_NE(wide, nullptr) << "no wide line shown";
+    if (c.setup) {
+      ASSERT_NE(wide, nullptr) << "no wide line shown";
+    }
     ASSERT_EQ(lazy.size(), wide ? 3u : 2u);
     EXPECT_NE(lazy[0].first, nullptr) << "nothing under the last bar";
-    if (wide) EXPECT_EQ(lazy[2].first, wide) << "the wide line is not picked beside the last bar";
+    if (wide) {
+      EXPECT_EQ(lazy[2].first, wide) << "the wide line is not picked beside the last bar";
+    }
     EXPECT_FALSE(pick->HasUndrawn());
     const QImage lazyPick = PickPicture(pick);
     page.Full();

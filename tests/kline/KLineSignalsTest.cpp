@@ -356,8 +356,6 @@ struct CKLineTipsFixture : CKLineFixture
   formula_lib_test::LibFolder lib;
 };
 
-QRgb KLineRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
 }  // namespace
 
 TEST(KLineTipsTest, ColourFormulaColoursTheCandles)

@@ -92,10 +92,14 @@ TEST(KLineStartTest, TimesTheStartNamesAndAsksFrom)
     CGmtTime t;
     const bool asked = CIoViewKLine::StartRequestTime(r.useDay, r.day, r.useTime, r.time, r.back, today, t);
     EXPECT_EQ(asked, r.request != nullptr);
-    if (asked && r.request) EXPECT_EQ(StartTimeText(t), CString(r.request));
+    if (asked && r.request) {
+      EXPECT_EQ(StartTimeText(t), CString(r.request));
+    }
     const bool named = CIoViewKLine::StartTargetTime(r.useDay, r.day, r.useTime, r.time, 9 * 60 + 30, today, t);
     EXPECT_EQ(named, r.target != nullptr);
-    if (named && r.target) EXPECT_EQ(StartTimeText(t), CString(r.target));
+    if (named && r.target) {
+      EXPECT_EQ(StartTimeText(t), CString(r.target));
+    }
   }
   // The market's own first open for a date alone.
   CGmtTime t;

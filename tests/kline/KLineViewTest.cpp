@@ -865,6 +865,8 @@ TEST(KLineViewTest, ShortAndNarrowPanesStillDrawTheirBars)
     EXPECT_GT(rise, 0) << label;
     EXPECT_GT(fall, 0) << label;
     // Below a band of 100 pixels the strip would cover the bars: only the title line is shown.
-    if (main->GetRect().Height() < 100) EXPECT_FALSE(f.view.GetNodeInfoGrid().IsWindowVisible()) << label;
+    if (main->GetRect().Height() < 100) {
+      EXPECT_FALSE(f.view.GetNodeInfoGrid().IsWindowVisible()) << label;
+    }
   }
 }

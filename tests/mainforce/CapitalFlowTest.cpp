@@ -351,7 +351,6 @@ TEST_F(CapitalFlowTest, LayoutKeepsTheSampleWidthAndStacksItsBands)
 TEST_F(CapitalFlowTest, PieBarsAndColumnsShowTheirFiguresInTheirColours)
 {
   const CPoint centre = ShowPanel();
-  const CRect cmp = view.GetCompareRect();
 
   // Nothing traded: the upper half of the pie in Rise (the buy sector sweeps from three o'clock over the top),
   // the lower half in Fall; the bars are one pixel long; the zero line one pixel below the plot's top.

@@ -338,8 +338,14 @@ TEST_F(Level2Test, KindsBuildTheBookOrTheNoDataCell)
     EXPECT_EQ(view.GetBuyGrid().IsWindowVisible() != FALSE, s.book) << s.kind;
     EXPECT_EQ(view.GetSellGrid().IsWindowVisible() != FALSE, s.book);
     EXPECT_EQ(view.GetNoDataGrid().GetSafeHwnd() && view.GetNoDataGrid().IsWindowVisible(), !s.book);
-    if (!s.book) EXPECT_EQ(Cell(view.GetNoDataGrid(), 0, 0), CString(L"暂无Level2 数据"));
-    if (s.book) EXPECT_EQ(view.GetBuyGrid().GetRowCount() * view.GetBuyGrid().GetColumnCount(), 40);
+    if (!s.book)
+    {
+      EXPECT_EQ(Cell(view.GetNoDataGrid(), 0, 0), CString(L"暂无Level2 数据"));
+    }
+    if (s.book)
+    {
+      EXPECT_EQ(view.GetBuyGrid().GetRowCount() * view.GetBuyGrid().GetColumnCount(), 40);
+    }
   }
   // The same merchandise again, or none, changes nothing; one level-2 request with a merchandise.
   const size_t before = hub.manager.requests.size();

@@ -138,7 +138,9 @@ TEST(BlockReportRows, HeaderClickDecisions)
         blockreport::DecideSort(c.column, c.classId, c.prevHeader, c.prevDesc, c.direction);
     EXPECT_EQ(d.m_bServerSort, c.server) << c.name;
     EXPECT_EQ(d.m_iSortKind, c.kind) << c.name;
-    if (c.server) EXPECT_EQ(d.m_bDesc, c.desc) << c.name;
+    if (c.server) {
+      EXPECT_EQ(d.m_bDesc, c.desc) << c.name;
+    }
     EXPECT_EQ(d.m_bCancel, c.cancel) << c.name;
   }
 }

@@ -58,7 +58,9 @@ TEST(OptionsReportLive, HsiOfTheServerMonthShowsItsChainWithLivePrices)
       ASSERT_NE(line.m_pCall, nullptr);
       ASSERT_NE(line.m_pPut, nullptr);
       EXPECT_EQ(line.m_pCall->m_iInt5 / 100 % 100, month);
-      if (i > 0) EXPECT_GT(line.m_fStrike, chain.m_aLines[i - 1].m_fStrike);
+      if (i > 0) {
+        EXPECT_GT(line.m_fStrike, chain.m_aLines[i - 1].m_fStrike);
+      }
     }
 
     // The prices arrive: every line's latest-price cells, the spot and futures rows.

@@ -72,7 +72,6 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
 {
   CLiveLoginSession session("quote_report_live", 13);
   ASSERT_EQ(session.Start(), "");
-  CTavrinDoc& doc = session.Doc();
   CViewData* hub = session.Hub();
 
   {
@@ -157,7 +156,9 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
     noteVisible();
     for (int i = 0; i < view.GetRowMerchs().GetSize(); ++i) {
       CMerch* m = view.GetRowMerchs()[i];
-      if (!shownAtSomePoint.count(m)) EXPECT_FALSE(view.IsCellFlashing(m, CReportScheme::ERHPriceNew)) << i;
+      if (!shownAtSomePoint.count(m)) {
+        EXPECT_FALSE(view.IsCellFlashing(m, CReportScheme::ERHPriceNew)) << i;
+      }
     }
     // At marketsim's own push period the visible prices move as a market does: every push names the fields it
     // changed, and the latest prices go by small steps, several rows moving.

@@ -603,7 +603,6 @@ TEST(ReportBlocks, TheWizardsChoiceForATypedCodeEndsTheEdit)
 {
   CBlocksFixture f({0, 1, 2, 3, 4}, 0);
   f.frame.wizardOpen = false;
-  CGridCtrl& grid = f.view->GetGrid();
   const int code = CodeColumn(*f.view);
   ClickCell(*f.view, 6, code);
   ASSERT_NE(EditOf(*f.view, 6, code), nullptr);
@@ -628,7 +627,6 @@ TEST(ReportBlocks, DeactivationClosesOnlyTheWizardTheReportOwns)
     SCOPED_TRACE(c.what);
     CBlocksFixture f({0, 1, 2, 3, 4}, 0);
     f.frame.wizardOpen = false;
-    CGridCtrl& grid = f.view->GetGrid();
     const int code = CodeColumn(*f.view);
     ClickCell(*f.view, 6, code);
     ASSERT_NE(EditOf(*f.view, 6, code), nullptr);

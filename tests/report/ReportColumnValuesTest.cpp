@@ -123,7 +123,9 @@ TEST(ReportColumnValues, TextsValuesAndColours)
     GetReportCellValue(merch.get(), c.column, context, item);
     EXPECT_EQ(item.strText, CString(c.text));
     EXPECT_EQ(item.bValue != FALSE, c.hasValue);
-    if (c.hasValue) EXPECT_NEAR(item.fValue, c.value, std::max(1e-4f, std::abs(c.value) * 1e-6f));
+    if (c.hasValue) {
+      EXPECT_NEAR(item.fValue, c.value, std::max(1e-4f, std::abs(c.value) * 1e-6f));
+    }
     EXPECT_EQ(item.crFgClr, c.colourKey < 0 ? 0xFF000000 : RGB(c.colourKey, 0, 0));
     EXPECT_EQ(item.nFormat, 0x826u);
   }

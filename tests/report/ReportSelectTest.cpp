@@ -663,8 +663,6 @@ TEST_F(ScreeningPageTest, SpecialInformationOpensTheFiftyTwoWeekBoardOnTheChosen
   EXPECT_EQ(board->GetSelectedList(), 4);
 }
 
-}  // namespace
-
 TEST_F(ScreeningPageTest, ScreeningToolOpensThePageWithItsSelectTypeInModeZero)
 {
   CStockSelectManager& select = CStockSelectManager::Instance();
@@ -705,3 +703,5 @@ TEST_F(ScreeningPageTest, ScreeningToolOpensThePageWithItsSelectTypeInModeZero)
   EXPECT_EQ(report->GetSelectMode(), 0);
   EXPECT_TRUE(boxes.empty());
 }
+
+}  // namespace

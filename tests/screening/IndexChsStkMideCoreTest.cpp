@@ -479,7 +479,10 @@ TEST(IndexCoreConditions, TheIntervalsConvertAsTheirKindsSay)
                         Case{ENTIQuarter, 0, true, 1}, Case{ENTIMinute15, 0, false, 0}, Case{13, 0, false, 0}}) {
     SCOPED_TRACE(c.kind);
     EXPECT_EQ(c.ok, CIndexChsStkMideCore::ConvertToCycle(c.kind, c.userCount, 0, COpenCloseTimeArray(), source, out));
-    if (c.bars >= 0) EXPECT_EQ(c.bars, out.GetSize());
+    if (c.bars >= 0)
+    {
+      EXPECT_EQ(c.bars, out.GetSize());
+    }
   }
 }
 

@@ -104,7 +104,10 @@ TEST_F(DlgHistoryTrendTest, NothingWithoutAViewAMerchandiseOrARealYear)
   EXPECT_EQ(ShowHistoryTrendDialog(nullptr, Day(0)), 2);
   EXPECT_EQ(ShowHistoryTrendDialog(view, CGmtTime(1900, 12, 31, 0, 0, 0)), 2);
   hub->OnViewMerchChanged(view, nullptr);
-  if (!view->GetMerch()) EXPECT_EQ(ShowHistoryTrendDialog(view, Day(0)), 2);
+  if (!view->GetMerch())
+  {
+    EXPECT_EQ(ShowHistoryTrendDialog(view, Day(0)), 2);
+  }
   EXPECT_FALSE(shown);
 }
 

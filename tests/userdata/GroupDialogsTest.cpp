@@ -152,7 +152,7 @@ TEST_F(GroupDialogsTest, GroupNameRefusesAnEmptyOrBlankName)
     dialog.OnOK();
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(dialog.GetName().IsEmpty() || CString(dialog.GetName()).Trim().IsEmpty());
-    EXPECT_TRUE(dialog.m_hWnd && dialog.IsWindowVisible() || dialog.m_hWnd);
+    EXPECT_FALSE(dialog.HasEnded()) << "a blank name keeps the dialog open";
   }
   // A name differing only in case is accepted in column-set mode.
   CDlgAddGroupName columns;

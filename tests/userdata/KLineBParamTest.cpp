@@ -54,8 +54,6 @@ CKLineBParam KParam(int market, const wchar_t* code)
   return p;
 }
 
-}  // namespace
-
 TEST_F(KLineBParamTest, TheWriterLaysOutTheFileByteForByte)
 {
   CKLineBParam a = KParam(0, L"600000");
@@ -275,3 +273,5 @@ TEST_F(KLineBParamTest, FindGetSetAndCopies)
   EXPECT_FLOAT_EQ(target.m_fBarPixelWidth, 4.0f);
   EXPECT_EQ(CKLineBParam::GetDefaultRightSpace(), 5);
 }
+
+}  // namespace

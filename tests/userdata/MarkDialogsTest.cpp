@@ -302,8 +302,6 @@ TEST_F(MarkDialogsTest, RenderedDialogs)
   text.GetWidget()->grab().toImage().save(TestImagePath("mark_text.png"));
 }
 
-}  // namespace
-
 // Escape typed into the text edit closes the dialog as "取消" and changes nothing.
 TEST_F(MarkDialogsTest, EscapeInTheTextEditCancels)
 {
@@ -327,3 +325,5 @@ TEST_F(MarkDialogsTest, EscapeInTheTextEditCancels)
   ASSERT_EQ(marks.GetMark(hk, mark), 1);
   EXPECT_EQ(mark, T_MarkData(0, L"港股观察"));
 }
+
+}  // namespace

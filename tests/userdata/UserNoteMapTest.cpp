@@ -94,8 +94,6 @@ protected:
   std::vector<CString> told;
 };
 
-}  // namespace
-
 TEST(UserNoteCodecTest, IndexHeadersAndRecords)
 {
   const struct
@@ -381,3 +379,5 @@ TEST_F(UserNoteMapTest, DamagedIndexesAreKeptAside)
   EXPECT_EQ(Titles(upper), std::vector<std::wstring>{L"u"});
   EXPECT_TRUE(Titles(lower).empty());
 }
+
+}  // namespace
