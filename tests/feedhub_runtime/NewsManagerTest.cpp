@@ -141,8 +141,6 @@ protected:
   }
 };
 
-}  // namespace
-
 TEST_F(NewsManagerTest, RequestsAreAnsweredThroughTheQueue)
 {
   StartTwo();
@@ -372,3 +370,5 @@ TEST(NewsCommnunicationTest, WithoutSocketNothingStartsAndNothingIsWritten)
   EXPECT_EQ(seconds, 0u);
   EXPECT_EQ(port, 1u);
 }
+
+}  // namespace

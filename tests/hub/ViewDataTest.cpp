@@ -711,8 +711,6 @@ TEST_F(ViewDataTest, EachPrivateMessageReachesTheViewsItIsFor)
   EXPECT_TRUE(hub->OnHubMessage(UM_ViewData_PriceUpdate, w, 0));
 }
 
-}  // namespace
-
 TEST_F(ViewDataTest, SideDataRequestsOfAViewAreRoutedAndAGivenConnectionIsKept)
 {
   // A view gives no connection: the trend-index, call-auction and minute buy/sell requests are routed by their
@@ -740,8 +738,6 @@ TEST_F(ViewDataTest, SideDataRequestsOfAViewAreRoutedAndAGivenConnectionIsKept)
   EXPECT_EQ(manager.requests[0].mode, 2);
   EXPECT_EQ(manager.requests[0].commId, 3);
 }
-
-namespace {
 
 // The hub's initialisation gives the keyboard wizard the shortcut table's ten named commands (their codes and
 // names); rebuilding the merchandise entries after a login keeps them.

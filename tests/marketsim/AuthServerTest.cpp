@@ -81,8 +81,6 @@ struct AuthServerFixture : ::testing::Test
 
 const char kPrefix[] = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?><XMLDATA>";
 
-}  // namespace
-
 TEST_F(AuthServerFixture, WritesItsDefaultsWithTheDemoAccount)
 {
   ASSERT_TRUE(server->IsReady());
@@ -129,3 +127,5 @@ TEST_F(AuthServerFixture, LoginHandsOutASessionNumber)
   EXPECT_TRUE(server->CheckSession(id, session));
   EXPECT_FALSE(server->CheckSession(id, session + 1));
 }
+
+}  // namespace

@@ -36,7 +36,10 @@ TEST(BlockTrades, AFewASharesTradeBlocksAboveTheRadarsThresholdsAndTheMinutesSti
     const bool aShare = !m.IsIndex && (m.MarketId == 1 || m.MarketId == 1001 || m.MarketId == 1004 || m.MarketId == 1008);
     aShares += aShare;
     traders += CSyntheticMarket::TradesBlocks(m);
-    if (CSyntheticMarket::TradesBlocks(m)) EXPECT_TRUE(aShare && !CSyntheticMarket::IsMover(m)) << m.Code;
+    if (CSyntheticMarket::TradesBlocks(m))
+    {
+      EXPECT_TRUE(aShare && !CSyntheticMarket::IsMover(m)) << m.Code;
+    }
   }
   EXPECT_GE(traders, 50);
   EXPECT_LE(traders * 10, aShares);
@@ -83,7 +86,10 @@ TEST(BlockTrades, AFewASharesTradeBlocksAboveTheRadarsThresholdsAndTheMinutesSti
       ASSERT_EQ(dayBars.size(), 1u);
       EXPECT_FLOAT_EQ((float)dayVolume, dayBars[0].Volume);
       for (const auto& [hour, count] : hourBlocks) EXPECT_LE(count, 3) << "hour " << hour << " of day " << day;
-      if (c.blocks) EXPECT_EQ(hourBlocks.size(), bars.size() / 60) << "a block in every trading hour of day " << day;
+      if (c.blocks)
+      {
+        EXPECT_EQ(hourBlocks.size(), bars.size() / 60) << "a block in every trading hour of day " << day;
+      }
     }
     if (c.blocks)
       EXPECT_GT(bigShareBlocks, 0) << blocks << " blocks";

@@ -346,7 +346,9 @@ TEST_F(QuoteServerTest, KLineCountBackEndsAtItsTime)
     ASSERT_FALSE(times.empty()) << period;
     for (size_t i = 0; i < times.size(); ++i) {
       EXPECT_LE(times[i], at) << period;
-      if (i > 0) EXPECT_GT(times[i], times[i - 1]) << period;
+      if (i > 0) {
+        EXPECT_GT(times[i], times[i - 1]) << period;
+      }
     }
   }
   // Day and month counts back are the newest bars of the whole history up to that time, bar for bar, whatever span
@@ -376,7 +378,10 @@ TEST_F(QuoteServerTest, KLineCountBackEndsAtItsTime)
   EXPECT_LE(hours.size(), 400u * 4u);
   // The next page, counted back from the oldest bar held, goes further back in time.
   const std::vector<uint32_t> older = ask(3, hours.front() - 1, 9999);
-  if (!older.empty()) EXPECT_LT(older.back(), hours.front());
+  if (!older.empty())
+  {
+    EXPECT_LT(older.back(), hours.front());
+  }
 }
 
 TEST_F(QuoteServerTest, PricesTicksLevel2AndReports)
@@ -909,7 +914,10 @@ TEST_F(QuoteServerTest, MerchandiseRankingOfAllMerchandiseByTheBigOrderTurnover)
     for (size_t i = 0; i < values.size(); ++i)
     {
       EXPECT_GT(values[i], 0) << ranked[i]->Code;
-      if (i > 0) EXPECT_LE(values[i], values[i - 1] * 1.10) << ranked[i]->Code;
+      if (i > 0)
+      {
+        EXPECT_LE(values[i], values[i - 1] * 1.10) << ranked[i]->Code;
+      }
     }
   }
 }
@@ -1217,8 +1225,6 @@ TEST_F(QuoteServerTest, HongKongTicksCarryTradeTypesAndWarrantsListTheirUnderlyi
   delete links[0].pMsg;
 }
 
-}  // namespace
-
 TEST_F(QuoteServerTest, BlockStatisticsOfEveryBlockAndBlockRankings)
 {
   auto client = Login();
@@ -1351,8 +1357,6 @@ TEST_F(QuoteServerTest, BlockOverviewCountsTheHongKongBlocksFromTheirQuotes)
   EXPECT_GT(of(1).amount, 0);
 }
 
-namespace {
-
 // The trade gateway values holdings at the last price: it must be the exact tick price, not the float the quote
 // keeps (20.96f times 1000 shares would be worth 20959.999).
 TEST_F(QuoteServerTest, TradePricesAreExactTickPrices)
@@ -1395,14 +1399,14 @@ TEST_F(QuoteServerTest, HongKongSpecialTradesSetNoNominalPriceHighOrLow)
         for (double price : {(double)q.New, (double)q.High, (double)q.Low})
           EXPECT_TRUE(CTradeAccountBook::IsOnHongKongTickGrid(price)) << m.Code << " " << price;
         // The latest price is that of the automatched trade before it in its minute, whatever the special's.
-        if (automatched > 0 && automatchedMs / 60000 == t.TimeMs / 60000 && automatchedMs < t.TimeMs)
+        if (automatched > 0 && automatchedMs / 60000 == t.TimeMs / 60000 && automatchedMs < t.TimeMs) {
           EXPECT_EQ(q.New, automatched) << m.Code;
+        }
       }
     }
     EXPECT_GT(specials, 0);
   });
 }
-}  // namespace
 
 TEST_F(QuoteServerTest, IndicatorAnswersComeFromTheDayBars)
 {
@@ -1464,3 +1468,5 @@ TEST_F(QuoteServerTest, IndicatorAnswersComeFromTheDayBars)
     EXPECT_NEAR(v[1], mean(closes.size() - 1, 5), near(v[1]));
   }
 }
+
+}  // namespace

@@ -156,8 +156,6 @@ protected:
   std::unique_ptr<CRecordingSink> m_sink;
 };
 
-}  // namespace
-
 TEST_F(PassgateIntegration, LoginFillsTheServiceDirectory)
 {
   const auto e = Login(L"demo", L"demo123");
@@ -498,3 +496,5 @@ TEST_F(PassgateIntegration, ResultFileOnlyWithTheOfflineSetting)
   EXPECT_EQ(m_sink->Last().Kind, CRecordingSink::Success);
   EXPECT_EQ(ServerCount(), 1);
 }
+
+}  // namespace

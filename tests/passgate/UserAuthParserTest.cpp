@@ -25,8 +25,6 @@ struct DirectoryFixture : ::testing::Test
   CUserAuthParser parser;
 };
 
-}  // namespace
-
 // Text capacities in characters of the directory's records; every text keeps a terminating zero.
 static_assert(std::extent_v<decltype(auth::_UserInfo::LoginName)> == 64 &&
               std::extent_v<decltype(auth::_UserInfo::upAd)> == 512 &&
@@ -264,3 +262,5 @@ TEST_F(DirectoryFixture, PointersHandedOutSurviveLaterReplies)
   EXPECT_EQ(ids[2], 2);
   EXPECT_STREQ(text, L"keep me");
 }
+
+}  // namespace

@@ -351,8 +351,6 @@ TEST_F(DataManagerFixture, ConcurrentAnswersKeepEachConnectionsOrderAndStopAtRem
   EXPECT_GE(notify.m_iResponses.load(), kThreads * kPerThread / 2 - kThreads);
 }
 
-}  // namespace
-
 // A K-line request is answered from the store's series at once (an answer queued with its notice) and still goes to
 // the server; kinds the store cannot answer, and an empty store, add nothing.
 TEST_F(DataManagerFixture, KLineRequestsAreAnsweredFromTheStoreFirst)
@@ -419,3 +417,5 @@ TEST_F(DataManagerFixture, KLineRequestsAreAnsweredFromTheStoreFirst)
   EXPECT_EQ(0, offline.RequestData(&req, nodes, CAbsDataManager::ERMRoute, -1));
   EXPECT_EQ(1, offline.GetRespCount());
 }
+
+}  // namespace

@@ -871,8 +871,6 @@ struct CTradeLanguageScope
   CString previousModule;
 };
 
-}  // namespace
-
 TEST_F(DlgTradeBidTest, TitlesAndStandByTextComeFromTheChosenLanguage)
 {
   CTradeLanguageScope language;
@@ -911,3 +909,5 @@ TEST_F(DlgTradeBidTest, TitlesAndStandByTextComeFromTheChosenLanguage)
     EXPECT_EQ(standBy, "<Counter price>") << c.caption;
   }
 }
+
+}  // namespace

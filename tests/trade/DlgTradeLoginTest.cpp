@@ -83,8 +83,6 @@ protected:
   CDlgTradeLogin page;
 };
 
-}  // namespace
-
 TEST_F(DlgTradeLoginTest, ServerListAndValidation)
 {
   ASSERT_TRUE(page.Create(CDlgTradeLogin::IDD, nullptr));
@@ -242,3 +240,5 @@ TEST_F(DlgTradeLoginTest, RendersOffscreen)
   EXPECT_GT(dark, 10);
   EXPECT_EQ(pixels(CDlgTradeLogin::IDC_STATIC_STATUS, CRect(1, 1, 2, 2))[0], corner);
 }
+
+}  // namespace

@@ -211,8 +211,6 @@ protected:
   bool hasDocument = true;
 };
 
-}  // namespace
-
 TEST_F(DlgTradeQueryTest, ListsShowTheStoredRowsInTheirFormats)
 {
   Open();
@@ -719,3 +717,4 @@ TEST_F(DlgTradeQueryTest, RendersEveryPage)
   }
 }
 
+}  // namespace

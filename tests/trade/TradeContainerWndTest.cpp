@@ -200,8 +200,6 @@ protected:
   RecordingBidSink bidSink;
 };
 
-}  // namespace
-
 TEST_F(TradeContainerTest, LoginCompletesAfterTheFiveQueries)
 {
   const T_TradeLoginRecord record = Record();
@@ -542,3 +540,5 @@ TEST_F(TradeContainerReplayTest, AReplyWithErrorMinusOneEndsTheSession)
   EXPECT_EQ(container->GetQueuedEventCount(), 0);            // the reset dropped the rest
   EXPECT_EQ(sink.done, 0);
 }
+
+}  // namespace

@@ -188,8 +188,6 @@ protected:
   CDlgTradeQuery* query = nullptr;
 };
 
-}  // namespace
-
 TEST_F(TradePageLiveTest, TheLoginsRepliesFillThePages)
 {
   LogIn();
@@ -381,3 +379,5 @@ TEST_F(TradePageInitialPasswordTest, TheWarningTheChangeAndTheNextLogin)
   LogIn(L"新密码9");
   EXPECT_EQ(container->MustChangePassword(), 0);
 }
+
+}  // namespace

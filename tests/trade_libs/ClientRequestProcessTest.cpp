@@ -41,8 +41,6 @@ std::string OkBody()
   return TableBody(kStatus, {"0", ""});
 }
 
-}  // namespace
-
 TEST_F(ClientRequestProcessTest, CutsWholePacketsAndKeepsThePart)
 {
   const std::string first = Packet(200, 1, OkBody());
@@ -239,3 +237,5 @@ TEST_F(ClientRequestProcessTest, CloseAnswersEveryPendingRequest)
   EXPECT_EQ(events[0].Text(), "连接已断开");
   EXPECT_EQ(events[1].function, -1);
 }
+
+}  // namespace

@@ -70,8 +70,6 @@ bool HasLog(RecordingProcess& process, const std::string& line)
   return false;
 }
 
-}  // namespace
-
 TEST_F(ConnectionManagerTest, ConnectsSendsAndReports)
 {
   StartBoth();
@@ -275,3 +273,5 @@ TEST(WeftioExports, FactoriesCheckTheirVersion)
   CTempldateHelperCheck<iWeftio> good("Weftio.dll", "GetWeftioObj", 2);
   EXPECT_TRUE(good.Load());
 }
+
+}  // namespace

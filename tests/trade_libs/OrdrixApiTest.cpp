@@ -183,8 +183,6 @@ protected:
   iOrdrixApi* api = nullptr;
 };
 
-}  // namespace
-
 TEST(OrdrixApiExport, OnlyVersionTwo)
 {
   for (int version : {1, 3})
@@ -542,3 +540,5 @@ TEST_F(OrdrixApiTest, SequenceNumbersWrapAfterTheLargest)
   EXPECT_TRUE(spi.WaitReply(1, nullptr));
   manager.Disconnect();
 }
+
+}  // namespace

@@ -120,8 +120,6 @@ protected:
   LoopbackPeer peer;
 };
 
-}  // namespace
-
 TEST_F(SocketClientTest, BytesGoOutWholeAndInOrderThroughFewSmallSlots)
 {
   client->SetBuffers(0, 0, 1024, 0);
@@ -215,3 +213,5 @@ TEST(CommxIocp, StartStopCycle)
   ASSERT_TRUE(loop.Start(1));
   loop.Stop();
 }
+
+}  // namespace

@@ -81,11 +81,17 @@ TEST(TradeAccountBook, OrdersLiveOverRounds)
     for (const char* step = c.steps; *step; ++step)
     {
       if (*step == 'r')
+      {
         book.MatchPending(prices, 20260102, 93100);
+      }
       else if (*step == 'c')
+      {
         EXPECT_EQ(book.Cancel(no), 0) << c.name;
+      }
       else if (*step == 'm')
+      {
         EXPECT_EQ(book.Modify(no, 1000, 25.0, prices, 20260102, 93100), 0) << c.name;
+      }
       seen.push_back(Find(book, no).Status);
     }
     EXPECT_EQ(seen, c.statuses) << c.name;
