@@ -61,18 +61,26 @@ inline void ForBars(int s, int t, Body body)
 }
 
 // The same for a step whose output line is none of its operand lines (every fused step has a line of its
-// own) and whose bars do not depend on each other: the compiler may take several bars at a time.
+// own) and whose bars do not depend on each other: the compiler may take several bars at a time. The promise
+// is gcc's, which builds the program; clang, which builds the engine only into the fuzz targets, has no
+// pragma that makes it without also demanding the vectoriser.
+#if defined(__clang__)
+#define FUSE_BARS_APART
+#else
+#define FUSE_BARS_APART _Pragma("GCC ivdep")
+#endif
 template <class Body>
 inline void ForBarsApart(int s, int t, Body body)
 {
   if (t - s == kFuseBlock) {
-#pragma GCC ivdep
+    FUSE_BARS_APART
     for (int k = 0; k < kFuseBlock; ++k) body(s + k);
   } else {
-#pragma GCC ivdep
+    FUSE_BARS_APART
     for (int i = s; i < t; ++i) body(i);
   }
 }
+#undef FUSE_BARS_APART
 
 // What the planner knows of a stack entry: the step that produced it (through variable or line `via`,
 // -1 for a temporary), or a constant or data id.

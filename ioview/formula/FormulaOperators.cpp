@@ -83,11 +83,11 @@ int CFormularComputeParent::OpNotEqual(const ARRAY_BE* args, ARRAY_BE& result)
 }
 int CFormularComputeParent::OpOr(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  return Compare(*this, args, result, [](float a, float b) { return IsTrue(a) | IsTrue(b); });
+  return Compare(*this, args, result, [](float a, float b) { return (int)IsTrue(a) | (int)IsTrue(b); });
 }
 int CFormularComputeParent::OpAnd(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  return Compare(*this, args, result, [](float a, float b) { return IsTrue(a) & IsTrue(b); });
+  return Compare(*this, args, result, [](float a, float b) { return (int)IsTrue(a) & (int)IsTrue(b); });
 }
 
 
