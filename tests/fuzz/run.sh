@@ -32,8 +32,11 @@ launcher=""
 command -v ccache >/dev/null 2>&1 && launcher="ccache"
 # Shared by every clone of the tree, as the main build's cache is (CMakeLists.txt says how).
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+# The warnings of the main build (CMakeLists.txt), as clang reports them; FUZZ_WERROR=1 (the build sets it for its
+# test entry when it treats warnings as errors, as CI does) makes them errors here too.
 flags=(-std=c++20 -O1 -gline-tables-only -ffile-prefix-map="$root"=. -fno-omit-frame-pointer -I"$root" -fsanitize=address,undefined
-       -fno-sanitize-recover=all -ffp-contract=off -w)
+       -fno-sanitize-recover=all -ffp-contract=off -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if [[ "${FUZZ_WERROR:-0}" == 1 ]]; then flags+=(-Werror); fi
 
 # The codecs (only their own sources: the link libraries' connections are not needed) and what they are
 # made of: the carried message classes and records, the byte stream and the platform core. Trace texts
@@ -73,6 +76,11 @@ note_sources=("$root"/features/userdata/UserNoteCodec.cpp)
 
 export out cxx launcher root
 export flags_str="${flags[*]}"
+# Objects made with other flags (warnings turned into errors, say) are made again.
+if [[ "$(cat "$out/obj/flags" 2>/dev/null)" != "$flags_str" ]]; then
+  rm -f "$out"/obj/*.o "$out"/obj/*.o.d
+  printf '%s' "$flags_str" >"$out/obj/flags"
+fi
 
 all_sources=("${common_sources[@]}" "${linkhub_sources[@]}" "${feedhub_sources[@]}" "${formula_sources[@]}"
              "$root/tests/fuzz/FuzzUnPackOnePack.cpp" "$root/tests/fuzz/FuzzUnPackNewsPack.cpp"
