@@ -23,6 +23,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/KeyRepeatLimiter.h"
 #include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
 #include "platform/gui/CmdUI.h"
 #include "ui/DlgAddToBlock.h"
 #include "ui/DlgMarkManager.h"
