@@ -5,6 +5,7 @@
 
 #include "features/alarms/AlarmCenter.h"
 #include "platform/gui/Beep.h"
+#include "platform/gui/MessageBox.h"
 #include "tests/arbitrage/ArbitrageTestSupport.h"
 
 using namespace arbtest;

@@ -31,6 +31,7 @@
 #include "platform/gui/MessageBox.h"
 #include "ioview/formula/FormulaRunState.h"
 #include "ioview/formula/FormularCompute.h"
+#include "ioview/formula/library/FormularLib.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "common/EtcConfig.h"

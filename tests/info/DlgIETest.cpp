@@ -16,6 +16,7 @@
 #include "tests/common/MarketsimStart.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
+#include "tests/hub/ViewDataTestSupport.h"
 #include "tests/info/InfoTestSupport.h"
 #include "tests/info/WebSim.h"
 #include "tools/marketsim/WebServer.h"

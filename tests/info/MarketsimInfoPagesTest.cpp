@@ -10,6 +10,7 @@
 #include "platform/core/CodePage.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempFolder.h"
+#include "tests/info/InfoTestSupport.h"
 #include "tools/marketsim/AuthConfig.h"
 #include "tools/marketsim/CodeIndexPages.h"
 #include "tools/marketsim/MarketSim.h"

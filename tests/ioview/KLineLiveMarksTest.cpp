@@ -16,6 +16,7 @@
 #include "chart/NodeSequence.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewKLine.h"
+#include "ioview/IoViewShare.h"
 #include "ioview/MerchNodeUserData.h"
 #include "model/Merch.h"
 #include "platform/core/CodePage.h"
