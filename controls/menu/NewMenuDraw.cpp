@@ -104,8 +104,9 @@ void CNewMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
   CNewMenu* measuring = this;
   if (!bar && m_ParentMenu && handle)
     if (CNewMenu* parent = NewMenuOf(m_ParentMenu)) measuring = parent;
-  CMenuTheme* theme = CNewMenuHook::GetCurrentTheme();
-  if (theme && theme->m_pMeasureItem) (measuring->*(theme->m_pMeasureItem))(lpMIS, bar);
+  const CMenuTheme* theme = CNewMenuHook::GetCurrentTheme();
+  const MenuMeasureRoutine measure = theme ? theme->m_pMeasureItem : nullptr;
+  if (measure) (measuring->*measure)(lpMIS, bar);
 }
 
 namespace {
@@ -434,8 +435,9 @@ void CNewMenu::DrawPictureItemBack(LPDRAWITEMSTRUCT lpDIS, BOOL bMenuBar)
 
 BOOL CNewMenu::PaintTitleItem(LPDRAWITEMSTRUCT lpDIS, BOOL)
 {
-  CMenuTheme* theme = CNewMenuHook::GetCurrentTheme();
-  if (theme && theme->m_pDrawTitle) (this->*(theme->m_pDrawTitle))(lpDIS);
+  const CMenuTheme* theme = CNewMenuHook::GetCurrentTheme();
+  const MenuTitleRoutine title = theme ? theme->m_pDrawTitle : nullptr;
+  if (title) (this->*title)(lpDIS);
   return TRUE;
 }
 
