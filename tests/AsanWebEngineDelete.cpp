@@ -52,6 +52,7 @@ bool CalledFromWebEngine(uintptr_t caller)
 }
 
 using SizedDelete = void (*)(void*, std::size_t) noexcept;
+using PlainDelete = void (*)(void*) noexcept;
 
 SizedDelete SanitizerSizedDelete()
 {
@@ -59,10 +60,16 @@ SizedDelete SanitizerSizedDelete()
   return next;
 }
 
+PlainDelete SanitizerPlainDelete()
+{
+  static const PlainDelete next = reinterpret_cast<PlainDelete>(dlsym(RTLD_NEXT, "_ZdlPv"));
+  return next;
+}
+
 }  // namespace
 
 // Weak: a test program that replaces the allocator as a whole (the model tests count their blocks) keeps its own
-// sized delete, which frees without the size anyway.
+// deletes, whose sized one frees without the size anyway.
 __attribute__((weak)) void operator delete(void* p, std::size_t size) noexcept
 {
   const SizedDelete next = SanitizerSizedDelete();
@@ -72,4 +79,11 @@ __attribute__((weak)) void operator delete(void* p, std::size_t size) noexcept
     return;
   }
   next(p, size);
+}
+
+// A program that replaces the sized delete replaces the plain one with it, so the two stay a pair; this one only
+// goes on to the sanitizer's.
+__attribute__((weak)) void operator delete(void* p) noexcept
+{
+  if (const PlainDelete next = SanitizerPlainDelete()) next(p);
 }
