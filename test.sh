@@ -12,7 +12,19 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 jobs="${JOBS:-$(nproc)}"
 
 cmake -S . -B "$build" -G Ninja -DQLNX_SANITIZE="$san" >/dev/null
-cmake --build "$build" -j "$jobs"
+if [[ "${CI:-}" == "true" ]]; then
+  # CI keeps the build free of warnings: a build that printed one fails, its warnings listed at the end. The
+  # compiler cache replays the warnings of the objects it hands back, so a fresh clone shows every one.
+  log="$build/build-output.log"
+  cmake --build "$build" -j "$jobs" 2>&1 | tee "$log"
+  if grep -q 'warning:' "$log"; then
+    echo "test.sh: the build printed $(grep -c 'warning:' "$log") warnings; CI treats them as errors:" >&2
+    grep 'warning:' "$log" | sort -u | head -100 >&2
+    exit 1
+  fi
+else
+  cmake --build "$build" -j "$jobs"
+fi
 
 export QT_QPA_PLATFORM=offscreen TZ=Asia/Shanghai
 # The thread build ignores what happens wholly inside Qt's uninstrumented libraries (the file says why).
