@@ -324,8 +324,13 @@ public:
   void SetHooks(T_ViewDataHooks hooks) { m_Hooks = std::move(hooks); }
   const T_ViewDataHooks& GetHooks() const { return m_Hooks; }
   void SetServiceDispose(auth::iServiceDispose* services) { m_pServiceDispose = services; }
-  // The millisecond clock (timeGetTime); tests set their own.
-  void SetTickSource(std::function<DWORD()> ticks) { m_fnTicks = std::move(ticks); }
+  // The millisecond clock (timeGetTime); tests set their own, also on a running hub: its one reader on another
+  // thread (timer 4) reads it under the clock's lock. UI thread.
+  void SetTickSource(std::function<DWORD()> ticks)
+  {
+    std::lock_guard<std::mutex> lock(m_lockClock);
+    m_fnTicks = std::move(ticks);
+  }
 
   // Runs one private message on the UI thread; false for a message that is not the hub's.
   bool OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam);
