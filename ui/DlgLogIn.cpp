@@ -858,7 +858,7 @@ bool CDlgLogIn::SameRoute(const T_AuthRoute& a, const T_AuthRoute& b)
 
 void CDlgLogIn::AuthenticateAgain()
 {
-  KillAutoLoginTimer();
+  // An auto login that waits goes on once this authentication has listed the trading servers.
   KillAuthLimitTimer();
   ResetBeforeLogin();
   // The client of the earlier authentication may still hold its session: a new one runs this one.
