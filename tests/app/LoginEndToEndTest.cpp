@@ -606,6 +606,50 @@ protected:
     for (const std::string& t : proxy.GetTunnelTargets()) n += t == target ? 1 : 0;
     return n;
   }
+  // How the dialog stood when its first authentication had failed.
+  struct T_FirstFailure
+  {
+    CString status;
+    CString secondLine;
+    bool usable = false;  // 登录, 退出 and 网络配置 take a click
+  };
+  // Starts the application; once the first authentication has failed the user saves the proxy with its right
+  // password in 网络配置, then logs in. The start ends in a working main frame whose authentication went
+  // through the proxy.
+  T_FirstFailure StartAndMendTheProxy(CTestProxyServer& proxy)
+  {
+    std::vector<CString> boxes;
+    platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
+      boxes.push_back(box.text);
+      return IDCANCEL;
+    });
+    T_FirstFailure first;
+    CTavrinApp app;
+    app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
+    CLoginScript user(app.m_pDocument,
+                      {[&](CTavrinDoc& doc, CDlgLogIn& dlg) {
+                         if (!doc.m_pViewData || doc.m_pViewData->m_eLoginState.load() != CViewData::ELSAuthFail)
+                           return false;
+                         first.status = dlg.GetStatusText();
+                         first.secondLine = dlg.GetSecondStatusText();
+                         first.usable = CLoginScript::Enabled(dlg, CDlgLogIn::IDC_LOGIN) &&
+                                        CLoginScript::Enabled(dlg, CDlgLogIn::IDC_CANCEL_QUIT) &&
+                                        CLoginScript::Enabled(dlg, CDlgLogIn::IDC_NETWORK);
+                         CLoginScript::SaveSocks5Proxy(dlg, proxy.Port(), QStringLiteral("pu"), QStringLiteral("right-pw"));
+                         return true;
+                       },
+                       CLoginScript::LogInAsDemo()});
+    const BOOL started = app.InitInstance();
+    platform::SetMessageBoxHook(nullptr);
+    for (const CString& box : boxes) ADD_FAILURE() << "message box: " << platform::WideToUtf8(box.GetString());
+    EXPECT_TRUE(started) << user.LastSeen();
+    if (started) {
+      EXPECT_EQ(TunnelsTo(proxy, m_strAuthThroughProxy), 1) << "the authentication went through the proxy";
+      ExpectWorkingMainFrame(app);
+    }
+    EXPECT_EQ(app.ExitInstance(), 0);
+    return first;
+  }
   // The main frame of a finished start: shown, the hub's owner, every market synchronised, a price in.
   static void ExpectWorkingMainFrame(CTavrinApp& app)
   {
@@ -682,40 +726,13 @@ TEST_F(LoginRecoveryTest, AProxySavedAfterTheDialogOpenedCarriesTheAuthenticatio
 {
   CTestProxyServer proxy(CTestProxyServer::kSocks5, "pu", "right-pw");
   AuthenticationOnlyThroughTheProxy(proxy);
-  std::vector<CString> boxes;
-  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
-    boxes.push_back(box.text);
-    return IDCANCEL;
-  });
-  CString failure, secondLine;
-  bool usableAfterFailure = false;
-  CTavrinApp app;
-  app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
-  CLoginScript user(app.m_pDocument,
-                    {[&](CTavrinDoc& doc, CDlgLogIn& dlg) {
-                       // The direct authentication fails: the dialog is usable, the network settings included.
-                       if (!doc.m_pViewData || doc.m_pViewData->m_eLoginState.load() != CViewData::ELSAuthFail) return false;
-                       failure = dlg.GetStatusText();
-                       secondLine = dlg.GetSecondStatusText();
-                       usableAfterFailure = CLoginScript::Enabled(dlg, CDlgLogIn::IDC_LOGIN) &&
-                                            CLoginScript::Enabled(dlg, CDlgLogIn::IDC_CANCEL_QUIT) &&
-                                            CLoginScript::Enabled(dlg, CDlgLogIn::IDC_NETWORK);
-                       CLoginScript::SaveSocks5Proxy(dlg, proxy.Port(), QStringLiteral("pu"), QStringLiteral("right-pw"));
-                       return true;
-                     },
-                     CLoginScript::LogInAsDemo()});
-  const BOOL started = app.InitInstance();
-  platform::SetMessageBoxHook(nullptr);
-  for (const CString& box : boxes) ADD_FAILURE() << "message box: " << platform::WideToUtf8(box.GetString());
-  ASSERT_TRUE(started) << user.LastSeen();
-  EXPECT_EQ(failure, L"连接到认证服务器失败!");
-  EXPECT_EQ(secondLine, L"认证失败，请检查网络设置后重试");
-  EXPECT_TRUE(usableAfterFailure);
-  EXPECT_EQ(TunnelsTo(proxy, m_strAuthThroughProxy), 1) << "the authentication went through the proxy";
+  const T_FirstFailure first = StartAndMendTheProxy(proxy);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(first.status, L"连接到认证服务器失败!");
+  EXPECT_EQ(first.secondLine, L"认证失败，请检查网络设置后重试");
+  EXPECT_TRUE(first.usable);
   EXPECT_GE(TunnelsTo(proxy, m_strHost + ":8008") + TunnelsTo(proxy, m_strHost + ":8018"), 1)
-      << "so did the quote links";
-  ExpectWorkingMainFrame(app);
-  EXPECT_EQ(app.ExitInstance(), 0);
+      << "the quote links went through the proxy too";
 }
 
 // The proxy saved at start has a wrong password: the refusal names the proxy at once and the dialog stays usable.
@@ -725,45 +742,16 @@ TEST_F(LoginRecoveryTest, AWrongProxyPasswordCorrectedInTheSameRunEndsInTheMainF
 {
   CTestProxyServer proxy(CTestProxyServer::kSocks5, "pu", "right-pw");
   AuthenticationOnlyThroughTheProxy(proxy);
-  T_ProxySettings saved;
-  saved.iProxyType = 3;  // SOCKS5 in the files' numbering
-  saved.StrAddress = L"127.0.0.1";
-  saved.iPort = proxy.Port();
-  saved.StrUser = L"pu";
-  saved.StrPassword = L"wrong-pw";
-  ASSERT_EQ(CLoginFiles::WriteProxyInfo(CLoginFiles::GetProxyInfoPath(L"demo"), saved, 1), 1);
-  std::vector<CString> boxes;
-  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
-    boxes.push_back(box.text);
-    return IDCANCEL;
-  });
-  CString refusal, secondLine;
-  bool usable = false;
-  CTavrinApp app;
-  app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
-  CLoginScript user(app.m_pDocument,
-                    {[&](CTavrinDoc& doc, CDlgLogIn& dlg) {
-                       if (!doc.m_pViewData || doc.m_pViewData->m_eLoginState.load() != CViewData::ELSAuthFail) return false;
-                       refusal = dlg.GetStatusText();
-                       secondLine = dlg.GetSecondStatusText();
-                       usable = CLoginScript::Enabled(dlg, CDlgLogIn::IDC_LOGIN) &&
-                                CLoginScript::Enabled(dlg, CDlgLogIn::IDC_CANCEL_QUIT) &&
-                                CLoginScript::Enabled(dlg, CDlgLogIn::IDC_NETWORK);
-                       CLoginScript::SaveSocks5Proxy(dlg, proxy.Port(), QStringLiteral("pu"), QStringLiteral("right-pw"));
-                       return true;
-                     },
-                     CLoginScript::LogInAsDemo()});
-  const BOOL started = app.InitInstance();
-  platform::SetMessageBoxHook(nullptr);
-  for (const CString& box : boxes) ADD_FAILURE() << "message box: " << platform::WideToUtf8(box.GetString());
-  ASSERT_TRUE(started) << user.LastSeen();
-  EXPECT_EQ(refusal, L"连接失败到代理服务器失败!");
-  EXPECT_EQ(secondLine, L"认证失败，请检查网络设置后重试");
-  EXPECT_TRUE(usable);
+  // SOCKS5 is 3 in the files' numbering.
+  ASSERT_EQ(CLoginFiles::WriteProxyInfo(CLoginFiles::GetProxyInfoPath(L"demo"),
+                                        T_ProxySettings{3, L"127.0.0.1", proxy.Port(), L"pu", L"wrong-pw"}, 1),
+            1);
+  const T_FirstFailure first = StartAndMendTheProxy(proxy);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(first.status, L"连接失败到代理服务器失败!");
+  EXPECT_EQ(first.secondLine, L"认证失败，请检查网络设置后重试");
+  EXPECT_TRUE(first.usable);
   EXPECT_EQ(proxy.GetLastPassword(), "right-pw");
-  EXPECT_EQ(TunnelsTo(proxy, m_strAuthThroughProxy), 1);
-  ExpectWorkingMainFrame(app);
-  EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 }  // namespace

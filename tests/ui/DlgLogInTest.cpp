@@ -486,17 +486,22 @@ TEST_F(DlgLogInTest, ErrorsFromTheServiceAndFailedClientsEndTheAuthenticationAtO
   EXPECT_EQ(m_services.state, 3);
 }
 
+// The services of a system configuration with a text for the second status line after a failed authentication.
+struct LoginErrorServices : FakeServices
+{
+  explicit LoginErrorServices(const wchar_t* text) : text(text) {}
+  T_LoginConfig GetLoginConfig() override
+  {
+    T_LoginConfig config = FakeServices::GetLoginConfig();
+    config.m_StrLoginError = text;
+    return config;
+  }
+  const wchar_t* text;
+};
+
 TEST_F(DlgLogInTest, TheConfiguredLoginErrorTextGoesToTheSecondStatusLine)
 {
-  struct Services : FakeServices
-  {
-    T_LoginConfig GetLoginConfig() override
-    {
-      T_LoginConfig config = FakeServices::GetLoginConfig();
-      config.m_StrLoginError = L"请联系客服";
-      return config;
-    }
-  } services;
+  LoginErrorServices services(L"请联系客服");
   m_dialog = std::make_unique<CDlgLogIn>(&m_observer, nullptr, &services);
   ASSERT_TRUE(m_dialog->Create(CDlgLogIn::IDD, nullptr));
   EXPECT_EQ(m_dialog->GetSecondStatusText(), L"");
@@ -889,15 +894,7 @@ TEST_F(DlgLogInTest, SavedNetworkSettingsAuthenticateAgainWhenTheyChangeTheRoute
 // straight to the trading login.
 TEST_F(DlgLogInTest, AFailureOfTheLinksAfterTheAuthenticationIsNoAuthenticationError)
 {
-  struct Services : FakeServices
-  {
-    T_LoginConfig GetLoginConfig() override
-    {
-      T_LoginConfig config = FakeServices::GetLoginConfig();
-      config.m_StrLoginError = L"认证失败，请检查网络设置后重试";
-      return config;
-    }
-  } services;
+  LoginErrorServices services(L"认证失败，请检查网络设置后重试");
   m_dialog = std::make_unique<CDlgLogIn>(&m_observer, nullptr, &services);
   ASSERT_TRUE(m_dialog->Create(CDlgLogIn::IDD, nullptr));
   CDlgLogIn& dlg = *m_dialog;
