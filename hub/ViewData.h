@@ -394,9 +394,6 @@ public:
   // The login's time limits (timers 5, 6 and 7) hold while the user reads a message box: the box's nested
   // loop keeps their timers running while the login itself cannot move on.
   static bool IsLoginClockHeld();
-  // Login resets so far (ResetLogin): a step of the login that calls out (a hook may show a box) and finds
-  // the count changed on its return does not go on with a login that is gone.
-  int GetLoginResetCount() const { return m_iLoginResets; }
   // The login dialog's number of markets plus 5 (its counter's upper bound).
   int GetProgressRange() const { return m_iProgressRange; }
   void OnQuoteServerConnected(long commId);
@@ -768,6 +765,8 @@ private:
   // The tick of the login's last sign of life from the quote links (its authentication sent, an answer
   // pumped); timer 7 runs from the authentication to the end of the login.
   DWORD m_dwLoginLastHeard = 0;
+  // Login resets so far (ResetLogin): a step of the login that calls out (a hook may show a box) and finds
+  // the count changed on its return does not go on with a login that is gone.
   int m_iLoginResets = 0;
   std::vector<auth::_ServerInfo> m_aUnconnectedServers;
   int m_iQuoteServersStarted = 0;  // quote servers handed to the links by the second pass
