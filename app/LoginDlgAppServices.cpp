@@ -93,6 +93,12 @@ bool CLoginDlgAppServices::IsFirstAuthPass()
   return doc && doc->m_pViewData ? doc->m_pViewData->IsFirstAuthPass() : true;
 }
 
+void CLoginDlgAppServices::RearmFirstAuthPass()
+{
+  CTavrinDoc* doc = Doc();
+  if (doc && doc->m_pViewData) doc->m_pViewData->RearmFirstAuthPass();
+}
+
 int CLoginDlgAppServices::GetLoginProgressBound()
 {
   CTavrinDoc* doc = Doc();

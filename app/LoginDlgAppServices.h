@@ -31,6 +31,7 @@ public:
   void ProcessAuthResult() override;
   void ResetLogin() override;
   bool IsFirstAuthPass() override;
+  void RearmFirstAuthPass() override;
   int GetLoginProgressBound() override;
   void OnHubMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

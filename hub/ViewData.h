@@ -324,8 +324,13 @@ public:
   void SetHooks(T_ViewDataHooks hooks) { m_Hooks = std::move(hooks); }
   const T_ViewDataHooks& GetHooks() const { return m_Hooks; }
   void SetServiceDispose(auth::iServiceDispose* services) { m_pServiceDispose = services; }
-  // The millisecond clock (timeGetTime); tests set their own.
-  void SetTickSource(std::function<DWORD()> ticks) { m_fnTicks = std::move(ticks); }
+  // The millisecond clock (timeGetTime); tests set their own, also on a running hub: its one reader on another
+  // thread (timer 4) reads it under the clock's lock. UI thread.
+  void SetTickSource(std::function<DWORD()> ticks)
+  {
+    std::lock_guard<std::mutex> lock(m_lockClock);
+    m_fnTicks = std::move(ticks);
+  }
 
   // Runs one private message on the UI thread; false for a message that is not the hub's.
   bool OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -383,6 +388,12 @@ public:
   // (it starts the quote and news links).
   void ProcessAuthResult();
   bool IsFirstAuthPass() const { return m_bFirstAuthPass; }
+  // An authentication started again before the login (other network settings saved in the login dialog):
+  // its result is a first pass again, which lists the trading servers instead of starting the links.
+  void RearmFirstAuthPass() { m_bFirstAuthPass = true; }
+  // The login's time limits (timers 5, 6 and 7) hold while the user reads a message box: the box's nested
+  // loop keeps their timers running while the login itself cannot move on.
+  static bool IsLoginClockHeld();
   // The login dialog's number of markets plus 5 (its counter's upper bound).
   int GetProgressRange() const { return m_iProgressRange; }
   void OnQuoteServerConnected(long commId);
@@ -754,6 +765,9 @@ private:
   // The tick of the login's last sign of life from the quote links (its authentication sent, an answer
   // pumped); timer 7 runs from the authentication to the end of the login.
   DWORD m_dwLoginLastHeard = 0;
+  // Login resets so far (ResetLogin): a step of the login that calls out (a hook may show a box) and finds
+  // the count changed on its return does not go on with a login that is gone.
+  int m_iLoginResets = 0;
   std::vector<auth::_ServerInfo> m_aUnconnectedServers;
   int m_iQuoteServersStarted = 0;  // quote servers handed to the links by the second pass
   unsigned long m_ulPrimaryQuotePort = kPrimaryQuotePort;

@@ -16,6 +16,7 @@
 #include "model/Merch.h"
 #include "model/MmiCommSession.h"
 #include "platform/core/FileSystem.h"
+#include "platform/gui/MessageBox.h"
 
 namespace {
 
@@ -350,9 +351,14 @@ int CViewData::OnQuoteServerConnectDone(long commId)
   return 0;
 }
 
+bool CViewData::IsLoginClockHeld()
+{
+  return platform::IsMessageBoxOpen();
+}
+
 void CViewData::OnConnectWatchdog()
 {
-  if (!m_bRankingPending)
+  if (!m_bRankingPending || IsLoginClockHeld())
     return;
   if (m_iConnectWatchTicks.fetch_add(1) + 1 >= kConnectWatchTicks)
     EndQuoteServerConnect(OnQuoteServerConnectDone(-1));
@@ -604,6 +610,12 @@ void CViewData::OnLoginWatch()
     KillTimer(KTimerIdLoginWatch);
     return;
   }
+  // The quiet time of a login held by a box the user reads starts again when the box closes.
+  if (IsLoginClockHeld())
+  {
+    m_dwLoginLastHeard = Ticks();
+    return;
+  }
   if (Ticks() - m_dwLoginLastHeard < kLoginQuietMs)
     return;
   KillTimer(KTimerIdLoginWatch);
@@ -770,6 +782,7 @@ void CViewData::OnReauthenticated()
 
 void CViewData::ResetLogin()
 {
+  ++m_iLoginResets;
   m_eLoginState.store(ELSNotLogin);
   KillTimer(KTimerIdConnectWatch);
   KillTimer(KTimerIdLoginWatch);

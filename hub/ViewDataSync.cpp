@@ -206,10 +206,18 @@ bool CViewData::AllMarketsAnswered(int& kinds) const
 
 void CViewData::StartBlockListSync()
 {
+  // The hooks load the user's groups, whose damaged file is told in a box: while the user reads it the
+  // login may have been reset (a lost server), and then this step ends with it.
+  const int resets = m_iLoginResets;
   if (m_Hooks.SendBlockListRequest)
     m_Hooks.SendBlockListRequest();
-  if (m_Hooks.OnMarketsInitialised)
+  if (m_Hooks.OnMarketsInitialised && resets == m_iLoginResets)
     m_Hooks.OnMarketsInitialised();
+  if (resets != m_iLoginResets)
+  {
+    PostTraceText(L"同步板块列表前登录已重置, 不再继续");
+    return;
+  }
   if (m_Hooks.LoginDialogExists && m_Hooks.LoginDialogExists())
   {
     if (m_Hooks.ShowLoginStatus)
@@ -244,6 +252,10 @@ void CViewData::OnRespLogicBlockFile(const CMmiCommBase* answer)
 
 void CViewData::OnBlockListTimeout()
 {
+  // Timer 6 comes again while the user reads a box.
+  if (IsLoginClockHeld())
+    return;
+  KillTimer(KTimerIdBlockList);
   if (m_Hooks.EndBlockListWait)
     m_Hooks.EndBlockListWait();
   if (m_Hooks.LoginDialogExists && m_Hooks.LoginDialogExists() && m_Hooks.LoadLocalBlockFile)

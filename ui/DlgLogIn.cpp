@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <cwchar>
 
 #include "common/DebugLog.h"
@@ -354,10 +355,15 @@ void CDlgLogIn::CreateControls()
                    CRect(m_sizeSkin.cx - 96, m_sizeSkin.cy - 52, m_sizeSkin.cx - 12, m_sizeSkin.cy - 26), this, IDC_NETWORK);
   // The two main buttons are picture buttons: a light face, and the blue face with white text while they
   // have the focus or the pointer rests on them.
+  // Their captions are dark while they take a click: the pictures' grey would read as a button that is off,
+  // whose caption is drawn lighter.
+  T_ImageButtonText caption = c.login.GetTextInfo();
+  caption.clrNormal = RGB(40, 60, 90);
   for (CImageButton* b : {&c.login, &c.cancel}) {
-    CString caption;
-    b->GetWindowText(caption);
-    b->SetButtonInfo(m_hWnd, b->GetDlgCtrlID(), caption, IDP_LOGIN_BUTTON, IDP_LOGIN_BUTTON_ACTIVE, IDP_LOGIN_BUTTON_ACTIVE);
+    CString text;
+    b->GetWindowText(text);
+    b->SetTextInfo(caption);
+    b->SetButtonInfo(m_hWnd, b->GetDlgCtrlID(), text, IDP_LOGIN_BUTTON, IDP_LOGIN_BUTTON_ACTIVE, IDP_LOGIN_BUTTON_ACTIVE);
   }
   const QString secondary = QStringLiteral(
       "QPushButton { color: rgb(40, 60, 90); background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white,"
@@ -456,6 +462,9 @@ int CDlgLogIn::StartAuthentication(int n)
 
   m_pServices->SetLoginFlags(m_bAutoLogin, m_bManualChoice);
   const bool useProxy = TakeSavedProxy();
+  // Every authentication of the dialog comes before the login: its result lists the trading servers.
+  m_pServices->RearmFirstAuthPass();
+  m_bAuthValid = false;
   SetStatusText(TextStatusAuthenticating());
   SetSecondStatus(CString());
 
@@ -490,6 +499,7 @@ int CDlgLogIn::StartAuthentication(int n)
   // The hub takes the client's report only in state 1: set before the login starts, or a reply that comes
   // back at once (the worker does not wait for this thread) would find the old state and be lost.
   m_pServices->SetLoginState(CViewData::ELSAuthing);
+  m_bAuthPending = true;
   client->StartLogin();
   log->Write(L"开始认证 - 已调用认证");
   m_bAuthLimitTimer = SetTimer(KTimerIdAuthLimit, KTimerPeriodAuthLimit) != 0;
@@ -525,6 +535,8 @@ LRESULT CDlgLogIn::OnAuthResult(WPARAM, LPARAM)
   m_pServices->SetDefaultWorkspaceIndex(m_iDefaultWorkspace);
   SetStatusText(CString());
   if (m_pServices->IsFirstAuthPass()) {
+    m_bAuthPending = false;
+    m_bAuthValid = true;
     T_Controls& c = *m_pControls;
     c.cancel.SetWindowText(L"退出");
     EnableLoginControls(TRUE);
@@ -572,11 +584,17 @@ LRESULT CDlgLogIn::OnAuthFailed(WPARAM wParam, LPARAM lParam)
 void CDlgLogIn::OnAuthenticationFailed(const CString& message, int code)
 {
   m_bLoginAfterAuth = false;
+  // A failure of the login after its authentication (the hub's quote links) is no authentication error: it
+  // neither names the network settings on the second line nor tries the next authentication server, and the
+  // authentication still holds for the next 登录.
+  const bool authentication = m_bAuthPending;
+  m_bAuthPending = false;
   CDebugLog::Instance()->Write(L"认证失败 - %d:%s", code, message);
-  if (!m_StrLoginError.IsEmpty()) SetSecondStatus(m_StrLoginError);
+  if (authentication) m_bAuthValid = false;
+  SetSecondStatus(authentication ? m_StrLoginError : CString());
   SetStatusText(message);
   bool failed = true;
-  if (code == 1) failed = StartAuthentication(-1) == 0;
+  if (code == 1 && authentication) failed = StartAuthentication(-1) == 0;
   if (failed) {
     m_pServices->SetLoginState(CViewData::ELSAuthFail);
     UpdateControlsForState(CViewData::ELSAuthFail);
@@ -763,9 +781,9 @@ void CDlgLogIn::OnLogin()
     ::MessageBox(m_hWnd, TextEmptyAccount(), TextPrompt(), MB_OK);
     return;
   }
-  if (m_aTradeServers.empty() && m_pServices->GetLoginState() != CViewData::ELSAuthing) {
-    // No authentication has brought the trading servers (it failed, for example through a proxy that was
-    // corrected since): authenticate again with the saved settings, then log in.
+  if (!m_bAuthValid && !m_bAuthPending) {
+    // No authentication holds for the settings saved now (it failed, for example through a proxy that was
+    // corrected since): authenticate again with them, then log in.
     m_iKeepClient = 0;
     m_bLoginAfterAuth = StartAuthentication(0) != 0;
     if (m_bLoginAfterAuth) return;
@@ -797,6 +815,7 @@ void CDlgLogIn::OnNetworkSettings()
     ::MessageBox(m_hWnd, TextServerInfoError(), m_StrAppName, MB_ICONEXCLAMATION);
     return;
   }
+  const T_AuthRoute before = CurrentAuthRoute();
   const BOOL proxyRead = LoadProxyInfo();
   m_pServices->SetRankingAutoMode(0);
   const INT_PTR result =
@@ -806,6 +825,48 @@ void CDlgLogIn::OnNetworkSettings()
     m_aAuthServers.Add(m_DefaultHost);
   }
   m_pServices->SetRankingAutoMode(m_bManualChoice);
+  // Saved settings are the ones the next steps go through: the authentication runs again through a changed
+  // proxy or server list, and after an authentication that failed, so the message says what the new route
+  // meets and 登录 has its trading servers.
+  if (result == IDOK && m_bEngines && m_pServices->HasHub() &&
+      (!m_bAuthValid || !SameRoute(before, CurrentAuthRoute())))
+    AuthenticateAgain();
+}
+
+CDlgLogIn::T_AuthRoute CDlgLogIn::CurrentAuthRoute()
+{
+  T_AuthRoute route;
+  const BOOL read = LoadProxyInfo();
+  route.bProxy = read && m_iUseProxy != 0 && m_Proxy.iProxyType >= 1 && m_Proxy.iProxyType <= 3;
+  if (route.bProxy) route.proxy = m_Proxy;
+  for (INT_PTR i = 0; i < m_aAuthServers.GetSize(); ++i) route.servers.push_back(m_aAuthServers[i]);
+  return route;
+}
+
+bool CDlgLogIn::SameRoute(const T_AuthRoute& a, const T_AuthRoute& b)
+{
+  const auto sameProxy = [](const T_ProxySettings& x, const T_ProxySettings& y) {
+    return x.iProxyType == y.iProxyType && x.StrAddress == y.StrAddress && x.iPort == y.iPort &&
+           x.StrUser == y.StrUser && x.StrPassword == y.StrPassword;
+  };
+  const auto sameServer = [](const T_HostInfo& x, const T_HostInfo& y) {
+    return x.StrAddress == y.StrAddress && x.iPort == y.iPort && x.iNetType == y.iNetType;
+  };
+  return a.bProxy == b.bProxy && (!a.bProxy || sameProxy(a.proxy, b.proxy)) &&
+         std::equal(a.servers.begin(), a.servers.end(), b.servers.begin(), b.servers.end(), sameServer);
+}
+
+void CDlgLogIn::AuthenticateAgain()
+{
+  // An auto login that waits goes on once this authentication has listed the trading servers.
+  KillAuthLimitTimer();
+  ResetBeforeLogin();
+  // The client of the earlier authentication may still hold its session: a new one runs this one.
+  m_iKeepClient = 0;
+  if (StartAuthentication(0) == 0) {
+    m_pServices->SetLoginState(CViewData::ELSAuthFail);
+    UpdateControlsForState(CViewData::ELSAuthFail);
+  }
 }
 
 void CDlgLogIn::OnSavePasswordClicked()
@@ -862,7 +923,19 @@ void CDlgLogIn::OnAccountSelChange()
     account.GetWindowText(m_StrAccount);
   FillFromSavedUser(m_StrAccount);
   UpdateData(FALSE);
-  if (m_bAutoLogin && !m_uAutoLoginTimer) m_uAutoLoginTimer = SetTimer(KTimerIdAutoLogin, KTimerPeriodAutoLogin);
+  if (CanLogInByItself() && !m_uAutoLoginTimer) m_uAutoLoginTimer = SetTimer(KTimerIdAutoLogin, KTimerPeriodAutoLogin);
+}
+
+bool CDlgLogIn::CanLogInByItself()
+{
+  if (!m_pControls) return false;
+  // An account saved with 自动登录 but without its password (not kept, or no longer readable) waits for the
+  // user to type it: pressed by itself, 登录 would only say that the password is empty. The controls are read
+  // as they stand, leaving the dialog's data (the account completion compares with it) alone.
+  CString account, password;
+  m_pControls->account.GetWindowText(account);
+  m_pControls->password.GetWindowText(password);
+  return GetButtonCheck(IDC_AUTO_LOGIN) == BST_CHECKED && !account.IsEmpty() && !password.IsEmpty();
 }
 
 void CDlgLogIn::FillFromSavedUser(const CString& name)
@@ -952,11 +1025,14 @@ void CDlgLogIn::OnTimer(UINT_PTR nIDEvent)
     return;
   }
   if (nIDEvent == (UINT_PTR)KTimerIdAuthLimit) {
-    if (m_bAuthLimitTimer) OnAuthLimitReached();
+    // Held while the user reads a box: the limit comes round again.
+    if (m_bAuthLimitTimer && !CViewData::IsLoginClockHeld()) OnAuthLimitReached();
     return;
   }
   if (m_uAutoLoginTimer && nIDEvent == m_uAutoLoginTimer) {
-    if (m_bAutoLogin && !m_aTradeServers.empty()) {
+    if (!CanLogInByItself()) {
+      KillAutoLoginTimer();
+    } else if (m_bAuthValid && !m_aTradeServers.empty()) {
       KillAutoLoginTimer();
       PostMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN, BN_CLICKED), 0);
     }

@@ -113,6 +113,9 @@ public:
   const std::vector<T_TradeServerEntry>& GetTradeServers() const { return m_aTradeServers; }
   bool IsAutoLoginTimerRunning() const { return m_uAutoLoginTimer != 0; }
   bool IsAuthLimitTimerRunning() const { return m_bAuthLimitTimer; }
+  // The last authentication succeeded with the network settings saved since: 登录 goes to the trading login
+  // at once (otherwise it authenticates again first).
+  bool IsAuthenticated() const { return m_bAuthValid; }
 
   BOOL OnInitDialog() override;
   BOOL UpdateData(BOOL bSaveAndValidate = TRUE) override;
@@ -157,6 +160,19 @@ private:
   void RememberEditSelection();
   void RemoveAccountAt(int row);
   void KillAutoLoginTimer();
+  // Auto login presses 登录 only for an account whose password is there (a saved one, or typed).
+  bool CanLogInByItself();
+  // What an authentication started now would go through: the saved proxy (or none) and the servers.
+  struct T_AuthRoute
+  {
+    bool bProxy = false;
+    T_ProxySettings proxy;
+    std::vector<T_HostInfo> servers;
+  };
+  T_AuthRoute CurrentAuthRoute();
+  static bool SameRoute(const T_AuthRoute& a, const T_AuthRoute& b);
+  // Authenticates again from the first server with the saved settings, on a new client.
+  void AuthenticateAgain();
   void KillAuthLimitTimer();
   void OnAuthLimitReached();
   // An authentication that ended without success: status texts, the next server for code 1, else the
@@ -199,6 +215,10 @@ private:
   // 登录 was pressed while no authentication had succeeded: it authenticated again first and logs in when
   // the answer has brought the trading servers.
   bool m_bLoginAfterAuth = false;
+  // An authentication the dialog started has not been answered yet (by its first pass or a failure): a
+  // failure that comes meanwhile is the authentication's, any later one is the login's (the hub's links).
+  bool m_bAuthPending = false;
+  bool m_bAuthValid = false;
 
   int m_iNextAuthServer = 0;
   int m_iLastAuthServer = -1;

@@ -63,6 +63,9 @@ public:
   virtual void ResetLogin() {}
   // The hub's first-pass flag: set until the first authentication result was handled.
   virtual bool IsFirstAuthPass() { return true; }
+  // Sets it again: the authentication the dialog starts now (other network settings) lists the trading
+  // servers again instead of starting the links.
+  virtual void RearmFirstAuthPass() {}
   // Number of markets + 5, computed in the first pass.
   virtual int GetLoginProgressBound() { return 0; }
   // Hands a private message of the hub back to it.

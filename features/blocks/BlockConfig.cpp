@@ -416,7 +416,11 @@ std::unique_ptr<CBlockConfig> CBlockConfig::s_pInstance;
 
 CBlockConfig* CBlockConfig::Instance()
 {
-  if (!s_pInstance) s_pInstance = std::make_unique<CBlockConfig>(CUserBlockManager::Instance());
+  if (s_pInstance) return s_pInstance.get();
+  // The user's store first: loading it may tell of a damaged file in a box, whose loop may ask for the
+  // configuration again; that one is then kept instead of being replaced by a second.
+  CUserBlockManager* users = CUserBlockManager::Instance();
+  if (!s_pInstance) s_pInstance = std::make_unique<CBlockConfig>(users);
   return s_pInstance.get();
 }
 

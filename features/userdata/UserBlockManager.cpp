@@ -458,13 +458,13 @@ const char* CUserBlockManager::BuiltInDefaultText()
 
 CUserBlockManager* CUserBlockManager::Instance()
 {
-  if (!s_pInstance) {
-    s_pInstance = std::make_unique<CUserBlockManager>();
-    // Before the login there is no user's folder: the store stays empty until InitForUser.
-    if (GetLoggedInAccountName().IsEmpty()) return s_pInstance.get();
+  if (!s_pInstance) s_pInstance = std::make_unique<CUserBlockManager>();
+  // Before the login there is no user's folder: the store stays empty and holds no file. Its first use once
+  // the user is known (the login's block-list step) loads the user's file; SetFile comes first, so a use
+  // while that load tells of a damaged file does not load it again.
+  if (s_pInstance->GetFile().IsEmpty() && !GetLoggedInAccountName().IsEmpty())
     s_pInstance->LoadUserFile(CString(platform::Utf8ToWide(GetUserBlocksXmlPath())),
                               CString(platform::Utf8ToWide(GetDefaultUserBlocksXmlPath())));
-  }
   return s_pInstance.get();
 }
 

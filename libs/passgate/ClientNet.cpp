@@ -16,6 +16,11 @@
 
 namespace {
 
+// The login's failure texts of the first hop: the authentication server (directly, or behind a proxy that
+// could not reach it) and the proxy itself.
+const wchar_t kServerConnectFailed[] = L"连接到认证服务器失败!";
+const wchar_t kProxyFailed[] = L"连接失败到代理服务器失败!";
+
 // Dumps of requests and replies are written only while tracing is on, and never hold a credential.
 void DumpIfTracing(const char* file, std::string_view xml)
 {
@@ -305,7 +310,7 @@ bool CClientNet::Handshake(SessionRun& run)
   proxy.SetSocket(&run.Socket);
   if (proxy.StartHandshake() != 0)
   {
-    FailStep(run, L"连接失败到代理服务器失败!");
+    FailStep(run, kProxyFailed);
     return false;
   }
   std::string collected;
@@ -315,7 +320,7 @@ bool CClientNet::Handshake(SessionRun& run)
     const int n = run.Stop ? -1 : run.Socket.RecvOnce(chunk, sizeof(chunk));
     if (n <= 0)
     {
-      FailStep(run, L"连接失败到代理服务器失败!");
+      FailStep(run, kProxyFailed);
       return false;
     }
     collected.append(chunk, (size_t)n);
@@ -325,9 +330,10 @@ bool CClientNet::Handshake(SessionRun& run)
     case 3: collected.clear(); break;
     case 1: break;
     default:
-      // The refusal is known now: reported at once instead of leaving the login to its time limit.
+      // The refusal is known now: reported at once instead of leaving the login to its time limit, naming the
+      // hop that failed (the proxy, or the authentication server it could not reach).
       PostTraceText(L"~~~A proxy handshake refused");
-      FailStep(run, proxy.CredentialsRefused() ? L"代理服务器拒绝了代理用户名或密码!" : L"代理服务器拒绝了连接请求!");
+      FailStep(run, proxy.TargetRefused() ? kServerConnectFailed : kProxyFailed);
       return false;
     }
   }
@@ -343,7 +349,8 @@ void CClientNet::Run(SessionRun& run)
   if (!ok)
   {
     PostTraceText(L"~~~A connect to %s:%d failed", passgate::GbkToWide(host), (int)port);
-    FailStep(run, L"连接到认证服务器失败!");
+    // Through a proxy the first hop is the proxy.
+    FailStep(run, run.Proxy ? kProxyFailed : kServerConnectFailed);
   }
   if (ok && run.Proxy)
     ok = Handshake(run);

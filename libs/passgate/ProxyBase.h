@@ -28,8 +28,11 @@ public:
   virtual int StartHandshake() { return 0; }
   virtual int OnHandshakeData(const uint8_t* data, int length) { return 0; }
   virtual std::unique_ptr<ProxyBase> Clone() const { return std::unique_ptr<ProxyBase>(new ProxyBase(*this)); }
-  // After a handshake result of -1: whether the proxy refused the user name or password given to it.
-  virtual bool CredentialsRefused() const { return false; }
+  // After a handshake result of -1: whether the proxy itself was reached and answered as it should, and only
+  // could not open the tunnel to the target (SOCKS4 5B, a SOCKS5 network or connection failure, HTTP 502 to
+  // 504). Any other -1 (credentials refused, a refusal of the proxy's own rules, a reply of another kind) is
+  // the proxy's: the session names the hop that failed.
+  virtual bool TargetRefused() const { return false; }
 
   // Set by the session before each use.
   void SetTarget(const std::string& host, uint16_t port)

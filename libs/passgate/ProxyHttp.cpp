@@ -42,11 +42,14 @@ int ProxyHttp::OnHandshakeData(const uint8_t* data, int length)
   return 2;
 }
 
-bool ProxyHttp::CredentialsRefused() const
+bool ProxyHttp::TargetRefused() const
 {
   const size_t lineEnd = m_reply.find('\n');
   const std::string status = m_reply.substr(0, lineEnd);
-  // "HTTP/1.x 407 ...": the code is the second word of the status line.
+  // "HTTP/1.x 502 ...": the code is the second word of the status line.
   const size_t space = status.find(' ');
-  return space != std::string::npos && status.compare(space + 1, 3, "407") == 0;
+  if (space == std::string::npos)
+    return false;
+  const std::string code = status.substr(space + 1, 3);
+  return code == "502" || code == "503" || code == "504";
 }

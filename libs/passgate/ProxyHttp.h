@@ -21,8 +21,8 @@ public:
   static std::string EncodeBase64(std::string_view bytes);
   // The reply text kept from the last complete header block (at most 1023 bytes).
   const std::string& GetReplyText() const { return m_reply; }
-  // The proxy answered 407: it wants other (or any) credentials.
-  bool CredentialsRefused() const override;
+  // The proxy answered 502, 503 or 504: it could not reach the target (407 and the rest are its own).
+  bool TargetRefused() const override;
 
 private:
   ProxyHttp(const ProxyHttp&) = default;

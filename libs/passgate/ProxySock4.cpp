@@ -36,7 +36,10 @@ int ProxySock4::OnHandshakeData(const uint8_t* data, int length)
     return -1;
   std::memcpy(m_reply, data, 8);
   if (m_reply[0] != 0x00 || m_reply[1] != 0x5A)
+  {
+    m_bTargetRefused = m_reply[0] == 0x00 && m_reply[1] == 0x5B;
     return -1;
+  }
   m_state = 1;
   return 2;
 }

@@ -72,7 +72,6 @@ int ProxySock5::OnHandshakeData(const uint8_t* data, int length)
       return SendCredentials();
     if (data[1] == 0x00)
       return SendConnect();
-    m_bCredentialsRefused = data[1] == 0xFF;
     return -1;
   case 1:
     if (length < 2)
@@ -80,12 +79,17 @@ int ProxySock5::OnHandshakeData(const uint8_t* data, int length)
     if (length > 2 || data[0] != 0x01)
       return -1;
     if (data[1] != 0x00)
-    {
-      m_bCredentialsRefused = true;
       return -1;
-    }
     return SendConnect();
   case 2:
+    // A failure is judged as soon as its code is in: a proxy may close right after it, before the bound
+    // address it would send.
+    if (length >= 2 && data[0] == 0x05 && data[1] != 0x00)
+    {
+      const uint8_t code = data[1];
+      m_bTargetRefused = code == 0x01 || (code >= 0x03 && code <= 0x06);
+      return -1;
+    }
     // A bound address of another type than IPv4 makes the reply longer than 10 bytes: refused.
     if (length < 10)
       return 1;

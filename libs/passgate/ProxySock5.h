@@ -13,9 +13,9 @@ public:
   int StartHandshake() override;
   int OnHandshakeData(const uint8_t* data, int length) override;
   std::unique_ptr<ProxyBase> Clone() const override { return std::unique_ptr<ProxyBase>(new ProxySock5(*this)); }
-  // The proxy answered the credentials with a failure, or accepted none of the methods offered (it wants a
-  // user name and password that were not given).
-  bool CredentialsRefused() const override { return m_bCredentialsRefused; }
+  // The connect reply said the network, the host or the connection failed (01, 03 to 06); 02 (not allowed by
+  // the proxy's rules) and refused credentials are the proxy's own refusals.
+  bool TargetRefused() const override { return m_bTargetRefused; }
 
   static std::string BuildGreeting(bool withCredentials);
   // 01, user length, user, password length, password; false when either is longer than 255 bytes.
@@ -28,5 +28,5 @@ private:
   int SendCredentials();
   int SendConnect();
 
-  bool m_bCredentialsRefused = false;
+  bool m_bTargetRefused = false;
 };

@@ -17,9 +17,21 @@ std::mutex g_mutex;
 platform::MessageBoxHook g_hook;
 platform::BeepHook g_beepHook;
 std::wstring g_defaultCaption = L"qlnx";
+// Boxes open on the UI thread, nested ones counted each (UI thread only).
+int g_openBoxes = 0;
+
+// Counts a box from its start to its answer, also when the answer leaves by an exception.
+struct OpenBoxCount
+{
+  OpenBoxCount() { ++g_openBoxes; }
+  ~OpenBoxCount() { --g_openBoxes; }
+  OpenBoxCount(const OpenBoxCount&) = delete;
+  OpenBoxCount& operator=(const OpenBoxCount&) = delete;
+};
 
 int ShowBox(const platform::MessageBoxRequest& request)
 {
+  const OpenBoxCount open;
   QWidget* parent = nullptr;
   if (CWnd* owner = CWnd::FromHandle(request.owner)) parent = owner->GetWidget();
   if (!parent) parent = QApplication::activeWindow();
@@ -89,6 +101,8 @@ void SetDefaultMessageBoxCaption(const wchar_t* caption)
   g_defaultCaption = caption ? caption : L"";
 }
 
+bool IsMessageBoxOpen() { return g_openBoxes > 0; }
+
 }  // namespace platform
 
 int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
@@ -103,7 +117,12 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
     request.caption = lpCaption ? CString(lpCaption) : CString(g_defaultCaption);
     hook = g_hook;
   }
-  if (hook) return hook(request);
+  if (hook) {
+    // A hook that keeps its box open for a while (a test playing a reading user) counts as an open box.
+    if (!platform::IsUiThread()) return hook(request);
+    const OpenBoxCount open;
+    return hook(request);
+  }
   if (!qApp) return 0;
   if (platform::IsUiThread()) return ShowBox(request);
   int answer = 0;

@@ -58,4 +58,9 @@ void SetMessageBoxHook(MessageBoxHook hook);
 // The caption used when a box is given none.
 void SetDefaultMessageBoxCaption(const wchar_t* caption);
 
+// Whether a message box is open (or a hook is answering one) on the UI thread. The user may read a box for as
+// long as he likes: time limits that measure the silence of a peer hold while it is open, since the nested
+// loop of the box keeps their timers running while nothing of the program moves on. UI thread.
+bool IsMessageBoxOpen();
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -46,8 +47,15 @@
 #include "ioview/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/TavrinView.h"
+#include "tests/common/ClosedPort.h"
+#include "tests/common/EmptyUserBlocks.h"
 #include "tests/common/TestImages.h"
 #include "tests/common/TestPaths.h"
+#include "tests/porthub/TestProxyServer.h"
+#include "features/blocks/BlockConfig.h"
+#include "ui/DlgManualSet.h"
+#include "ui/LoginFiles.h"
+#include "ui/PasswordProtect.h"
 
 namespace {
 
@@ -437,6 +445,313 @@ TEST_F(LoginEndToEndTest, StartPageOpensFromTheShippedPagesAndComesBackAfterAClo
     EXPECT_EQ(app.ExitInstance(), 0);
   }
   platform::SetMessageBoxHook(nullptr);
+}
+
+// ---- A login that recovers in the same run ----
+
+// Plays the user at the login dialog of a starting application with the mouse and the keyboard: every 50 ms
+// the first step not yet done sees the open dialog and says whether it is done. A minute and a half after the
+// start the dialog is cancelled (a guard against a hang, not a timing assumption).
+class CLoginScript
+{
+public:
+  using Step = std::function<bool(CTavrinDoc&, CDlgLogIn&)>;
+  CLoginScript(CTavrinDoc*& doc, std::vector<Step> steps) : m_pDoc(doc), m_aSteps(std::move(steps))
+  {
+    m_Elapsed.start();
+    m_Timer.setInterval(50);
+    QObject::connect(&m_Timer, &QTimer::timeout, [this] { Run(); });
+    m_Timer.start();
+  }
+  size_t StepsDone() const { return m_iDone; }
+  bool Finished() const { return m_iDone == m_aSteps.size(); }
+  // Where the dialog stood when the script last looked.
+  const std::string& LastSeen() const { return m_strSeen; }
+
+  template <class W>
+  static W* Widget(CWnd& parent, int id)
+  {
+    CWnd* wnd = parent.GetDlgItem(id);
+    return wnd ? dynamic_cast<W*>(wnd->GetWidget()) : nullptr;
+  }
+  static void Click(QWidget* widget)
+  {
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+  }
+  // Clicks into the field, selects what it holds and types over it.
+  static void TypeOver(QLineEdit* edit, const QString& text)
+  {
+    ASSERT_NE(edit, nullptr);
+    Click(edit);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+  }
+  static bool Enabled(CDlgLogIn& dlg, int id) { return dlg.GetDlgItem(id) && dlg.GetDlgItem(id)->IsWindowEnabled(); }
+
+  // Once the first pass listed the trading servers and 登录 takes a click: types marketsim's trading account
+  // and clicks 登录.
+  static Step LogInAsDemo()
+  {
+    return [](CTavrinDoc&, CDlgLogIn& dlg) {
+      if (!dlg.IsAuthenticated() || dlg.GetTradeServers().empty() || !Enabled(dlg, CDlgLogIn::IDC_LOGIN)) return false;
+      auto* account = Widget<QComboBox>(dlg, CDlgLogIn::IDC_ACCOUNT);
+      if (!account) return false;
+      TypeOver(account->lineEdit(), QStringLiteral("demo"));
+      TypeOver(Widget<QLineEdit>(dlg, CDlgLogIn::IDC_PASSWORD), QStringLiteral("demo123"));
+      Click(dlg.GetDlgItem(CDlgLogIn::IDC_LOGIN)->GetWidget());
+      return true;
+    };
+  }
+  // Clicks 网络配置 and, in the settings dialog it opens, turns the proxy on (when it is off), chooses SOCKS5,
+  // types the proxy's address, port, user and password and clicks 保存.
+  static void SaveSocks5Proxy(CDlgLogIn& dlg, uint16_t port, const QString& user, const QString& password)
+  {
+    bool saved = false;
+    CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
+      CDialog::SetModalTestHook(nullptr);
+      auto* settings = dynamic_cast<CDlgManualSet*>(&dialog);
+      EXPECT_NE(settings, nullptr) << "the network settings open";
+      if (!settings) return IDCANCEL;
+      settings->ShowWindow(SW_SHOW);
+      auto* use = Widget<QAbstractButton>(*settings, CDlgManualSet::IDC_USE_PROXY);
+      if (use && !use->isChecked()) Click(use);
+      Click(Widget<QAbstractButton>(*settings, CDlgManualSet::IDC_SOCKS5));
+      TypeOver(Widget<QLineEdit>(*settings, CDlgManualSet::IDC_PROXY_ADDRESS), QStringLiteral("127.0.0.1"));
+      TypeOver(Widget<QLineEdit>(*settings, CDlgManualSet::IDC_PROXY_PORT), QString::number(port));
+      TypeOver(Widget<QLineEdit>(*settings, CDlgManualSet::IDC_PROXY_USER), user);
+      TypeOver(Widget<QLineEdit>(*settings, CDlgManualSet::IDC_PROXY_PASSWORD), password);
+      Click(Widget<QAbstractButton>(*settings, IDOK));
+      saved = settings->HasEnded() != FALSE;
+      return saved ? IDOK : IDCANCEL;
+    });
+    Click(dlg.GetDlgItem(CDlgLogIn::IDC_NETWORK)->GetWidget());
+    CDialog::SetModalTestHook(nullptr);
+    EXPECT_TRUE(saved) << "the settings are saved";
+  }
+
+private:
+  void Run()
+  {
+    CDlgLogIn* dlg = m_pDoc ? m_pDoc->m_pDlgLogin : nullptr;
+    if (!dlg || !dlg->GetSafeHwnd()) return;
+    m_strSeen = platform::WideToUtf8((dlg->GetStatusText() + L" | " + dlg->GetSecondStatusText()).GetString()) +
+                " | state " + std::to_string(m_pDoc->m_pViewData ? m_pDoc->m_pViewData->m_eLoginState.load() : -1) +
+                " | step " + std::to_string(m_iDone);
+    if (m_Elapsed.elapsed() > 90000) {
+      dlg->EndDialog(IDCANCEL);
+      return;
+    }
+    // A step runs alone: one that opens a modal dialog is not entered again from that dialog's loop.
+    if (m_bRunning || Finished()) return;
+    m_bRunning = true;
+    if (m_aSteps[m_iDone](*m_pDoc, *dlg)) ++m_iDone;
+    m_bRunning = false;
+  }
+
+  CTavrinDoc*& m_pDoc;
+  std::vector<Step> m_aSteps;
+  size_t m_iDone = 0;
+  bool m_bRunning = false;
+  std::string m_strSeen;
+  QElapsedTimer m_Elapsed;
+  QTimer m_Timer;
+};
+
+class LoginRecoveryTest : public LoginEndToEndTest
+{
+protected:
+  void SetUp() override
+  {
+    LoginEndToEndTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The configuration's text for the second status line after a failed authentication.
+    std::string config = CAppTestFolder::Read("config/sys_config.xml");
+    const std::string app = "<APP appname=\"qlnx\"/>";
+    ASSERT_NE(config.find(app), std::string::npos);
+    config.replace(config.find(app), app.size(), "<APP appname=\"qlnx\" loginError=\"认证失败，请检查网络设置后重试\"/>");
+    CAppTestFolder::Write("config/sys_config.xml", config);
+    // Saved passwords (the proxy's) take a key of this test.
+    CPasswordProtect::SetKeyFilePath(platform::WindowsPath((m_pFolder->Path() / "login.key").string()));
+    // The process's stores as before any login: this login's block-list step loads the user's groups.
+    CBlockConfig::DeleteInstance();
+    EmptyProcessUserBlocks(m_pFolder->Path() / "no-groups.xml");
+  }
+  void TearDown() override
+  {
+    platform::SetMessageBoxHook(nullptr);
+    CDialog::SetModalTestHook(nullptr);
+    CBlockConfig::DeleteInstance();
+    EmptyProcessUserBlocks(m_pFolder->Path() / "no-groups.xml");
+    CPasswordProtect::SetKeyFilePath(CString());
+    LoginEndToEndTest::TearDown();
+  }
+  // The authentication server only the proxy reaches: the terminal is given a port where nothing listens, the
+  // proxy sends the tunnel to that port on to the real server.
+  void AuthenticationOnlyThroughTheProxy(CTestProxyServer& proxy)
+  {
+    const std::string unreachable = "127.0.0.1:" + std::to_string(m_closedAuth.Port());
+    proxy.SetTargetAlias(unreachable, m_strHost + ":" + std::to_string(m_iAuthPort));
+    CAppTestFolder::Write("config/server_info.xml",
+                          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA>\n<ServerInfoQuote>\n"
+                          "<Server ServerName=\"auth\" ServerIp=\"127.0.0.1\" ServerPort=\"" +
+                              std::to_string(m_closedAuth.Port()) + "\" ServerNetType=\"1\"/>\n</ServerInfoQuote>\n"
+                              "<ServerInfoNews><Server ServerIp=\"http://" + m_strHost +
+                              "/news/\"/></ServerInfoNews>\n</XMLDATA>\n");
+    m_strAuthThroughProxy = unreachable;
+  }
+  int TunnelsTo(const CTestProxyServer& proxy, const std::string& target) const
+  {
+    int n = 0;
+    for (const std::string& t : proxy.GetTunnelTargets()) n += t == target ? 1 : 0;
+    return n;
+  }
+  // How the dialog stood when its first authentication had failed.
+  struct T_FirstFailure
+  {
+    CString status;
+    CString secondLine;
+    bool usable = false;  // 登录, 退出 and 网络配置 take a click
+  };
+  // Starts the application; once the first authentication has failed the user saves the proxy with its right
+  // password in 网络配置, then logs in. The start ends in a working main frame whose authentication went
+  // through the proxy.
+  T_FirstFailure StartAndMendTheProxy(CTestProxyServer& proxy)
+  {
+    std::vector<CString> boxes;
+    platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
+      boxes.push_back(box.text);
+      return IDCANCEL;
+    });
+    T_FirstFailure first;
+    CTavrinApp app;
+    app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
+    CLoginScript user(app.m_pDocument,
+                      {[&](CTavrinDoc& doc, CDlgLogIn& dlg) {
+                         if (!doc.m_pViewData || doc.m_pViewData->m_eLoginState.load() != CViewData::ELSAuthFail)
+                           return false;
+                         first.status = dlg.GetStatusText();
+                         first.secondLine = dlg.GetSecondStatusText();
+                         first.usable = CLoginScript::Enabled(dlg, CDlgLogIn::IDC_LOGIN) &&
+                                        CLoginScript::Enabled(dlg, CDlgLogIn::IDC_CANCEL_QUIT) &&
+                                        CLoginScript::Enabled(dlg, CDlgLogIn::IDC_NETWORK);
+                         CLoginScript::SaveSocks5Proxy(dlg, proxy.Port(), QStringLiteral("pu"), QStringLiteral("right-pw"));
+                         return true;
+                       },
+                       CLoginScript::LogInAsDemo()});
+    const BOOL started = app.InitInstance();
+    platform::SetMessageBoxHook(nullptr);
+    for (const CString& box : boxes) ADD_FAILURE() << "message box: " << platform::WideToUtf8(box.GetString());
+    EXPECT_TRUE(started) << user.LastSeen();
+    if (started) {
+      EXPECT_EQ(TunnelsTo(proxy, m_strAuthThroughProxy), 1) << "the authentication went through the proxy";
+      ExpectWorkingMainFrame(app);
+    }
+    EXPECT_EQ(app.ExitInstance(), 0);
+    return first;
+  }
+  // The main frame of a finished start: shown, the hub's owner, every market synchronised, a price in.
+  static void ExpectWorkingMainFrame(CTavrinApp& app)
+  {
+    ASSERT_NE(app.m_pMainWnd, nullptr);
+    EXPECT_TRUE(app.m_pMainWnd->IsWindowVisible());
+    ASSERT_NE(app.m_pDocument, nullptr);
+    ExpectSynchronised(*app.m_pDocument);
+    CViewData* hub = app.m_pDocument->m_pViewData;
+    EXPECT_EQ(hub->GetOwnerWindow(), app.m_pMainWnd->GetSafeHwnd());
+    // The status bar's first ticker gets its price over the quote links.
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CStatusBarEx* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(ProcessUntil([&] { return bar->GetTickerPane(0).m_aValues[0] != L"-"; }, 30000)) << "a price comes";
+  }
+
+  CClosedLoopbackPort m_closedAuth;
+  std::string m_strAuthThroughProxy;
+};
+
+// A damaged user_blocks.xml is told in a box during the login's block-list step. The user reads it for longer
+// than the login's time-outs (its quiet watch and the block list's wait, the clock moved on a minute while it is
+// open); the login does not fail meanwhile, goes on when the box is closed and ends in a working main frame.
+TEST_F(LoginRecoveryTest, ABoxHeldOpenPastTheLoginsTimeOutEndsInTheMainFrame)
+{
+  CAppTestFolder::Write("private/demo/config/user_blocks.xml",
+                        "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='tavrin' data='workspace'>\n"
+                        "<block name='默认组合' hotkey='wdzx' color='16776960' head='12' server='1'>\n<merch code='00");
+  std::atomic<DWORD> offset{0};
+  int notices = 0;
+  int stateWhileRead = -1;
+  std::vector<CString> others;
+  CTavrinApp app;
+  app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
+    CTavrinDoc* doc = app.m_pDocument;
+    if (box.text.Find(L"user_blocks.xml") < 0 || !doc || !doc->m_pDlgLogin || !doc->m_pViewData) {
+      others.push_back(box.text);
+      return IDCANCEL;
+    }
+    ++notices;
+    CViewData* hub = doc->m_pViewData;
+    stateWhileRead = hub->m_eLoginState.load();
+    // A minute of reading: the watches of the login look as their timers would, and the loop runs on.
+    offset += 60000;
+    hub->OnLoginWatch();
+    hub->OnHubMessage(UM_ViewData_BlockListTimeout, 0, 0);
+    ProcessUntil([] { return false; }, 200);
+    EXPECT_EQ(hub->m_eLoginState.load(), CViewData::ELSLogining) << "the login waits for the reader";
+    return IDOK;
+  });
+  CLoginScript user(app.m_pDocument, {[&](CTavrinDoc& doc, CDlgLogIn&) {
+                                        if (!doc.m_pViewData) return false;
+                                        doc.m_pViewData->SetTickSource([&] { return timeGetTime() + offset.load(); });
+                                        return true;
+                                      },
+                                      CLoginScript::LogInAsDemo()});
+  const BOOL started = app.InitInstance();
+  platform::SetMessageBoxHook(nullptr);
+  for (const CString& box : others) ADD_FAILURE() << "message box: " << platform::WideToUtf8(box.GetString());
+  ASSERT_TRUE(started) << user.LastSeen();
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(stateWhileRead, CViewData::ELSLogining) << "the box came during the login";
+  EXPECT_TRUE(std::filesystem::exists("private/demo/config/user_blocks.xml.broken-1"));
+  ExpectWorkingMainFrame(app);
+  EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The authentication server is reached only through a proxy. The dialog's first authentication goes directly
+// and fails; the user saves the proxy in 网络配置, which authenticates again through it, logs in, and the links
+// of the login go through the same proxy to a working main frame.
+TEST_F(LoginRecoveryTest, AProxySavedAfterTheDialogOpenedCarriesTheAuthenticationToTheMainFrame)
+{
+  CTestProxyServer proxy(CTestProxyServer::kSocks5, "pu", "right-pw");
+  AuthenticationOnlyThroughTheProxy(proxy);
+  const T_FirstFailure first = StartAndMendTheProxy(proxy);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(first.status, L"连接到认证服务器失败!");
+  EXPECT_EQ(first.secondLine, L"认证失败，请检查网络设置后重试");
+  EXPECT_TRUE(first.usable);
+  EXPECT_GE(TunnelsTo(proxy, m_strHost + ":8008") + TunnelsTo(proxy, m_strHost + ":8018"), 1)
+      << "the quote links went through the proxy too";
+}
+
+// The proxy saved at start has a wrong password: the refusal names the proxy at once and the dialog stays usable.
+// The user corrects the password in 网络配置; saving authenticates again through the proxy and the login ends in
+// a working main frame.
+TEST_F(LoginRecoveryTest, AWrongProxyPasswordCorrectedInTheSameRunEndsInTheMainFrame)
+{
+  CTestProxyServer proxy(CTestProxyServer::kSocks5, "pu", "right-pw");
+  AuthenticationOnlyThroughTheProxy(proxy);
+  // SOCKS5 is 3 in the files' numbering.
+  ASSERT_EQ(CLoginFiles::WriteProxyInfo(CLoginFiles::GetProxyInfoPath(L"demo"),
+                                        T_ProxySettings{3, L"127.0.0.1", proxy.Port(), L"pu", L"wrong-pw"}, 1),
+            1);
+  const T_FirstFailure first = StartAndMendTheProxy(proxy);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(first.status, L"连接失败到代理服务器失败!");
+  EXPECT_EQ(first.secondLine, L"认证失败，请检查网络设置后重试");
+  EXPECT_TRUE(first.usable);
+  EXPECT_EQ(proxy.GetLastPassword(), "right-pw");
 }
 
 }  // namespace

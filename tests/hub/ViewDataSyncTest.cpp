@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hub/ViewData.h"
+#include "platform/gui/MessageBox.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
 using namespace hubtest;
@@ -130,6 +131,69 @@ TEST_F(ViewDataSyncTest, AllMarketsAnsweredThenTheBlockListEndsTheLogin)
   manager.Queue(new CMmiRespLogicBlockFile());
   hub->PumpDataResponses();
   EXPECT_EQ(owner.Count(UM_ViewData_AllMarketsReady), 1);
+}
+
+// The block-list step loads the user's groups, whose damaged file is told in a box. While the user reads it
+// (a minute here) the login's time limits hold: the quiet watch, the connect watchdog and the block list's own
+// time-out. After the box the login goes on and ends with the block list.
+TEST_F(ViewDataSyncTest, ABoxReadDuringTheBlockListStepHoldsTheLoginsTimeLimits)
+{
+  T_ViewDataHooks hooks = hub->GetHooks();
+  const auto request = hooks.SendBlockListRequest;
+  hooks.SendBlockListRequest = [&] {
+    ::MessageBox(nullptr, L"“user_blocks.xml”无法读取，原文件已保留为“user_blocks.xml.broken-1”。", nullptr, MB_OK);
+    request();
+  };
+  hub->SetHooks(hooks);
+  bool read = false;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest&) {
+    read = true;
+    EXPECT_TRUE(CViewData::IsLoginClockHeld());
+    for (int second = 0; second < 60; ++second) {
+      ticks += 1000;
+      hub->OnLoginWatch();
+      hub->OnConnectWatchdog();
+      hub->OnHubMessage(UM_ViewData_BlockListTimeout, 0, 0);
+    }
+    EXPECT_EQ(hub->m_eLoginState.load(), CViewData::ELSLogining);
+    return IDOK;
+  });
+  QueueAll();
+  hub->SendQueuedMarketRequests();
+  for (int id : {0, 1000, 2002})
+    Answer(id);
+  platform::SetMessageBoxHook(nullptr);
+  ASSERT_TRUE(read);
+  EXPECT_FALSE(CViewData::IsLoginClockHeld());
+  EXPECT_EQ(hub->m_eLoginState.load(), CViewData::ELSLogining);
+  EXPECT_EQ(owner.Count(UM_ViewData_LoginFailure), 0);
+  EXPECT_EQ(status.back(), L"提示：开始同步板块列表信息");
+  // The quiet time starts again with the box closed.
+  ticks += CViewData::kLoginQuietMs - 1000;
+  hub->OnLoginWatch();
+  EXPECT_EQ(owner.Count(UM_ViewData_LoginFailure), 0);
+  manager.Queue(new CMmiRespLogicBlockFile());
+  hub->PumpDataResponses();
+  EXPECT_EQ(hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
+  EXPECT_EQ(owner.Count(UM_ViewData_AllMarketsReady), 1);
+}
+
+// A login reset while the block-list step's hooks ran (a lost server while the user read a box) ends that step:
+// the failure stays on the status line and no block-list wait starts for a login that is gone.
+TEST_F(ViewDataSyncTest, ALoginResetDuringTheBlockListStepEndsThatStep)
+{
+  T_ViewDataHooks hooks = hub->GetHooks();
+  int initialised = 0;
+  hooks.SendBlockListRequest = [&] { hub->ResetLogin(); };
+  hooks.OnMarketsInitialised = [&] { ++initialised; };
+  hub->SetHooks(hooks);
+  QueueAll();
+  hub->SendQueuedMarketRequests();
+  for (int id : {0, 1000, 2002})
+    Answer(id);
+  EXPECT_EQ(hub->m_eLoginState.load(), CViewData::ELSNotLogin);
+  EXPECT_EQ(initialised, 0);
+  for (const CString& text : status) EXPECT_NE(text, L"提示：开始同步板块列表信息");
 }
 
 TEST_F(ViewDataSyncTest, OneMarketAtATimeWhenTheWholeQueueIsNotSent)

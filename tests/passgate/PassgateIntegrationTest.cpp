@@ -275,10 +275,12 @@ TEST_F(PassgateIntegration, LoginThroughEveryKindOfProxy)
   }
 }
 
+// The report names the hop that failed: the proxy (it refused the credentials) or the authentication server
+// (the proxy could not reach it).
 TEST_F(PassgateIntegration, RefusingProxyEndsTheLoginWithAReportAtOnce)
 {
-  const wchar_t* const refused = L"代理服务器拒绝了连接请求!";
-  const wchar_t* const credentials = L"代理服务器拒绝了代理用户名或密码!";
+  const wchar_t* const refused = L"连接到认证服务器失败!";
+  const wchar_t* const credentials = L"连接失败到代理服务器失败!";
   const struct
   {
     const char* name;
@@ -318,11 +320,12 @@ TEST_F(PassgateIntegration, NetworkFailuresOfTheLogin)
   const uint16_t closedPort = closed.Port();
   EXPECT_EQ(Login(L"demo", L"demo123", closedPort).Text, L"连接到认证服务器失败!");
 
+  // Through a proxy that does not listen the first hop, the proxy, is named.
   PrepareLogin(Client(), m_sim->AuthPort(), L"demo", L"demo123");
   Client()->SetProxy(auth::EPT_Socks5, L"127.0.0.1", closedPort, L"", L"");
   ASSERT_TRUE(Client()->StartLogin());
   ASSERT_TRUE(m_sink->WaitFor(2));
-  EXPECT_EQ(m_sink->Last().Text, L"连接到认证服务器失败!");
+  EXPECT_EQ(m_sink->Last().Text, L"连接失败到代理服务器失败!");
 
   // Stopped while it waits for the reply.
   CSilentServer silent;

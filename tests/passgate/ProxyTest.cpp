@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
 const uint8_t* Bytes(const std::string& s)
@@ -126,5 +130,47 @@ TEST(ProxyHttp, OnlyTheStatusLineDecides)
       result = proxy.OnHandshakeData(Bytes(held), (int)held.size());
     }
     EXPECT_EQ(result, c.result) << c.name;
+  }
+}
+
+// A SOCKS5 handshake past its sends: waiting for the credentials' answer (state 1) or the connect reply (2).
+class Socks5At : public ProxySock5
+{
+public:
+  explicit Socks5At(uint8_t state) : ProxySock5("127.0.0.1", 1080, "u", "p") { m_state = state; }
+};
+
+// After a refusal: whether only the target could not be reached through the proxy (the session then names the
+// authentication server), or the proxy refused on its own (credentials, rules, a reply of another kind).
+TEST(ProxyHandshakes, ARefusalTellsWhetherTheTargetOrTheProxyFailed)
+{
+  const struct
+  {
+    const char* name;
+    std::unique_ptr<ProxyBase> proxy;
+    std::vector<std::string> replies;  // one OnHandshakeData per entry, each with the bytes of its step
+    bool targetRefused;
+  } cases[] = {
+    {"socks4 5B", std::make_unique<ProxySock4>("p", 1080, "", ""), {std::string("\x00\x5B\0\0\0\0\0\0", 8)}, true},
+    {"socks4 5C identd", std::make_unique<ProxySock4>("p", 1080, "", ""), {std::string("\x00\x5C\0\0\0\0\0\0", 8)}, false},
+    {"socks4 reply of another kind", std::make_unique<ProxySock4>("p", 1080, "", ""), {std::string("HTTP/1.1", 8)}, false},
+    {"socks5 connection refused", std::make_unique<Socks5At>(2), {std::string("\x05\x05\x00\x01\0\0\0\0\0\0", 10)}, true},
+    {"socks5 general failure", std::make_unique<Socks5At>(2), {std::string("\x05\x01\x00\x01\0\0\0\0\0\0", 10)}, true},
+    {"socks5 host unreachable, closed before the address", std::make_unique<Socks5At>(2), {std::string("\x05\x04", 2)}, true},
+    {"socks5 not allowed by its rules", std::make_unique<Socks5At>(2), {std::string("\x05\x02\x00\x01\0\0\0\0\0\0", 10)}, false},
+    {"socks5 credentials refused", std::make_unique<Socks5At>(1), {std::string("\x01\x01", 2)}, false},
+    {"socks5 no acceptable method", std::make_unique<ProxySock5>("127.0.0.1", 1080, "", ""), {std::string("\x05\xFF", 2)}, false},
+    {"http 502", std::make_unique<ProxyHttp>("p", 3128, "", ""), {"HTTP/1.1 502 Bad Gateway\r\n\r\n"}, true},
+    {"http 504", std::make_unique<ProxyHttp>("p", 3128, "", ""), {"HTTP/1.0 504 Gateway Timeout\r\n\r\n"}, true},
+    {"http 407", std::make_unique<ProxyHttp>("p", 3128, "u", "p"), {"HTTP/1.1 407 Proxy Authentication Required\r\nX: 502\r\n\r\n"}, false},
+    {"http 403", std::make_unique<ProxyHttp>("p", 3128, "", ""), {"HTTP/1.1 403 Forbidden\r\n\r\n"}, false},
+  };
+  for (const auto& c : cases)
+  {
+    int result = 0;
+    for (const std::string& reply : c.replies)
+      result = c.proxy->OnHandshakeData(Bytes(reply), (int)reply.size());
+    EXPECT_EQ(result, -1) << c.name;
+    EXPECT_EQ(c.proxy->TargetRefused(), c.targetRefused) << c.name;
   }
 }

@@ -245,8 +245,10 @@ private:
     m_record.target = host + ":" + std::to_string(port);
     m_server.Remember(m_record);
     if (m_server.IsRefusing()) return Refuse();
+    const std::string actual = m_server.ActualTarget(m_record.target);
+    const size_t colon = actual.rfind(':');
     auto self = shared_from_this();
-    m_resolver.async_resolve(host, std::to_string(port), [self](const std::error_code& ec,
+    m_resolver.async_resolve(actual.substr(0, colon), actual.substr(colon + 1), [self](const std::error_code& ec,
                                                                 asio::ip::tcp::resolver::results_type results) {
       // Loopback only: the tests never reach beyond this machine.
       if (ec || results.empty() || !results.begin()->endpoint().address().is_loopback()) return self->Refuse();
@@ -353,6 +355,20 @@ std::string CTestProxyServer::GetLastPassword() const
 {
   std::lock_guard<std::mutex> guard(m_mutex);
   return m_last.password;
+}
+
+void CTestProxyServer::SetTargetAlias(const std::string& target, const std::string& actual)
+{
+  std::lock_guard<std::mutex> guard(m_mutex);
+  m_aliases.emplace_back(target, actual);
+}
+
+std::string CTestProxyServer::ActualTarget(const std::string& target) const
+{
+  std::lock_guard<std::mutex> guard(m_mutex);
+  for (const auto& [asked, actual] : m_aliases)
+    if (asked == target) return actual;
+  return target;
 }
 
 std::string CTestProxyServer::GetLastTarget() const

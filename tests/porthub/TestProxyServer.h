@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <asio/io_context.hpp>
@@ -42,6 +43,10 @@ public:
   uint16_t Port() const { return m_port; }
   // Refuse every tunnel from now on (the proxy's negative answer).
   void SetRefuse(bool refuse) { m_refuse = refuse; }
+  // A tunnel asked for target ("host:port") goes to actual instead: a server that only the proxy reaches (the
+  // test gives its clients a closed port it holds, and the proxy the real one). Set before clients come.
+  void SetTargetAlias(const std::string& target, const std::string& actual);
+  std::string ActualTarget(const std::string& target) const;
   // Tunnels opened so far, and their targets ("host:port") in opening order.
   int GetTunnelCount() const { return m_tunnels.load(); }
   std::vector<std::string> GetTunnelTargets() const;
@@ -76,6 +81,7 @@ private:
   uint16_t m_port = 0;
   std::thread m_thread;
   std::atomic<bool> m_refuse{false};
+  std::vector<std::pair<std::string, std::string>> m_aliases;  // under m_mutex
   std::atomic<int> m_tunnels{0};
   std::atomic<int> m_wrongProtocol{0};
   mutable std::mutex m_mutex;

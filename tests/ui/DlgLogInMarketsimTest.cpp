@@ -260,7 +260,7 @@ TEST_F(DlgLogInMarketsimTest, AProxyRefusingThePasswordEndsTheAuthenticationAtOn
   std::filesystem::create_directories(m_dir.Path() / "private" / "demo" / "config");
   ASSERT_EQ(CLoginFiles::WriteProxyInfo(CLoginFiles::GetProxyInfoPath(L"demo"), settings, 1), 1);
 
-  const CString kRefusal = L"代理服务器拒绝了代理用户名或密码!";
+  const CString kRefusal = L"连接失败到代理服务器失败!";
   bool refused = false, limitRunning = false, timedOut = false;
   int state = -1;
   CString status;

@@ -187,6 +187,12 @@ public:
     state = 0;
   }
   bool IsFirstAuthPass() override { return firstPass; }
+  int rearmed = 0;
+  void RearmFirstAuthPass() override
+  {
+    ++rearmed;
+    firstPass = true;
+  }
   int GetLoginProgressBound() override { return progressBound; }
   void OnHubMessage(UINT message, WPARAM, LPARAM) override { hubMessages.push_back(message); }
   auth::iPassgate* GetAuthClient() override { return &client; }
@@ -480,17 +486,22 @@ TEST_F(DlgLogInTest, ErrorsFromTheServiceAndFailedClientsEndTheAuthenticationAtO
   EXPECT_EQ(m_services.state, 3);
 }
 
+// The services of a system configuration with a text for the second status line after a failed authentication.
+struct LoginErrorServices : FakeServices
+{
+  explicit LoginErrorServices(const wchar_t* text) : text(text) {}
+  T_LoginConfig GetLoginConfig() override
+  {
+    T_LoginConfig config = FakeServices::GetLoginConfig();
+    config.m_StrLoginError = text;
+    return config;
+  }
+  const wchar_t* text;
+};
+
 TEST_F(DlgLogInTest, TheConfiguredLoginErrorTextGoesToTheSecondStatusLine)
 {
-  struct Services : FakeServices
-  {
-    T_LoginConfig GetLoginConfig() override
-    {
-      T_LoginConfig config = FakeServices::GetLoginConfig();
-      config.m_StrLoginError = L"请联系客服";
-      return config;
-    }
-  } services;
+  LoginErrorServices services(L"请联系客服");
   m_dialog = std::make_unique<CDlgLogIn>(&m_observer, nullptr, &services);
   ASSERT_TRUE(m_dialog->Create(CDlgLogIn::IDD, nullptr));
   EXPECT_EQ(m_dialog->GetSecondStatusText(), L"");
@@ -817,6 +828,139 @@ TEST_F(DlgLogInTest, NetworkSettingsAreReachableBeforeAnyReplyAndReloadTheServer
   EXPECT_EQ(m_services.rankingModes, std::vector<int>({0, 0}));
 }
 
+// Saving the network settings authenticates again (on a new client, from the first server, listing the trading
+// servers again) when the proxy or the server list changed, or when no authentication holds; otherwise, and on
+// 取消, nothing starts.
+TEST_F(DlgLogInTest, SavedNetworkSettingsAuthenticateAgainWhenTheyChangeTheRoute)
+{
+  const auto writeProxy = [](int type, int port, const wchar_t* password) {
+    T_ProxySettings proxy;
+    proxy.iProxyType = type;
+    proxy.StrAddress = L"127.0.0.1";
+    proxy.iPort = port;
+    proxy.StrUser = L"pu";
+    proxy.StrPassword = password;
+    ASSERT_EQ(CLoginFiles::WriteProxyInfo(CLoginFiles::GetProxyInfoPath(L"guest"), proxy, 1), 1);
+  };
+  const struct
+  {
+    const char* name;
+    bool authenticated;  // the first pass came before the settings were opened
+    std::function<void()> edit;
+    INT_PTR result;
+    bool again;
+  } cases[] = {
+    {"a new proxy", true, [&] { writeProxy(3, 1080, L"pw"); }, IDOK, true},
+    {"only the proxy password", true, [&] { writeProxy(2, 1080, L"other"); }, IDOK, true},
+    {"another server", true, [this] { WriteServers(2); }, IDOK, true},
+    {"nothing changed", true, [] {}, IDOK, false},
+    {"cancelled", true, [&] { writeProxy(3, 1081, L"pw"); }, IDCANCEL, false},
+    {"after a failed authentication", false, [] {}, IDOK, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteServers(1);
+    writeProxy(2, 1080, L"pw");
+    m_services = FakeServices();
+    m_services.networkDialog = [&] {
+      c.edit();
+      return c.result;
+    };
+    CDlgLogIn& dlg = Open();
+    if (c.authenticated)
+      TwoTradingServers();
+    else
+      AuthError(7, L"认证失败");
+    ASSERT_EQ(dlg.IsAuthenticated(), c.authenticated);
+    const int starts = m_services.client.starts;
+    const int recreated = m_services.recreated;
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_NETWORK, BN_CLICKED), 0);
+    EXPECT_EQ(m_services.client.starts, starts + (c.again ? 1 : 0));
+    EXPECT_EQ(m_services.recreated, recreated + (c.again ? 1 : 0));
+    if (c.again) {
+      EXPECT_EQ(m_services.state, 1);
+      EXPECT_TRUE(m_services.firstPass) << "its result lists the trading servers again";
+      EXPECT_EQ(m_services.client.serverPorts.back(), 9001);
+      EXPECT_FALSE(dlg.IsAuthenticated());
+    } else {
+      EXPECT_EQ(dlg.IsAuthenticated(), c.authenticated);
+    }
+    m_dialog.reset();
+  }
+}
+
+// A failure the hub reports after the authentication succeeded (its quote links timed out) is the login's: the
+// second line does not blame the network settings, no authentication server is tried again, and 登录 goes
+// straight to the trading login.
+TEST_F(DlgLogInTest, AFailureOfTheLinksAfterTheAuthenticationIsNoAuthenticationError)
+{
+  LoginErrorServices services(L"认证失败，请检查网络设置后重试");
+  m_dialog = std::make_unique<CDlgLogIn>(&m_observer, nullptr, &services);
+  ASSERT_TRUE(m_dialog->Create(CDlgLogIn::IDD, nullptr));
+  CDlgLogIn& dlg = *m_dialog;
+  services.client.parser.servers = {FakeServiceDispose::Server(1, L"交易一", L"10.0.0.1", 7001, 1)};
+  services.state = CViewData_Logining;
+  dlg.SendMessage(UM_ViewData_AuthMarketsTaken, 0, 0);
+  services.firstPass = false;
+  ASSERT_TRUE(dlg.IsAuthenticated());
+  const int starts = services.client.starts;
+  for (int code : {0, 1}) {
+    dlg.SendMessage(UM_ViewData_LoginFailure, (WPARAM) new CString(L"连接行情服务器超时, 请检查网络,稍候登陆..."), code);
+    EXPECT_EQ(dlg.GetStatusText(), L"连接行情服务器超时, 请检查网络,稍候登陆...");
+    EXPECT_EQ(dlg.GetSecondStatusText(), L"") << code;
+    EXPECT_EQ(services.client.starts, starts) << code;
+    EXPECT_TRUE(dlg.IsAuthenticated());
+    EXPECT_TRUE(dlg.GetDlgItem(CDlgLogIn::IDC_LOGIN)->IsWindowEnabled());
+  }
+  Item<QComboBox>(CDlgLogIn::IDC_ACCOUNT)->setEditText(QStringLiteral("8001"));
+  Item<QLineEdit>(CDlgLogIn::IDC_PASSWORD)->setText(QStringLiteral("pw"));
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_LOGIN, BN_CLICKED), 0);
+  EXPECT_EQ(services.client.starts, starts);
+  ASSERT_EQ(services.tradeLogins.size(), 1u);
+  m_dialog.reset();
+}
+
+// The authentication's own time limit holds while the user reads a box, and comes round again after it.
+TEST_F(DlgLogInTest, TheAuthenticationLimitHoldsWhileABoxIsOpen)
+{
+  CDlgLogIn& dlg = Open();
+  ASSERT_TRUE(dlg.IsAuthLimitTimerRunning());
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest&) {
+    EXPECT_TRUE(platform::FireWindowTimer(dlg.m_hWnd, CDlgLogIn::KTimerIdAuthLimit));
+    return IDOK;
+  });
+  ::MessageBox(nullptr, L"“user_blocks.xml”无法读取", nullptr, MB_OK);
+  EXPECT_TRUE(dlg.IsAuthLimitTimerRunning());
+  EXPECT_EQ(m_services.state, 1);
+  EXPECT_EQ(m_services.client.stops, 0);
+  ASSERT_TRUE(platform::FireWindowTimer(dlg.m_hWnd, CDlgLogIn::KTimerIdAuthLimit));
+  EXPECT_EQ(m_services.state, 3);
+  EXPECT_EQ(dlg.GetStatusText(), L"认证超时, 请检查网络设置!");
+}
+
+// An account saved with 自动登录 whose password was not kept (or no longer decrypts) is shown with its ticks,
+// and waits: no 登录 by itself, no "用户名/密码不能为空" over the dialog. A password typed lets the user log in.
+TEST_F(DlgLogInTest, AnAutoLoginAccountWithoutItsPasswordWaitsForTheUser)
+{
+  SaveAccount(L"8001", L"", 1, 1, 1);
+  CDlgLogIn& dlg = Open();
+  EXPECT_EQ(Item<QComboBox>(CDlgLogIn::IDC_ACCOUNT)->currentText(), QStringLiteral("8001"));
+  EXPECT_TRUE(Checked(CDlgLogIn::IDC_AUTO_LOGIN));
+  EXPECT_EQ(Item<QLineEdit>(CDlgLogIn::IDC_PASSWORD)->text(), QString());
+  EXPECT_FALSE(dlg.IsAutoLoginTimerRunning());
+  TwoTradingServers();
+  dlg.SendMessage(WM_TIMER, CDlgLogIn::KTimerIdAutoLogin, 0);
+  Drain();
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_TRUE(m_services.tradeLogins.empty());
+
+  Item<QLineEdit>(CDlgLogIn::IDC_PASSWORD)->setText(QStringLiteral("secret"));
+  Click(dlg.GetDlgItem(CDlgLogIn::IDC_LOGIN), QPoint(20, 10));
+  EXPECT_TRUE(m_boxes.empty());
+  ASSERT_EQ(m_services.tradeLogins.size(), 1u);
+  EXPECT_EQ(m_services.tradeLogins[0].password, L"secret");
+}
+
 TEST_F(DlgLogInTest, SetUserAutoLoginChangesOnlyASavedAccount)
 {
   SaveAccount(L"8001", L"secret", 1, 1, 0);
@@ -875,7 +1019,8 @@ TEST_F(DlgLogInTest, RendersWithTheTextsInsideTheirControls)
   dlg.GetWidget()->show();
   Drain();
   // While authenticating (everything disabled).
-  dlg.GetWidget()->grab().save(TestImagePath("DlgLogIn_authenticating.png"));
+  const QImage authenticating = dlg.GetWidget()->grab().toImage();
+  authenticating.save(TestImagePath("DlgLogIn_authenticating.png"));
   TwoTradingServers();
   dlg.SetProgressRange(12, 15);
   dlg.SetStatusText(L"提示：同步市场信息...");
@@ -907,6 +1052,23 @@ TEST_F(DlgLogInTest, RendersWithTheTextsInsideTheirControls)
     return n;
   };
   const auto green = [](const QColor& c) { return c.green() > 120 && c.red() < 110 && c.blue() < 110; };
+  // 退出 takes a click now: its caption is dark, where the one of the button that took none was light (a
+  // grey caption on both would leave the user unable to tell them apart).
+  CWnd* quit = m_dialog->GetDlgItem(CDlgLogIn::IDC_CANCEL_QUIT);
+  CRect quitRect;
+  quit->GetClientRect(&quitRect);
+  const auto darkInk = [](const QColor& c) { return c.lightness() < 110; };
+  EXPECT_GT(count(quit, quitRect, darkInk), 10);
+  {
+    CRect r = quitRect;
+    quit->ClientToScreen(&r);
+    dlg.ScreenToClient(&r);
+    int dark = 0;
+    const double before = authenticating.devicePixelRatio();
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) dark += darkInk(authenticating.pixelColor((int)(x * before), (int)(y * before)));
+    EXPECT_EQ(dark, 0) << "the caption of a button that takes no click is light";
+  }
   // "保存密码" is checked: the green mark of its picture; "自动登录" is not.
   CDlgCheckBtn* save = Check(CDlgLogIn::IDC_SAVE_PASSWORD);
   CDlgCheckBtn* autoLogin = Check(CDlgLogIn::IDC_AUTO_LOGIN);
