@@ -25,18 +25,6 @@ constexpr size_t kDaysPerThread = 120;
 // Days a thread takes at a time from a long range (a tenth of a second's work or less).
 constexpr size_t kDaysPerRun = 16;
 
-// Money per unit of volume and price: a futures contract's multiplier; for an index, whose price is a level in
-// points, the money an average share of its market trades at, so that an index's amount stands for its market's
-// turnover (about 300 billion a day on the mainland) rather than shares times points.
-double Multiplier(const T_SimMarket& market, const T_SimMerch& merch)
-{
-  if (market.IsFutures())
-    return 50.0;
-  if (merch.IsIndex && merch.BasePrice > 0)
-    return (market.IsHongKong() ? 50.0 : 12.0) / merch.BasePrice;
-  return 1.0;
-}
-
 // The average price of a day so far: its money over its volume, or for an index its level weighted by volume
 // (points: the sum of volume times level), since an index's amount is its members' money, unrelated to points.
 double AverageOf(const T_SimMerch& merch, double amount, double points, double volume, double mult)
@@ -66,6 +54,27 @@ CSyntheticMarket::CSyntheticMarket(const CMarketCatalog& catalog, const CMarketC
   {
     m_powers[k] = p;
     p *= kArWeight;
+  }
+  // An index whose turnover is its members' trades, on every day of its history, about what they trade: its own
+  // volume a day is theirs, and its money per unit of volume their average price, so that its past bars and
+  // today's (the members' own sums) are of one size.
+  m_memberVolume.assign(catalog.Merchs().size(), 0.0);
+  m_memberPrice.assign(catalog.Merchs().size(), 0.0);
+  for (const T_SimMerch& index : catalog.Merchs())
+  {
+    double volume = 0, money = 0;
+    for (int m : catalog.VolumeMembers(index.Index))
+    {
+      const T_SimMerch& member = catalog.Merchs()[(size_t)m];
+      const double v = DailyVolume(MarketOf(member), member);
+      volume += v;
+      money += v * member.BasePrice * Multiplier(MarketOf(member), member);
+    }
+    if (volume > 0)
+    {
+      m_memberVolume[(size_t)index.Index] = volume;
+      m_memberPrice[(size_t)index.Index] = money / volume;
+    }
   }
   for (const T_SimMarket& market : CMarketCatalog::Markets())
   {
@@ -147,8 +156,37 @@ double CSyntheticMarket::RoundPrice(const T_SimMarket& market, const T_SimMerch&
 }
 
 
-double CSyntheticMarket::DailyVolume(const T_SimMarket& market, const T_SimMerch& merch)
+double CSyntheticMarket::Multiplier(const T_SimMarket& market, const T_SimMerch& merch) const
 {
+  // Money per unit of volume and price: a futures contract's multiplier; for an index, whose price is a level in
+  // points, the money an average share of its members trades at (of its market when it has none listed: 50 in
+  // Hong Kong and abroad, 12 on the mainland), so that an index's amount stands for its market's turnover rather
+  // than shares times points.
+  if (market.IsFutures())
+    return 50.0;
+  if (merch.IsIndex && merch.BasePrice > 0)
+  {
+    const double price = m_memberPrice.empty() ? 0 : m_memberPrice[(size_t)merch.Index];
+    if (price > 0)
+      return price / merch.BasePrice;
+    return (market.IsHongKong() || market.Breed == 3 ? 50.0 : 12.0) / merch.BasePrice;
+  }
+  return 1.0;
+}
+
+bool CSyntheticMarket::CarriesBook(const T_SimMerch& merch)
+{
+  // The quotes market 24000 quotes everything with a bid and an ask, its world indices too.
+  return !merch.IsIndex || merch.MarketId == 24000;
+}
+
+double CSyntheticMarket::DailyVolume(const T_SimMarket& market, const T_SimMerch& merch) const
+{
+  const double members = m_memberVolume.empty() ? 0 : m_memberVolume[(size_t)merch.Index];
+  if (members > 0)
+    return members;
+  if (merch.IsIndex && market.Breed == 3)
+    return 3e8;  // a world index: the shares of its market's large companies
   if (merch.IsIndex)
     return (market.IsHongKong() ? 2e9 : 2.5e10) * (merch.BasePrice > 5000 ? 1.5 : 1);
   if (market.Id == 2007)
@@ -303,7 +341,7 @@ std::vector<double> CSyntheticMarket::DayCloses(const T_SimMerch& asked, int64_t
 {
   const T_SimMerch& merch = Twin(asked);
   std::vector<double> closes;
-  if (&PriceSource(merch) != &merch)
+  if (&PriceSource(merch) != &merch || m_catalog.FigureOf(merch.Index))
   {
     for (const T_SimBar& bar : DayBars(merch, fromDay, toDay, m_clock.NowMs()))
       closes.push_back(bar.Close);
@@ -409,7 +447,11 @@ void CSyntheticMarket::AddMemberVolumes(const T_SimMerch& merch, int64_t day, T_
   std::vector<double> volume(path.Bars.size(), 0.0), amount(path.Bars.size(), 0.0);
   for (int index : members)
   {
-    const auto member = DayPath(m_catalog.Merchs()[(size_t)index], day);
+    // A member that does not trade today adds nothing.
+    const T_SimMerch& stock = m_catalog.Merchs()[(size_t)index];
+    if (IsSuspended(stock, day))
+      continue;
+    const auto member = DayPath(stock, day);
     if (member->Minutes != path.Minutes)
       continue;
     for (size_t k = 0; k < path.Bars.size(); ++k)
@@ -718,7 +760,7 @@ void CSyntheticMarket::BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_
   const double dayVolume = DailyVolume(market, merch) * std::exp(0.35 * rng.Gauss());
   double hold = market.Id == 2007 ? 90000 * merch.Liquidity / 8 : 6000;
   path.PrevHold = (float)hold;
-  hold *= 1 + 0.01 * rng.Gauss();
+  hold = std::round(hold * (1 + 0.01 * rng.Gauss()));  // whole contracts
   // The underlying's value at the start of each minute of this market.
   auto underAt = [&](int minute, bool close) {
     const auto& mins = underPath->Minutes;
@@ -916,6 +958,8 @@ bool CSyntheticMarket::IsSuspended(const T_SimMerch& merch, int64_t day) const
 
 T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& asked, int64_t nowMs)
 {
+  if (const CMarketCatalog::T_Figure* figure = m_catalog.FigureOf(asked.Index))
+    return FigureQuote(*figure, nowMs);
   const T_SimMerch& merch = Twin(asked);
   const T_SimMarket& market = MarketOf(merch);
   const int64_t now = CMarketClock::FloorDiv(nowMs, 1000);
@@ -1029,7 +1073,7 @@ T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& asked, int64_t nowMs)
     q.Settle = q.Avg;
   }
   // Order book around the last price; it changes every three seconds.
-  if (!merch.IsIndex)
+  if (CarriesBook(merch))
   {
     q.Levels = market.IsHongKong() && !market.IsFutures() ? 10 : 5;
     CSimRandom book(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(now / 3), 0x424F4F4B));
@@ -1071,6 +1115,8 @@ T_SimBar CSyntheticMarket::DayBarOf(const T_DayPath& path, size_t minutes, int64
 
 std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& asked, int64_t day, int minutes, int64_t nowMs)
 {
+  if (const CMarketCatalog::T_Figure* figure = m_catalog.FigureOf(asked.Index))
+    return FigureMinuteBars(*figure, day, minutes, nowMs);
   const T_SimMerch& merch = Twin(asked);
   std::vector<T_SimBar> bars;
   if (minutes < 1 || !CMarketClock::IsTradingDay(day) || day < ListingDay(merch))
@@ -1155,6 +1201,8 @@ std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& asked, int6
 
 std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& asked, int64_t fromDay, int64_t toDay, int64_t nowMs)
 {
+  if (const CMarketCatalog::T_Figure* figure = m_catalog.FigureOf(asked.Index))
+    return FigureDayBars(*figure, fromDay, toDay, nowMs);
   const T_SimMerch& merch = Twin(asked);
   std::vector<T_SimBar> bars;
   const T_SimMarket& market = MarketOf(merch);
@@ -1240,11 +1288,84 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& asked, int64_t
   return bars;
 }
 
+// ---- figures ----
+//
+// A figure merchandise shows one number of another merchandise as its price: the day's volume so far (a running
+// sum, in the source's units) or the open interest, at the end of each bar. Its quote has no previous close (a
+// day's volume has no reference to change from), no volume and no book.
+
+namespace {
+
+float FigureOfBar(const CMarketCatalog::T_Figure& figure, const T_SimBar& bar, double& cumulated)
+{
+  if (figure.Kind == CMarketCatalog::EFigureOpenInterest)
+    return bar.Hold;
+  cumulated += bar.Volume;
+  return (float)cumulated;
+}
+
+T_SimBar FigureBar(const T_SimBar& source, float value)
+{
+  T_SimBar bar;
+  bar.Time = source.Time;
+  bar.Open = bar.High = bar.Low = bar.Close = bar.Avg = value;
+  bar.Hold = source.Hold;
+  return bar;
+}
+
+}  // namespace
+
+std::vector<T_SimBar> CSyntheticMarket::FigureMinuteBars(const CMarketCatalog::T_Figure& figure, int64_t day,
+                                                         int minutes, int64_t nowMs)
+{
+  std::vector<T_SimBar> bars;
+  double cumulated = 0;
+  for (const T_SimBar& b : MinuteBars(m_catalog.Merchs()[(size_t)figure.Source], day, minutes, nowMs))
+    bars.push_back(FigureBar(b, FigureOfBar(figure, b, cumulated)));
+  return bars;
+}
+
+std::vector<T_SimBar> CSyntheticMarket::FigureDayBars(const CMarketCatalog::T_Figure& figure, int64_t fromDay,
+                                                      int64_t toDay, int64_t nowMs)
+{
+  std::vector<T_SimBar> bars;
+  for (const T_SimBar& b : DayBars(m_catalog.Merchs()[(size_t)figure.Source], fromDay, toDay, nowMs))
+  {
+    double cumulated = 0;
+    bars.push_back(FigureBar(b, FigureOfBar(figure, b, cumulated)));
+  }
+  return bars;
+}
+
+T_SimQuote CSyntheticMarket::FigureQuote(const CMarketCatalog::T_Figure& figure, int64_t nowMs)
+{
+  const T_SimMerch& source = m_catalog.Merchs()[(size_t)figure.Source];
+  const T_SimQuote s = Quote(source, nowMs);
+  T_SimQuote q;
+  q.TimeMs = nowMs;
+  q.Traded = s.Traded;
+  if (!s.Traded)
+    return q;
+  const int64_t day = TradingDayOf(MarketOf(source), CMarketClock::FloorDiv(nowMs, 1000));
+  const std::vector<T_SimBar> bars = FigureMinuteBars(figure, day, 1, nowMs);
+  // The source's own figure now, which its last bar ends at.
+  q.New = figure.Kind == CMarketCatalog::EFigureOpenInterest ? s.Hold : s.VolTotal;
+  q.Open = bars.empty() ? q.New : bars.front().Close;
+  q.High = q.Low = q.New;
+  for (const T_SimBar& b : bars)
+  {
+    q.High = std::max(q.High, b.Close);
+    q.Low = std::min(q.Low, b.Close);
+  }
+  q.Avg = q.New;
+  return q;
+}
+
 uint64_t CSyntheticMarket::DayBarKey(const T_SimMerch& merch) const
 {
   // Bumped whenever the synthesis of a day changes its bars; the load's check below catches a change forgotten
   // here on the days it rebuilds.
-  constexpr uint64_t kModelVersion = 1;
+  constexpr uint64_t kModelVersion = 2;
   auto bits = [](double value) {
     uint64_t b;
     std::memcpy(&b, &value, sizeof b);
@@ -1396,7 +1517,8 @@ std::vector<T_SimTick> CSyntheticMarket::Ticks(const T_SimMerch& asked, int64_t 
 {
   const T_SimMerch& merch = Twin(asked);
   std::vector<T_SimTick> ticks;
-  if (!CMarketClock::IsTradingDay(day) || day < ListingDay(merch))
+  // A figure does not trade.
+  if (!CMarketClock::IsTradingDay(day) || day < ListingDay(merch) || m_catalog.FigureOf(merch.Index))
     return ticks;
   const T_SimMarket& market = MarketOf(merch);
   if (day > TradingDayOf(market, CMarketClock::FloorDiv(nowMs, 1000)) || IsSuspended(merch, day))

@@ -158,8 +158,8 @@ public:
   static double RoundPrice(const T_SimMarket& market, const T_SimMerch& merch, double price);
   // The price of a whole number of steps (price / step rounded) as RoundPrice gives it.
   static double PriceOfSteps(double steps, double step) { return marketsim::GridPriceOfSteps(steps, step); }
-  // Typical daily volume (shares or contracts).
-  static double DailyVolume(const T_SimMarket& market, const T_SimMerch& merch);
+  // Typical daily volume (shares or contracts); an index with members (CMarketCatalog::VolumeMembers) theirs.
+  double DailyVolume(const T_SimMarket& market, const T_SimMerch& merch) const;
   // Earnings per share used for ratios.
   double Eps(const T_SimMerch& merch) const;
 
@@ -193,6 +193,17 @@ private:
   };
 
   const T_SimMarket& MarketOf(const T_SimMerch& merch) const;
+  // Money per unit of volume and price (a contract's multiplier; an index's members' average price per point).
+  double Multiplier(const T_SimMarket& market, const T_SimMerch& merch) const;
+  // Whether a quote carries an order book (everything but the indices outside the quotes market).
+  static bool CarriesBook(const T_SimMerch& merch);
+  // A merchandise that carries a figure of another (CMarketCatalog::FigureOf): its quote, bars of N minutes and
+  // day bars, the figure in place of the price (volumes and amounts 0: a figure does not trade).
+  T_SimQuote FigureQuote(const CMarketCatalog::T_Figure& figure, int64_t nowMs);
+  std::vector<T_SimBar> FigureMinuteBars(const CMarketCatalog::T_Figure& figure, int64_t day, int minutes,
+                                         int64_t nowMs);
+  std::vector<T_SimBar> FigureDayBars(const CMarketCatalog::T_Figure& figure, int64_t fromDay, int64_t toDay,
+                                      int64_t nowMs);
   // The merchandise whose prices this one carries (CMarketCatalog::PriceTwin).
   const T_SimMerch& Twin(const T_SimMerch& merch) const;
   const T_SimMerch& PriceSource(const T_SimMerch& merch) const;
@@ -263,6 +274,8 @@ private:
   // By a market's number of trading minutes: the day's volume profile before its random part (heavy at the
   // open, again before the close). Made once for every market, read from any thread.
   std::map<size_t, std::vector<double>> m_volumeShapes;
+  // By merchandise: an index's members' typical volume a day and their average price (0: no members).
+  std::vector<double> m_memberVolume, m_memberPrice;
   std::map<std::pair<int, int64_t>, std::shared_ptr<const T_DayPath>> m_paths;
   std::list<std::pair<int, int64_t>> m_pathOrder;
   std::map<int, std::vector<T_Event>> m_events;
