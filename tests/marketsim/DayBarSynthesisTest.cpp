@@ -97,8 +97,8 @@ const T_DayBarCase kCases[] = {
     {"Shanghai index, whole history", 0, "", 19700101, 20261215, 3024, 0x6a9c7b17de17e656ULL},
     {"Hong Kong stock, whole history", 2002, "00001", 19700101, 20261215, 3024, 0x925e8fd1dd967004ULL},
     {"Hong Kong warrant, whole history", 2003, "", 19700101, 20261215, 3024, 0xa380b948005cd79eULL},
-    {"index future, its listing", 2007, "", 19700101, 20261215, 93, 0xe676f4610f2db36cULL},
-    {"index option, its listing", 2008, "", 19700101, 20261215, 94, 0x9bdabb15b91876b3ULL},
+    {"index future, its listing", 2007, "", 19700101, 20261215, 200, 0xff6a0be88f1d5c53ULL},
+    {"index option, its listing", 2008, "", 19700101, 20261215, 201, 0x302f2be0c95e1a01ULL},
     {"exchange rate, whole history", 4000, "CNY", 19700101, 20261215, 3024, 0xbbc0f27ac5949a39ULL},
     // Ranges inside the history, past days only.
     {"Shanghai A, one year", 1, "600000", 20200101, 20201231, 255, 0x9fb4ae88f29d8d60ULL},

@@ -375,6 +375,36 @@ TEST_F(MarketConsistencyTest, AveragesLieWithinTheirPrices)
   }
 }
 
+// Today's previous close is yesterday's close, as the K-line's last finished bar shows it, and a futures contract's
+// previous open interest the one yesterday ended at, for every kind of merchandise (an ex-rights day excepted,
+// whose previous close is the adjusted one).
+TEST_F(MarketConsistencyTest, TodaysPreviousCloseIsYesterdaysClose)
+{
+  CSyntheticMarket& market = m_data.Market();
+  const CMarketCatalog& catalog = m_data.Catalog();
+  std::vector<const T_SimMerch*> merchs = {&Merch(1, "600000"), &Merch(0, "000001"), &Merch(2005, "HSI"),
+                                           &Merch(2002, "00001"), &Merch(24000, "WIUS1"), &Merch(4000, "CNY"),
+                                           &Merch(5000, "RB2705"), &Merch(2007, "HSIC0")};
+  for (int board : {2003, 2007, 2008}) merchs.push_back(&catalog.Merchs()[(size_t)catalog.MarketMerchs(board).front()]);
+  for (size_t k = 0; k < 4; ++k) merchs.push_back(HsiMonth(k));
+  const int64_t now = NowMs();
+  for (const T_SimMerch* merch : merchs) {
+    ASSERT_NE(merch, nullptr);
+    SCOPED_TRACE(merch->Code);
+    const int64_t day = Today(merch->MarketId);
+    const auto weights = market.Weights(*merch, day);
+    if (!weights.empty() && weights.back().Day == day) continue;
+    const auto bars = market.DayBars(*merch, day - 10, day - 1, now);
+    ASSERT_FALSE(bars.empty());
+    const T_SimQuote q = market.Quote(*merch, now);
+    EXPECT_EQ(q.PrevClose, bars.back().Close);
+    if (CMarketCatalog::FindMarketInfo(merch->MarketId)->IsFutures()) {
+      EXPECT_EQ(q.HoldPrev, bars.back().Hold);
+      EXPECT_EQ(q.HoldPrev, std::round(q.HoldPrev)) << "whole contracts";
+    }
+  }
+}
+
 // A contract that trades has not passed its last trading day (the futures' 28th, the options' 27th): late in a
 // month the spot month is next month's, and the news that names a contract's last day never names one gone.
 TEST(MarketCatalogContracts, NoListedContractHasExpired)

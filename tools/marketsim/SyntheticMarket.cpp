@@ -369,8 +369,10 @@ int64_t CSyntheticMarket::ListingDay(const T_SimMerch& merch) const
 {
   if (merch.Expiry > 0)
   {
+    // Listed ten months before its expiry: the farthest month of the window (the second quarter month ahead, at
+    // most eight months off) has traded for a while by today, so every listed contract has its history.
     const int64_t expiry = CMarketClock::DayFromDate(merch.Expiry / 10000, merch.Expiry / 100 % 100, merch.Expiry % 100);
-    return std::max(m_historyStart, expiry - 150);
+    return std::max(m_historyStart, expiry - 300);
   }
   return m_historyStart;
 }
@@ -635,7 +637,6 @@ bool CSyntheticMarket::FillPath(const T_SimMerch& merch, int64_t day, double pre
 {
   const T_SimMarket& market = MarketOf(merch);
   const size_t count = path.Minutes.size();
-  const int64_t prevDay = CMarketClock::PrevTradingDay(day);
   CPathRounding rounding(market, merch, maths == marketsim::EPathMaths::Quick);
   std::vector<double> normals(draws.U1.size());
   marketsim::NormalsOf(maths, draws.U1.data(), draws.U2.data(), normals.data(), normals.size());
@@ -708,11 +709,14 @@ bool CSyntheticMarket::FillPath(const T_SimMerch& merch, int64_t day, double pre
   if (!rounding.Sound())
     return false;
   double cumV = 0, cumA = 0, cumP = 0, cumH = 0, cumL = 1e30;
-  double hold = 0;
+  std::vector<double> holds(count, 0.0);
   if (market.IsFutures())
   {
-    hold = 80000 * merch.Liquidity / 8 * (1 + 0.2 * std::sin((double)day / 9.0));
-    path.PrevHold = (float)(80000 * merch.Liquidity / 8 * (1 + 0.2 * std::sin((double)prevDay / 9.0)));
+    std::vector<double> steps(count);
+    for (size_t k = 0; k < count; ++k)
+      steps[k] = std::round((draws.HoldUniforms[k] - 0.5) * volumes[k] * 0.2);
+    path.PrevHold = (float)HoldLevel(merch, day);
+    holds = HoldBridge(path.PrevHold, HoldLevel(merch, CMarketClock::NextTradingDay(day)), steps);
   }
   for (size_t k = 0; k < count; ++k)
   {
@@ -723,9 +727,7 @@ bool CSyntheticMarket::FillPath(const T_SimMerch& merch, int64_t day, double pre
     m.C = (float)c;
     m.H = (float)h;
     m.L = (float)l;
-    if (market.IsFutures())
-      hold = std::max(0.0, hold + std::round((draws.HoldUniforms[k] - 0.5) * v * 0.2));
-    m.Hold = (float)hold;
+    m.Hold = (float)holds[k];
     // A block trade adds to the minute's volume after the usual trades have been drawn.
     m.Block = blocks ? (float)BlockVolume(merch, day, k, c) : 0.0f;
     v += m.Block;
@@ -746,6 +748,72 @@ bool CSyntheticMarket::FillPath(const T_SimMerch& merch, int64_t day, double pre
   return true;
 }
 
+double CSyntheticMarket::UnderlyingAt(const T_DayPath& underPath, int minute, bool close)
+{
+  const auto& minutes = underPath.Minutes;
+  const size_t i = (size_t)(std::upper_bound(minutes.begin(), minutes.end(), minute) - minutes.begin());
+  if (i == 0)
+    return underPath.Bars.front().O;
+  const T_Minute& b = underPath.Bars[i - 1];
+  return close || minutes[i - 1] != minute ? b.C : b.O;
+}
+
+double CSyntheticMarket::HoldLevel(const T_SimMerch& merch, int64_t day) const
+{
+  const T_SimMarket& market = MarketOf(merch);
+  if (&PriceSource(merch) == &merch)
+    return std::round(80000 * merch.Liquidity / 8 * (1 + 0.2 * std::sin((double)day / 9.0)));
+  // The second draw of the day's stream of the derived path (DerivedVolumes), after its volume's.
+  CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)day, 0x44455256));
+  rng.Gauss();
+  return std::round((market.Id == 2007 ? 90000 * merch.Liquidity / 8 : 6000) * (1 + 0.01 * rng.Gauss()));
+}
+
+std::vector<double> CSyntheticMarket::HoldBridge(double start, double end, const std::vector<double>& steps)
+{
+  // The walk of the steps, less its own end spread over the day, from start to end: whole contracts, never below 0.
+  const size_t n = steps.size();
+  std::vector<double> holds(n);
+  double walk = 0, total = 0;
+  for (double step : steps)
+    total += step;
+  for (size_t k = 0; k < n; ++k)
+  {
+    walk += steps[k];
+    const double part = (double)(k + 1) / (double)n;
+    holds[k] = std::max(0.0, std::round(start + (end - start) * part + walk - total * part));
+  }
+  return holds;
+}
+
+void CSyntheticMarket::DerivedVolumes(const T_SimMerch& merch, int64_t day, size_t count, std::vector<double>& volumes,
+                                      std::vector<double>& holds) const
+{
+  const T_SimMarket& market = MarketOf(merch);
+  CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)day, 0x44455256));
+  const double dayVolume = DailyVolume(market, merch) * std::exp(0.35 * rng.Gauss());
+  rng.Gauss();  // the open interest's level (HoldLevel)
+  volumes.resize(count);
+  std::vector<double> steps(count);
+  for (size_t k = 0; k < count; ++k)
+  {
+    volumes[k] = std::max(1.0, std::round(dayVolume / (double)count * std::exp(0.5 * rng.Gauss())));
+    steps[k] = std::round((rng.Uniform() - 0.5) * volumes[k] * 0.2);
+  }
+  holds = HoldBridge(HoldLevel(merch, day), HoldLevel(merch, CMarketClock::NextTradingDay(day)), steps);
+}
+
+double CSyntheticMarket::DerivedClose(const T_SimMerch& merch, const T_DayPath& underPath, int64_t day, int minute)
+{
+  const T_SimMarket& market = MarketOf(merch);
+  std::vector<int64_t> times;
+  std::vector<double> prices;
+  // While the underlying trades, the minute ends at its last trade put through the contract.
+  if (UnderlyingTicks(merch, underPath, minute, 1, times, prices))
+    return prices.back();
+  return RoundPrice(market, merch, DerivedPrice(merch, UnderlyingAt(underPath, minute, true), day, minute + 1));
+}
+
 void CSyntheticMarket::BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_DayPath& path)
 {
   const T_SimMarket& market = MarketOf(merch);
@@ -755,28 +823,21 @@ void CSyntheticMarket::BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_
   path.Minutes = TradingMinutes(market);
   const size_t count = path.Minutes.size();
   path.Bars.resize(count);
-  path.PrevClose = (float)RoundPrice(market, merch, DerivedPrice(merch, underPath->PrevClose, day - 1));
-  CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)day, 0x44455256));
-  const double dayVolume = DailyVolume(market, merch) * std::exp(0.35 * rng.Gauss());
-  double hold = market.Id == 2007 ? 90000 * merch.Liquidity / 8 : 6000;
-  path.PrevHold = (float)hold;
-  hold = std::round(hold * (1 + 0.01 * rng.Gauss()));  // whole contracts
-  // The underlying's value at the start of each minute of this market.
-  auto underAt = [&](int minute, bool close) {
-    const auto& mins = underPath->Minutes;
-    size_t i = (size_t)(std::upper_bound(mins.begin(), mins.end(), minute) - mins.begin());
-    if (i == 0)
-      return (double)underPath->Bars.front().O;
-    const T_Minute& b = underPath->Bars[i - 1];
-    return (double)(close || mins[i - 1] != minute ? b.C : b.O);
-  };
+  // Yesterday's close is the one its day ended at (its last minute's, over its underlying's last minute), and its
+  // open interest the level this day starts at, which yesterday's walk ended at.
+  const int64_t prevDay = CMarketClock::PrevTradingDay(day);
+  path.PrevClose = (float)DerivedClose(merch, *DayPath(under, prevDay), prevDay, path.Minutes.back());
+  path.PrevHold = (float)HoldLevel(merch, day);
+  std::vector<double> volumes, holds;
+  DerivedVolumes(merch, day, count, volumes, holds);
+  auto underAt = [&](int minute, bool close) { return UnderlyingAt(*underPath, minute, close); };
   double cumV = 0, cumA = 0, cumP = 0, cumH = 0, cumL = 1e30;
   for (size_t k = 0; k < count; ++k)
   {
     const int minute = path.Minutes[k];
     double o = RoundPrice(market, merch, DerivedPrice(merch, underAt(minute, false), day, minute));
     double c = RoundPrice(market, merch, DerivedPrice(merch, underAt(minute, true), day, minute + 1));
-    const double v = std::max(1.0, std::round(dayVolume / (double)count * std::exp(0.5 * rng.Gauss())));
+    const double v = volumes[k];
     double h = std::max(o, c), l = std::min(o, c);
     // While the underlying trades, the minute's trades are its trades' prices put through the contract.
     std::vector<int64_t> times;
@@ -799,8 +860,7 @@ void CSyntheticMarket::BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_
     m.P = (float)(v * (o + c) / 2);
     cumP += m.P;
     m.CumP = (float)cumP;
-    hold += std::round((rng.Uniform() - 0.5) * v * 0.2);
-    m.Hold = (float)hold;
+    m.Hold = (float)holds[k];
     cumV += v;
     cumA += m.A;
     cumH = std::max(cumH, (double)m.H);

@@ -247,6 +247,18 @@ private:
   bool FillPath(const T_SimMerch& merch, int64_t day, double prevRef, double close, const T_PathDraws& draws,
                 marketsim::EPathMaths maths, T_DayPath& path) const;
   void BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_DayPath& path);
+  // The open interest a futures contract starts a trading day with: the one its previous trading day ended at.
+  double HoldLevel(const T_SimMerch& merch, int64_t day) const;
+  // A day's open interest at the end of each minute: a walk of the steps tied to the start and the end level.
+  static std::vector<double> HoldBridge(double start, double end, const std::vector<double>& steps);
+  // A derived contract's volume and open interest at the end of each of a day's count minutes, from its draws.
+  void DerivedVolumes(const T_SimMerch& merch, int64_t day, size_t count, std::vector<double>& volumes,
+                      std::vector<double>& holds) const;
+  // The underlying's value at the start (or the end) of a minute of a derived contract's market: its bar of that
+  // minute, or its last bar before it (its close) when it does not trade then.
+  static double UnderlyingAt(const T_DayPath& underPath, int minute, bool close);
+  // A derived contract's close of one minute of a day over its underlying's path of that day.
+  double DerivedClose(const T_SimMerch& merch, const T_DayPath& underPath, int64_t day, int minute);
   // minute: of the day, for the index futures' basis; -1 for the day's end.
   double DerivedPrice(const T_SimMerch& merch, double underlying, int64_t day, int minute = -1) const;
   // An index future's premium over its index in index points at a minute of a day (see the README).
