@@ -439,6 +439,13 @@ std::shared_ptr<const CSyntheticMarket::T_DayPath> CSyntheticMarket::DayPath(con
   return path;
 }
 
+void CSyntheticMarket::PrepareToday()
+{
+  for (const T_SimMerch& index : m_catalog.Merchs())
+    if (!m_catalog.VolumeMembers(index.Index).empty())
+      DayPath(index, CurrentTradingDay(MarketOf(index)));
+}
+
 void CSyntheticMarket::AddMemberVolumes(const T_SimMerch& merch, int64_t day, T_DayPath& path)
 {
   const std::vector<int>& members = m_catalog.VolumeMembers(merch.Index);

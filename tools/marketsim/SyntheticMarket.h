@@ -127,6 +127,10 @@ public:
   // 4 million yuan and, one block in four, also 0.12 to 0.2 % of the free float (70 % of the shares).
   static bool TradesBlocks(const T_SimMerch& merch);
 
+  // Builds the current day of every index whose turnover is its members' (and so of all their members), which
+  // the first quotes a login asks for would otherwise wait for: a server calls it before it listens.
+  void PrepareToday();
+
   // The quote of a merchandise at a market time (milliseconds).
   T_SimQuote Quote(const T_SimMerch& merch, int64_t nowMs);
   T_SimQuote Quote(const T_SimMerch& merch) { return Quote(merch, m_clock.NowMs()); }
