@@ -1,8 +1,10 @@
 // The demo market holds together: one source per figure. Over the catalogue and the current trading day, each
-// figure that the terminal shows in two places is the same, and sums agree with their parts: an index ticker and
-// the index, a continuous contract and its front month, the Hong Kong indices' turnover and the market's, two
-// months of one future moving together, trades on the grid and within the day's range, finance figures that are
-// identities of each other and reports of the recent past, the index lists told apart.
+// figure that the terminal shows in two places is the same, and sums agree with their parts: a status-bar ticker
+// and what its name says (an index, a world index, a futures month, a month's volume and open interest), a
+// continuous contract and its front month, an index's turnover and its members', a composite and its boards,
+// an index's history and its today, a block's statistics and its members, two months of one future moving
+// together, trades on the grid and within the day's range, finance figures that are identities of each other and
+// reports of the recent past, the index lists told apart, the news and web pages and the market they print.
 
 #include <gtest/gtest.h>
 
@@ -12,13 +14,23 @@
 #include <set>
 #include <sstream>
 
+#include <regex>
+
+#include "libs/linkhub/PackFrame.h"
 #include "model/FinanceData.h"
+#include "model/MmiCommPlugIn.h"
+#include "platform/core/ByteIO.h"
+#include "tests/common/TempFolder.h"
 #include "tools/marketsim/CodeIndexPages.h"
 #include "tools/marketsim/F10Texts.h"
 #include "tools/marketsim/MarketCatalog.h"
+#include "tools/marketsim/MarketSim.h"
+#include "tools/marketsim/NewsServer.h"
 #include "tools/marketsim/QuoteFiles.h"
+#include "tools/marketsim/QuoteWire.h"
 #include "tools/marketsim/SimMarketData.h"
 #include "tools/marketsim/TradeAccountBook.h"
+#include "tools/marketsim/WebPages.h"
 
 namespace {
 
@@ -33,6 +45,19 @@ protected:
   }
   int64_t Today(int market) { return m_data.Market().CurrentTradingDay(*CMarketCatalog::FindMarketInfo(market)); }
   int64_t NowMs() { return m_data.Market().Clock().NowMs(); }
+  // The k-th month of the Hang Seng index futures by expiry (0 this month).
+  const T_SimMerch* HsiMonth(size_t k)
+  {
+    std::vector<const T_SimMerch*> months;
+    for (int m : m_data.Catalog().MarketMerchs(2007)) {
+      const T_SimMerch& month = m_data.Catalog().Merchs()[(size_t)m];
+      if (month.ClassCode == "HSI" && month.Code != "HSIC0") months.push_back(&month);
+    }
+    std::sort(months.begin(), months.end(), [](auto* a, auto* b) { return a->Expiry < b->Expiry; });
+    return k < months.size() ? months[k] : nullptr;
+  }
+  // The last millisecond of the minute before now: every minute of the quote finished, nothing of one under way.
+  int64_t MinuteEndMs() { return NowMs() / 60000 * 60000 - 1; }
 
   T_SimMarketSettings m_settings;
   CSimMarketData m_data{m_settings};
@@ -44,8 +69,9 @@ bool SameQuote(const T_SimQuote& a, const T_SimQuote& b)
          a.VolTotal == b.VolTotal && a.Amount == b.Amount;
 }
 
-// An index ticker of the status bar is its index; a continuous contract is its front month: quotes, the day's
-// minute bars and the day bars.
+// A ticker of the status bar is what its name there says: 上证 and 深证 their indices, 道琼 and 纳斯达克 the
+// American indices of the world-index list, 即月 and 下月 this month's and next month's Hang Seng futures; a
+// continuous contract is its front month: quotes, the day's minute bars and the day bars.
 TEST_F(MarketConsistencyTest, TickersAndContinuousContractsCarryTheirMerchandisesPrices)
 {
   CSyntheticMarket& market = m_data.Market();
@@ -54,14 +80,16 @@ TEST_F(MarketConsistencyTest, TickersAndContinuousContractsCarryTheirMerchandise
     int market;
     const char* code;
     int twinMarket;
-    const char* twin;
+    const char* twin;  // null: the month of the Hang Seng futures below, or the continuous contract's month
+    int hsiMonth;
   } cases[] = {
-      {30002, "SHZS", 0, "000001"}, {30002, "SZZS", 1000, "399106"}, {2007, "HSIC0", 2007, nullptr},
-      {2007, "HHIC0", 2007, nullptr},
+      {30002, "SHZS", 0, "000001", -1},       {30002, "SZZS", 1000, "399106", -1}, {2006, "HSIU2", 24000, "WIUS1", -1},
+      {2006, "HSIV2", 24000, "WIUS2", -1},    {30000, "DXY", 2007, nullptr, 0},    {4000, "USDHKD", 2007, nullptr, 1},
+      {2007, "HSIC0", 2007, nullptr, -1},     {2007, "HHIC0", 2007, nullptr, -1},
   };
   for (const auto& c : cases) {
     const T_SimMerch& merch = Merch(c.market, c.code);
-    const T_SimMerch* twin = c.twin ? &Merch(c.twinMarket, c.twin) : nullptr;
+    const T_SimMerch* twin = c.twin ? &Merch(c.twinMarket, c.twin) : c.hsiMonth >= 0 ? HsiMonth((size_t)c.hsiMonth) : nullptr;
     if (!twin) {
       // The month of the continuous contract's class that expires with it.
       for (int m : m_data.Catalog().MarketMerchs(2007)) {
@@ -84,21 +112,23 @@ TEST_F(MarketConsistencyTest, TickersAndContinuousContractsCarryTheirMerchandise
   }
 }
 
-// The Hong Kong index's volume and amount are the whole market's, the China Enterprises index's the H shares':
-// minute by minute equal to the sums of their members' bars, and in the quote within the minute under way.
-// The market statistics show the index's figures for the whole market beside the boards' own sums, so the whole
-// is never below a board.
+// An index's volume and amount are its members' (the Hong Kong index the whole market's, the China Enterprises
+// index the H shares', a composite its exchange's, a constituent index its sample's): minute by minute equal to the
+// sums of their bars, and in the quote within the minute under way; a member that does not trade today adds
+// nothing. The market statistics show the Hong Kong index's figures for the whole market beside the boards' own
+// sums, so the whole is never below a board.
 TEST_F(MarketConsistencyTest, IndexTurnoverIsTheSumOfItsMarketAndAboveEveryBoard)
 {
   CSyntheticMarket& market = m_data.Market();
   const CMarketCatalog& catalog = m_data.Catalog();
   const int64_t now = NowMs();
-  const int64_t day = Today(2005);
-  for (const char* code : {"HSI", "HSCEI"}) {
-    SCOPED_TRACE(code);
-    const T_SimMerch& index = Merch(2005, code);
+  size_t indices = 0;
+  for (const T_SimMerch& index : catalog.Merchs()) {
     const std::vector<int>& members = catalog.VolumeMembers(index.Index);
-    ASSERT_FALSE(members.empty());
+    if (members.empty()) continue;
+    ++indices;
+    SCOPED_TRACE(index.Code);
+    const int64_t day = Today(index.MarketId);
     const auto bars = market.MinuteBars(index, day, 1, now);
     ASSERT_GT(bars.size(), 2u);
     std::vector<double> volume(bars.size(), 0.0), amount(bars.size(), 0.0);
@@ -121,9 +151,10 @@ TEST_F(MarketConsistencyTest, IndexTurnoverIsTheSumOfItsMarketAndAboveEveryBoard
       EXPECT_NEAR(bars[i].Amount, amount[i], amount[i] * 1e-6 + 1) << i;
     }
     const T_SimQuote q = market.Quote(index, now);
-    EXPECT_NEAR(q.VolTotal, quoteVolume, quoteVolume * 0.02) << code;
-    EXPECT_NEAR(q.Amount, quoteAmount, quoteAmount * 0.02) << code;
+    EXPECT_NEAR(q.VolTotal, quoteVolume, quoteVolume * 0.02);
+    EXPECT_NEAR(q.Amount, quoteAmount, quoteAmount * 0.02);
   }
+  EXPECT_GE(indices, 20u) << "the composite, board and constituent indices of both markets";
   const T_SimQuote hsi = market.Quote(Merch(2005, "HSI"), now);
   const T_SimQuote hscei = market.Quote(Merch(2005, "HSCEI"), now);
   for (int board : {2002, 2006, 2003, 2004}) {
@@ -142,6 +173,165 @@ TEST_F(MarketConsistencyTest, IndexTurnoverIsTheSumOfItsMarketAndAboveEveryBoard
   EXPECT_LT(hscei.VolTotal, hsi.VolTotal);
 }
 
+// The price panel of an index lists its boards' turnover beside its own: 上证Ａ股 (000002) and 上证Ｂ股 (000003)
+// add up to the Shanghai composite, the four Shenzhen boards to the Shenzhen composite, and a constituent index
+// trades less than the index its sample is drawn from.
+TEST_F(MarketConsistencyTest, CompositeIndicesAddUpTheirBoards)
+{
+  CSyntheticMarket& market = m_data.Market();
+  const int64_t at = MinuteEndMs();
+  typedef std::pair<int, const char*> T_Key;
+  auto quote = [&](const T_Key& key) { return market.Quote(Merch(key.first, key.second), at); };
+  const struct
+  {
+    T_Key whole;
+    std::vector<T_Key> parts;
+  } sums[] = {
+      {{0, "000001"}, {{0, "000002"}, {0, "000003"}}},
+      {{1000, "399106"}, {{1000, "399107"}, {1000, "399108"}, {1000, "399101"}, {1000, "399102"}}},
+      {{0, "000906"}, {{0, "000300"}, {0, "000905"}}},
+  };
+  for (const auto& sum : sums) {
+    SCOPED_TRACE(sum.whole.second);
+    const T_SimQuote whole = quote(sum.whole);
+    double volume = 0, amount = 0;
+    for (const T_Key& part : sum.parts) {
+      const T_SimQuote q = quote(part);
+      EXPECT_LT(q.Amount, whole.Amount) << part.second;
+      volume += q.VolTotal;
+      amount += q.Amount;
+    }
+    // Each index's trades round its minutes to whole lots of 100: a few lots a minute apart at most.
+    EXPECT_NEAR(whole.VolTotal, volume, volume * 1e-4);
+    EXPECT_NEAR(whole.Amount, amount, amount * 1e-4);
+  }
+  const struct
+  {
+    T_Key part, whole;
+  } within[] = {
+      {{0, "000016"}, {0, "000010"}},     {{0, "000010"}, {0, "000002"}},     {{1000, "399005"}, {1000, "399101"}},
+      {{1000, "399006"}, {1000, "399102"}}, {{1000, "399001"}, {1000, "399106"}}, {{2005, "HSCCI"}, {2005, "HSCACI"}},
+      {{2005, "GEM"}, {2005, "HSI"}},     {{2005, "HSCEI"}, {2005, "HSI"}},
+  };
+  for (const auto& w : within) {
+    SCOPED_TRACE(std::string(w.part.second) + " in " + w.whole.second);
+    EXPECT_LT(quote(w.part).Amount, quote(w.whole).Amount);
+    EXPECT_LT(quote(w.part).VolTotal, quote(w.whole).VolTotal);
+  }
+  // The CSI 300 spans both exchanges: below their composites together.
+  EXPECT_LT(quote({0, "000300"}).Amount, quote({0, "000001"}).Amount + quote({1000, "399106"}).Amount);
+}
+
+// An index's past days trade about what its members trade: its day bars of the last weeks and today's whole day
+// are of one size, so the K-line's volume and amount columns do not jump at today's bar.
+TEST_F(MarketConsistencyTest, AnIndexsHistoryIsOfTheSizeOfItsToday)
+{
+  CSyntheticMarket& market = m_data.Market();
+  for (const auto& [marketId, code] : std::vector<std::pair<int, const char*>>{
+           {0, "000001"}, {1000, "399106"}, {0, "000300"}, {2005, "HSI"}, {2005, "HSCEI"}}) {
+    SCOPED_TRACE(code);
+    const T_SimMerch& index = Merch(marketId, code);
+    const T_SimMarket& info = *CMarketCatalog::FindMarketInfo(marketId);
+    const int64_t day = Today(marketId);
+    // Today's whole day: the quote at the close of its last session.
+    const T_SimQuote whole = market.Quote(index, day * 86400000 + (int64_t)info.Sessions.back().Close * 60000);
+    const auto past = market.DayBars(index, day - 45, day - 1, NowMs());
+    ASSERT_GE(past.size(), 20u);
+    double volume = 0, amount = 0;
+    for (const T_SimBar& bar : past) {
+      volume += bar.Volume / past.size();
+      amount += bar.Amount / past.size();
+    }
+    EXPECT_GT(whole.VolTotal, volume * 0.5);
+    EXPECT_LT(whole.VolTotal, volume * 2);
+    EXPECT_GT(whole.Amount, amount * 0.5);
+    EXPECT_LT(whole.Amount, amount * 2);
+  }
+}
+
+// The status bar's 即月总量 and 未平仓量 are this month's Hang Seng contract's day volume and open interest, as the
+// futures board shows them: the quote, its minute bars and today's day bar end at the contract's figure, with no
+// previous close to change from (a day's volume has none) and nothing traded of their own.
+TEST_F(MarketConsistencyTest, FigureTickersCarryTheFrontMonthsVolumeAndOpenInterest)
+{
+  CSyntheticMarket& market = m_data.Market();
+  const T_SimMerch* front = HsiMonth(0);
+  ASSERT_NE(front, nullptr);
+  const T_SimMerch& volume = Merch(4000, "EURUSD");
+  const T_SimMerch& hold = Merch(4000, "USDJPY");
+  const int64_t now = NowMs();
+  for (int64_t t : {now, now - 17000, now - 600000}) {
+    SCOPED_TRACE(t);
+    const T_SimQuote contract = market.Quote(*front, t);
+    ASSERT_TRUE(contract.Traded);
+    EXPECT_EQ(contract.Hold, std::round(contract.Hold)) << "open interest in whole contracts";
+    const struct
+    {
+      const T_SimMerch& figure;
+      float value;
+    } figures[] = {{volume, contract.VolTotal}, {hold, contract.Hold}};
+    for (const auto& f : figures) {
+      SCOPED_TRACE(f.figure.Code);
+      const T_SimQuote q = market.Quote(f.figure, t);
+      EXPECT_EQ(q.New, f.value);
+      EXPECT_EQ(q.PrevClose, 0.0f);
+      EXPECT_EQ(q.VolTotal, 0.0f);
+      EXPECT_EQ(q.Levels, 0);
+      EXPECT_LE(q.Low, q.New);
+      EXPECT_GE(q.High, q.New);
+      const auto minutes = market.MinuteBars(f.figure, Today(2007), 1, t);
+      ASSERT_FALSE(minutes.empty());
+      EXPECT_EQ(minutes.back().Close, q.New);
+      const auto days = market.DayBars(f.figure, Today(2007) - 10, Today(2007), t);
+      ASSERT_GE(days.size(), 2u);
+      EXPECT_EQ(days.back().Close, q.New);
+      EXPECT_TRUE(market.Ticks(f.figure, Today(2007), 0, t, t).empty());
+    }
+  }
+  EXPECT_EQ(m_data.Catalog().FigureOf(front->Index), nullptr);
+}
+
+// The block report's 总成交 is its members' money and its 资金流向 a part of that money: every block's total is the
+// sum of its members' amounts (the world indices' too, an index's amount its market's turnover), and its capital
+// flow no larger.
+TEST_F(MarketConsistencyTest, BlockStatisticsAreTheirMembersMoney)
+{
+  m_data.Clock().SetFixed(m_data.Clock().Now());
+  T_QuoteSessionState state;
+  state.Authenticated = true;
+  std::string ask;
+  platform::ByteWriter(ask).U16(0xFFFF);
+  marketsim::T_QuoteRequest request;
+  request.WireType = 1001;
+  request.Body = ask;
+  std::vector<T_QuoteOut> out;
+  m_data.Answers().Answer(state, request, out);
+  ASSERT_EQ(out.size(), 1u);
+  const std::string packet = marketsim::MakeQuotePacket(out[0].WireType, 7, out[0].Body, marketsim::T_QuotePacketOptions{});
+  CUnPackItemArray answers;
+  ASSERT_EQ(UnPackOnePack((const BYTE*)packet.data(), (long)packet.size(), answers), (long)packet.size());
+  ASSERT_EQ(answers.GetSize(), 1);
+  std::unique_ptr<CMmiCommBase> owned(answers[0].pMsg);
+  auto* logic = dynamic_cast<CMmiRespLogicBlock*>(owned.get());
+  ASSERT_NE(logic, nullptr);
+  ASSERT_GT(logic->m_aBlockStats.GetSize(), 20);
+  bool worldIndices = false;
+  for (int i = 0; i < logic->m_aBlockStats.GetSize(); ++i) {
+    const T_BlockStatItem& item = logic->m_aBlockStats[i];
+    const T_SimBlock* block = m_data.Files().FindBlock(item.m_iBlockId);
+    ASSERT_NE(block, nullptr);
+    SCOPED_TRACE(block->Name);
+    double amount = 0;
+    for (size_t k = 0; k < block->Members.size() && k < 400; ++k) {
+      const T_SimQuote q = m_data.Market().Quote(m_data.Catalog().Merchs()[(size_t)block->Members[k]]);
+      if (q.Traded && q.PrevClose > 0) amount += q.Amount;
+    }
+    EXPECT_NEAR(item.m_fTotalVolume, amount, amount * 1e-5 + 1);
+    EXPECT_LE(std::fabs(item.m_fCapitalFlow), item.m_fTotalVolume);
+    worldIndices = worldIndices || block->Id == 8200;
+  }
+  EXPECT_TRUE(worldIndices);
+}
 // An average price lies within the prices it averages: for an index (whose amount is its members' money, not
 // its points) as for a stock, in the quote, every minute bar (the day's average so far), the day and the month.
 TEST_F(MarketConsistencyTest, AveragesLieWithinTheirPrices)
@@ -182,6 +372,55 @@ TEST_F(MarketConsistencyTest, AveragesLieWithinTheirPrices)
       EXPECT_GE(m.Avg, m.Low - slack) << m.Time;
       EXPECT_LE(m.Avg, m.High + slack) << m.Time;
     }
+  }
+}
+
+// Today's previous close is yesterday's close, as the K-line's last finished bar shows it, and a futures contract's
+// previous open interest the one yesterday ended at, for every kind of merchandise (an ex-rights day excepted,
+// whose previous close is the adjusted one).
+TEST_F(MarketConsistencyTest, TodaysPreviousCloseIsYesterdaysClose)
+{
+  CSyntheticMarket& market = m_data.Market();
+  const CMarketCatalog& catalog = m_data.Catalog();
+  std::vector<const T_SimMerch*> merchs = {&Merch(1, "600000"), &Merch(0, "000001"), &Merch(2005, "HSI"),
+                                           &Merch(2002, "00001"), &Merch(24000, "WIUS1"), &Merch(4000, "CNY"),
+                                           &Merch(5000, "RB2705"), &Merch(2007, "HSIC0")};
+  for (int board : {2003, 2007, 2008}) merchs.push_back(&catalog.Merchs()[(size_t)catalog.MarketMerchs(board).front()]);
+  for (size_t k = 0; k < 4; ++k) merchs.push_back(HsiMonth(k));
+  const int64_t now = NowMs();
+  for (const T_SimMerch* merch : merchs) {
+    ASSERT_NE(merch, nullptr);
+    SCOPED_TRACE(merch->Code);
+    const int64_t day = Today(merch->MarketId);
+    const auto weights = market.Weights(*merch, day);
+    if (!weights.empty() && weights.back().Day == day) continue;
+    const auto bars = market.DayBars(*merch, day - 10, day - 1, now);
+    ASSERT_FALSE(bars.empty());
+    const T_SimQuote q = market.Quote(*merch, now);
+    EXPECT_EQ(q.PrevClose, bars.back().Close);
+    if (CMarketCatalog::FindMarketInfo(merch->MarketId)->IsFutures()) {
+      EXPECT_EQ(q.HoldPrev, bars.back().Hold);
+      EXPECT_EQ(q.HoldPrev, std::round(q.HoldPrev)) << "whole contracts";
+    }
+  }
+}
+
+// A contract that trades has not passed its last trading day (the futures' 28th, the options' 27th): late in a
+// month the spot month is next month's, and the news that names a contract's last day never names one gone.
+TEST(MarketCatalogContracts, NoListedContractHasExpired)
+{
+  for (int date : {20261215, 20261227, 20261228, 20261229, 20261231, 20270227}) {
+    SCOPED_TRACE(date);
+    const CMarketCatalog catalog(20240601, date);
+    size_t futures = 0, options = 0;
+    for (int market : {2007, 2008})
+      for (int m : catalog.MarketMerchs(market)) {
+        const T_SimMerch& contract = catalog.Merchs()[(size_t)m];
+        EXPECT_GE(contract.Expiry, date) << contract.Code;
+        (market == 2007 ? futures : options) += 1;
+      }
+    EXPECT_EQ(futures, 10u);  // four months and the continuous contract of each class
+    EXPECT_EQ(options, 40u);  // two expiries of ten strikes, calls and puts
   }
 }
 
@@ -432,6 +671,79 @@ TEST_F(MarketConsistencyTest, InformationPagesShowTheQuotes)
     if (month.ClassCode != "HSI" || month.Code == "HSIC0") continue;
     const T_SimQuote q = market.Quote(month, now * 1000);
     EXPECT_NE(futures.find(std::to_string((long long)std::llround(q.New))), std::string::npos) << month.Code;
+  }
+}
+
+// The futures-news page lists futures news only, and a price a title prints is the contract's at the item's time,
+// with its basis over the index where it names one.
+TEST_F(MarketConsistencyTest, TheFuturesNewsPageTellsTheFuturesMarket)
+{
+  CTempFolder folder("marketsim_consistency");
+  CMarketSim sim((folder / "sim").string());
+  CNewsServer news(sim, m_data.Market(), m_settings.News);
+  const std::string page = marketsim::WebPage("/news/600", &news).Body;
+  const CMarketCatalog& catalog = m_data.Catalog();
+  std::vector<const T_SimMerch*> contracts;
+  for (int market : {2007, 5000})
+    for (int m : catalog.MarketMerchs(market)) contracts.push_back(&catalog.Merchs()[(size_t)m]);
+  const std::regex item("<li><a href=\"/news/article/\\d+\">([^<]*)</a> (\\d+)-(\\d+)-(\\d+) (\\d+):(\\d+):(\\d+)</li>");
+  const std::regex price("报(\\d+)(点|元)(, (高|低)水(\\d+)点)?");
+  size_t items = 0, priced = 0, bases = 0;
+  for (std::sregex_iterator it(page.begin(), page.end(), item), end; it != end; ++it) {
+    ++items;
+    const std::string title = (*it)[1];
+    SCOPED_TRACE(title);
+    const T_SimMerch* contract = nullptr;
+    for (const T_SimMerch* c : contracts)
+      if (title.rfind(c->Name, 0) == 0 && (!contract || c->Name.size() > contract->Name.size())) contract = c;
+    ASSERT_NE(contract, nullptr) << "not futures news";
+    EXPECT_EQ(contract->Code.find("C0"), std::string::npos);
+    std::smatch figures;
+    if (!std::regex_search(title, figures, price)) continue;
+    ++priced;
+    const int64_t seconds = CMarketClock::DayFromDate(std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])) * 86400 +
+                            std::stoi((*it)[5]) * 3600 + std::stoi((*it)[6]) * 60 + std::stoi((*it)[7]);
+    const T_SimQuote q = m_data.Market().Quote(*contract, seconds * 1000);
+    const double value = q.Traded ? q.New : q.PrevClose;
+    EXPECT_EQ(std::stoll(figures[1]), std::llround(value));
+    if (!figures[3].matched) continue;
+    ++bases;
+    const T_SimQuote u = m_data.Market().Quote(Merch(contract->UnderlyingMarket, contract->Underlying.c_str()), seconds * 1000);
+    const long long basis = std::llround(value - (u.Traded ? u.New : u.PrevClose));
+    EXPECT_EQ(figures[4] == "高" ? std::stoll(figures[5]) : -std::stoll(figures[5]), basis);
+  }
+  EXPECT_EQ(items, 20u);
+  EXPECT_GT(priced, 0u);
+  EXPECT_GT(bases, 0u);
+}
+
+// The web F10 page prints the market's latest price; an index's page is an index's profile, without a company's
+// shareholders.
+TEST_F(MarketConsistencyTest, TheWebF10PagePrintsTheLatestPrice)
+{
+  m_data.Clock().SetFixed(m_data.Clock().Now());
+  CTempFolder folder("marketsim_consistency");
+  CMarketSim sim((folder / "sim").string());
+  CNewsServer news(sim, m_data.Market(), m_settings.News);
+  const struct
+  {
+    int market;
+    const char* code;
+    const char* target;
+    bool index;
+  } cases[] = {{0, "000001", "/f10?bigmarketid=0&symbolname=000001", true},
+               {1, "600000", "/f10?bigmarketid=0&symbolname=600000", false},
+               {24000, "WIUS1", "/f10?bigmarketid=3&symbolname=WIUS1", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const std::string page = marketsim::WebPage(c.target, &news).Body;
+    const T_SimQuote q = m_data.Market().Quote(Merch(c.market, c.code));
+    ASSERT_TRUE(q.Traded);
+    char latest[32];
+    std::snprintf(latest, sizeof(latest), "id=\"price\">%.*f<", Merch(c.market, c.code).Decimals, q.New);
+    EXPECT_NE(page.find(latest), std::string::npos) << page;
+    EXPECT_EQ(page.find("股东") == std::string::npos, c.index);
+    EXPECT_EQ(page.find("指数概况") != std::string::npos, c.index);
   }
 }
 

@@ -1,6 +1,6 @@
 // The options T-board bound to the live hub after a login against marketsim in this process: "HSI" and Enter
-// show the chain of the HSI class in the server's month with the index and the futures above it, and the
-// visible lines get their prices.
+// show the chain of the HSI class in the server's month (after that month's options expired, the next month's,
+// typed with its letter) with the index and the futures above it, and the visible lines get their prices.
 
 #include <gtest/gtest.h>
 
@@ -45,8 +45,17 @@ TEST(OptionsReportLive, HsiOfTheServerMonthShowsItsChainWithLivePrices)
     view.SendMessage(WM_TIMER, KTimerIdOptionsConfirm, 0);
 
     // Completed with the server's month; ten strikes of calls and puts, the index as spot, the futures.
-    const int month = CTime(hub->GetServerTime().GetTime()).GetMonth();
+    const CTime server(hub->GetServerTime().GetTime());
+    int month = server.GetMonth();
     EXPECT_EQ(view.GetInputText(), CString::Formatted(L"HSI%c", MonthToLetter(month)));
+    // A month's options trade up to its 27th: later in the month the chain the server lists is next month's, which
+    // the user types with its letter.
+    if (server.GetDay() > 27) {
+      month = month % 12 + 1;
+      view.SetInputText(CString::Formatted(L"HSI%c", MonthToLetter(month)));
+      view.SendMessage(WM_TIMER, KTimerIdOptionsConfirm, 0);
+      EXPECT_EQ(view.GetInputText(), CString::Formatted(L"HSI%c", MonthToLetter(month)));
+    }
     const T_OptionChain& chain = view.GetChain();
     ASSERT_EQ(chain.m_aLines.GetSize(), 10);
     ASSERT_NE(chain.m_pSpot, nullptr);

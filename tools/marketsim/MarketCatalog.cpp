@@ -160,6 +160,12 @@ CMarketCatalog::CMarketCatalog(uint64_t seed, int tradingDate) : m_seed(seed)
   BuildHongKong();
   BuildDerivatives(tradingDate);
   BuildGlobal();
+  BuildTwins();
+  BuildVolumeMembers();
+}
+
+void CMarketCatalog::BuildTwins()
+{
   // Continuous contracts carry their front month; the mainland composite tickers their index.
   for (int c : MarketMerchs(2007))
   {
@@ -170,34 +176,103 @@ CMarketCatalog::CMarketCatalog(uint64_t seed, int tradingDate) : m_seed(seed)
       if (f != c && m_merchs[(size_t)f].ClassCode == cont.ClassCode && m_merchs[(size_t)f].Expiry == cont.Expiry)
         m_twins[c] = f;
   }
-  for (const auto& [ticker, index] : {std::pair{"SHZS", std::pair{0, "000001"}}, std::pair{"SZZS", std::pair{1000, "399106"}}})
-  {
-    const T_SimMerch* t = Find(30002, ticker);
-    const T_SimMerch* i = Find(index.first, index.second);
+  const auto twin = [&](int market, const char* code, int twinMarket, const char* twinCode) {
+    const T_SimMerch* t = Find(market, code);
+    const T_SimMerch* i = Find(twinMarket, twinCode);
     if (t && i)
       m_twins[t->Index] = i->Index;
-  }
-  if (const T_SimMerch* hsi = Find(2005, "HSI"))
+  };
+  twin(30002, "SHZS", 0, "000001");
+  twin(30002, "SZZS", 1000, "399106");
+  // The status bar's two American tickers are the world indices of the special-information list.
+  twin(2006, "HSIU2", 24000, "WIUS1");
+  twin(2006, "HSIV2", 24000, "WIUS2");
+  // Its Hong Kong futures group: this month's and next month's Hang Seng contracts, and two figures of this
+  // month's contract (the day's volume and the open interest).
+  std::vector<int> hsiMonths;
+  for (int f : MarketMerchs(2007))
   {
-    std::vector<int>& all = m_volumeMembers[hsi->Index];
-    for (int market : {2002, 2006, 2003, 2004})
-      for (int m : MarketMerchs(market))
+    const T_SimMerch& m = m_merchs[(size_t)f];
+    if (m.ClassCode == "HSI" && m.Code != "HSIC0")
+      hsiMonths.push_back(f);
+  }
+  std::sort(hsiMonths.begin(), hsiMonths.end(),
+            [&](int a, int b) { return m_merchs[(size_t)a].Expiry < m_merchs[(size_t)b].Expiry; });
+  if (hsiMonths.size() >= 2)
+  {
+    twin(30000, "DXY", 2007, m_merchs[(size_t)hsiMonths[0]].Code.c_str());
+    twin(4000, "USDHKD", 2007, m_merchs[(size_t)hsiMonths[1]].Code.c_str());
+    if (const T_SimMerch* volume = Find(4000, "EURUSD"))
+      m_figures[volume->Index] = {hsiMonths[0], EFigureVolume};
+    if (const T_SimMerch* hold = Find(4000, "USDJPY"))
+      m_figures[hold->Index] = {hsiMonths[0], EFigureOpenInterest};
+  }
+}
+
+void CMarketCatalog::BuildVolumeMembers()
+{
+  // The stocks (funds, warrants) of whole markets, indices left out.
+  const auto markets = [&](std::initializer_list<int> ids) {
+    std::vector<int> all;
+    for (int id : ids)
+      for (int m : MarketMerchs(id))
         if (!m_merchs[(size_t)m].IsIndex)
           all.push_back(m);
-  }
-  if (const T_SimMerch* hscei = Find(2005, "HSCEI"))
+    return all;
+  };
+  std::vector<int> hShares;
+  for (const auto& pair : m_ahPairs)
+    if (std::find(hShares.begin(), hShares.end(), pair.second) == hShares.end())
+      hShares.push_back(pair.second);
+  const struct
   {
-    std::vector<int>& h = m_volumeMembers[hscei->Index];
-    for (const auto& pair : m_ahPairs)
-      if (std::find(h.begin(), h.end(), pair.second) == h.end())
-        h.push_back(pair.second);
-  }
+    int Market;
+    const char* Code;
+    std::vector<int> Members;
+  } indices[] = {
+    // A composite index trades what its exchange's (or board's) stocks trade; a constituent index its sample's.
+    {0, "000001", markets({1, 2})},
+    {0, "000002", markets({1})},
+    {0, "000003", markets({2})},
+    {0, "000011", markets({3})},
+    {0, "000010", IndexConstituents("000010")},
+    {0, "000016", IndexConstituents("000016")},
+    {0, "000300", IndexConstituents("000300")},
+    {0, "000905", IndexConstituents("000905")},
+    {0, "000906", IndexConstituents("000906")},
+    {1000, "399106", markets({1001, 1002, 1004, 1008})},
+    {1000, "399107", markets({1001})},
+    {1000, "399108", markets({1002})},
+    {1000, "399101", markets({1004})},
+    {1000, "399102", markets({1008})},
+    {1000, "399105", markets({1003})},
+    {1000, "399001", IndexConstituents("399001")},
+    {1000, "399002", IndexConstituents("399001")},
+    {1000, "399005", IndexConstituents("399005")},
+    {1000, "399006", IndexConstituents("399006")},
+    // The Hang Seng index stands for the whole Hong Kong market (stocks of both boards, warrants, callable
+    // bull/bear contracts), the China Enterprises index for the H shares.
+    {2005, "HSI", markets({2002, 2006, 2003, 2004})},
+    {2005, "HSCEI", hShares},
+    {2005, "HSCCI", IndexConstituents("HSCCI")},
+    {2005, "HSCACI", IndexConstituents("HSCACI")},
+    {2005, "GEM", markets({2006})},
+  };
+  for (const auto& index : indices)
+    if (const T_SimMerch* merch = Find(index.Market, index.Code))
+      m_volumeMembers[merch->Index] = index.Members;
 }
 
 int CMarketCatalog::PriceTwin(int merchIndex) const
 {
   const auto it = m_twins.find(merchIndex);
   return it == m_twins.end() ? merchIndex : it->second;
+}
+
+const CMarketCatalog::T_Figure* CMarketCatalog::FigureOf(int merchIndex) const
+{
+  const auto it = m_figures.find(merchIndex);
+  return it == m_figures.end() ? nullptr : &it->second;
 }
 
 const std::vector<int>& CMarketCatalog::VolumeMembers(int merchIndex) const
@@ -223,6 +298,23 @@ std::vector<int> CMarketCatalog::IndexConstituents(const std::string& indexCode)
   };
   const auto value = [&](int m) { return m_merchs[(size_t)m].Shares * m_merchs[(size_t)m].BasePrice; };
   const auto traded = [&](int m) { return m_merchs[(size_t)m].Liquidity; };
+  // The listed A shares of markets from position first on, count of each (catalogue order).
+  const auto listed = [&](std::initializer_list<int> markets, size_t first, size_t count) {
+    std::vector<int> out;
+    for (int id : markets)
+    {
+      const std::vector<int>& list = MarketMerchs(id);
+      for (size_t i = first; i < list.size() && i < first + count; ++i)
+        out.push_back(list[i]);
+    }
+    return out;
+  };
+  const auto shenzhenA = [&] {
+    std::vector<int> all;
+    for (int id : {1001, 1004, 1008})
+      all.insert(all.end(), MarketMerchs(id).begin(), MarketMerchs(id).end());
+    return all;
+  };
   if (indexCode == "HSI")
     return largest(main, 50, value);
   if (indexCode == "HSCI")
@@ -237,6 +329,22 @@ std::vector<int> CMarketCatalog::IndexConstituents(const std::string& indexCode)
         red.push_back(m);
     return indexCode == "HSCCI" ? largest(red, 25, value) : red;
   }
+  if (indexCode == "000016")
+    return largest(MarketMerchs(1), 50, value);
+  if (indexCode == "000010")
+    return largest(MarketMerchs(1), 180, value);
+  if (indexCode == "000300")
+    return listed({1, 1001}, 0, 150);
+  if (indexCode == "000905")
+    return listed({1, 1001}, 150, 250);
+  if (indexCode == "000906")
+    return listed({1, 1001}, 0, 400);
+  if (indexCode == "399001")
+    return largest(shenzhenA(), 500, value);
+  if (indexCode == "399005")
+    return largest(MarketMerchs(1004), 100, value);
+  if (indexCode == "399006")
+    return largest(MarketMerchs(1008), 100, value);
   return {};
 }
 
@@ -346,10 +454,12 @@ void CMarketCatalog::BuildGlobal()
     {2006, "HSIU2", "道琼", "道瓊", "Dow Jones", 34000, 2},
     {2006, "HSIV2", "纳斯达克", "納斯達克", "Nasdaq", 14000, 2},
     {23000, "IQX", "环球总额", "環球總額", "World Total", 5000, 2},
-    {30000, "DXY", "美元指数", "美元指數", "US Dollar Index", 104, 2},
-    {4000, "EURUSD", "欧元美元", "歐元美元", "EUR/USD", 1.08, 4},
-    {4000, "USDJPY", "美元日元", "美元日圓", "USD/JPY", 145, 2},
-    {4000, "USDHKD", "美元港元", "美元港元", "USD/HKD", 7.8, 4},
+    // The status bar's Hong Kong futures group under the codes it asks for: this month's and next month's Hang
+    // Seng contracts (PriceTwin) and the day's volume and open interest of this month's (FigureOf).
+    {30000, "DXY", "恒指即月", "恒指即月", "HSI Spot Month", 20000, 0},
+    {4000, "EURUSD", "即月总量", "即月總量", "HSI Spot Month Volume", 60000, 0},
+    {4000, "USDJPY", "未平仓量", "未平倉量", "HSI Spot Month Open Interest", 90000, 0},
+    {4000, "USDHKD", "恒指下月", "恒指下月", "HSI Next Month", 20000, 0},
     {29000, "CLV2", "十月原油", "十月原油", "Crude Oil Oct", 88, 2},
     {9000, "CAD3", "伦敦铜3", "倫敦銅3", "LME Copper 3M", 8200, 2},
     {4000, "CNY", "美元人民币", "美元人民幣", "USD/CNY", 7.2, 4},
@@ -399,7 +509,11 @@ void CMarketCatalog::BuildGlobal()
     const bool rate = d.Market == 4000 && (m.Code == "CNY" || m.Code == "HKD");
     const bool contract = d.Market == 5000;
     const bool quoted = d.Market == 24000;  // bid and ask, volumes in single units
-    m.IsIndex = !rate && !contract && !quoted;
+    // The world indices of the quotes market are indices (their turnover their markets'), quoted with a book.
+    const bool worldIndex = quoted && m.Code.rfind("WI", 0) == 0;
+    m.IsIndex = (!rate && !contract && !quoted) || worldIndex;
+    // A depositary receipt trades a few million shares a day, as a listed stock does.
+    if (quoted && m.Code.rfind("ADR", 0) == 0) m.Liquidity = 0.5;
     if (rate) m.Volatility = 0.002;
     if (quoted && d.Decimals >= 3) m.Volatility = 0.003;
     if (contract)
@@ -620,13 +734,15 @@ void CMarketCatalog::BuildDerivatives(int tradingDate)
   const int month = tradingDate / 100 % 100;
   const T_SimMerch hsi = m_merchs[MarketMerchs(2005)[0]];
   const T_SimMerch hscei = m_merchs[MarketMerchs(2005)[1]];
-  // Futures: this month, next month and the next two quarter months of HSI and HSCEI.
+  // Futures: this month, next month and the next two quarter months of HSI and HSCEI. A month whose last trading
+  // day (the 28th) has passed is no longer listed: after it, next month is the spot month.
+  const int first = tradingDate % 100 > 28 ? 1 : 0;
   std::vector<std::pair<int, int>> months;  // (year, month)
-  for (int k = 0; months.size() < 4 && k < 12; ++k)
+  for (int k = first; months.size() < 4 && k < 12 + first; ++k)
   {
     const int y = year + (month - 1 + k) / 12;
     const int mo = (month - 1 + k) % 12 + 1;
-    if (k < 2 || mo % 3 == 0)
+    if (k < first + 2 || mo % 3 == 0)
       months.push_back({y, mo});
   }
   for (const T_SimMerch* under : {&hsi, &hscei})
@@ -683,12 +799,17 @@ void CMarketCatalog::BuildDerivatives(int tradingDate)
     c0.UnderlyingMarket = under->MarketId;
     Add(std::move(c0));
   }
-  // HSI options: two expiries, ten strikes around the index level, calls and puts.
+  // HSI options: two expiries, ten strikes around the index level, calls and puts; an option's last trading day is
+  // the 27th, a day before its month's futures.
   const char kCallMonths[] = "ABCDEFGHIJKL";
   const char kPutMonths[] = "MNOPQRSTUVWX";
-  for (size_t e = 0; e < 2 && e < months.size(); ++e)
+  std::vector<std::pair<int, int>> optionMonths;
+  for (const auto& [y, mo] : months)
+    if (optionMonths.size() < 2 && y * 10000 + mo * 100 + 27 >= tradingDate)
+      optionMonths.push_back({y, mo});
+  for (size_t e = 0; e < optionMonths.size(); ++e)
   {
-    const auto [y, mo] = months[e];
+    const auto [y, mo] = optionMonths[e];
     for (int s = 0; s < 10; ++s)
     {
       const int strike = (int)(std::round(hsi.BasePrice / 200) * 200) + (s - 5) * 200;

@@ -13,7 +13,10 @@
 // HHIC0, options HSI<strike><month letter>).
 // The global quotes of the terminal's status bar come last, in a breed of their own (3): SHZS and SZZS
 // (30002), IQX (23000), DXY (30000), EURUSD, USDJPY and USDHKD (4000), CLV2 (29000), CAD3 (9000), and the
-// two index-like codes HSIU2 and HSIV2 of market 2006.
+// two index-like codes HSIU2 and HSIV2 of market 2006. Each ticker shows what its name on the bar says: 上证
+// and 深证 carry their indices, 道琼 and 纳斯达克 the American indices of the world-index list, 即月 and 下月
+// this month's and next month's Hang Seng futures, 即月总量 and 未平仓量 the volume and open interest of this
+// month's (PriceTwin, FigureOf).
 //
 // Carried merchandise fields (the views that read them fix their meaning; here:)
 //   text 8   class code of futures and options ("HSI")
@@ -133,16 +136,38 @@ public:
   // A/H pairs: (A-share index, H-share index).
   const std::vector<std::pair<int, int>>& AhPairs() const { return m_ahPairs; }
   // The merchandise whose prices (quotes, bars, ticks) a merchandise carries: a continuous futures contract its
-  // front month, a status-bar ticker of a mainland index that index; itself for all others.
+  // front month, a status-bar ticker its merchandise (SHZS 000001, SZZS 399106, HSIU2 and HSIV2 the world
+  // indices WIUS1 and WIUS2, DXY this month's and USDHKD next month's Hang Seng contract); itself for all others.
   int PriceTwin(int merchIndex) const;
-  // The merchandise whose traded volume and amount make up an index's: the Hong Kong index (HSI) the whole
-  // Hong Kong market (stocks of both boards, warrants and callable bull/bear contracts), the China Enterprises
-  // index (HSCEI) the H shares; empty for every other merchandise.
+  // A merchandise that carries a figure of another as its price: the status bar's 即月总量 (EURUSD) the day's
+  // volume of this month's Hang Seng contract, its 未平仓量 (USDJPY) that contract's open interest.
+  enum EFigure
+  {
+    EFigureVolume,
+    EFigureOpenInterest,
+  };
+  struct T_Figure
+  {
+    int Source = -1;  // the merchandise the figure is of
+    EFigure Kind = EFigureVolume;
+  };
+  // The figure a merchandise carries; null for every merchandise that carries its own prices.
+  const T_Figure* FigureOf(int merchIndex) const;
+  // The merchandise whose traded volume and amount make up an index's: a composite index its exchange's or
+  // board's stocks (000001 the Shanghai A and B shares, 000002 the A shares, 000003 the B shares, 000011 the
+  // funds; 399106 the Shenzhen stocks of every board, 399107 the main board's A shares, 399108 the B shares,
+  // 399101 the SME board, 399102 ChiNext, 399105 the funds), a constituent index its sample (IndexConstituents),
+  // the Hong Kong index (HSI) the whole Hong Kong market (stocks of both boards, warrants and callable
+  // bull/bear contracts), the China Enterprises index (HSCEI) the H shares, the growth-board index (GEM) the
+  // growth board's stocks; empty for every other merchandise.
   const std::vector<int>& VolumeMembers(int merchIndex) const;
-  // The index constituents of the Hong Kong lists, in code order: "HSI" the 50 main-board stocks of the largest
-  // market value, "HSCI" the 200 largest, "HSCEI" the 25 most traded H shares, "HSCACI" forty red chips (main-
-  // board stocks that are no H shares), "HSCCI" the 25 red chips of the largest market value; empty for any
-  // other code.
+  // The index constituents, in code order. Hong Kong: "HSI" the 50 main-board stocks of the largest market
+  // value, "HSCI" the 200 largest, "HSCEI" the 25 most traded H shares, "HSCACI" forty red chips (main-board
+  // stocks that are no H shares), "HSCCI" the 25 red chips of the largest market value. Mainland: "000016" and
+  // "000010" the 50 and 180 Shanghai A shares of the largest market value, "000300" the first 150 listed A
+  // shares of Shanghai and of Shenzhen's main board, "000905" the next 250 of each, "000906" those 800,
+  // "399001" the 500 Shenzhen A shares of the largest value (all boards), "399005" and "399006" the 100
+  // largest of the SME board and of ChiNext. Empty for any other code.
   std::vector<int> IndexConstituents(const std::string& indexCode) const;
 
 private:
@@ -152,6 +177,8 @@ private:
   void BuildStocks();
   void BuildHongKong();
   void BuildDerivatives(int tradingDate);
+  void BuildTwins();
+  void BuildVolumeMembers();
 
   uint64_t m_seed;
   std::vector<T_SimMerch> m_merchs;
@@ -160,5 +187,6 @@ private:
   std::map<std::string, std::vector<int>> m_industries;
   std::vector<std::pair<int, int>> m_ahPairs;
   std::map<int, int> m_twins;
+  std::map<int, T_Figure> m_figures;
   std::map<int, std::vector<int>> m_volumeMembers;
 };

@@ -63,6 +63,7 @@ bool CMarketSetup::AddServers(CMarketSim& sim, std::map<std::string, uint16_t>& 
   m_data = std::make_unique<CSimMarketData>(settings);
   if (!sim.DataFolder().empty())
     m_data->KeepDayBarsIn(sim.DataPath("daybars"));
+  m_data->Market().PrepareToday();
   // Uploads survive a restart in the data folder (in memory when the simulator runs without one).
   m_userData = std::make_unique<marketsim::CUserDataStore>(sim.DataFolder().empty() ? std::string() : sim.DataPath("userdata"));
   m_data->Answers().SetUserDataStore(m_userData.get());

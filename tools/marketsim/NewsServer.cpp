@@ -11,6 +11,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Crc32.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <future>
@@ -110,6 +111,21 @@ private:
 CNewsServer::CNewsServer(CMarketSim& sim, CSyntheticMarket& market, T_NewsServerConfig config)
   : CSimServer(sim, "news"), m_market(market), m_config(config)
 {
+  for (const T_SimMerch& m : m_market.Catalog().Merchs())
+  {
+    const T_SimMarket* market = CMarketCatalog::FindMarketInfo(m.MarketId);
+    if (!market || m.IsIndex)
+      continue;
+    // The stocks of every stock market (mainland A and B shares, both Hong Kong boards) are companies; the
+    // futures are the index futures' months (not the continuous contracts, which repeat them) and the mainland
+    // commodity contracts.
+    if (market->Kind == 1 && market->Id != 3 && market->Id != 1003)
+      m_companies.push_back(m.Index);
+    else if (market->Kind == 4 && market->Id != 24000)
+      m_companies.push_back(m.Index);
+    else if ((market->Id == 2007 && m.Code.find("C0") == std::string::npos) || market->Id == 5000)
+      m_futures.push_back(m.Index);
+  }
   // The archive: one article every 20 minutes before now.
   const int64_t now = m_market.Clock().Now();
   for (int i = 0; i < kArticles; ++i)
@@ -165,7 +181,13 @@ CNewsServer::T_Article CNewsServer::MakeArticle(int id, int64_t timeSeconds) con
   CSimRandom rng(HashOf(m_market.Catalog().Seed(), (uint64_t)id, 0x4E455753));
   T_Article a;
   a.Id = id;
-  a.MerchIndex = (int)(20 + rng.Below((int)merchs.size() - 20));
+  a.Time = TimeText(timeSeconds);
+  if (id % 3 == 0 && !m_futures.empty())
+  {
+    WriteFuturesArticle(rng, timeSeconds, a);
+    return a;
+  }
+  a.MerchIndex = m_companies.empty() ? 0 : m_companies[(size_t)rng.Below((int)m_companies.size())];
   const T_SimMerch& m = merchs[(size_t)a.MerchIndex];
   a.Title = Format(kTitleForms[rng.Below(8)], m.Name + "(" + m.Code + ")");
   // Several paragraphs; about one article in three is long enough to scroll in the article window.
@@ -181,15 +203,79 @@ CNewsServer::T_Article CNewsServer::MakeArticle(int id, int64_t timeSeconds) con
   for (int p = 0; p < paragraphs; ++p)
     a.Content += std::string("\r\n") + kParagraphs[(p + id) % 6];
   a.Content += "\r\n本文由本地模拟资讯服务生成, 仅供测试。";
-  a.Time = TimeText(timeSeconds);
   return a;
 }
 
-std::vector<CNewsServer::T_Article> CNewsServer::LatestArticles(size_t count) const
+void CNewsServer::WriteFuturesArticle(CSimRandom& rng, int64_t timeSeconds, T_Article& a) const
+{
+  const CMarketCatalog& catalog = m_market.Catalog();
+  a.Futures = true;
+  a.MerchIndex = m_futures[(size_t)rng.Below((int)m_futures.size())];
+  const T_SimMerch& contract = catalog.Merchs()[(size_t)a.MerchIndex];
+  const T_SimMarket& market = *CMarketCatalog::FindMarketInfo(contract.MarketId);
+  // The figures are the market's at the article's time: the price while the contract trades, the close of its
+  // last trading day otherwise.
+  const int64_t day = m_market.TradingDayOf(market, timeSeconds);
+  const int minute = (int)((timeSeconds - day * 86400) / 60);
+  bool inSession = CMarketClock::DayOf(timeSeconds) == day;
+  if (inSession)
+  {
+    inSession = false;
+    for (const T_SimSession& session : market.Sessions)
+      inSession = inSession || (minute >= session.Open && minute < session.Close);
+  }
+  const T_SimQuote q = m_market.Quote(contract, timeSeconds * 1000);
+  const double price = q.Traded ? q.New : q.PrevClose;
+  const int decimals = std::max(0, contract.Decimals);
+  char number[64];
+  std::snprintf(number, sizeof(number), "%.*f", decimals, price);
+  const std::string unit = market.Id == 2007 ? "点" : "元";
+  const std::string priced = contract.Name + (inSession ? "报" : "收报") + number + unit;
+  const T_SimMerch* index =
+      contract.UnderlyingMarket >= 0 ? catalog.Find(contract.UnderlyingMarket, contract.Underlying) : nullptr;
+  const int expiry = contract.Expiry;
+  char lastDay[64];
+  std::snprintf(lastDay, sizeof(lastDay), "%d年%d月%d日", expiry / 10000, expiry / 100 % 100, expiry % 100);
+  switch (rng.Below(3))
+  {
+  case 0:
+    a.Title = priced;
+    if (index)
+    {
+      const T_SimQuote u = m_market.Quote(*index, timeSeconds * 1000);
+      const double level = u.Traded ? u.New : u.PrevClose;
+      const long long basis = std::llround(price - level);
+      if (level > 0)
+        a.Title += std::string(basis >= 0 ? ", 高水" : ", 低水") + std::to_string(std::llabs(basis)) + "点";
+    }
+    break;
+  case 1:
+    a.Title = contract.Name + (q.Hold > 0 ? "持仓" + std::to_string(std::llround(q.Hold)) + "手, " : std::string()) +
+              priced.substr(contract.Name.size());
+    break;
+  default:
+    a.Title = contract.Name + "合约最后交易日为" + lastDay;
+    break;
+  }
+  static const char* const kParagraphs[] = {
+      "市场人士表示, 期货价格与现货走势基本一致, 基差维持在正常区间。",
+      "交易所提醒投资者关注合约到期安排, 合理控制仓位, 防范交割风险。",
+      "从持仓结构看, 多空双方分歧有限, 短线或以区间震荡为主。",
+      "分析人士认为, 宏观数据与外围市场仍是影响期货走势的主要因素。"};
+  a.Content = a.Title + "。";
+  a.Content += std::string("\r\n") + contract.FullName + "最后交易日为" + lastDay + "。";
+  const int paragraphs = 1 + (int)rng.Below(3);
+  for (int p = 0; p < paragraphs; ++p)
+    a.Content += std::string("\r\n") + kParagraphs[(p + a.Id) % 4];
+  a.Content += "\r\n本文由本地模拟资讯服务生成, 仅供测试。";
+}
+
+std::vector<CNewsServer::T_Article> CNewsServer::LatestArticles(size_t count, bool futuresOnly) const
 {
   std::vector<T_Article> out;
-  for (size_t i = 0; i < count && i < m_articles.size(); ++i)
-    out.push_back(m_articles[m_articles.size() - 1 - i]);
+  for (auto it = m_articles.rbegin(); it != m_articles.rend() && out.size() < count; ++it)
+    if (!futuresOnly || it->Futures)
+      out.push_back(*it);
   return out;
 }
 

@@ -26,6 +26,7 @@
 
 #include "tools/marketsim/NewsWire.h"
 #include "tools/marketsim/SimFault.h"
+#include "tools/marketsim/SimRandom.h"
 #include "tools/marketsim/SimServer.h"
 #include "tools/marketsim/SyntheticMarket.h"
 
@@ -61,6 +62,9 @@ public:
 
   void Stop() override;
 
+  // An article is a company's notice (a listed stock's) or, one in three, futures news: a futures contract's
+  // price at the article's time from the market (its basis over the index for an index future), or its last
+  // trading day.
   struct T_Article
   {
     int Id = 0;
@@ -68,12 +72,16 @@ public:
     std::string Content;
     std::string Time;  // "YYYY-MM-DD HH:MM:SS"
     int MerchIndex = -1;
+    bool Futures = false;
   };
 
-  // The io thread only (the web server's pages): the latest titles, newest first, and one article.
-  std::vector<T_Article> LatestArticles(size_t count) const;
+  // The io thread only (the web server's pages): the latest titles, newest first (futures news only when asked:
+  // the futures-news page), and one article.
+  std::vector<T_Article> LatestArticles(size_t count, bool futuresOnly = false) const;
   const T_Article* Article(int id) { return FindArticle(id); }
   const CSyntheticMarket& Market() const { return m_market; }
+  // The io thread only: a merchandise's quote now (the web pages print the market's prices).
+  T_SimQuote Quote(const T_SimMerch& merch) { return m_market.Quote(merch); }
 
 protected:
   void OnAccept(asio::ip::tcp::socket socket) override;
@@ -85,6 +93,7 @@ private:
   void Remove(Connection* connection);
   void StartTitleTimer();
   T_Article MakeArticle(int id, int64_t timeSeconds) const;
+  void WriteFuturesArticle(CSimRandom& rng, int64_t timeSeconds, T_Article& article) const;
   const T_Article* FindArticle(int id);
   void ApplyFault(E_SimFault fault, int arg);
   std::string Packet(uint16_t wire, uint32_t serial, const std::string& body, bool compress) const;
@@ -101,6 +110,9 @@ private:
   CSyntheticMarket& m_market;
   T_NewsServerConfig m_config;
   std::vector<T_Article> m_articles;  // oldest first
+  // What the articles are about: the listed companies (stocks of every stock market) and the futures contracts
+  // (the months of the index futures, the commodity contracts), catalogue indices.
+  std::vector<int> m_companies, m_futures;
   std::set<std::shared_ptr<Connection>> m_connections;
   std::unique_ptr<asio::steady_timer> m_titleTimer;
   bool m_silent = false;

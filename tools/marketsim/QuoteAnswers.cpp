@@ -1342,8 +1342,10 @@ std::string CQuoteAnswers::MerchIndexBody(const std::vector<T_SimKey>& keys, int
 std::string CQuoteAnswers::BlockStatsBody(const std::vector<int>& ids, int cp)
 {
   // 60-byte records: 0 u16 60  2 i16 block  4 text 20 leading merchandise  24 f32 average rise
-  // 28 f32 weighted rise  32 f32 volume  36 f32 turnover  40 f32 P/E  44 i32 rising  48 i32 falling
+  // 28 f32 weighted rise  32 f32 amount  36 f32 turnover  40 f32 P/E  44 i32 rising  48 i32 falling
   // 52 f32 market share  56 f32 capital flow
+  // The amount at 32 is the members' money (the block report's 总成交, beside their capital flow in the same
+  // money); the turnover is their volume in percent of their shares.
   std::string body;
   ByteWriter w(body);
   for (int id : ids)
@@ -1351,7 +1353,8 @@ std::string CQuoteAnswers::BlockStatsBody(const std::vector<int>& ids, int cp)
     const T_SimBlock* block = m_files.FindBlock(id);
     if (!block)
       continue;
-    double rise = 0, weighted = 0, weight = 0, volume = 0, flow = 0, best = -1e9, shares = 0, value = 0, base = 0;
+    double rise = 0, weighted = 0, weight = 0, volume = 0, amount = 0, flow = 0, best = -1e9, shares = 0, value = 0,
+           base = 0;
     int up = 0, down = 0;
     std::string lead;
     const size_t n = std::min<size_t>(block->Members.size(), 400);
@@ -1366,6 +1369,7 @@ std::string CQuoteAnswers::BlockStatsBody(const std::vector<int>& ids, int cp)
       weighted += r * q.Amount;
       weight += q.Amount;
       volume += q.VolTotal;
+      amount += q.Amount;
       flow += q.CapitalFlow;
       shares += m.Shares;
       value += q.New * m.Shares;
@@ -1387,7 +1391,7 @@ std::string CQuoteAnswers::BlockStatsBody(const std::vector<int>& ids, int cp)
     marketsim::WriteText(w, lead, cp, 20);
     w.F32(n ? (float)(rise / (double)n) : 0)
       .F32(weight > 0 ? (float)(weighted / weight) : 0)
-      .F32((float)volume)
+      .F32((float)amount)
       .F32((float)turnover)
       .F32((float)pe)
       .I32(up)
@@ -2081,7 +2085,7 @@ std::string CQuoteAnswers::SeriesBody(int kind, const T_SimMerch& merch, bool la
     const auto bars = m_market.MinuteBars(merch, day, 1, nowMs);
     const size_t first = latestOnly && !bars.empty() ? bars.size() - 1 : 0;
     double cumBuy = 0, cumSell = 0, cumV = 0;
-    const double expected = CSyntheticMarket::DailyVolume(market, merch) / 240.0;
+    const double expected = m_market.DailyVolume(market, merch) / 240.0;
     for (size_t k = 0; k < bars.size(); ++k)
     {
       const T_SimBar& b = bars[k];

@@ -146,14 +146,9 @@ void CQuoteFiles::BuildBlocks()
   m_blocks.push_back({7777, "创业板", 0, growth});
   m_blocks.push_back({7619, "创业板指数成份股", 0,
                       std::vector<int>(growth.begin(), growth.begin() + std::min<size_t>(20, growth.size()))});
-  // The mainland index constituents: "沪深300" of 300 listed A shares, the first 150 of Shanghai and of Shenzhen.
-  std::vector<int> csi300;
-  for (int id : {1, 1001})
-  {
-    const auto& list = catalog.MarketMerchs(id);
-    csi300.insert(csi300.end(), list.begin(), list.begin() + std::min<size_t>(150, list.size()));
-  }
-  m_blocks.push_back({kCsi300BlockId, "沪深300", 0, csi300});
+  // The mainland index constituents: "沪深300" of 300 listed A shares, the first 150 of Shanghai and of Shenzhen,
+  // the members the index's turnover is the sum of.
+  m_blocks.push_back({kCsi300BlockId, "沪深300", 0, catalog.IndexConstituents("000300")});
   // Industry blocks (type 0), one per industry, over the mainland and Hong Kong stocks.
   int id = 100;
   for (const auto& [name, members] : catalog.Industries())

@@ -25,18 +25,6 @@ constexpr size_t kDaysPerThread = 120;
 // Days a thread takes at a time from a long range (a tenth of a second's work or less).
 constexpr size_t kDaysPerRun = 16;
 
-// Money per unit of volume and price: a futures contract's multiplier; for an index, whose price is a level in
-// points, the money an average share of its market trades at, so that an index's amount stands for its market's
-// turnover (about 300 billion a day on the mainland) rather than shares times points.
-double Multiplier(const T_SimMarket& market, const T_SimMerch& merch)
-{
-  if (market.IsFutures())
-    return 50.0;
-  if (merch.IsIndex && merch.BasePrice > 0)
-    return (market.IsHongKong() ? 50.0 : 12.0) / merch.BasePrice;
-  return 1.0;
-}
-
 // The average price of a day so far: its money over its volume, or for an index its level weighted by volume
 // (points: the sum of volume times level), since an index's amount is its members' money, unrelated to points.
 double AverageOf(const T_SimMerch& merch, double amount, double points, double volume, double mult)
@@ -66,6 +54,27 @@ CSyntheticMarket::CSyntheticMarket(const CMarketCatalog& catalog, const CMarketC
   {
     m_powers[k] = p;
     p *= kArWeight;
+  }
+  // An index whose turnover is its members' trades, on every day of its history, about what they trade: its own
+  // volume a day is theirs, and its money per unit of volume their average price, so that its past bars and
+  // today's (the members' own sums) are of one size.
+  m_memberVolume.assign(catalog.Merchs().size(), 0.0);
+  m_memberPrice.assign(catalog.Merchs().size(), 0.0);
+  for (const T_SimMerch& index : catalog.Merchs())
+  {
+    double volume = 0, money = 0;
+    for (int m : catalog.VolumeMembers(index.Index))
+    {
+      const T_SimMerch& member = catalog.Merchs()[(size_t)m];
+      const double v = DailyVolume(MarketOf(member), member);
+      volume += v;
+      money += v * member.BasePrice * Multiplier(MarketOf(member), member);
+    }
+    if (volume > 0)
+    {
+      m_memberVolume[(size_t)index.Index] = volume;
+      m_memberPrice[(size_t)index.Index] = money / volume;
+    }
   }
   for (const T_SimMarket& market : CMarketCatalog::Markets())
   {
@@ -147,8 +156,37 @@ double CSyntheticMarket::RoundPrice(const T_SimMarket& market, const T_SimMerch&
 }
 
 
-double CSyntheticMarket::DailyVolume(const T_SimMarket& market, const T_SimMerch& merch)
+double CSyntheticMarket::Multiplier(const T_SimMarket& market, const T_SimMerch& merch) const
 {
+  // Money per unit of volume and price: a futures contract's multiplier; for an index, whose price is a level in
+  // points, the money an average share of its members trades at (of its market when it has none listed: 50 in
+  // Hong Kong and abroad, 12 on the mainland), so that an index's amount stands for its market's turnover rather
+  // than shares times points.
+  if (market.IsFutures())
+    return 50.0;
+  if (merch.IsIndex && merch.BasePrice > 0)
+  {
+    const double price = m_memberPrice.empty() ? 0 : m_memberPrice[(size_t)merch.Index];
+    if (price > 0)
+      return price / merch.BasePrice;
+    return (market.IsHongKong() || market.Breed == 3 ? 50.0 : 12.0) / merch.BasePrice;
+  }
+  return 1.0;
+}
+
+bool CSyntheticMarket::CarriesBook(const T_SimMerch& merch)
+{
+  // The quotes market 24000 quotes everything with a bid and an ask, its world indices too.
+  return !merch.IsIndex || merch.MarketId == 24000;
+}
+
+double CSyntheticMarket::DailyVolume(const T_SimMarket& market, const T_SimMerch& merch) const
+{
+  const double members = m_memberVolume.empty() ? 0 : m_memberVolume[(size_t)merch.Index];
+  if (members > 0)
+    return members;
+  if (merch.IsIndex && market.Breed == 3)
+    return 3e8;  // a world index: the shares of its market's large companies
   if (merch.IsIndex)
     return (market.IsHongKong() ? 2e9 : 2.5e10) * (merch.BasePrice > 5000 ? 1.5 : 1);
   if (market.Id == 2007)
@@ -303,7 +341,7 @@ std::vector<double> CSyntheticMarket::DayCloses(const T_SimMerch& asked, int64_t
 {
   const T_SimMerch& merch = Twin(asked);
   std::vector<double> closes;
-  if (&PriceSource(merch) != &merch)
+  if (&PriceSource(merch) != &merch || m_catalog.FigureOf(merch.Index))
   {
     for (const T_SimBar& bar : DayBars(merch, fromDay, toDay, m_clock.NowMs()))
       closes.push_back(bar.Close);
@@ -331,8 +369,10 @@ int64_t CSyntheticMarket::ListingDay(const T_SimMerch& merch) const
 {
   if (merch.Expiry > 0)
   {
+    // Listed ten months before its expiry: the farthest month of the window (the second quarter month ahead, at
+    // most eight months off) has traded for a while by today, so every listed contract has its history.
     const int64_t expiry = CMarketClock::DayFromDate(merch.Expiry / 10000, merch.Expiry / 100 % 100, merch.Expiry % 100);
-    return std::max(m_historyStart, expiry - 150);
+    return std::max(m_historyStart, expiry - 300);
   }
   return m_historyStart;
 }
@@ -399,6 +439,13 @@ std::shared_ptr<const CSyntheticMarket::T_DayPath> CSyntheticMarket::DayPath(con
   return path;
 }
 
+void CSyntheticMarket::PrepareToday()
+{
+  for (const T_SimMerch& index : m_catalog.Merchs())
+    if (!m_catalog.VolumeMembers(index.Index).empty())
+      DayPath(index, CurrentTradingDay(MarketOf(index)));
+}
+
 void CSyntheticMarket::AddMemberVolumes(const T_SimMerch& merch, int64_t day, T_DayPath& path)
 {
   const std::vector<int>& members = m_catalog.VolumeMembers(merch.Index);
@@ -409,7 +456,11 @@ void CSyntheticMarket::AddMemberVolumes(const T_SimMerch& merch, int64_t day, T_
   std::vector<double> volume(path.Bars.size(), 0.0), amount(path.Bars.size(), 0.0);
   for (int index : members)
   {
-    const auto member = DayPath(m_catalog.Merchs()[(size_t)index], day);
+    // A member that does not trade today adds nothing.
+    const T_SimMerch& stock = m_catalog.Merchs()[(size_t)index];
+    if (IsSuspended(stock, day))
+      continue;
+    const auto member = DayPath(stock, day);
     if (member->Minutes != path.Minutes)
       continue;
     for (size_t k = 0; k < path.Bars.size(); ++k)
@@ -593,7 +644,6 @@ bool CSyntheticMarket::FillPath(const T_SimMerch& merch, int64_t day, double pre
 {
   const T_SimMarket& market = MarketOf(merch);
   const size_t count = path.Minutes.size();
-  const int64_t prevDay = CMarketClock::PrevTradingDay(day);
   CPathRounding rounding(market, merch, maths == marketsim::EPathMaths::Quick);
   std::vector<double> normals(draws.U1.size());
   marketsim::NormalsOf(maths, draws.U1.data(), draws.U2.data(), normals.data(), normals.size());
@@ -666,11 +716,14 @@ bool CSyntheticMarket::FillPath(const T_SimMerch& merch, int64_t day, double pre
   if (!rounding.Sound())
     return false;
   double cumV = 0, cumA = 0, cumP = 0, cumH = 0, cumL = 1e30;
-  double hold = 0;
+  std::vector<double> holds(count, 0.0);
   if (market.IsFutures())
   {
-    hold = 80000 * merch.Liquidity / 8 * (1 + 0.2 * std::sin((double)day / 9.0));
-    path.PrevHold = (float)(80000 * merch.Liquidity / 8 * (1 + 0.2 * std::sin((double)prevDay / 9.0)));
+    std::vector<double> steps(count);
+    for (size_t k = 0; k < count; ++k)
+      steps[k] = std::round((draws.HoldUniforms[k] - 0.5) * volumes[k] * 0.2);
+    path.PrevHold = (float)HoldLevel(merch, day);
+    holds = HoldBridge(path.PrevHold, HoldLevel(merch, CMarketClock::NextTradingDay(day)), steps);
   }
   for (size_t k = 0; k < count; ++k)
   {
@@ -681,9 +734,7 @@ bool CSyntheticMarket::FillPath(const T_SimMerch& merch, int64_t day, double pre
     m.C = (float)c;
     m.H = (float)h;
     m.L = (float)l;
-    if (market.IsFutures())
-      hold = std::max(0.0, hold + std::round((draws.HoldUniforms[k] - 0.5) * v * 0.2));
-    m.Hold = (float)hold;
+    m.Hold = (float)holds[k];
     // A block trade adds to the minute's volume after the usual trades have been drawn.
     m.Block = blocks ? (float)BlockVolume(merch, day, k, c) : 0.0f;
     v += m.Block;
@@ -704,6 +755,72 @@ bool CSyntheticMarket::FillPath(const T_SimMerch& merch, int64_t day, double pre
   return true;
 }
 
+double CSyntheticMarket::UnderlyingAt(const T_DayPath& underPath, int minute, bool close)
+{
+  const auto& minutes = underPath.Minutes;
+  const size_t i = (size_t)(std::upper_bound(minutes.begin(), minutes.end(), minute) - minutes.begin());
+  if (i == 0)
+    return underPath.Bars.front().O;
+  const T_Minute& b = underPath.Bars[i - 1];
+  return close || minutes[i - 1] != minute ? b.C : b.O;
+}
+
+double CSyntheticMarket::HoldLevel(const T_SimMerch& merch, int64_t day) const
+{
+  const T_SimMarket& market = MarketOf(merch);
+  if (&PriceSource(merch) == &merch)
+    return std::round(80000 * merch.Liquidity / 8 * (1 + 0.2 * std::sin((double)day / 9.0)));
+  // The second draw of the day's stream of the derived path (DerivedVolumes), after its volume's.
+  CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)day, 0x44455256));
+  rng.Gauss();
+  return std::round((market.Id == 2007 ? 90000 * merch.Liquidity / 8 : 6000) * (1 + 0.01 * rng.Gauss()));
+}
+
+std::vector<double> CSyntheticMarket::HoldBridge(double start, double end, const std::vector<double>& steps)
+{
+  // The walk of the steps, less its own end spread over the day, from start to end: whole contracts, never below 0.
+  const size_t n = steps.size();
+  std::vector<double> holds(n);
+  double walk = 0, total = 0;
+  for (double step : steps)
+    total += step;
+  for (size_t k = 0; k < n; ++k)
+  {
+    walk += steps[k];
+    const double part = (double)(k + 1) / (double)n;
+    holds[k] = std::max(0.0, std::round(start + (end - start) * part + walk - total * part));
+  }
+  return holds;
+}
+
+void CSyntheticMarket::DerivedVolumes(const T_SimMerch& merch, int64_t day, size_t count, std::vector<double>& volumes,
+                                      std::vector<double>& holds) const
+{
+  const T_SimMarket& market = MarketOf(merch);
+  CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)day, 0x44455256));
+  const double dayVolume = DailyVolume(market, merch) * std::exp(0.35 * rng.Gauss());
+  rng.Gauss();  // the open interest's level (HoldLevel)
+  volumes.resize(count);
+  std::vector<double> steps(count);
+  for (size_t k = 0; k < count; ++k)
+  {
+    volumes[k] = std::max(1.0, std::round(dayVolume / (double)count * std::exp(0.5 * rng.Gauss())));
+    steps[k] = std::round((rng.Uniform() - 0.5) * volumes[k] * 0.2);
+  }
+  holds = HoldBridge(HoldLevel(merch, day), HoldLevel(merch, CMarketClock::NextTradingDay(day)), steps);
+}
+
+double CSyntheticMarket::DerivedClose(const T_SimMerch& merch, const T_DayPath& underPath, int64_t day, int minute)
+{
+  const T_SimMarket& market = MarketOf(merch);
+  std::vector<int64_t> times;
+  std::vector<double> prices;
+  // While the underlying trades, the minute ends at its last trade put through the contract.
+  if (UnderlyingTicks(merch, underPath, minute, 1, times, prices))
+    return prices.back();
+  return RoundPrice(market, merch, DerivedPrice(merch, UnderlyingAt(underPath, minute, true), day, minute + 1));
+}
+
 void CSyntheticMarket::BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_DayPath& path)
 {
   const T_SimMarket& market = MarketOf(merch);
@@ -713,28 +830,21 @@ void CSyntheticMarket::BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_
   path.Minutes = TradingMinutes(market);
   const size_t count = path.Minutes.size();
   path.Bars.resize(count);
-  path.PrevClose = (float)RoundPrice(market, merch, DerivedPrice(merch, underPath->PrevClose, day - 1));
-  CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)day, 0x44455256));
-  const double dayVolume = DailyVolume(market, merch) * std::exp(0.35 * rng.Gauss());
-  double hold = market.Id == 2007 ? 90000 * merch.Liquidity / 8 : 6000;
-  path.PrevHold = (float)hold;
-  hold *= 1 + 0.01 * rng.Gauss();
-  // The underlying's value at the start of each minute of this market.
-  auto underAt = [&](int minute, bool close) {
-    const auto& mins = underPath->Minutes;
-    size_t i = (size_t)(std::upper_bound(mins.begin(), mins.end(), minute) - mins.begin());
-    if (i == 0)
-      return (double)underPath->Bars.front().O;
-    const T_Minute& b = underPath->Bars[i - 1];
-    return (double)(close || mins[i - 1] != minute ? b.C : b.O);
-  };
+  // Yesterday's close is the one its day ended at (its last minute's, over its underlying's last minute), and its
+  // open interest the level this day starts at, which yesterday's walk ended at.
+  const int64_t prevDay = CMarketClock::PrevTradingDay(day);
+  path.PrevClose = (float)DerivedClose(merch, *DayPath(under, prevDay), prevDay, path.Minutes.back());
+  path.PrevHold = (float)HoldLevel(merch, day);
+  std::vector<double> volumes, holds;
+  DerivedVolumes(merch, day, count, volumes, holds);
+  auto underAt = [&](int minute, bool close) { return UnderlyingAt(*underPath, minute, close); };
   double cumV = 0, cumA = 0, cumP = 0, cumH = 0, cumL = 1e30;
   for (size_t k = 0; k < count; ++k)
   {
     const int minute = path.Minutes[k];
     double o = RoundPrice(market, merch, DerivedPrice(merch, underAt(minute, false), day, minute));
     double c = RoundPrice(market, merch, DerivedPrice(merch, underAt(minute, true), day, minute + 1));
-    const double v = std::max(1.0, std::round(dayVolume / (double)count * std::exp(0.5 * rng.Gauss())));
+    const double v = volumes[k];
     double h = std::max(o, c), l = std::min(o, c);
     // While the underlying trades, the minute's trades are its trades' prices put through the contract.
     std::vector<int64_t> times;
@@ -757,8 +867,7 @@ void CSyntheticMarket::BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_
     m.P = (float)(v * (o + c) / 2);
     cumP += m.P;
     m.CumP = (float)cumP;
-    hold += std::round((rng.Uniform() - 0.5) * v * 0.2);
-    m.Hold = (float)hold;
+    m.Hold = (float)holds[k];
     cumV += v;
     cumA += m.A;
     cumH = std::max(cumH, (double)m.H);
@@ -916,6 +1025,8 @@ bool CSyntheticMarket::IsSuspended(const T_SimMerch& merch, int64_t day) const
 
 T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& asked, int64_t nowMs)
 {
+  if (const CMarketCatalog::T_Figure* figure = m_catalog.FigureOf(asked.Index))
+    return FigureQuote(*figure, nowMs);
   const T_SimMerch& merch = Twin(asked);
   const T_SimMarket& market = MarketOf(merch);
   const int64_t now = CMarketClock::FloorDiv(nowMs, 1000);
@@ -1029,7 +1140,7 @@ T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& asked, int64_t nowMs)
     q.Settle = q.Avg;
   }
   // Order book around the last price; it changes every three seconds.
-  if (!merch.IsIndex)
+  if (CarriesBook(merch))
   {
     q.Levels = market.IsHongKong() && !market.IsFutures() ? 10 : 5;
     CSimRandom book(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(now / 3), 0x424F4F4B));
@@ -1071,6 +1182,8 @@ T_SimBar CSyntheticMarket::DayBarOf(const T_DayPath& path, size_t minutes, int64
 
 std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& asked, int64_t day, int minutes, int64_t nowMs)
 {
+  if (const CMarketCatalog::T_Figure* figure = m_catalog.FigureOf(asked.Index))
+    return FigureMinuteBars(*figure, day, minutes, nowMs);
   const T_SimMerch& merch = Twin(asked);
   std::vector<T_SimBar> bars;
   if (minutes < 1 || !CMarketClock::IsTradingDay(day) || day < ListingDay(merch))
@@ -1155,6 +1268,8 @@ std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& asked, int6
 
 std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& asked, int64_t fromDay, int64_t toDay, int64_t nowMs)
 {
+  if (const CMarketCatalog::T_Figure* figure = m_catalog.FigureOf(asked.Index))
+    return FigureDayBars(*figure, fromDay, toDay, nowMs);
   const T_SimMerch& merch = Twin(asked);
   std::vector<T_SimBar> bars;
   const T_SimMarket& market = MarketOf(merch);
@@ -1240,11 +1355,84 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& asked, int64_t
   return bars;
 }
 
+// ---- figures ----
+//
+// A figure merchandise shows one number of another merchandise as its price: the day's volume so far (a running
+// sum, in the source's units) or the open interest, at the end of each bar. Its quote has no previous close (a
+// day's volume has no reference to change from), no volume and no book.
+
+namespace {
+
+float FigureOfBar(const CMarketCatalog::T_Figure& figure, const T_SimBar& bar, double& cumulated)
+{
+  if (figure.Kind == CMarketCatalog::EFigureOpenInterest)
+    return bar.Hold;
+  cumulated += bar.Volume;
+  return (float)cumulated;
+}
+
+T_SimBar FigureBar(const T_SimBar& source, float value)
+{
+  T_SimBar bar;
+  bar.Time = source.Time;
+  bar.Open = bar.High = bar.Low = bar.Close = bar.Avg = value;
+  bar.Hold = source.Hold;
+  return bar;
+}
+
+}  // namespace
+
+std::vector<T_SimBar> CSyntheticMarket::FigureMinuteBars(const CMarketCatalog::T_Figure& figure, int64_t day,
+                                                         int minutes, int64_t nowMs)
+{
+  std::vector<T_SimBar> bars;
+  double cumulated = 0;
+  for (const T_SimBar& b : MinuteBars(m_catalog.Merchs()[(size_t)figure.Source], day, minutes, nowMs))
+    bars.push_back(FigureBar(b, FigureOfBar(figure, b, cumulated)));
+  return bars;
+}
+
+std::vector<T_SimBar> CSyntheticMarket::FigureDayBars(const CMarketCatalog::T_Figure& figure, int64_t fromDay,
+                                                      int64_t toDay, int64_t nowMs)
+{
+  std::vector<T_SimBar> bars;
+  for (const T_SimBar& b : DayBars(m_catalog.Merchs()[(size_t)figure.Source], fromDay, toDay, nowMs))
+  {
+    double cumulated = 0;
+    bars.push_back(FigureBar(b, FigureOfBar(figure, b, cumulated)));
+  }
+  return bars;
+}
+
+T_SimQuote CSyntheticMarket::FigureQuote(const CMarketCatalog::T_Figure& figure, int64_t nowMs)
+{
+  const T_SimMerch& source = m_catalog.Merchs()[(size_t)figure.Source];
+  const T_SimQuote s = Quote(source, nowMs);
+  T_SimQuote q;
+  q.TimeMs = nowMs;
+  q.Traded = s.Traded;
+  if (!s.Traded)
+    return q;
+  const int64_t day = TradingDayOf(MarketOf(source), CMarketClock::FloorDiv(nowMs, 1000));
+  const std::vector<T_SimBar> bars = FigureMinuteBars(figure, day, 1, nowMs);
+  // The source's own figure now, which its last bar ends at.
+  q.New = figure.Kind == CMarketCatalog::EFigureOpenInterest ? s.Hold : s.VolTotal;
+  q.Open = bars.empty() ? q.New : bars.front().Close;
+  q.High = q.Low = q.New;
+  for (const T_SimBar& b : bars)
+  {
+    q.High = std::max(q.High, b.Close);
+    q.Low = std::min(q.Low, b.Close);
+  }
+  q.Avg = q.New;
+  return q;
+}
+
 uint64_t CSyntheticMarket::DayBarKey(const T_SimMerch& merch) const
 {
   // Bumped whenever the synthesis of a day changes its bars; the load's check below catches a change forgotten
   // here on the days it rebuilds.
-  constexpr uint64_t kModelVersion = 1;
+  constexpr uint64_t kModelVersion = 2;
   auto bits = [](double value) {
     uint64_t b;
     std::memcpy(&b, &value, sizeof b);
@@ -1396,7 +1584,8 @@ std::vector<T_SimTick> CSyntheticMarket::Ticks(const T_SimMerch& asked, int64_t 
 {
   const T_SimMerch& merch = Twin(asked);
   std::vector<T_SimTick> ticks;
-  if (!CMarketClock::IsTradingDay(day) || day < ListingDay(merch))
+  // A figure does not trade.
+  if (!CMarketClock::IsTradingDay(day) || day < ListingDay(merch) || m_catalog.FigureOf(merch.Index))
     return ticks;
   const T_SimMarket& market = MarketOf(merch);
   if (day > TradingDayOf(market, CMarketClock::FloorDiv(nowMs, 1000)) || IsSuspended(merch, day))

@@ -127,6 +127,10 @@ public:
   // 4 million yuan and, one block in four, also 0.12 to 0.2 % of the free float (70 % of the shares).
   static bool TradesBlocks(const T_SimMerch& merch);
 
+  // Builds the current day of every index whose turnover is its members' (and so of all their members), which
+  // the first quotes a login asks for would otherwise wait for: a server calls it before it listens.
+  void PrepareToday();
+
   // The quote of a merchandise at a market time (milliseconds).
   T_SimQuote Quote(const T_SimMerch& merch, int64_t nowMs);
   T_SimQuote Quote(const T_SimMerch& merch) { return Quote(merch, m_clock.NowMs()); }
@@ -158,8 +162,8 @@ public:
   static double RoundPrice(const T_SimMarket& market, const T_SimMerch& merch, double price);
   // The price of a whole number of steps (price / step rounded) as RoundPrice gives it.
   static double PriceOfSteps(double steps, double step) { return marketsim::GridPriceOfSteps(steps, step); }
-  // Typical daily volume (shares or contracts).
-  static double DailyVolume(const T_SimMarket& market, const T_SimMerch& merch);
+  // Typical daily volume (shares or contracts); an index with members (CMarketCatalog::VolumeMembers) theirs.
+  double DailyVolume(const T_SimMarket& market, const T_SimMerch& merch) const;
   // Earnings per share used for ratios.
   double Eps(const T_SimMerch& merch) const;
 
@@ -193,6 +197,17 @@ private:
   };
 
   const T_SimMarket& MarketOf(const T_SimMerch& merch) const;
+  // Money per unit of volume and price (a contract's multiplier; an index's members' average price per point).
+  double Multiplier(const T_SimMarket& market, const T_SimMerch& merch) const;
+  // Whether a quote carries an order book (everything but the indices outside the quotes market).
+  static bool CarriesBook(const T_SimMerch& merch);
+  // A merchandise that carries a figure of another (CMarketCatalog::FigureOf): its quote, bars of N minutes and
+  // day bars, the figure in place of the price (volumes and amounts 0: a figure does not trade).
+  T_SimQuote FigureQuote(const CMarketCatalog::T_Figure& figure, int64_t nowMs);
+  std::vector<T_SimBar> FigureMinuteBars(const CMarketCatalog::T_Figure& figure, int64_t day, int minutes,
+                                         int64_t nowMs);
+  std::vector<T_SimBar> FigureDayBars(const CMarketCatalog::T_Figure& figure, int64_t fromDay, int64_t toDay,
+                                      int64_t nowMs);
   // The merchandise whose prices this one carries (CMarketCatalog::PriceTwin).
   const T_SimMerch& Twin(const T_SimMerch& merch) const;
   const T_SimMerch& PriceSource(const T_SimMerch& merch) const;
@@ -236,6 +251,18 @@ private:
   bool FillPath(const T_SimMerch& merch, int64_t day, double prevRef, double close, const T_PathDraws& draws,
                 marketsim::EPathMaths maths, T_DayPath& path) const;
   void BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_DayPath& path);
+  // The open interest a futures contract starts a trading day with: the one its previous trading day ended at.
+  double HoldLevel(const T_SimMerch& merch, int64_t day) const;
+  // A day's open interest at the end of each minute: a walk of the steps tied to the start and the end level.
+  static std::vector<double> HoldBridge(double start, double end, const std::vector<double>& steps);
+  // A derived contract's volume and open interest at the end of each of a day's count minutes, from its draws.
+  void DerivedVolumes(const T_SimMerch& merch, int64_t day, size_t count, std::vector<double>& volumes,
+                      std::vector<double>& holds) const;
+  // The underlying's value at the start (or the end) of a minute of a derived contract's market: its bar of that
+  // minute, or its last bar before it (its close) when it does not trade then.
+  static double UnderlyingAt(const T_DayPath& underPath, int minute, bool close);
+  // A derived contract's close of one minute of a day over its underlying's path of that day.
+  double DerivedClose(const T_SimMerch& merch, const T_DayPath& underPath, int64_t day, int minute);
   // minute: of the day, for the index futures' basis; -1 for the day's end.
   double DerivedPrice(const T_SimMerch& merch, double underlying, int64_t day, int minute = -1) const;
   // An index future's premium over its index in index points at a minute of a day (see the README).
@@ -263,6 +290,8 @@ private:
   // By a market's number of trading minutes: the day's volume profile before its random part (heavy at the
   // open, again before the close). Made once for every market, read from any thread.
   std::map<size_t, std::vector<double>> m_volumeShapes;
+  // By merchandise: an index's members' typical volume a day and their average price (0: no members).
+  std::vector<double> m_memberVolume, m_memberPrice;
   std::map<std::pair<int, int64_t>, std::shared_ptr<const T_DayPath>> m_paths;
   std::list<std::pair<int, int64_t>> m_pathOrder;
   std::map<int, std::vector<T_Event>> m_events;

@@ -6,6 +6,7 @@
 
 #include "platform/core/CodePage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -71,26 +72,41 @@ T_WebReply F10Page(const std::map<std::string, std::string>& query, CNewsServer*
   const std::string code = symbol == query.end() ? std::string() : symbol->second;
   const int bigMarket = big == query.end() ? -1 : std::atoi(big->second.c_str());
   const T_SimMerch* merch = news ? FindMerch(news->Market(), bigMarket, code) : nullptr;
-  std::string body = "<nav><a href=\"#profile\">公司概况</a><a href=\"#figures\">主要指标</a><a href=\"#holders\">股东</a></nav>";
   if (!merch) {
-    body += "<h1>F10 资料: " + HtmlEscape(code) + "</h1><p id=\"missing\">未找到代码 <b>" + HtmlEscape(code) +
-            "</b> (大市场 " + std::to_string(bigMarket) + ") 的资料。</p>";
+    std::string body = "<h1>F10 资料: " + HtmlEscape(code) + "</h1><p id=\"missing\">未找到代码 <b>" + HtmlEscape(code) +
+                       "</b> (大市场 " + std::to_string(bigMarket) + ") 的资料。</p>";
     return Html("F10 " + code, body);
   }
+  // An index is no company: a profile of what it is, no shareholders.
+  const bool index = merch->IsIndex;
+  std::string body = index ? "<nav><a href=\"#profile\">指数概况</a><a href=\"#figures\">主要指标</a></nav>"
+                           : "<nav><a href=\"#profile\">公司概况</a><a href=\"#figures\">主要指标</a><a href=\"#holders\">股东</a></nav>";
   body += "<h1>" + HtmlEscape(merch->Name) + " (" + HtmlEscape(merch->Code) + ")</h1>";
-  body += "<h2 id=\"profile\">公司概况</h2><table><tr><th>公司全称</th><td>" + HtmlEscape(merch->FullName) +
-          "</td></tr><tr><th>英文名称</th><td>" + HtmlEscape(merch->FullEnName) + "</td></tr><tr><th>所属行业</th><td>" +
-          HtmlEscape(merch->IndustryName.empty() ? std::string("综合") : merch->IndustryName) + "</td></tr></table>";
+  body += std::string("<h2 id=\"profile\">") + (index ? "指数概况" : "公司概况") + "</h2><table><tr><th>" +
+          (index ? "指数名称" : "公司全称") + "</th><td>" + HtmlEscape(merch->FullName) + "</td></tr><tr><th>英文名称</th><td>" +
+          HtmlEscape(merch->FullEnName) + "</td></tr>";
+  if (!index)
+    body += "<tr><th>所属行业</th><td>" + HtmlEscape(merch->IndustryName.empty() ? std::string("综合") : merch->IndustryName) +
+            "</td></tr>";
+  body += "</table>";
+  // The price is the market's, as the quotes show it: the latest, or the previous close before the first trade.
+  const T_SimQuote q = news->Quote(*merch);
   body += "<h2 id=\"figures\">主要指标</h2><table><tr><th>指标</th><th>数值</th></tr>";
-  body += "<tr><td>参考价</td><td class=\"num\">" + Decimals(merch->BasePrice, merch->Decimals) + "</td></tr>";
-  body += "<tr><td>总股本(万股)</td><td class=\"num\">" + Decimals(merch->Shares / 10000, 0) + "</td></tr>";
-  body += "<tr><td>每手股数</td><td class=\"num\">" + std::to_string(merch->LotSize) + "</td></tr>";
+  body += std::string("<tr><td>") + (q.Traded ? "最新价" : "昨收价") + "</td><td class=\"num\" id=\"price\">" +
+          Decimals(q.Traded ? q.New : q.PrevClose, std::max(0, merch->Decimals)) + "</td></tr>";
+  if (!index) {
+    body += "<tr><td>总股本(万股)</td><td class=\"num\">" + Decimals(merch->Shares / 10000, 0) + "</td></tr>";
+    body += "<tr><td>每手股数</td><td class=\"num\">" + std::to_string(merch->LotSize) + "</td></tr>";
+  }
   body += "<tr><td>日波动率</td><td class=\"num\">" + Decimals(merch->Volatility * 100, 2) + "%</td></tr></table>";
-  body += "<h2 id=\"holders\">股东</h2><table><tr><th>序号</th><th>股东名称</th><th>占比(%)</th></tr>";
-  for (int i = 0; i < 5; ++i)
-    body += "<tr><td>" + std::to_string(i + 1) + "</td><td>模拟投资机构" + std::to_string(i * 7 + 3) +
-            "号</td><td class=\"num\">" + Decimals(18.0 / (i + 1), 2) + "</td></tr>";
-  body += "</table><p><a href=\"#profile\">回到顶部</a></p>";
+  if (!index) {
+    body += "<h2 id=\"holders\">股东</h2><table><tr><th>序号</th><th>股东名称</th><th>占比(%)</th></tr>";
+    for (int i = 0; i < 5; ++i)
+      body += "<tr><td>" + std::to_string(i + 1) + "</td><td>模拟投资机构" + std::to_string(i * 7 + 3) +
+              "号</td><td class=\"num\">" + Decimals(18.0 / (i + 1), 2) + "</td></tr>";
+    body += "</table>";
+  }
+  body += "<p><a href=\"#profile\">回到顶部</a></p>";
   return Html("F10 " + merch->Name, body);
 }
 
@@ -99,7 +115,7 @@ T_WebReply NewsList(const std::string& height, CNewsServer* news)
   // The page height the terminal asks with is kept on the list for scripts to read, not shown to the reader.
   std::string body = "<h1>期货资讯</h1><ul data-height=\"" + HtmlEscape(height) + "\">";
   if (news)
-    for (const CNewsServer::T_Article& a : news->LatestArticles(20))
+    for (const CNewsServer::T_Article& a : news->LatestArticles(20, true))
       body += "<li><a href=\"/news/article/" + std::to_string(a.Id) + "\">" + HtmlEscape(a.Title) + "</a> " +
               HtmlEscape(a.Time) + "</li>";
   body += "</ul>";
