@@ -139,6 +139,13 @@ void CIoViewChouMa::OnKLineDataChanged(CIoViewKLine* pKLineView)
   if (!pKLineView || pKLineView != m_KLineView.Get()) return;
   const auto& datas = pKLineView->GetMerchDatas();
   if (datas.GetSize() < 1 || !datas[0]) return;
+  // The distribution is of the bars it copies: outside the lock mode a code typed on the chart changes the chart
+  // alone, and the chips would otherwise be those of its bars under another merchandise's code and share count.
+  if (CMerch* merch = datas[0]->m_pMerchNode; merch && merch != m_pMerchXml)
+  {
+    OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
+    RequestViewData();
+  }
   m_aKLines.Copy(datas[0]->m_aKLinesFull);
   m_bRecalcPending = 1;
   Invalidate(FALSE);

@@ -46,7 +46,7 @@ struct CChouMaFixture
 {
   explicit CChouMaFixture(int bars = 1000) : hub(&manager, nullptr, nullptr, nullptr)
   {
-    hubtest::BuildModel(hub.m_MerchManager, {{1, {L"600000"}}});
+    hubtest::BuildModel(hub.m_MerchManager, {{1, {L"600000", L"600001"}}});
     hub.m_MerchManager.FindMerch(L"600000", 1, stock);
     stock->m_iSaveDec = 2;
     stock->m_pMarket->m_iMarketKind = 1;
@@ -131,6 +131,20 @@ TEST(ChouMaView, LinksToTheKLineViewAndUsesTheSixHundredBarsEndingAtTheCursor)
   EXPECT_EQ(f.chip->GetCursorTime(), f.TimeOf(999));
   EXPECT_EQ(f.chip->GetUsedFirstBar(), 400);
   EXPECT_EQ(f.chip->GetUsedBarCount(), 600);
+}
+
+// The chips are those of the bars the view copies: a chart showing another merchandise hands it to the chip view
+// with its bars, so the code above the profile and the share count belong to them.
+TEST(ChouMaView, TakesTheMerchandiseOfTheKLineChartWithItsBars)
+{
+  CChouMaFixture f;
+  CMerch* other = nullptr;
+  ASSERT_TRUE(f.hub.m_MerchManager.FindMerch(L"600001", 1, other));
+  f.chip->OnVDataMerchChanged(1, L"600001", other);
+  ASSERT_EQ(f.chip->GetMerch(), other);
+  f.chip->AttachKLineView(f.kline.get());
+  EXPECT_EQ(f.chip->GetMerch(), f.stock);
+  EXPECT_EQ(f.chip->GetKLines().GetSize(), 1000);
 }
 
 TEST(ChouMaView, ACursorMoveWithoutANewBarRepaintsOnlyTheProfitLine)
