@@ -87,6 +87,9 @@ int CChartRegion::IndexValueDecimals(int nMerchDecimals) { return std::clamp(nMe
 CString CChartRegion::IndexValueText(const CString& strLineName, float fValue, bool bNoValue, int nDecimals)
 {
   if (bNoValue || IsNoValue(fValue)) return FloatToString(0.0f, nDecimals, TRUE, TRUE, FALSE);
+  // From a thousand up the finer steps of a price are lost in the figure anyway (the plain form turns to units
+  // there); an average of volumes keeps two decimals, not the price's three.
+  if (std::fabs(fValue) >= 1000.0f) nDecimals = 2;
   if (strLineName.Find(L"MA") >= 0) return FloatToShortString(fValue, nDecimals, TRUE, TRUE);
   return FloatToString(fValue, nDecimals, TRUE, TRUE, FALSE);
 }

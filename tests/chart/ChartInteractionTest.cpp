@@ -56,8 +56,10 @@ TEST(ChartTitleTest, PieceTexts)
       {L"MA5", 0.047f, 0, 3, L"0.047"},
       {L"MA10", 0.049f, 0, 3, L"0.049"},
       {L"DIF", 0.0012f, 0, 3, L"0.001"},
-      // Coarser ones still show two.
+      // Coarser ones still show two, and so do values from a thousand up (an average of volumes).
       {L"MA5", 3512.4f, 0, 0, L"3512.40"},
+      {L"MA5", 7644600.0f, 0, 3, L"7644600.00"},
+      {L"MA10", 999.5f, 0, 3, L"999.500"},
   };
   for (const Value& v : values) {
     CNodeData node;
