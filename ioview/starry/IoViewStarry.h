@@ -343,6 +343,8 @@ private:
   void BuildAxisTypes();
   void CreatePanel();
   void CreatePanelTexts();
+  // The information grid's label column as wide as its widest label, the value column the rest of the panel.
+  void FitInfoColumns();
   LRESULT OnFirstData(WPARAM, LPARAM);
   LRESULT OnKeyboardWizardChoice(WPARAM wParam, LPARAM lParam);
   LRESULT OnScreensChanged(WPARAM, LPARAM);

@@ -30,7 +30,8 @@ constexpr COLORREF kStarryPanelText = RGB(160, 160, 160);
 constexpr COLORREF kStarryOwnStock = RGB(255, 255, 0);
 constexpr COLORREF kStarryEdgeLine = RGB(0, 255, 255);
 constexpr COLORREF kStarryValueBox = RGB(10, 100, 166);
-constexpr UINT kStarryCellRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
+// A right-aligned text too wide for its cell keeps its beginning, cut with an ellipsis, rather than its end.
+constexpr UINT kStarryCellRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
 constexpr UINT kStarryCellLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 constexpr int kStarryGridStep = 80;
 constexpr int kStarryInfoRows = 10;
@@ -118,6 +119,25 @@ void CIoViewStarry::CreatePanelTexts()
   }
 }
 
+void CIoViewStarry::FitInfoColumns()
+{
+  if (!m_GridInfo.GetSafeHwnd() || m_GridInfo.GetColumnCount() < 2) return;
+  // Two equal halves leave a name of six characters (泰和材料集团) no room in the big font, and a right-aligned
+  // text too wide for its cell shows its end: the labels take only their own width, the values the rest.
+  CClientDC dc(&m_GridInfo);
+  int labels = 0;
+  for (int row = 0; row < m_GridInfo.GetRowCount(); ++row)
+    if (CGridCellBase* cell = m_GridInfo.GetCell(row, 0)) labels = std::max(labels, (int)cell->GetCellExtent(&dc).cx);
+  CFont* old = dc.SelectObject(GetIoViewFontObject(ESFBig));
+  const int gap = dc.GetTextExtent(CString(L"0")).cx;
+  dc.SelectObject(old);
+  const int width = KStarryPanelWidth;
+  const int label = std::min(labels + gap, width / 2);
+  m_GridInfo.SetColumnWidth(0, label);
+  m_GridInfo.SetColumnWidth(1, width - label);
+  m_GridInfo.Invalidate();
+}
+
 void CIoViewStarry::SetPanelCell(CGridCtrlSys& grid, int iRow, int iCol, const CString& StrText)
 {
   grid.SetItemText(iRow, iCol, StrText);
@@ -183,6 +203,7 @@ void CIoViewStarry::RecalcLayout()
   const int h2 = m_GridZoom.GetRowCount() > 0 ? m_GridZoom.GetRowCount() * m_GridZoom.GetRowHeight(0) : 65;
   m_GridInfo.MoveWindow(P.left, P.top, KStarryPanelWidth, h1);
   m_GridInfo.ExpandColumnsToFit();
+  FitInfoColumns();
   P.top += h1;
   const int zoomTop = h2 < P.Height() ? P.bottom - h2 : P.top;
   m_GridZoom.MoveWindow(P.left, zoomTop, KStarryPanelWidth, h2);
