@@ -239,6 +239,37 @@ TEST_F(IoViewCodeIndexTest, HomePagesLinksAndTheirLanguage)
   EXPECT_EQ(frame.created.size(), 1u);
 }
 
+// The home page's links are drawn in the face's name colour, so they read on a black face as on a white one,
+// and follow a colour change.
+TEST_F(IoViewCodeIndexTest, LinksTakeTheFacesNameColour)
+{
+  TempWorkDir work;
+  std::filesystem::create_directories("config");
+  std::ofstream("config/CodeIndex_ch.txt", std::ios::binary)
+      << "\xEF\xBB\xBF" << platform::WideToUtf8(L"实时指数\r\n  <%$788 恒生指数恒生指数$#788#%>\r\n");
+  CIoViewCodeIndex& view = MakeView();
+  const COLORREF lightBlue = RGB(0, 204, 255);
+  view.SetIoViewColor(ESCBackground, RGB(0, 0, 0));
+  view.SetIoViewColor(ESCStock_Name, lightBlue);
+  view.OnIoViewColorChanged();
+  view.ShowIndexHome();
+  ASSERT_EQ(view.GetPane().GetLinks().size(), 1u);
+  EXPECT_EQ(view.GetPane().GetLinkFormat().crTextColor, lightBlue);
+  const QImage image = Render(view, "code-index-links-black.png");
+  int linkPixels = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor p = image.pixelColor(x, y);
+      linkPixels += p.red() < 60 && p.green() > 150 && p.blue() > 200;
+    }
+  EXPECT_GT(linkPixels, 20);
+  // Another face: the links follow it.
+  view.SetIoViewColor(ESCBackground, RGB(255, 255, 255));
+  view.SetIoViewColor(ESCStock_Name, RGB(0, 0, 255));
+  view.OnIoViewColorChanged();
+  EXPECT_EQ(view.GetPane().GetLinkFormat().crTextColor, RGB(0, 0, 255));
+}
+
 TEST_F(IoViewCodeIndexTest, TheViewMenuLacksItsSixthItem)
 {
   CWnd frameWnd;

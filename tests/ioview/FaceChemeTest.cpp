@@ -302,3 +302,39 @@ TEST(FaceChemeTest, VolumesAndAmountsAreReadableOnTheBackgroundOfEveryPalette)
     }
   }
 }
+
+namespace {
+
+// The numbered marks (① to ⑥ and the text mark "T") take the K-line scheme's guide lines 10 to 16 (view colour 34
+// minus the mark's kind), and the code-index page's links the text scheme's name colour: both are drawn as text on
+// the page background and stay readable in every palette (the dark blue of ① vanished on black).
+TEST(FaceChemeTest, MarksAndLinksAreReadableOnTheBackgroundOfEveryPalette)
+{
+  struct Case
+  {
+    const char* palette;
+    void (CViewFaceCheme::*init)();
+  };
+  const Case cases[] = {{"white", &CViewFaceCheme::InitWhiteCheme},
+                        {"light yellow", &CViewFaceCheme::InitLightYellowCheme},
+                        {"dark blue", &CViewFaceCheme::InitDarkBlueCheme},
+                        {"black", &CViewFaceCheme::InitBlackCheme}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.palette);
+    auto kline = Make(EFCKKLine);
+    ((*kline).*c.init)();
+    const COLORREF background = kline->GetColor(0).Color;
+    for (int line = 10; line <= 16; ++line) {
+      const CString key = CString::Formatted(L"GuideLine%d", line);
+      const COLORREF colour = kline->GetColor(kline->GetItemIndex(key, true)).Color;
+      EXPECT_GE(FaceContrast(colour, background), 3.0)
+          << "GuideLine" << line << " " << std::hex << colour << " on " << background;
+    }
+    auto text = Make(EFCKText);
+    ((*text).*c.init)();
+    const COLORREF name = text->GetColor(text->GetItemIndex(L"Stock_Name", true)).Color;
+    EXPECT_GE(FaceContrast(name, text->GetColor(0).Color), 3.0) << std::hex << name;
+  }
+}
+
+}  // namespace
