@@ -304,6 +304,7 @@ void CIoViewCodeIndex::OnIoViewFontChanged()
 {
   CIoViewBase::OnIoViewFontChanged();
   ApplyTextFormat();
+  PlaceLinksAgain();
   if (m_Pane.GetSafeHwnd()) m_Pane.Invalidate();
 }
 
@@ -312,7 +313,15 @@ void CIoViewCodeIndex::OnIoViewColorChanged()
   CIoViewBase::OnIoViewColorChanged();
   ApplyPaneColors();
   ApplyTextFormat();
+  PlaceLinksAgain();
   if (m_Pane.GetSafeHwnd()) m_Pane.Invalidate();
+}
+
+void CIoViewCodeIndex::PlaceLinksAgain()
+{
+  // The text format covers the whole text, the links with it: the home page's links are placed again in their
+  // own (new) colour, or they would read as plain text until the page is opened again.
+  if (m_bLinks && m_Pane.GetSafeHwnd() && !m_StrPageText.IsEmpty()) m_Pane.SetTextWithLinks(m_StrPageText);
 }
 
 void CIoViewCodeIndex::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)

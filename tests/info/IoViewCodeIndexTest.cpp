@@ -240,7 +240,7 @@ TEST_F(IoViewCodeIndexTest, HomePagesLinksAndTheirLanguage)
 }
 
 // The home page's links are drawn in the face's name colour, so they read on a black face as on a white one,
-// and follow a colour change.
+// and keep a colour of their own through a face change.
 TEST_F(IoViewCodeIndexTest, LinksTakeTheFacesNameColour)
 {
   TempWorkDir work;
@@ -248,11 +248,12 @@ TEST_F(IoViewCodeIndexTest, LinksTakeTheFacesNameColour)
   std::ofstream("config/CodeIndex_ch.txt", std::ios::binary)
       << "\xEF\xBB\xBF" << platform::WideToUtf8(L"实时指数\r\n  <%$788 恒生指数恒生指数$#788#%>\r\n");
   CIoViewCodeIndex& view = MakeView();
+  view.ShowIndexHome();
+  // The black face chosen while the home page shows: the links are placed again in its name colour.
   const COLORREF lightBlue = RGB(0, 204, 255);
   view.SetIoViewColor(ESCBackground, RGB(0, 0, 0));
   view.SetIoViewColor(ESCStock_Name, lightBlue);
   view.OnIoViewColorChanged();
-  view.ShowIndexHome();
   ASSERT_EQ(view.GetPane().GetLinks().size(), 1u);
   EXPECT_EQ(view.GetPane().GetLinkFormat().crTextColor, lightBlue);
   const QImage image = Render(view, "code-index-links-black.png");
