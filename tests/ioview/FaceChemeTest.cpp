@@ -274,6 +274,17 @@ double FaceContrast(COLORREF a, COLORREF b)
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The four built-in palettes, by the scheme operation that fills them.
+struct T_PaletteCase
+{
+  const char* palette;
+  void (CViewFaceCheme::*init)();
+};
+const T_PaletteCase kPaletteCases[] = {{"white", &CViewFaceCheme::InitWhiteCheme},
+                                       {"light yellow", &CViewFaceCheme::InitLightYellowCheme},
+                                       {"dark blue", &CViewFaceCheme::InitDarkBlueCheme},
+                                       {"black", &CViewFaceCheme::InitBlackCheme}};
+
 }  // namespace
 
 // Volumes and amounts are drawn as text and lines on the page background (the price panel's title, volumes and
@@ -281,16 +292,7 @@ double FaceContrast(COLORREF a, COLORREF b)
 // palette.
 TEST(FaceChemeTest, VolumesAndAmountsAreReadableOnTheBackgroundOfEveryPalette)
 {
-  struct Case
-  {
-    const char* palette;
-    void (CViewFaceCheme::*init)();
-  };
-  const Case cases[] = {{"white", &CViewFaceCheme::InitWhiteCheme},
-                        {"light yellow", &CViewFaceCheme::InitLightYellowCheme},
-                        {"dark blue", &CViewFaceCheme::InitDarkBlueCheme},
-                        {"black", &CViewFaceCheme::InitBlackCheme}};
-  for (const Case& c : cases) {
+  for (const T_PaletteCase& c : kPaletteCases) {
     SCOPED_TRACE(c.palette);
     auto scheme = Make(EFCKConventional);
     ((*scheme).*c.init)();
@@ -310,16 +312,7 @@ namespace {
 // the page background and stay readable in every palette (the dark blue of ① vanished on black).
 TEST(FaceChemeTest, MarksAndLinksAreReadableOnTheBackgroundOfEveryPalette)
 {
-  struct Case
-  {
-    const char* palette;
-    void (CViewFaceCheme::*init)();
-  };
-  const Case cases[] = {{"white", &CViewFaceCheme::InitWhiteCheme},
-                        {"light yellow", &CViewFaceCheme::InitLightYellowCheme},
-                        {"dark blue", &CViewFaceCheme::InitDarkBlueCheme},
-                        {"black", &CViewFaceCheme::InitBlackCheme}};
-  for (const Case& c : cases) {
+  for (const T_PaletteCase& c : kPaletteCases) {
     SCOPED_TRACE(c.palette);
     auto kline = Make(EFCKKLine);
     ((*kline).*c.init)();

@@ -264,6 +264,22 @@ protected:
     frametest::StopFrame(frame);
   }
 
+  // 600000 of market 1, the chip page's merchandise, in the hub's model.
+  CMerch* AddChipPageMerch()
+  {
+    CMarket* market = nullptr;
+    if (!hub.hub.m_MerchManager.FindMarket(1, market) || !market) return nullptr;
+    CMerchInfo info;
+    info.m_iMarketId = 1;
+    info.m_StrCode = L"600000";
+    return market->AddMerch(info);
+  }
+  static bool LoadChipPage(TiXmlDocument& doc)
+  {
+    const fs::path file = ShippedFolder() / "筹码分布.cfm";
+    return doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8);
+  }
+
   TempWorkDir folder;
   iotest::CTestHub hub;
   CFaceScheme store;
@@ -427,9 +443,8 @@ namespace {
 // The chip page: a K-line view's notices reach the chip view of its page and group, and no other.
 TEST_F(ShippedPagesTest, ChipPageNoticesReachTheChipViewOfTheSameGroupOnly)
 {
-  const fs::path file = ShippedFolder() / "筹码分布.cfm";
   TiXmlDocument doc;
-  ASSERT_TRUE(doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8));
+  ASSERT_TRUE(LoadChipPage(doc));
   auto* page = new CMPIChildFrame;
   ASSERT_TRUE(page->Create(nullptr, L"qlnx", 0, CRect(0, 0, 800, 600), frame.get()));
   ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
@@ -464,15 +479,10 @@ namespace {
 // The chip page's chip view follows the bars of its chart as they arrive.
 TEST_F(ShippedPagesTest, ChipPageFollowsTheChartsBars)
 {
-  CMarket* market = nullptr;
-  ASSERT_TRUE(hub.hub.m_MerchManager.FindMarket(1, market) && market);
-  CMerchInfo info;
-  info.m_iMarketId = 1;
-  info.m_StrCode = L"600000";
-  CMerch* merch = market->AddMerch(info);
-  const fs::path file = ShippedFolder() / "筹码分布.cfm";
+  CMerch* merch = AddChipPageMerch();
+  ASSERT_NE(merch, nullptr);
   TiXmlDocument doc;
-  ASSERT_TRUE(doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8));
+  ASSERT_TRUE(LoadChipPage(doc));
   auto* page = new CMPIChildFrame;
   ASSERT_TRUE(page->Create(nullptr, L"qlnx", 0, CRect(0, 0, 800, 600), frame.get()));
   ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
@@ -504,15 +514,10 @@ namespace {
 // reach.
 TEST_F(ShippedPagesTest, ChipPageLeavesTheStatisticsLinesBelowTheChartsPrices)
 {
-  CMarket* market = nullptr;
-  ASSERT_TRUE(hub.hub.m_MerchManager.FindMarket(1, market) && market);
-  CMerchInfo info;
-  info.m_iMarketId = 1;
-  info.m_StrCode = L"600000";
-  CMerch* merch = market->AddMerch(info);
-  const fs::path file = ShippedFolder() / "筹码分布.cfm";
+  CMerch* merch = AddChipPageMerch();
+  ASSERT_NE(merch, nullptr);
   TiXmlDocument doc;
-  ASSERT_TRUE(doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8));
+  ASSERT_TRUE(LoadChipPage(doc));
   for (const CSize size : {CSize(800, 600), CSize(1400, 850)})
   {
     auto* page = new CMPIChildFrame;
