@@ -195,7 +195,12 @@ public:
   // percentage at a reference of 0) and the face colour key it is drawn in; the value of an indicator line at a
   // node (the formatter's 0 for a missing value, the short form for "MA" lines); the percentage of "右y轴".
   static CString TitlePriceText(float fLatest, float fReference, int nDecimals, int& nColourKey);
-  static CString IndexValueText(const CString& strLineName, const CNodeData& node);
+  static CString IndexValueText(const CString& strLineName, const CNodeData& node, int nDecimals);
+  static CString IndexValueText(const CString& strLineName, float fValue, bool bNoValue, int nDecimals);
+  // The decimals of indicator values in the title, whether written at a computation or under the cross: two, or
+  // the merchandise's own when it prices in finer steps (a 3-decimal warrant's MA5 0.047 and MA10 0.049 would
+  // both read 0.05 with two); values from a thousand up keep two.
+  static int IndexValueDecimals(int nMerchDecimals);
   static CString AxisPercentText(float fPercent);
   void DrawTrendTitle(CDC* pDC, int nIndex, int nRefresh);
   void DrawPriceMarker(CDC* pDC);

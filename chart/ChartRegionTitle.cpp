@@ -82,12 +82,22 @@ CString CChartRegion::TitlePriceText(float fLatest, float fReference, int nDecim
   return text + part;
 }
 
-CString CChartRegion::IndexValueText(const CString& strLineName, const CNodeData& node)
+int CChartRegion::IndexValueDecimals(int nMerchDecimals) { return std::clamp(nMerchDecimals, 2, 5); }
+
+CString CChartRegion::IndexValueText(const CString& strLineName, float fValue, bool bNoValue, int nDecimals)
 {
-  if (IsNoValue(node.m_fClose) || (node.m_iFlag & (CNodeData::KEmpty | CNodeData::KNoRange)))
-    return FloatToString(0.0f, 2, TRUE, TRUE, FALSE);
-  if (strLineName.Find(L"MA") >= 0) return FloatToShortString(node.m_fClose, 2, TRUE, TRUE);
-  return FloatToString(node.m_fClose, 2, TRUE, TRUE, FALSE);
+  if (bNoValue || IsNoValue(fValue)) return FloatToString(0.0f, nDecimals, TRUE, TRUE, FALSE);
+  // From a thousand up the finer steps of a price are lost in the figure anyway (the plain form turns to units
+  // there); an average of volumes keeps two decimals, not the price's three.
+  if (std::fabs(fValue) >= 1000.0f) nDecimals = 2;
+  if (strLineName.Find(L"MA") >= 0) return FloatToShortString(fValue, nDecimals, TRUE, TRUE);
+  return FloatToString(fValue, nDecimals, TRUE, TRUE, FALSE);
+}
+
+CString CChartRegion::IndexValueText(const CString& strLineName, const CNodeData& node, int nDecimals)
+{
+  return IndexValueText(strLineName, node.m_fClose, (node.m_iFlag & (CNodeData::KEmpty | CNodeData::KNoRange)) != 0,
+                        nDecimals);
 }
 
 CString CChartRegion::AxisPercentText(float fPercent)
@@ -524,6 +534,8 @@ void CChartRegion::UpdateCrossTitles(int x, int y, BOOL bAtLast)
       redraw();
     }
   }
+  const CMerch* merch = host ? host->GetCurrentMerch() : nullptr;
+  const int decimals = IndexValueDecimals(merch ? merch->m_iSaveDec : 2);
   for (INT_PTR k = 0; k < indexes.GetSize(); k++) {
     CArray<CChartCurve*, CChartCurve*> curves;
     host->GetIndexCurves(indexes[k], curves);
@@ -535,7 +547,7 @@ void CChartRegion::UpdateCrossTitles(int x, int y, BOOL bAtLast)
       int at = -1;
       if (!bAtLast && curve->XToNodeIndex(x - m_rect.left, at) && at >= 0 && at < nodes->GetSize()) n = at;
       const CNodeData& node = nodes->m_aNodes[n];
-      nodes->m_StrSuffix = L":" + IndexValueText(nodes->GetName(), node);
+      nodes->m_StrSuffix = L":" + IndexValueText(nodes->GetName(), node, decimals);
       curve->SetTitle(nodes->GetPrefix() + nodes->GetName() + nodes->GetSuffix());
     }
     redraw();

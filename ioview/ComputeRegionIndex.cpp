@@ -166,7 +166,8 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
   if (bAverages) StrTitle = pFormula->m_strName.CompareNoCase(L"VOL") == 0 ? CString(L"VOLUME") : CString();
   pIndex->bFullRecompute = false;
 
-  const int decimals = pData->m_pMerchNode->m_iSaveDec;
+  // The title values follow the same rule as those the cross writes, so they keep their form when it leaves.
+  const int decimals = CChartRegion::IndexValueDecimals(pData->m_pMerchNode->m_iSaveDec);
   const bool bScreenText = pFormula->m_strContent.Find(L"screenum") >= 0 || pFormula->m_strContent.Find(L"SCREENUM") >= 0 ||
                            pFormula->m_strContent.Find(L"showh") >= 0 || pFormula->m_strContent.Find(L"SHOWH") >= 0 ||
                            pFormula->m_strContent.Find(L"showl") >= 0 || pFormula->m_strContent.Find(L"SHOWL") >= 0;
@@ -281,12 +282,7 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
       nodes->m_StrSuffix.Empty();
     } else {
       nodes->m_StrName = StrName;
-      if (bLastMarker)
-        nodes->m_StrSuffix = L":" + FloatToString(0.0f, decimals, TRUE, TRUE, FALSE);
-      else if (StrName.Find(L"MA") >= 0)
-        nodes->m_StrSuffix = L":" + FloatToShortString(fLast, decimals, TRUE, TRUE);
-      else
-        nodes->m_StrSuffix = L":" + FloatToString(fLast, decimals, TRUE, TRUE, FALSE);
+      nodes->m_StrSuffix = L":" + CChartRegion::IndexValueText(StrName, fLast, bLastMarker, decimals);
     }
     if (bAverages && out.style == 0) {
       if (iAverage < pFormula->m_iParamCount) {
@@ -294,7 +290,7 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
         StrMa.Format(L"MA%.0f", pFormula->m_fParamDefault[iAverage]);
         StrMa.MakeUpper();
         nodes->m_StrName = StrMa;
-        nodes->m_StrSuffix = L":" + FloatToShortString(fLast, decimals, TRUE, TRUE);
+        nodes->m_StrSuffix = L":" + CChartRegion::IndexValueText(StrMa, fLast, bLastMarker, decimals);
       }
       iAverage++;
     }

@@ -73,7 +73,9 @@ const T_FaceChemeRow kKLine[] = {
     {L"GuideLine12", 51545, L"指标线", 12, {0xFF0000, 0xFF0000, 0xFFFF99, 0xFF00FF}},
     {L"GuideLine13", 51545, L"指标线", 13, {0x0000FF, 0x0000FF, 0xFF00FF, 0x0000FF}},
     {L"GuideLine14", 51545, L"指标线", 14, {0x008000, 0x008000, 0x0000FF, 0x008000}},
-    {L"GuideLine15", 51545, L"指标线", 15, {0xAA1000, 0xAA1000, 0x66CC99, 0xAA1000}},
+    // The black face's own light blue for the dark blue of the light faces, which would vanish on black (this
+    // line also colours the mark ①).
+    {L"GuideLine15", 51545, L"指标线", 15, {0xAA1000, 0xAA1000, 0x66CC99, 0xFFCC00}},
     {L"GuideLine16", 51545, L"指标线", 16, {0x5050AA, 0x5050AA, 0x5050AA, 0x5050AA}},
 };
 

@@ -109,13 +109,17 @@ void CIoViewKLine::NotifyChouMaAtCursor()
   float price = 0.0f;
   int32_t time = 0;
   int64_t barUnder = 0;
-  if (client.PtInRect(pt)) {
+  // A price is told only with the pointer over the main region's plot: below it (over the sub-charts or the time
+  // axis) the price scale runs on into values that are no prices at all, negative ones among them.
+  const CRect plot = m_pRegionMain->GetPlotRect();
+  if (client.PtInRect(pt) && pt.y >= plot.top && pt.y < plot.bottom) {
     // The bar under the pointer first: which window is on top there is asked only when there is one.
     const CArray<CAxisNode, CAxisNode&>& nodes = m_pRegionMain->GetXAxisNodes();
     for (INT_PTR i = 0; i < nodes.GetSize(); i++) {
       if (pt.x < nodes[i].m_iStartPixel || pt.x > nodes[i].m_iEndPixel) continue;
       barUnder = nodes[i].m_iTime;
-      if (m_pCurveKLine->YToValue(pt.y, price, FALSE) && PointerOverThisView(screen, pt, barUnder)) {
+      if (m_pCurveKLine->YToValue(pt.y - m_pRegionMain->GetRect().top, price, FALSE) &&
+          PointerOverThisView(screen, pt, barUnder)) {
         kind = 2;
         time = (int32_t)nodes[i].m_iTime;
       }

@@ -254,8 +254,24 @@ void CIoViewRelative::FillRows()
   }
   if (!node.m_aSiblings.empty()) DoRequestViewData(request);
   RefreshAllRows();
+  GrowColumnsToRows();
   SortRows();
   RecalcLayout();
+}
+
+void CIoViewRelative::GrowColumnsToRows()
+{
+  if (!m_GridCtrl.GetSafeHwnd()) return;
+  // The stored widths were measured in another face; a name (万和甲银沽D) longer than its column would lose its
+  // first characters, right-aligned as the cells are. The room of two digits stands for the cell's margins.
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(GetIoViewFontObject(0));
+  const int gap = dc.GetTextExtent(CString(L"00")).cx;
+  if (old) dc.SelectObject(old);
+  bool grew = false;
+  for (int r = 1; r < m_GridCtrl.GetRowCount(); ++r)
+    grew = (m_GridCtrl.GrowColumnsToRow(r, gap, [](int col) { return col > 0; }) != FALSE) || grew;
+  if (grew) m_GridCtrl.Invalidate();
 }
 
 void CIoViewRelative::SortRows()

@@ -422,11 +422,10 @@ void CIoViewTrend::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
       d.m_iPosPixel = y;
       d.m_iLevel = 1;
       d.m_StrText = TrendAxisNumber(price, decimals, maxChars, true, false);
-      CString pct = TrendAxisNumber((v - b) * 100.0f, 2, maxChars, false, true);
-      // The time-sharing chart's percentages are unsigned (the colour tells the side); the expanded view keeps
-      // the sign.
-      if ((HasTrendExtras() || m_iChartType == KTrendArbitrage) && pct.GetLength() > 0 && pct[0] == L'-') pct = pct.Mid(1);
-      d.m_StrText2 = pct;
+      // The change from the reference keeps its sign, as the same figure reads everywhere else (the title, the
+      // latest-price marker on this very axis, the expanded view, the reports): a fall shown as "0.30%" reads
+      // as a rise wherever the colour does not come through (a print, a monochrome face).
+      d.m_StrText2 = TrendAxisNumber((v - b) * 100.0f, 2, maxChars, false, true);
       d.m_iTextFormat = 0x26;
       d.m_iTextFormat2 = 0x24;
       const int key = k < M ? ESCFall : k > M ? ESCRise : ESCKeep;

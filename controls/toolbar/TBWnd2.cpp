@@ -77,12 +77,25 @@ void CTBWnd2::RecalcLayout(BOOL bRedraw)
   if (row.Width() <= 0 || row.Height() <= 0) return;
   int x = row.left;
   for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i) {
-    if (row.right - x < 24) break;
-    const int width = m_arrButtons[i]->IsSeparator() ? 1 : 24;
+    const int width = ButtonWidth(m_arrButtons[i]);
+    if (row.right - x < std::max(width, 24)) break;
     m_arrButtons[i]->SetRect(CRect(x, row.top, x + width, row.bottom), FALSE);
     x += width + 5;
   }
   if (bRedraw) Invalidate(TRUE);
+}
+
+int CTBWnd2::ButtonWidth(CTBWndButton* pButton)
+{
+  if (pButton->IsSeparator()) return 1;
+  // A cell is 24 pixels, room for a picture, a symbol or one character; a longer caption (左移, 右移) widens its
+  // button rather than be cut to an ellipsis. It is measured in the button's own font, once the bar's window
+  // exists.
+  Gdiplus::Image* picture = nullptr;
+  pButton->GetImages(&picture, nullptr, nullptr, nullptr);
+  if (picture || pButton->IsGlyph()) return 24;
+  const CSize caption = pButton->GetSize(nullptr);
+  return std::max(24, (int)caption.cx + 2 * kCaptionMargin);
 }
 
 BOOL CTBWnd2::OnEraseBkgnd(CDC* pDC)

@@ -19,7 +19,7 @@ int BuildViewBarButtons(CTBWnd2* bar, CWnd* notifyWnd, const std::vector<T_ViewB
     auto* button = new CTBIoViewButton(bar, notifyWnd, (WORD)row.id, caption, GetLanguageText(row.tipKey, row.tip));
     button->SetStyle(ETBT_Check);
     buttons.Add(button);
-    width += 24 + 5;
+    width += CTBWnd2::ButtonWidth(button) + 5;
   }
   return width;
 }

@@ -90,8 +90,8 @@ void NotifyChouMaViews(const T_KLineChouMaNotify& notice)
       case 0: chip->AttachKLineView(kline); break;
       case 1: chip->OnKLineAxisChanged(kline); break;
       case 2: chip->OnKLineCursorMoved(kline, notice.m_fPrice, notice.m_iTime); break;
-      case 3:
-      case 4: chip->OnKLineDataChanged(kline); break;
+      case 3: chip->OnKLineDataChanged(kline); break;
+      case 4: chip->OnKLineCursorLeft(kline); break;
       default: break;
     }
   }
@@ -139,6 +139,13 @@ void CIoViewChouMa::OnKLineDataChanged(CIoViewKLine* pKLineView)
   if (!pKLineView || pKLineView != m_KLineView.Get()) return;
   const auto& datas = pKLineView->GetMerchDatas();
   if (datas.GetSize() < 1 || !datas[0]) return;
+  // The distribution is of the bars it copies: outside the lock mode a code typed on the chart changes the chart
+  // alone, and the chips would otherwise be those of its bars under another merchandise's code and share count.
+  if (CMerch* merch = datas[0]->m_pMerchNode; merch && merch != m_pMerchXml)
+  {
+    OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
+    RequestViewData();
+  }
   m_aKLines.Copy(datas[0]->m_aKLinesFull);
   m_bRecalcPending = 1;
   Invalidate(FALSE);
@@ -170,6 +177,7 @@ void CIoViewChouMa::OnKLineCursorMoved(CIoViewKLine* pKLineView, float fPrice, i
   if (iTime != 0 && CGmtTime(iTime) != m_TimeCursor)
   {
     m_fCursorPrice = fPrice;
+    m_bCursorPrice = true;
     m_TimeCursor = CGmtTime(iTime);
     RecalcChouMa();
     if (GetSafeHwnd()) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -178,10 +186,20 @@ void CIoViewChouMa::OnKLineCursorMoved(CIoViewKLine* pKLineView, float fPrice, i
   SetCursorPrice(fPrice);
 }
 
+void CIoViewChouMa::OnKLineCursorLeft(CIoViewKLine* pKLineView)
+{
+  if (!pKLineView || pKLineView != m_KLineView.Get()) return;
+  const bool told = m_bCursorPrice;
+  m_bCursorPrice = false;
+  OnKLineDataChanged(pKLineView);
+  if (told && GetSafeHwnd()) Invalidate(FALSE);
+}
+
 void CIoViewChouMa::SetCursorPrice(float fPrice)
 {
-  if (fPrice == m_fCursorPrice) return;
+  if (m_bCursorPrice && fPrice == m_fCursorPrice) return;
   m_fCursorPrice = fPrice;
+  m_bCursorPrice = true;
   DrawProfitLine(nullptr);
 }
 

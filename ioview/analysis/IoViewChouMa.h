@@ -67,6 +67,9 @@ public:
   void OnKLineDataChanged(CIoViewKLine* pKLineView);
   void OnKLineAxisChanged(CIoViewKLine* pKLineView);
   void OnKLineCursorMoved(CIoViewKLine* pKLineView, float fPrice, int32_t iTime);
+  // The pointer left the K-line chart's main region: the bars are taken again and the profit line goes back to
+  // the current price.
+  void OnKLineCursorLeft(CIoViewKLine* pKLineView);
   void SetCursorPrice(float fPrice);
   void FindKLineView();
   CIoViewKLine* GetKLineView() const { return m_KLineView.Get(); }
@@ -115,6 +118,14 @@ public:
   // The price bounds of a cost range of share p (0.7, 0.9): false when a bound is never reached (0 then).
   void CalcCostRange(double dDivisor, float p, float& fLow, float& fHigh) const;
   float CalcProfitRatio(float fPrice, double dDivisor) const;
+  // P: the close (or average price) of the bar whose distribution is shown; 0 without bars.
+  float CurrentPrice() const;
+  // The price the profit line reads: the price under the pointer while it is over the K-line chart's main
+  // region, else the current price P (the chart shows no price then, and the last one told is stale).
+  float ProfitLinePrice(float fCurrent) const { return m_bCursorPrice ? m_fCursorPrice : fCurrent; }
+  bool HasCursorPrice() const { return m_bCursorPrice; }
+  // The top of the statistics lines, which the profiles end above.
+  int GetStatisticsTop();
   int PriceToY(float fPrice) const;
   // The texts of the statistics lines (formats from the language table, checked).
   CString CostRangeText(float p, float fLow, float fHigh) const;
@@ -168,6 +179,8 @@ private:
   void DrawPeriodProfile(CDC* pDC, const CChouMaLevels& levels, float fMinVol, float fMaxVol, COLORREF clr);
   int LevelX(float fVolume, float fMinVol, float fMaxVol) const;
   int LineHeight(CDC* pDC);
+  int StatisticsLineCount() const;
+  int StatisticsTop(const CRect& client, int K) const;
   int Decimals() const;
   // The index of the last bar whose time is not after t; -1 when none.
   int FindKLineAtOrBefore(CGmtTime t) const;
@@ -178,6 +191,7 @@ private:
   int m_iMode = 1;
   CImageList m_Images;
   float m_fCursorPrice = 0.0f;
+  bool m_bCursorPrice = false;  // m_fCursorPrice is a price the pointer stands on
   CArray<CKLine> m_aKLines;
   CChouMaMap m_mapChouMa;
   CChouMaKLineLink m_KLineView;

@@ -163,10 +163,7 @@ CIoViewChouMa::T_ChouMaFigures CIoViewChouMa::CalcFigures() const
 
   if (!m_aKLines.IsEmpty())
   {
-    int k = FindKLineAtOrBefore(m_TimeCursor);
-    if (k < 0) k = (int)m_aKLines.GetSize() - 1;
-    const CKLine& bar = m_aKLines[k];
-    f.fCurrent = IsAveragePriceKind(GetMerchKind(m_pMerchXml)) ? bar.m_fPriceAvg : bar.m_fPriceClose;
+    f.fCurrent = CurrentPrice();
     f.fProfit = CalcProfitRatio(f.fCurrent, f.dDivisor);
   }
   double run = 0;
@@ -188,6 +185,37 @@ CIoViewChouMa::T_ChouMaFigures CIoViewChouMa::CalcFigures() const
   f.xAverage = maxVol > minVol && average != none ? LevelX(average->m_fVolume, minVol, maxVol)
                                                  : m_rectChart.left + (m_rectChart.Width() - 8) / 2;
   return f;
+}
+
+float CIoViewChouMa::CurrentPrice() const
+{
+  if (m_aKLines.IsEmpty()) return 0.0f;
+  int k = FindKLineAtOrBefore(m_TimeCursor);
+  if (k < 0) k = (int)m_aKLines.GetSize() - 1;
+  const CKLine& bar = m_aKLines[k];
+  return IsAveragePriceKind(GetMerchKind(m_pMerchXml)) ? bar.m_fPriceAvg : bar.m_fPriceClose;
+}
+
+int CIoViewChouMa::StatisticsLineCount() const
+{
+  // Two cost ranges, the average cost, the profit at the cursor, the profit bar and the date; in modes 1 and 2
+  // a legend line for every period other than 0.
+  int lines = 6;
+  if (m_iMode == 1 || m_iMode == 2)
+    for (const auto& entry : m_mapChouMa)
+      if (entry.first != 0) ++lines;
+  return lines;
+}
+
+int CIoViewChouMa::StatisticsTop(const CRect& client, int K) const { return client.bottom - StatisticsLineCount() * K; }
+
+int CIoViewChouMa::GetStatisticsTop()
+{
+  if (!GetSafeHwnd()) return 0;
+  CRect client;
+  GetClientRect(&client);
+  CClientDC dc(this);
+  return StatisticsTop(client, LineHeight(&dc) + 3);
 }
 
 // ---- paint ------------------------------------------------------------------------------------------------
@@ -254,11 +282,17 @@ void CIoViewChouMa::DrawAll(CDC* pDC)
   const T_ChouMaFigures f = CalcFigures();
   T_ChouMaSetting setting;
   GetChouMaSetting(setting);
+  const int K = LineHeight(pDC) + 3;
 
-  if (!m_rectChart.IsRectEmpty())
+  // The profiles keep the K-line chart's price scale but end above the statistics lines: where the chart's
+  // region reaches down beside them, the lines keep their band and the profile is cut there rather than run
+  // under their texts.
+  CRect profiles = m_rectChart;
+  profiles.bottom = std::min(profiles.bottom, (LONG)StatisticsTop(client, K));
+  if (!profiles.IsRectEmpty())
   {
     pDC->SaveDC();
-    pDC->IntersectClipRect(&m_rectChart);
+    pDC->IntersectClipRect(&profiles);
     if (f.fMaxVol > f.fMinVol)
     {
       if (m_iMode == 1 && f.dOthers > 0)
@@ -284,7 +318,6 @@ void CIoViewChouMa::DrawAll(CDC* pDC)
   // Statistics lines from the bottom up.
   CRect text = client;
   text.left += 3;
-  const int K = LineHeight(pDC) + 3;
   pDC->SetTextColor(GetIoViewColor(ESCText));
   auto line = [&](const CString& s) {
     pDC->DrawText(s, &text, DT_SINGLELINE | DT_BOTTOM);
@@ -298,7 +331,8 @@ void CIoViewChouMa::DrawAll(CDC* pDC)
     line(CostRangeText(p, lo, hi));
   }
   line(AverageText(bars ? f.fAverage : 0.0f));
-  line(ProfitText(m_fCursorPrice, bars ? CalcProfitRatio(m_fCursorPrice, f.dDivisor) : 0.0f));
+  const float profitPrice = ProfitLinePrice(f.fCurrent);
+  line(ProfitText(profitPrice, bars ? CalcProfitRatio(profitPrice, f.dDivisor) : 0.0f));
 
   // The profit bar.
   const CString label = CLanguage::Instance()->GetText(L"IoViewChouMa_693_0", L"获利比例: ");
@@ -431,8 +465,8 @@ void CIoViewChouMa::DrawProfitLine(CDC* pDC)
   for (const T_ChouMaItem& l : it->second) total += l.m_fVolume;
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
   pDC->SetTextColor(GetIoViewColor(ESCText));
-  pDC->DrawText(ProfitText(m_fCursorPrice, CalcProfitRatio(m_fCursorPrice, std::max(total, 1.0))), &text,
-                DT_SINGLELINE | DT_BOTTOM);
+  const float price = ProfitLinePrice(CurrentPrice());
+  pDC->DrawText(ProfitText(price, CalcProfitRatio(price, std::max(total, 1.0))), &text, DT_SINGLELINE | DT_BOTTOM);
   pDC->SetBkMode(oldMode);
   pDC->SelectObject(oldFont);
 }

@@ -167,6 +167,23 @@ void CIoViewBlockReport::SetColumnWidths()
   const int w = std::abs((int)m_GridCtrl.GetFontSampleExtent(GetIoViewFont(0), TRUE).cx);
   for (int c = 0; c < m_GridCtrl.GetColumnCount() && c < (int)std::size(kBlockWidthFactors); ++c)
     m_GridCtrl.SetColumnWidth(c, w * kBlockWidthFactors[c] / 16);
+  GrowColumnsToShownRows();
+}
+
+void CIoViewBlockReport::GrowColumnsToShownRows()
+{
+  if (!m_GridCtrl.GetSafeHwnd() || m_GridCtrl.GetRowCount() <= 0) return;
+  // The factors count square characters; latin letters and digits of a proportional face, and the cell's own
+  // margins, take more than they allow. The room of two digits stands for the margins, as on the boards.
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(GetIoViewFontObject(ESFBig));
+  const int gap = dc.GetTextExtent(CString(L"00")).cx;
+  dc.SelectObject(old);
+  bool grew = m_GridCtrl.GrowColumnsToRow(0, gap) != FALSE;
+  const CCellRange visible = m_GridCtrl.GetVisibleNonFixedCellRange();
+  for (int row = visible.GetMinRow(); visible.IsValid() && row <= visible.GetMaxRow(); ++row)
+    grew = (m_GridCtrl.GrowColumnsToRow(row, gap) != FALSE) || grew;
+  if (grew) m_GridCtrl.Invalidate();
 }
 
 // ---- tabs and rows ----
@@ -277,6 +294,7 @@ void CIoViewBlockReport::FillRows()
   m_GridCtrl.ClearNonFixedRows();
   m_GridCtrl.SetRowCount(kBlockFixedRows + (int)m_aRows.GetSize());
   m_GridCtrl.ResetRowOrder();
+  GrowColumnsToShownRows();
   m_GridCtrl.Refresh();
 }
 
@@ -444,6 +462,7 @@ void CIoViewBlockReport::ApplyBlockSortAnswer(const CMmiRespBlockSort& answer)
     m_GridCtrl.SetSortAscending(m_ReqBlockSort.m_bDescSort ? FALSE : TRUE);
   }
   RequestLogicBlock();
+  GrowColumnsToShownRows();
   if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.Refresh();
 }
 
@@ -459,7 +478,11 @@ void CIoViewBlockReport::ApplyBlockData(const CArray<T_BlockStatItem>& aStats)
     blockreport::ApplyBlockStats(aStats[i], *block);
     changed.Add(aStats[i].m_iBlockId);
   }
-  if (changed.GetSize() > 0) RedrawChangedBlocks(changed);
+  if (changed.GetSize() > 0) {
+    // New figures and leading stocks: a longer name widens its column before the rows are drawn.
+    GrowColumnsToShownRows();
+    RedrawChangedBlocks(changed);
+  }
 }
 
 int CIoViewBlockReport::RedrawChangedBlocks(const CArray<long>& aIds)

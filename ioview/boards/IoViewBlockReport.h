@@ -61,6 +61,9 @@ public:
   void LayoutBlockReport();
   void InitColumns();
   void SetColumnWidths();
+  // The columns grow to the texts of the rows on screen (never shrink): a block or leading stock named longer
+  // than its column's share keeps its whole name.
+  void GrowColumnsToShownRows();
   void OpenBlock(long lBlockId);
   // The grid's row comparison (rows numbered from 1, in stored order).
   bool CompareBlockRows(int iRowA, int iRowB) const;

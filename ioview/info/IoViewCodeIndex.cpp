@@ -132,7 +132,9 @@ void CIoViewCodeIndex::ApplyTextFormat()
   m_Pane.SetSel(0, -1);
   m_Pane.SetSelectionCharFormat(cf);
   m_Pane.SetSel(0, 0);
-  CHARFORMAT link = PaneFormat(RGB(0, 0, 255));
+  // The links take the face's colour of names, the blue of the white face and a light blue on the black one: a
+  // fixed blue would vanish on a dark background.
+  CHARFORMAT link = PaneFormat(GetIoViewColor(ESCStock_Name));
   link.dwMask = CFM_COLOR | CFM_SIZE | CFM_FACE;
   m_Pane.SetLinkFormat(link);
 }
@@ -302,6 +304,7 @@ void CIoViewCodeIndex::OnIoViewFontChanged()
 {
   CIoViewBase::OnIoViewFontChanged();
   ApplyTextFormat();
+  PlaceLinksAgain();
   if (m_Pane.GetSafeHwnd()) m_Pane.Invalidate();
 }
 
@@ -310,7 +313,15 @@ void CIoViewCodeIndex::OnIoViewColorChanged()
   CIoViewBase::OnIoViewColorChanged();
   ApplyPaneColors();
   ApplyTextFormat();
+  PlaceLinksAgain();
   if (m_Pane.GetSafeHwnd()) m_Pane.Invalidate();
+}
+
+void CIoViewCodeIndex::PlaceLinksAgain()
+{
+  // The text format covers the whole text, the links with it: the home page's links are placed again in their
+  // own (new) colour, or they would read as plain text until the page is opened again.
+  if (m_bLinks && m_Pane.GetSafeHwnd() && !m_StrPageText.IsEmpty()) m_Pane.SetTextWithLinks(m_StrPageText);
 }
 
 void CIoViewCodeIndex::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)

@@ -108,6 +108,8 @@ private:
   // The pane's text, hidden while it is replaced.
   void PutText(const CString& StrText);
   void ApplyTextFormat();
+  // After a face change: the home page's links placed again in the link format.
+  void PlaceLinksAgain();
   void ApplyPaneColors();
   CHARFORMAT PaneFormat(COLORREF color) const;
   void HighlightChangedCells(const CLiveIndexPage& page);

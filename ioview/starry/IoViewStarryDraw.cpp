@@ -30,7 +30,8 @@ constexpr COLORREF kStarryPanelText = RGB(160, 160, 160);
 constexpr COLORREF kStarryOwnStock = RGB(255, 255, 0);
 constexpr COLORREF kStarryEdgeLine = RGB(0, 255, 255);
 constexpr COLORREF kStarryValueBox = RGB(10, 100, 166);
-constexpr UINT kStarryCellRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
+// A right-aligned text too wide for its cell keeps its beginning, cut with an ellipsis, rather than its end.
+constexpr UINT kStarryCellRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
 constexpr UINT kStarryCellLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 constexpr int kStarryGridStep = 80;
 constexpr int kStarryInfoRows = 10;
@@ -118,6 +119,46 @@ void CIoViewStarry::CreatePanelTexts()
   }
 }
 
+int CIoViewStarry::InfoLabelWidth()
+{
+  if (!m_GridInfo.GetSafeHwnd()) return 0;
+  CClientDC dc(&m_GridInfo);
+  int labels = 0;
+  for (int row = 0; row < m_GridInfo.GetRowCount(); ++row)
+    if (CGridCellBase* cell = m_GridInfo.GetCell(row, 0)) labels = std::max(labels, (int)cell->GetCellExtent(&dc).cx);
+  // A digit's room between a label and its value.
+  CFont* old = dc.SelectObject(GetIoViewFontObject(ESFBig));
+  labels += dc.GetTextExtent(CString(L"0")).cx;
+  dc.SelectObject(old);
+  return labels;
+}
+
+int CIoViewStarry::MeasurePanelWidth()
+{
+  // 160 pixels hold a label and a name of six characters in a font of twelve; a larger face widens the panel so
+  // that they still stand side by side whole.
+  if (!m_GridInfo.GetSafeHwnd()) return KStarryPanelWidth;
+  CGridCellBase* name = m_GridInfo.GetRowCount() > 4 ? m_GridInfo.GetCell(4, 1) : nullptr;
+  if (!name) return KStarryPanelWidth;
+  CClientDC dc(&m_GridInfo);
+  const int six = (int)name->GetTextExtent(L"泰和材料集团", &dc).cx + 1;
+  return std::max(KStarryPanelWidth, InfoLabelWidth() + six);
+}
+
+void CIoViewStarry::FitInfoColumns()
+{
+  if (!m_GridInfo.GetSafeHwnd() || m_GridInfo.GetColumnCount() < 2) return;
+  // Two equal halves leave a name of six characters (泰和材料集团) no room in the big font, and a right-aligned
+  // text too wide for its cell shows its end: the labels take only their own width, the values the rest.
+  CRect rc;
+  m_GridInfo.GetClientRect(&rc);
+  const int width = std::max<int>(rc.Width(), KStarryPanelWidth);
+  const int label = std::min(InfoLabelWidth(), width / 2);
+  m_GridInfo.SetColumnWidth(0, label);
+  m_GridInfo.SetColumnWidth(1, width - label);
+  m_GridInfo.Invalidate();
+}
+
 void CIoViewStarry::SetPanelCell(CGridCtrlSys& grid, int iRow, int iCol, const CString& StrText)
 {
   grid.SetItemText(iRow, iCol, StrText);
@@ -176,16 +217,18 @@ void CIoViewStarry::RecalcLayout()
   m_rcChart.SetRectEmpty();
   m_rcPanel.SetRectEmpty();
 
+  const int panel = MeasurePanelWidth();
   CRect P = client;
-  P.left = client.right - KStarryPanelWidth;
+  P.left = client.right - panel;
   m_rcPanel = P;
   const int h1 = m_GridInfo.GetRowCount() > 0 ? m_GridInfo.GetRowCount() * m_GridInfo.GetRowHeight(0) : 200;
   const int h2 = m_GridZoom.GetRowCount() > 0 ? m_GridZoom.GetRowCount() * m_GridZoom.GetRowHeight(0) : 65;
-  m_GridInfo.MoveWindow(P.left, P.top, KStarryPanelWidth, h1);
+  m_GridInfo.MoveWindow(P.left, P.top, panel, h1);
   m_GridInfo.ExpandColumnsToFit();
+  FitInfoColumns();
   P.top += h1;
   const int zoomTop = h2 < P.Height() ? P.bottom - h2 : P.top;
-  m_GridZoom.MoveWindow(P.left, zoomTop, KStarryPanelWidth, h2);
+  m_GridZoom.MoveWindow(P.left, zoomTop, panel, h2);
   m_GridZoom.ExpandColumnsToFit();
   P.bottom = zoomTop;
   // The list and its bar share what is left; the bar sits at the list's right edge.
@@ -195,8 +238,8 @@ void CIoViewStarry::RecalcLayout()
   m_XSBList.MoveBar(CRect(P.right - bar, P.top, P.right, std::max<int>(P.top, P.bottom)));
 
   CRect R = client;
-  R.right = client.right - KStarryPanelWidth;
-  const int chartWidth = W - KStarryPanelWidth;
+  R.right = client.right - panel;
+  const int chartWidth = W - panel;
   if (chartWidth < 0) {
     m_TabBlocks.MoveWindow(CRect(0, 0, 0, 0));
     m_TabAxes.MoveWindow(CRect(0, 0, 0, 0));

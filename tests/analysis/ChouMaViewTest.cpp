@@ -46,7 +46,7 @@ struct CChouMaFixture
 {
   explicit CChouMaFixture(int bars = 1000) : hub(&manager, nullptr, nullptr, nullptr)
   {
-    hubtest::BuildModel(hub.m_MerchManager, {{1, {L"600000"}}});
+    hubtest::BuildModel(hub.m_MerchManager, {{1, {L"600000", L"600001"}}});
     hub.m_MerchManager.FindMerch(L"600000", 1, stock);
     stock->m_iSaveDec = 2;
     stock->m_pMarket->m_iMarketKind = 1;
@@ -131,6 +131,20 @@ TEST(ChouMaView, LinksToTheKLineViewAndUsesTheSixHundredBarsEndingAtTheCursor)
   EXPECT_EQ(f.chip->GetCursorTime(), f.TimeOf(999));
   EXPECT_EQ(f.chip->GetUsedFirstBar(), 400);
   EXPECT_EQ(f.chip->GetUsedBarCount(), 600);
+}
+
+// The chips are those of the bars the view copies: a chart showing another merchandise hands it to the chip view
+// with its bars, so the code above the profile and the share count belong to them.
+TEST(ChouMaView, TakesTheMerchandiseOfTheKLineChartWithItsBars)
+{
+  CChouMaFixture f;
+  CMerch* other = nullptr;
+  ASSERT_TRUE(f.hub.m_MerchManager.FindMerch(L"600001", 1, other));
+  f.chip->OnVDataMerchChanged(1, L"600001", other);
+  ASSERT_EQ(f.chip->GetMerch(), other);
+  f.chip->AttachKLineView(f.kline.get());
+  EXPECT_EQ(f.chip->GetMerch(), f.stock);
+  EXPECT_EQ(f.chip->GetKLines().GetSize(), 1000);
 }
 
 TEST(ChouMaView, ACursorMoveWithoutANewBarRepaintsOnlyTheProfitLine)
@@ -279,6 +293,67 @@ TEST(ChouMaView, PicturesOfTheThreeModes)
       EXPECT_GT(CountColor(image, QRect(client.right - 40, 0, 30, client.bottom), first), 0);
     }
   }
+}
+
+// Where the K-line chart's region reaches down beside the statistics lines, the profiles stop above them: no
+// chip is painted under a text row, and the profiles above keep the chart's price scale.
+TEST(ChouMaView, TheProfilesEndAboveTheStatisticsLines)
+{
+  for (int mode : {0, 1})
+  {
+    CChouMaFixture f;
+    f.chip->AttachKLineView(f.kline.get());
+    f.chip->SetMode(mode);
+    f.chip->OnKLineCursorMoved(f.kline.get(), 10.0f, (int32_t)f.TimeOf(799).GetTime());
+    CRect client;
+    f.chip->GetClientRect(&client);
+    // A chart region down to the client's bottom, the levels spread over the whole height.
+    const auto& levels = f.chip->GetChouMa().at(0);
+    ASSERT_FALSE(levels.empty());
+    f.chip->SetPriceRange(levels.front().m_fPrice, levels.back().m_fPrice,
+                          CRect(client.left, f.chip->GetTitleRect().bottom, client.right, client.bottom));
+    const QImage image = f.Picture();
+    charttest::SavePng(image, (std::string("chouma-rows-mode") + std::to_string(mode) + ".png").c_str());
+    const int top = f.chip->GetStatisticsTop();
+    ASSERT_GT(top, f.chip->GetTitleRect().bottom);
+    EXPECT_GT(CountColor(image, QRect(0, f.chip->GetTitleRect().bottom, client.Width(), top - f.chip->GetTitleRect().bottom),
+                         KLoss),
+              0);
+    // The rows from the bottom: two cost ranges, the average, the profit at the cursor, the profit bar (framed in
+    // the chip colours) and the date.
+    const int K = (client.bottom - top) / (mode == 0 ? 6 : (int)f.chip->GetChouMa().size() + 5);
+    for (int row : {0, 1, 2, 3, 5})
+    {
+      const QRect band(0, client.bottom - (row + 1) * K, client.Width(), K);
+      EXPECT_EQ(CountColor(image, band, KLoss), 0) << "mode " << mode << " row " << row;
+      EXPECT_EQ(CountColor(image, band, KProfit), 0) << "mode " << mode << " row " << row;
+    }
+  }
+}
+
+// The profit line reads at the price under the pointer while it is over the K-line chart, and at the current
+// price once it has left: a price told from elsewhere on the chart is no price the line can stand on.
+TEST(ChouMaView, TheProfitLineReadsTheCurrentPriceWithThePointerOffTheChart)
+{
+  CChouMaFixture f;
+  f.chip->AttachKLineView(f.kline.get());
+  const float current = f.chip->CalcFigures().fCurrent;
+  ASSERT_GT(current, 0.0f);
+  EXPECT_FALSE(f.chip->HasCursorPrice());
+  EXPECT_FLOAT_EQ(f.chip->ProfitLinePrice(current), current);
+
+  f.chip->OnKLineCursorMoved(f.kline.get(), 10.25f, (int32_t)f.TimeOf(700).GetTime());
+  EXPECT_TRUE(f.chip->HasCursorPrice());
+  EXPECT_FLOAT_EQ(f.chip->ProfitLinePrice(f.chip->CalcFigures().fCurrent), 10.25f);
+  f.chip->OnKLineCursorMoved(f.kline.get(), 10.5f, 0);
+  EXPECT_FLOAT_EQ(f.chip->ProfitLinePrice(0.0f), 10.5f);
+
+  f.chip->OnKLineCursorLeft(f.kline.get());
+  f.Picture();
+  EXPECT_FALSE(f.chip->HasCursorPrice());
+  const float shown = f.chip->CalcFigures().fCurrent;
+  EXPECT_FLOAT_EQ(f.chip->ProfitLinePrice(shown), shown);
+  EXPECT_EQ(f.chip->ProfitText(f.chip->ProfitLinePrice(shown), 0.5f).Find(L"-"), -1);
 }
 
 TEST(ChouMaView, ProfitRatioAtTheEdges)

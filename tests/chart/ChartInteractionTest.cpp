@@ -43,20 +43,30 @@ TEST(ChartTitleTest, PieceTexts)
     const wchar_t* line;
     float close;
     uint32_t flags;
+    int merchDecimals;
     const wchar_t* text;
   };
   const Value values[] = {
-      {L"DIF", 12.345f, 0, L"12.35"},
-      {L"DIF", FLT_MAX, 0, L"-"},  // the formatter's zero
-      {L"DIF", 12.0f, CNodeData::KEmpty, L"-"},
-      {L"MA5", 123456.0f, 0, L"123456.00"},  // the short form: no units below 1e7
-      {L"DIF", 123456.0f, 0, L"123.46K"},
+      {L"DIF", 12.345f, 0, 2, L"12.35"},
+      {L"DIF", FLT_MAX, 0, 2, L"-"},  // the formatter's zero
+      {L"DIF", 12.0f, CNodeData::KEmpty, 2, L"-"},
+      {L"MA5", 123456.0f, 0, 2, L"123456.00"},  // the short form: no units below 1e7
+      {L"DIF", 123456.0f, 0, 2, L"123.46K"},
+      // A merchandise of finer steps keeps them: two decimals would merge 0.047 and 0.049.
+      {L"MA5", 0.047f, 0, 3, L"0.047"},
+      {L"MA10", 0.049f, 0, 3, L"0.049"},
+      {L"DIF", 0.0012f, 0, 3, L"0.001"},
+      // Coarser ones still show two, and so do values from a thousand up (an average of volumes).
+      {L"MA5", 3512.4f, 0, 0, L"3512.40"},
+      {L"MA5", 7644600.0f, 0, 3, L"7644600.00"},
+      {L"MA10", 999.5f, 0, 3, L"999.500"},
   };
   for (const Value& v : values) {
     CNodeData node;
     node.m_fClose = v.close;
     node.m_iFlag = v.flags;
-    EXPECT_EQ(std::wstring(CChartRegion::IndexValueText(v.line, node).GetString()), std::wstring(v.text))
+    const int decimals = CChartRegion::IndexValueDecimals(v.merchDecimals);
+    EXPECT_EQ(std::wstring(CChartRegion::IndexValueText(v.line, node, decimals).GetString()), std::wstring(v.text))
         << v.close;
   }
 

@@ -38,6 +38,13 @@ bool HasTimer(CWnd& wnd, UINT_PTR id, UINT elapse)
   return false;
 }
 
+// The simplified Chinese home page of the working folder (UTF-8 with its mark).
+void WriteHomePage(const std::wstring& text)
+{
+  std::filesystem::create_directories("config");
+  std::ofstream("config/CodeIndex_ch.txt", std::ios::binary) << "\xEF\xBB\xBF" << platform::WideToUtf8(text);
+}
+
 class IoViewCodeIndexTest : public ::testing::Test
 {
 protected:
@@ -175,9 +182,7 @@ TEST_F(IoViewCodeIndexTest, EachViewKeepsItsOwnCells)
 TEST_F(IoViewCodeIndexTest, ThePageElementRestoresTheHomePageThenTheSavedPage)
 {
   TempWorkDir work;
-  std::filesystem::create_directories("config");
-  std::ofstream("config/CodeIndex_ch.txt", std::ios::binary)
-      << "\xEF\xBB\xBF" << platform::WideToUtf8(L"首页\r\n<%$788 恒生指数$#788#%>\r\n<%$783 成交$#783#%>\r\n");
+  WriteHomePage(L"首页\r\n<%$788 恒生指数$#788#%>\r\n<%$783 成交$#783#%>\r\n");
   CIoViewCodeIndex& view = MakeView();
   view.OpenCode(L"7\"8<8&");
   const CString xml = view.ToXml();
@@ -217,9 +222,7 @@ TEST_F(IoViewCodeIndexTest, HomePagesLinksAndTheirLanguage)
   EXPECT_TRUE(view.IsLinksShown()) << "a missing home page leaves the pane empty";
   EXPECT_TRUE(view.GetPane().GetShownText().IsEmpty());
 
-  std::filesystem::create_directories("config");
-  std::ofstream("config/CodeIndex_ch.txt", std::ios::binary)
-      << "\xEF\xBB\xBF" << platform::WideToUtf8(L"实时指数\r\n  <%$788 恒生指数$#788#%>\r\n");
+  WriteHomePage(L"实时指数\r\n  <%$788 恒生指数$#788#%>\r\n");
   view.ShowIndexHome();
   ASSERT_EQ(view.GetPane().GetLinks().size(), 1u);
   EXPECT_EQ(view.GetPane().GetLinks()[0].id, 788);
@@ -237,6 +240,36 @@ TEST_F(IoViewCodeIndexTest, HomePagesLinksAndTheirLanguage)
   // Without the links the same notification opens nothing.
   target.OnNotify(CIoViewCodeIndex::KPaneId, reinterpret_cast<LPARAM>(&header), &result);
   EXPECT_EQ(frame.created.size(), 1u);
+}
+
+// The home page's links are drawn in the face's name colour, so they read on a black face as on a white one,
+// and keep a colour of their own through a face change.
+TEST_F(IoViewCodeIndexTest, LinksTakeTheFacesNameColour)
+{
+  TempWorkDir work;
+  WriteHomePage(L"实时指数\r\n  <%$788 恒生指数恒生指数$#788#%>\r\n");
+  CIoViewCodeIndex& view = MakeView();
+  view.ShowIndexHome();
+  // The black face chosen while the home page shows: the links are placed again in its name colour.
+  const COLORREF lightBlue = RGB(0, 204, 255);
+  view.SetIoViewColor(ESCBackground, RGB(0, 0, 0));
+  view.SetIoViewColor(ESCStock_Name, lightBlue);
+  view.OnIoViewColorChanged();
+  ASSERT_EQ(view.GetPane().GetLinks().size(), 1u);
+  EXPECT_EQ(view.GetPane().GetLinkFormat().crTextColor, lightBlue);
+  const QImage image = Render(view, "code-index-links-black.png");
+  int linkPixels = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor p = image.pixelColor(x, y);
+      linkPixels += p.red() < 60 && p.green() > 150 && p.blue() > 200;
+    }
+  EXPECT_GT(linkPixels, 20);
+  // Another face: the links follow it.
+  view.SetIoViewColor(ESCBackground, RGB(255, 255, 255));
+  view.SetIoViewColor(ESCStock_Name, RGB(0, 0, 255));
+  view.OnIoViewColorChanged();
+  EXPECT_EQ(view.GetPane().GetLinkFormat().crTextColor, RGB(0, 0, 255));
 }
 
 TEST_F(IoViewCodeIndexTest, TheViewMenuLacksItsSixthItem)

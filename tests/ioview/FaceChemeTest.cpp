@@ -274,6 +274,17 @@ double FaceContrast(COLORREF a, COLORREF b)
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The four built-in palettes, by the scheme operation that fills them.
+struct T_PaletteCase
+{
+  const char* palette;
+  void (CViewFaceCheme::*init)();
+};
+const T_PaletteCase kPaletteCases[] = {{"white", &CViewFaceCheme::InitWhiteCheme},
+                                       {"light yellow", &CViewFaceCheme::InitLightYellowCheme},
+                                       {"dark blue", &CViewFaceCheme::InitDarkBlueCheme},
+                                       {"black", &CViewFaceCheme::InitBlackCheme}};
+
 }  // namespace
 
 // Volumes and amounts are drawn as text and lines on the page background (the price panel's title, volumes and
@@ -281,16 +292,7 @@ double FaceContrast(COLORREF a, COLORREF b)
 // palette.
 TEST(FaceChemeTest, VolumesAndAmountsAreReadableOnTheBackgroundOfEveryPalette)
 {
-  struct Case
-  {
-    const char* palette;
-    void (CViewFaceCheme::*init)();
-  };
-  const Case cases[] = {{"white", &CViewFaceCheme::InitWhiteCheme},
-                        {"light yellow", &CViewFaceCheme::InitLightYellowCheme},
-                        {"dark blue", &CViewFaceCheme::InitDarkBlueCheme},
-                        {"black", &CViewFaceCheme::InitBlackCheme}};
-  for (const Case& c : cases) {
+  for (const T_PaletteCase& c : kPaletteCases) {
     SCOPED_TRACE(c.palette);
     auto scheme = Make(EFCKConventional);
     ((*scheme).*c.init)();
@@ -302,3 +304,30 @@ TEST(FaceChemeTest, VolumesAndAmountsAreReadableOnTheBackgroundOfEveryPalette)
     }
   }
 }
+
+namespace {
+
+// The numbered marks (① to ⑥ and the text mark "T") take the K-line scheme's guide lines 10 to 16 (view colour 34
+// minus the mark's kind), and the code-index page's links the text scheme's name colour: both are drawn as text on
+// the page background and stay readable in every palette (the dark blue of ① vanished on black).
+TEST(FaceChemeTest, MarksAndLinksAreReadableOnTheBackgroundOfEveryPalette)
+{
+  for (const T_PaletteCase& c : kPaletteCases) {
+    SCOPED_TRACE(c.palette);
+    auto kline = Make(EFCKKLine);
+    ((*kline).*c.init)();
+    const COLORREF background = kline->GetColor(0).Color;
+    for (int line = 10; line <= 16; ++line) {
+      const CString key = CString::Formatted(L"GuideLine%d", line);
+      const COLORREF colour = kline->GetColor(kline->GetItemIndex(key, true)).Color;
+      EXPECT_GE(FaceContrast(colour, background), 3.0)
+          << "GuideLine" << line << " " << std::hex << colour << " on " << background;
+    }
+    auto text = Make(EFCKText);
+    ((*text).*c.init)();
+    const COLORREF name = text->GetColor(text->GetItemIndex(L"Stock_Name", true)).Color;
+    EXPECT_GE(FaceContrast(name, text->GetColor(0).Color), 3.0) << std::hex << name;
+  }
+}
+
+}  // namespace

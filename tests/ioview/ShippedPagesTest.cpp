@@ -124,15 +124,17 @@ std::vector<T_ShippedPage> ShippedPages()
       page.ActivateFirstView(left);
     };
   };
-  // The day K-line chart on the left, the chip view (a view without a record, made by class) on the right;
-  // both follow group 1, so the chip view links to the chart at once.
+  // The day K-line chart on the left, the chip view (a view without a record, made by class) beside it and the
+  // trend-signal panel on the right; all follow group 1, so the chip view links to the chart at once. The chip
+  // view has the chart's whole height: its profile stands beside the chart's main region, its statistics lines
+  // beneath, beside the sub-charts.
   auto chartWithChips = [](CMainFrame& frame, CMPIChildFrame& page) {
     CTavrinView* left = page.GetActiveMainViewPtr();
     frame.CreateIoView(KKLine, TRUE, &ContainerOf(left));
-    CTavrinView* right = page.InsertViewToLayout(left, ELIRight, 0.72);
+    CTavrinView* right = page.InsertViewToLayout(left, ELIRight, 0.57);
     CIoViewManager& container = ContainerOf(right);
     AddViewByClass(container, new CIoViewChouMa);
-    CTavrinView* below = page.InsertViewToLayout(right, ELIBottom, 0.62);
+    CTavrinView* below = page.InsertViewToLayout(right, ELIRight, 0.47);
     CIoViewManager& lower = ContainerOf(below);
     AddViewByClass(lower, new CIoViewDetail);
     ContainerOf(left).SetGroupId(1);
@@ -262,6 +264,22 @@ protected:
     frametest::StopFrame(frame);
   }
 
+  // 600000 of market 1, the chip page's merchandise, in the hub's model.
+  CMerch* AddChipPageMerch()
+  {
+    CMarket* market = nullptr;
+    if (!hub.hub.m_MerchManager.FindMarket(1, market) || !market) return nullptr;
+    CMerchInfo info;
+    info.m_iMarketId = 1;
+    info.m_StrCode = L"600000";
+    return market->AddMerch(info);
+  }
+  static bool LoadChipPage(TiXmlDocument& doc)
+  {
+    const fs::path file = ShippedFolder() / "筹码分布.cfm";
+    return doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8);
+  }
+
   TempWorkDir folder;
   iotest::CTestHub hub;
   CFaceScheme store;
@@ -384,23 +402,55 @@ TEST_F(ShippedPagesTest, ShippedFilesOpenIntoTheirViews)
 
 namespace {
 
-// The chip page: a K-line view's notices reach the chip view of its page and group, and no other.
-TEST_F(ShippedPagesTest, ChipPageNoticesReachTheChipViewOfTheSameGroupOnly)
+// The K-line and chip views of a chip page.
+void FindChipPageViews(CMPIChildFrame* page, CIoViewKLine*& kline, CIoViewChouMa*& chip)
 {
-  const fs::path file = ShippedFolder() / "筹码分布.cfm";
-  TiXmlDocument doc;
-  ASSERT_TRUE(doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8));
-  auto* page = new CMPIChildFrame;
-  ASSERT_TRUE(page->Create(nullptr, L"qlnx", 0, CRect(0, 0, 800, 600), frame.get()));
-  ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
-  CIoViewKLine* kline = nullptr;
-  CIoViewChouMa* chip = nullptr;
+  kline = nullptr;
+  chip = nullptr;
   platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
     CWnd* wnd = CWnd::FromHandle(hwnd);
     if (auto* k = dynamic_cast<CIoViewKLine*>(wnd)) kline = k;
     if (auto* c = dynamic_cast<CIoViewChouMa*>(wnd)) chip = c;
     return true;
   });
+}
+
+// n day bars of 600000 in its cache, rising and falling around 10.
+void PutChipPageBars(CMerch* merch, int n)
+{
+  merch->m_aKLineNodes.clear();
+  merch->m_aKLineNodes.push_back(std::make_unique<CMerchKLineNode>());
+  CMerchKLineNode* node = merch->m_aKLineNodes.back().get();
+  node->m_eKLineTypeBase = EKTBDay;
+  node->m_iMarketId = 1;
+  node->m_StrCode = L"600000";
+  for (int i = 0; i < n; ++i)
+  {
+    CKLine k;
+    k.m_TimeCurrent = CGmtTime(2026, 1, 1, 0, 0, 0).GetTime() + (int64_t)i * 86400;
+    k.m_fPriceOpen = k.m_fPriceClose = 10.0f + 0.01f * (float)(i % 50);
+    k.m_fPriceHigh = k.m_fPriceClose + 0.2f;
+    k.m_fPriceLow = k.m_fPriceClose - 0.2f;
+    k.m_fVolume = 1000.0f;
+    node->m_aKLines.Add(k);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The chip page: a K-line view's notices reach the chip view of its page and group, and no other.
+TEST_F(ShippedPagesTest, ChipPageNoticesReachTheChipViewOfTheSameGroupOnly)
+{
+  TiXmlDocument doc;
+  ASSERT_TRUE(LoadChipPage(doc));
+  auto* page = new CMPIChildFrame;
+  ASSERT_TRUE(page->Create(nullptr, L"qlnx", 0, CRect(0, 0, 800, 600), frame.get()));
+  ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
+  CIoViewKLine* kline = nullptr;
+  CIoViewChouMa* chip = nullptr;
+  FindChipPageViews(page, kline, chip);
   ASSERT_NE(kline, nullptr);
   ASSERT_NE(chip, nullptr);
   T_KLineChouMaNotify notice;
@@ -429,46 +479,21 @@ namespace {
 // The chip page's chip view follows the bars of its chart as they arrive.
 TEST_F(ShippedPagesTest, ChipPageFollowsTheChartsBars)
 {
-  CMarket* market = nullptr;
-  ASSERT_TRUE(hub.hub.m_MerchManager.FindMarket(1, market) && market);
-  CMerchInfo info;
-  info.m_iMarketId = 1;
-  info.m_StrCode = L"600000";
-  CMerch* merch = market->AddMerch(info);
-  const fs::path file = ShippedFolder() / "筹码分布.cfm";
+  CMerch* merch = AddChipPageMerch();
+  ASSERT_NE(merch, nullptr);
   TiXmlDocument doc;
-  ASSERT_TRUE(doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8));
+  ASSERT_TRUE(LoadChipPage(doc));
   auto* page = new CMPIChildFrame;
   ASSERT_TRUE(page->Create(nullptr, L"qlnx", 0, CRect(0, 0, 800, 600), frame.get()));
   ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
   CIoViewKLine* kline = nullptr;
   CIoViewChouMa* chip = nullptr;
-  platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
-    CWnd* wnd = CWnd::FromHandle(hwnd);
-    if (auto* k = dynamic_cast<CIoViewKLine*>(wnd)) kline = k;
-    if (auto* c = dynamic_cast<CIoViewChouMa*>(wnd)) chip = c;
-    return true;
-  });
+  FindChipPageViews(page, kline, chip);
   ASSERT_NE(kline, nullptr);
   ASSERT_NE(chip, nullptr);
   ASSERT_EQ(kline->GetMerch(), merch);
   auto put = [&](int n) {
-    merch->m_aKLineNodes.clear();
-    merch->m_aKLineNodes.push_back(std::make_unique<CMerchKLineNode>());
-    CMerchKLineNode* node = merch->m_aKLineNodes.back().get();
-    node->m_eKLineTypeBase = EKTBDay;
-    node->m_iMarketId = 1;
-    node->m_StrCode = L"600000";
-    for (int i = 0; i < n; ++i)
-    {
-      CKLine k;
-      k.m_TimeCurrent = CGmtTime(2026, 1, 1, 0, 0, 0).GetTime() + (int64_t)i * 86400;
-      k.m_fPriceOpen = k.m_fPriceClose = 10.0f + 0.01f * (float)(i % 50);
-      k.m_fPriceHigh = k.m_fPriceClose + 0.2f;
-      k.m_fPriceLow = k.m_fPriceClose - 0.2f;
-      k.m_fVolume = 1000.0f;
-      node->m_aKLines.Add(k);
-    }
+    PutChipPageBars(merch, n);
     kline->OnVDataMerchKLineUpdate(merch);
     iotest::DrainPosted();
   };
@@ -478,6 +503,48 @@ TEST_F(ShippedPagesTest, ChipPageFollowsTheChartsBars)
   put(300);
   EXPECT_EQ(chip->GetKLines().GetSize(), 300);
   page->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The chip page gives the chip view the chart's whole height: its profile stands beside the chart's main region on
+// the chart's price scale, and its statistics lines beneath it, beside the sub-charts, where the profile does not
+// reach.
+TEST_F(ShippedPagesTest, ChipPageLeavesTheStatisticsLinesBelowTheChartsPrices)
+{
+  CMerch* merch = AddChipPageMerch();
+  ASSERT_NE(merch, nullptr);
+  TiXmlDocument doc;
+  ASSERT_TRUE(LoadChipPage(doc));
+  for (const CSize size : {CSize(800, 600), CSize(1400, 850)})
+  {
+    auto* page = new CMPIChildFrame;
+    ASSERT_TRUE(page->Create(nullptr, L"qlnx", WS_VISIBLE, CRect(0, 0, size.cx, size.cy), frame.get()));
+    ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
+    page->ActivateFirstView(page->GetLoadedActiveView());
+    page->MoveWindow(0, 0, size.cx, size.cy);
+    iotest::DrainPosted();
+    CIoViewKLine* kline = nullptr;
+    CIoViewChouMa* chip = nullptr;
+    FindChipPageViews(page, kline, chip);
+    ASSERT_NE(kline, nullptr);
+    ASSERT_NE(chip, nullptr);
+    PutChipPageBars(merch, 300);
+    kline->OnVDataMerchKLineUpdate(merch);
+    kline->SetRedrawFlags(CIoViewChart::KRedrawAll);
+    kline->DrawChart();
+    iotest::DrainPosted();
+    if (chip->GetKLineView() != kline) chip->AttachKLineView(kline);
+    ASSERT_EQ(chip->GetKLineView(), kline);
+    CRect plot = kline->GetMainRegion()->GetPlotRect();
+    kline->ClientToScreen(&plot);
+    chip->ScreenToClient(&plot);
+    EXPECT_GE(chip->GetStatisticsTop(), chip->GetChartRect().bottom) << size.cx;
+    EXPECT_GE(chip->GetStatisticsTop(), plot.bottom) << size.cx;
+    page->DestroyWindow();
+  }
 }
 
 }  // namespace

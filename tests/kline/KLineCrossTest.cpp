@@ -275,3 +275,74 @@ TEST(KLineCrossTest, TheValueStripDrawsNoSignMarks)
 }
 
 }  // namespace
+
+namespace {
+
+// The decimals of a title value ("MA5:0.047" gives 3; "-" and whole numbers 0).
+int ValueDecimals(const CString& title)
+{
+  const int colon = title.ReverseFind(L':');
+  const int dot = title.ReverseFind(L'.');
+  return colon >= 0 && dot > colon ? title.GetLength() - dot - 1 : 0;
+}
+
+// The indicator values of the title keep one form whether the computation wrote them (the pointer off the chart)
+// or the cross did (on it, then leaving): two decimals, or the merchandise's own where two would merge different
+// prices, so a 3-decimal warrant's averages 0.047 and 0.049 do not both read 0.05.
+TEST(KLineCrossTest, IndicatorTitlesKeepTheirDecimalsUnderTheCross)
+{
+  const struct
+  {
+    int merchDecimals;
+    int shown;
+  } cases[] = {{3, 3}, {2, 2}, {0, 2}};
+  for (const auto& c : cases) {
+    klinetest::CKLineFixture f;
+    CMerch* warrant = f.stock;
+    warrant->m_iSaveDec = c.merchDecimals;
+    CArray<CKLine> bars;
+    int64_t t = CGmtTime(2024, 1, 1, 0, 0, 0).GetTime();
+    for (int i = 0; bars.GetSize() < 200; i++, t += 86400) {
+      const float open = 0.040f + 0.001f * (float)(i % 15);
+      bars.Add(klinetest::DayBar(t, open, i % 2 ? open + 0.002f : open - 0.002f));
+    }
+    for (CKLine& k : bars) {
+      k.m_fPriceHigh = std::max(k.m_fPriceOpen, k.m_fPriceClose) + 0.001f;
+      k.m_fPriceLow = std::min(k.m_fPriceOpen, k.m_fPriceClose) - 0.001f;
+    }
+    klinetest::PutCache(warrant, EKTBDay, bars);
+    f.Show(warrant);
+    f.Picture();
+    f.view.SetFocus();
+    CChartRegion* main = f.view.GetMainRegion();
+    std::vector<CChartCurve*> averages;
+    for (int i = 0; i < main->GetCurveCount(); i++)
+      if (main->GetCurve(i) != f.view.GetKLineCurve() && main->GetCurve(i)->GetTitle().Find(L"MA") >= 0)
+        averages.push_back(main->GetCurve(i));
+    ASSERT_GE(averages.size(), 2u) << c.merchDecimals;
+    std::vector<CString> computed;
+    for (CChartCurve* ma : averages) {
+      computed.push_back(ma->GetTitle());
+      EXPECT_EQ(ValueDecimals(ma->GetTitle()), c.shown) << ma->GetTitle().GetString();
+    }
+
+    QWidget* widget = f.view.GetWidget();
+    const CRect plot = main->GetPlotRect();
+    const QPoint at(plot.left + plot.Width() / 2, plot.top + plot.Height() / 2);
+    QTest::mouseMove(widget, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    QTest::mouseMove(widget, at + QPoint(1, 0));
+    charttest::Drain();
+    ASSERT_TRUE(main->IsActiveCross());
+    for (CChartCurve* ma : averages) EXPECT_EQ(ValueDecimals(ma->GetTitle()), c.shown) << ma->GetTitle().GetString();
+
+    f.view.SendMessage(WM_MOUSELEAVE, 0, 0);
+    charttest::Drain();
+    ASSERT_FALSE(main->IsActiveCross());
+    for (size_t i = 0; i < averages.size(); i++)
+      EXPECT_EQ(std::wstring(averages[i]->GetTitle().GetString()), std::wstring(computed[i].GetString()));
+  }
+}
+
+}  // namespace

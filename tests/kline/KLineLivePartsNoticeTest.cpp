@@ -136,4 +136,50 @@ TEST(KLineLivePartsNoticeTest, PaintTellsTheCrossOnlyWhenItChanged)
   }
 }
 
+// The price told with the pointer is the one under it on the main chart, measured from the region's top; over a
+// sub-chart below it the pointer stands on no price, and the chip views are told it is off the chart.
+TEST(KLineLivePartsNoticeTest, APriceIsToldOnlyOverTheMainChart)
+{
+  CNoticePage page;
+  std::vector<T_KLineChouMaNotify> told;
+  SetChouMaNoticeObserver([&told](const T_KLineChouMaNotify& n) { told.push_back(n); });
+  page.under = &page.f.view;
+  CChartRegion* main = page.f.view.GetMainRegion();
+  CChartRegion* sub = page.f.view.GetSubRegions()[0].m_pSubRegionMain;
+  const CRect plot = main->GetPlotRect();
+  const int x = main->GetXAxisNodes()[7].m_iCenterPixel;
+  const struct
+  {
+    const char* what;
+    int y;
+    int kind;
+  } kCases[] = {
+      {"over the main chart", (int)(plot.top + plot.Height() / 3), 2},
+      {"over the first sub-chart", (int)sub->GetPlotRect().CenterPoint().y, 4},
+      {"on the main chart's last row", (int)plot.bottom - 1, 2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    CPoint pt(x, c.y);
+    page.f.view.ClientToScreen(&pt);
+    SetCursorPos(pt.x, pt.y);
+    told.clear();
+    page.f.view.PostChouMaNotify(0);
+    page.f.view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+    page.f.view.DrawChart();
+    charttest::Drain();
+    ASSERT_FALSE(told.empty());
+    const T_KLineChouMaNotify& last = told.back();
+    EXPECT_EQ(last.m_iKind, c.kind);
+    if (c.kind == 2) {
+      float price = 0.0f;
+      ASSERT_TRUE(page.f.view.GetKLineCurve()->YToValue(c.y - main->GetRect().top, price, FALSE));
+      EXPECT_FLOAT_EQ(last.m_fPrice, price);
+      EXPECT_GT(last.m_fPrice, 0.0f);
+    } else {
+      EXPECT_EQ(last.m_fPrice, 0.0f);
+    }
+  }
+}
+
 }  // namespace

@@ -295,8 +295,8 @@ TEST_F(CapitalFlowTest, LayoutKeepsTheSampleWidthAndStacksItsBands)
   {
     CRect client;
     bool empty;
-  } cases[] = {{CRect(0, 0, 4, 300), true}, {CRect(0, 0, 300, 640), false}, {CRect(0, 0, 900, 640), false},
-               {CRect(0, 0, 300, 260), false}};
+  } cases[] = {{CRect(0, 0, 4, 300), true},    {CRect(0, 0, 300, 640), false}, {CRect(0, 0, 900, 640), false},
+               {CRect(0, 0, 300, 260), false}, {CRect(0, 0, 300, 330), false}, {CRect(0, 0, 300, 150), false}};
   int width = -1;
   for (const auto& c : cases)
   {
@@ -326,21 +326,40 @@ TEST_F(CapitalFlowTest, LayoutKeepsTheSampleWidthAndStacksItsBands)
     EXPECT_EQ(title.top, sw.top);
     EXPECT_EQ(title.bottom, sw.bottom);
     const int sampleHeight = sw.Height() - 8;
+    const int bottom = c.client.Height() - 2;
+    // A section is laid out only where it fits whole: none reaches past the window, and a low pane shows the
+    // sections above the first that does not fit.
+    for (const CRect& band : {cmp, detail, net})
+    {
+      if (!band.IsRectEmpty()) { EXPECT_LE(band.bottom, bottom); }
+    }
+    if (sw.bottom + 10 + sampleHeight + 160 > bottom)
+    {
+      EXPECT_TRUE(cmp.IsRectEmpty());
+      EXPECT_TRUE(detail.IsRectEmpty());
+      EXPECT_TRUE(net.IsRectEmpty());
+      panel.DestroyWindow();
+      frame.DestroyWindow();
+      continue;
+    }
     EXPECT_EQ(cmp.top, sw.bottom + 10);
     EXPECT_EQ(cmp.Height(), sampleHeight + 160);
-    const int rest = c.client.Height() - 2 - cmp.bottom;
-    if (rest <= 0)
+    const int rest = bottom - cmp.bottom;
+    if (rest < cmp.Height())
     {
+      // Not even a comparison's height is left: the trade detail fits only at its least height of text rows,
+      // which this much does not hold.
       EXPECT_TRUE(detail.IsRectEmpty());
+      EXPECT_TRUE(net.IsRectEmpty());
     }
     else
     {
       EXPECT_EQ(detail.top, cmp.bottom);
       EXPECT_EQ(detail.Height(), std::max<int>(cmp.Height(), rest / 2));
-      if (detail.bottom < c.client.Height() - 2)
+      if (!net.IsRectEmpty())
       {
         EXPECT_EQ(net.top, detail.bottom);
-        EXPECT_EQ(net.bottom, c.client.Height() - 2);
+        EXPECT_EQ(net.bottom, bottom);
       }
     }
     panel.DestroyWindow();

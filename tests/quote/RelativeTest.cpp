@@ -15,6 +15,7 @@
 #include "model/MmiCommQuote.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/ReplaceFile.h"
+#include "tests/common/GridTextFit.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempFolder.h"
 #include "tests/common/TestImages.h"
@@ -335,6 +336,24 @@ TEST(Relative, ElementsTabsAndWidths)
   g.scheme.GetHeadInfo(14, columns, fix);
   ASSERT_GT(columns.GetSize(), 1);
   EXPECT_EQ(columns[1].m_iHeadWidth, 123);
+}
+
+// A name longer than its column's stored width (the scheme's widths are of another face) widens the column: the
+// right-aligned name keeps its first characters, and so does every text of the row.
+TEST(Relative, ColumnsGrowToTheirRowsTexts)
+{
+  CRelFixture f;
+  f.Create();
+  f.q.warrant->m_StrName = L"汇丰控股甲银沽D";
+  f.SetPrice(f.q.warrant, 0.150f, 0.162f, 0.170f, 0.149f);
+  f.Show(f.q.underlying);
+  CGridCtrlSys& g = f.view.GetGrid();
+  ASSERT_GE(g.GetRowCount(), 2);
+  for (int r = 1; r < g.GetRowCount(); ++r) ExpectRowTextsFit(g, r, [](int col) { return col > 0; });
+  bool named = false;
+  for (int r = 1; r < g.GetRowCount(); ++r)
+    for (int c = 1; c < g.GetColumnCount(); ++c) named = named || g.GetItemText(r, c) == L"汇丰控股甲银沽D";
+  EXPECT_TRUE(named);
 }
 
 TEST(Relative, Picture)

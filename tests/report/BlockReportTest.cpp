@@ -27,6 +27,8 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/TestHooks.h"
+#include "tests/common/GridTextFit.h"
+#include "tests/common/TestImages.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -248,6 +250,26 @@ TEST(BlockReport, TabsRowsAndTheFirstServerSortWithBlankRows)
   EXPECT_EQ(f.Cell(1, 10), CString(L"600001"));  // not a member of the block: the code
   EXPECT_EQ(f.Cell(3, 10), CString(L"股票1"));   // a member: its name
   EXPECT_EQ(f.Cell(4, 2), CString(L" -"));
+}
+
+// A block named longer than its column's share ("ADR美国预托证券": latin letters wider than half a square
+// character, and the cell's margins) widens the column when its row is shown, and so does a long leading stock.
+TEST(BlockReport, ColumnsGrowToTheNamesOnScreen)
+{
+  CBlockReportFixture f;
+  f.config->FindBlock(100)->m_blockInfo.m_StrBlockName = L"ADR美国预托证券";
+  CMerch* lead = nullptr;
+  ASSERT_TRUE(f.hub.m_MerchManager.FindMerch(L"600001", 1, lead));
+  lead->m_StrName = L"金桥能源ADR集团控股";
+  f.Create();
+  f.AnswerSort({100, 101, 102});
+  ASSERT_EQ(f.Cell(1, 1), CString(L"ADR美国预托证券"));
+  f.AnswerStats({100, 101, 102});
+  ASSERT_EQ(f.Cell(1, 10), CString(L"金桥能源ADR集团控股"));
+  CGridCtrl& grid = f.view->GetGrid();
+  for (int pos : {0, 1, 2, 3}) ExpectRowTextsFit(grid, pos);
+  const QImage image = f.view->GetWidget()->grab().toImage();
+  image.save(TestImagePath("block-report-long-names.png"));
 }
 
 TEST(BlockReport, HeaderClicksSortOnTheServerLocallyOrCancel)

@@ -9,6 +9,8 @@
 #include "common/HotKey.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/Keys.h"
+#include "tests/common/GridTextFit.h"
+#include "tests/common/TestImages.h"
 #include "tests/starry/StarryTestSupport.h"
 
 namespace {
@@ -168,6 +170,35 @@ TEST_F(StarryInput, HoveringAStarShowsItsFigures)
   QTest::mouseMove(widget, QPoint(3, 3));
   EXPECT_EQ(f.view->GetHoverMerch(), nullptr);
   EXPECT_TRUE(info.GetItemText(4, 1).IsEmpty());
+}
+
+// A name of six characters in the panel's big font fits the value column: the labels take only their width, so
+// the right-aligned name keeps its first character (泰和材料集团, not 和材料集团), and a larger face widens the
+// panel rather than cut the name.
+TEST_F(StarryInput, AHoveredNameOfSixCharactersShowsWhole)
+{
+  CMerch* m = f.Sh(7);
+  m->m_StrName = L"泰和材料集团";
+  CGridCtrlSys& info = f.view->GetInfoGrid();
+  for (int height : {14, 17, 22}) {
+    SCOPED_TRACE(height);
+    LOGFONT big{};
+    big.lfHeight = -height;
+    big.lfWeight = 400;
+    for (int row = 0; row < info.GetRowCount(); ++row)
+      for (int col = 0; col < info.GetColumnCount(); ++col) info.GetCell(row, col)->SetFont(&big);
+    f.view->RecalcLayout();
+    CRect star;
+    ASSERT_TRUE(f.view->FindStarRect(m, star));
+    QTest::mouseMove(widget, QPoint(3, 3));
+    QTest::mouseMove(widget, Q(star.CenterPoint()));
+    ASSERT_EQ(f.view->GetHoverMerch(), m);
+    ASSERT_EQ(info.GetItemText(4, 1), CString(L"泰和材料集团"));
+    ExpectRowTextsFit(info, 4);
+    EXPECT_EQ(info.GetColumnWidth(0) + info.GetColumnWidth(1), f.view->GetPanelRect().Width());
+    EXPECT_GE(f.view->GetPanelRect().Width(), KStarryPanelWidth);
+    info.GetWidget()->grab().toImage().save(TestImagePath(("starry-info-long-name-" + std::to_string(height) + ".png").c_str()));
+  }
 }
 
 TEST_F(StarryInput, TheListsDoubleClickAndTheWizard)

@@ -166,7 +166,10 @@ TEST_F(ViewToolBarTest, KLineBarsFollowTheActiveView)
   tools->IsDrawingBarShown = [&] { return drawing; };
   tools->CreateEx(0, nullptr, L"tb4", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 30), &frame, 4665);
   EXPECT_EQ(g_TBarStautsKLineCycle.m_size.cx, 387);
-  EXPECT_EQ(g_TBarStautsKLineTool.m_size.cx, 4 + 9 * 29);
+  // Nine buttons, the two of two-character captions (左移, 右移) as wide as their captions need.
+  const int moveWidth = CTBWnd2::ButtonWidth(tools->FindButtonById(274));
+  EXPECT_GT(moveWidth, 24);
+  EXPECT_EQ(g_TBarStautsKLineTool.m_size.cx, 4 + 7 * 29 + 2 * (moveWidth + 5));
 
   FakeChartView kline(33351, merch);
   FakeChartView report(33357, merch);
@@ -344,6 +347,40 @@ TEST_F(ViewToolBarTest, TheBarsOfTheFrameRenderTheirBackgroundsAndTheHoverBorder
   EXPECT_EQ(img.pixel(rc.CenterPoint().x, rc.top) & 0xFFFFFF, 0xCD6841u);
   EXPECT_EQ(img.pixel(views2->FindButtonById(258)->GetRect().CenterPoint().x, rc.top) & 0xFFFFFF, 0x6E6E6Eu)
       << "the next button keeps its normal border";
+}
+
+// Every caption of the view tool bars is drawn whole: a button is as wide as its caption needs in its own font
+// (the move buttons' 左移 and 右移 read so, not "…"), and the width told to the frame holds them all.
+TEST_F(ViewToolBarTest, CaptionsOfTheViewBarsAreDrawnWhole)
+{
+  auto* business = MakeViewBar<CTBIoviewTBar>(1345, L"tb2", CRect(0, 0, 600, 30), 4662, &views);
+  auto* cycle = MakeViewBar<CTBKLineCycleTBar>(1346, L"tb3", CRect(0, 30, 600, 60), 4693, &views);
+  auto* tools = MakeViewBar<CTBKLineToolsTBar>(1347, L"tb4", CRect(0, 60, 600, 90), 4665, &views);
+  frame.MoveWindow(0, 0, 600, 90);
+  const QImage img = frame.GetWidget()->grab().toImage();
+  ASSERT_TRUE(img.save(TestImagePath("toolbar_view_bar_captions.png")));
+  const struct
+  {
+    CTBWnd2* bar;
+    CTBarStauts* record;
+  } bars[] = {{business, &g_TBarStautsIoView}, {cycle, &g_TBarStautsKLineCycle}, {tools, &g_TBarStautsKLineTool}};
+  for (const auto& b : bars) {
+    CTBButtonArray buttons;
+    b.bar->GetButtons(buttons);
+    int right = 0;
+    for (INT_PTR i = 0; i < buttons.GetSize(); ++i) {
+      CTBWndButton* button = buttons[i];
+      if (button->IsSeparator()) continue;
+      const CRect rc = button->GetRect();
+      ASSERT_FALSE(rc.IsRectEmpty()) << button->GetCaption().GetString();
+      // The painter keeps the frame's pixel and 2 more on either side.
+      EXPECT_LE(button->GetSize(nullptr).cx, rc.Width() - 6) << button->GetCaption().GetString();
+      right = std::max(right, (int)rc.right);
+    }
+    EXPECT_LE(right, b.record->m_size.cx);
+  }
+  EXPECT_EQ(tools->FindButtonById(274)->GetCaption(), CString(L"左移"));
+  EXPECT_EQ(tools->FindButtonById(275)->GetCaption(), CString(L"右移"));
 }
 
 }  // namespace
