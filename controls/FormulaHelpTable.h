@@ -1,9 +1,9 @@
 #pragma once
 // The help texts of the formula functions, one entry of three texts per function; the first text is the
 // function's name, optionally with its parameter list in parentheses, then "---" and the description
-// ("MA(X,N)---..."). The formula editor's function picker owns the full table and refreshes it from the
-// language table; until it fills it, the table holds the common functions below so the formula rich
-// edit can show its tips.
+// ("MA(X,N)---..."). The formula editor's function catalogue fills it while the program starts and the
+// picker refreshes it from the language table; a program without the catalogue keeps the common functions
+// below, so the formula rich edit can show its tips.
 //
 // Runs on the UI thread.
 

@@ -609,9 +609,12 @@ public:
   bool HasColorFormula() const;
   CString GetColorFormulaName() const;
   void SetTradingSystem(std::shared_ptr<CFormularContent> pFormula);
-  // 1..5 one of the expert systems, 0 none.
+  // 1..5 one of the expert systems, 0 none. The system measures turnover against the merchandise's share
+  // capital as its finance record gives it when the system is picked.
   void SetExpertTrade(int iKind);
   int GetExpertTradeKind() const;
+  // The bar times the expert system marks (none without one).
+  int GetExpertTradeSignals(CArray<uint32_t>& out) const;
   void SetVolumeAtPrice(bool bOn);
   bool IsVolumeAtPrice() const { return m_bVolumeAtPrice != 0; }
   // Colours the candles of bars first .. first + count - 1 by the colour-K-line formula.

@@ -13,6 +13,7 @@
 #include "ioview/KLinePictures.h"
 #include "ioview/formula/ExpertTrade.h"
 #include "ioview/formula/library/FormularContent.h"
+#include "model/FinanceData.h"
 #include "model/Merch.h"
 
 // ---- formulas --------------------------------------------------------------------------------------------------
@@ -54,13 +55,26 @@ void CIoViewKLine::SetTradingSystem(std::shared_ptr<CFormularContent> pFormula)
 void CIoViewKLine::SetExpertTrade(int iKind)
 {
   m_pExpertTrade.reset();
-  if (iKind >= 1 && iKind <= 5) m_pExpertTrade = std::make_unique<CExpertTrade>(iKind, 0.0f);
+  if (iKind >= 1 && iKind <= 5) {
+    // The rules measure turnover against the share capital (0 without a finance record: kinds 1 to 3 then
+    // mark nothing).
+    const T_MerchNodeUserData* pData = MainData();
+    const CMerch* pMerch = pData ? pData->m_pMerchNode : nullptr;
+    const float fCapital = ReadShareCapital(pMerch ? pMerch->m_pFinanceData.get() : nullptr).m_fTotalShares;
+    m_pExpertTrade = std::make_unique<CExpertTrade>(iKind, fCapital);
+  }
   if (T_MerchNodeUserData* pData = MainData()) ComputeTipFormulas(pData);
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
 }
 
 int CIoViewKLine::GetExpertTradeKind() const { return m_pExpertTrade ? m_pExpertTrade->GetKind() : 0; }
+
+int CIoViewKLine::GetExpertTradeSignals(CArray<uint32_t>& out) const
+{
+  out.RemoveAll();
+  return m_pExpertTrade ? m_pExpertTrade->GetSignals(out) : 0;
+}
 
 void CIoViewKLine::SetVolumeAtPrice(bool bOn)
 {

@@ -7,7 +7,7 @@ int CExpertTrade::Calc(const CArray<CKLine>& bars)
 {
   if (bars.IsEmpty()) return 0;
   if (bars.GetSize() == m_aBars.GetSize() && bars[0].m_TimeCurrent == m_aBars[0].m_TimeCurrent)
-    return m_iLastResult;  // the signals (or the failure) stand
+    return 1;  // the signals stand (after a failure: the empty list)
   m_aBars.Copy(bars);
   return Compute();
 }
@@ -34,7 +34,7 @@ int CExpertTrade::Compute()
   if (!CFormulaCalc::CalcCostLines(bars, n, m_aAvg.data(), m_aShare.data(), m_aCost1.data(), m_aCost8.data(),
                                    m_aCost4.data(), m_aCost2.data())) {
     m_aSignals.RemoveAll();
-    return m_iLastResult = 0;
+    return 0;
   }
   bool ok;
   switch (m_iKind) {
@@ -53,10 +53,10 @@ int CExpertTrade::Compute()
                                        m_aCost2.data(), m_aSignals);
       break;
     case 5: ok = CFormulaCalc::FindOversoldRebound(bars, n, m_aSignals); break;
-    default: return m_iLastResult = 0;  // signals unchanged
+    default: return 0;  // signals unchanged
   }
   if (!ok) m_aSignals.RemoveAll();
-  return m_iLastResult = ok ? 1 : 0;
+  return ok ? 1 : 0;
 }
 
 CString GetExpertTradeName(int kind)

@@ -18,7 +18,8 @@ public:
   virtual ~CExpertTrade() = default;
 
   // 1 when the signal list stands for these bars, 0 otherwise. Bars of the same count and first time as the
-  // last call are not computed again: the outcome of the computation that stands is returned.
+  // copy are not computed again and give 1: the list stands as the last computation left it (empty after a
+  // failure), so a chart refreshing its newest bar costs nothing.
   int Calc(const CArray<CKLine>& bars);
   // 1 when the list was recomputed for the new kind.
   int SetKind(int kind);
@@ -33,7 +34,6 @@ private:
   CArray<CKLine> m_aBars;
   float m_fCapital;
   std::vector<float> m_aAvg, m_aShare, m_aCost8, m_aCost4, m_aCost2, m_aCost1;
-  int m_iLastResult = 0;  // what the computation over m_aBars gave
 };
 
 // The kind's name from the language table; empty for any other kind.

@@ -319,7 +319,7 @@ int CFormulaCompiler::TokenizeText(const std::wstring& s, int& i, wchar_t quote)
   int j = i + 1;
   for (; j < (int)s.size() && s[j] != quote; ++j) {
     const int cls = Table::ClassifyChar(s[j]);
-    if (cls == Table::kCharIllegal) return Fail(L"非法字符", j);
+    if (cls == Table::kCharIllegal) return Fail(L"非法字符", start);  // reported at the opening quote
     if (cls == Table::kCharQuote || cls == Table::kCharLiteral) continue;  // the other quote is dropped
     text.push_back(s[j]);
   }
@@ -329,7 +329,8 @@ int CFormulaCompiler::TokenizeText(const std::wstring& s, int& i, wchar_t quote)
     return Fail(reference ? L"引用公式个数超出" : L"字符串个数超出", start);
   table.push_back(CString(text));
   const int id = (reference ? kTokQuotedFirst : kTokLiteralFirst) + (int)table.size() - 1;
-  if (!PushToken(id, reference ? start + 1 : start)) return Fail(L"语句单词个数超出", start);
+  // Both kinds of text are placed at their first character after the quote.
+  if (!PushToken(id, start + 1)) return Fail(L"语句单词个数超出", start);
   SetTraceKind(4);
   i = j;
   return -1;

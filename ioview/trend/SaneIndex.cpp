@@ -235,7 +235,9 @@ T_SaneConditionFilter::T_SaneConditionFilter()
 
 bool T_SaneConditionFilter::LoadFrom(const char* path)
 {
-  std::FILE* file = std::fopen(path, "r");  // read only: the filter never writes its file
+  // Opened for reading and writing (nothing is written): a filter file the user may not change is not
+  // taken, and the rules stay unfiltered.
+  std::FILE* file = std::fopen(path, "r+");
   if (!file) {
     m_bOn = false;
     return false;

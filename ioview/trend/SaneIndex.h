@@ -139,7 +139,8 @@ struct T_SaneConditionFilter
   bool m_bOn = true;
   int m_aRules[4][20] = {};
   T_SaneConditionFilter();
-  // Reads the file (read only). False, and filtering off, when it cannot be opened.
+  // Reads the file (opened for reading and writing, never written). False, and filtering off, when it
+  // cannot be opened so.
   bool LoadFrom(const char* path);
   bool IsAllowed(int rule, int ruleSet) const;
 };

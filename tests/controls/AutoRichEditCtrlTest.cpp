@@ -1,4 +1,5 @@
 #include "controls/AutoRichEditCtrl.h"
+#include "controls/FormulaHelpTable.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,18 @@ TEST_F(FormularTest, FunctionTipUnderTheMouse)
   m_host.GetWidget()->activateWindow();
   m_edit.SetFocus();
   ASSERT_TRUE(guitest::ProcessUntil([] { return ::GetFocus() != nullptr; }));
+  // The tips read the help table; the program's function catalogue fills it at start-up, so this test gives
+  // it rows of its own.
+  CFormulaHelpTable& table = CFormulaHelpTable::Instance();
+  const std::vector<CFormulaHelpTable::Entry> kept = table.Entries();
+  table.SetEntries({{CString(L"MA(X,N)---求X的N日简单移动平均"), CString(L"引用函数"), CString()},
+                    {CString(L"FINANCE(7)---取得财务数据的第7项"), CString(L"财务函数"), CString()}});
+  struct Restore
+  {
+    CFormulaHelpTable& table;
+    std::vector<CFormulaHelpTable::Entry> entries;
+    ~Restore() { table.SetEntries(entries); }
+  } restore{table, kept};
   struct Case
   {
     const wchar_t* text;

@@ -209,7 +209,9 @@ TEST(ExpertTrade, CalcCachingKindsAndCapital)
   CExpertTrade trade(1, 1e30f);
   EXPECT_EQ(trade.Calc(CArray<CKLine>()), 0);
   EXPECT_EQ(trade.Calc(one), 0);  // fewer than two bars: failed
-  EXPECT_EQ(trade.Calc(one), 0);  // the failure stands
+  EXPECT_EQ(trade.Calc(one), 1);  // not computed again: the (empty) list stands for these bars
+  CArray<uint32_t> none;
+  EXPECT_EQ(trade.GetSignals(none), 0);
   const CArray<CKLine> bars = DoublingRise(60, 1.04f);
   EXPECT_EQ(trade.Calc(bars), 1);
   CArray<uint32_t> signals;

@@ -75,7 +75,9 @@ TEST(FormulaCompiler, FaultyTextsGiveTheirMessageAndPosition)
       // Texts, comments and statements.
       {L"x:'abc", L"无匹配符", 2},
       {L"x:\"abc", L"引用无匹配符", 2},
-      {L"x:\"a{b\"", L"非法字符", 4},
+      {L"x:\"a{b\"", L"非法字符", 2},  // at the opening quote, as a missing closing quote
+      {L"x:'a{b'", L"非法字符", 2},
+      {L"x:'a' 'b'", L"缺少运算符", 7},  // a text token is placed after its quote
       {L"y:\"x\"(c)", L"引用的公式的参数个数没有找到", 3},
       {L"c{", L"非法字符", 1},
       {L";c", L"非法字符", 0},

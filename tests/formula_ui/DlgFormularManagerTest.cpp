@@ -20,6 +20,7 @@
 #include "tests/common/PrintCString.h"
 #include "tests/common/TestImages.h"
 #include "tests/formula/FormulaLibTestSupport.h"
+#include "tests/platform/gui/ControlTestSupport.h"
 #include "ui/formula/DlgFormularManager.h"
 #include "ui/formula/TaiKlineDlgEditScreenStock.h"
 
@@ -208,12 +209,22 @@ TEST_F(ManagerTest, RestoreDeleteModifyAndFavouriteSendTheirCodes)
   EXPECT_EQ(Row(CManager::ViewAll, L"MACD"), 0);
   EXPECT_EQ(m_lib->FindFormular(L"MACD")->m_strContent, L"close;");
 
-  // Delete: the library tells the views once the formula is gone (3).
+  // Delete: the views hear of the removal (3) while the formula is still in the library, then it goes.
   m_hub.m_aNotices.clear();
+  bool presentWhenTold = false;
+  m_manager->SetHooks([&] {
+    CManager::T_Hooks hooks;
+    hooks.Broadcast = [&](int code, const CString& name) {
+      m_hub.m_aNotices.emplace_back(code, name.Str());
+      presentWhenTold = m_lib->FindFormular(name) != nullptr;
+    };
+    return hooks;
+  }());
   Pick(CManager::ViewAll, L"ZED");
   Click(CManager::IDC_DELETE);
   EXPECT_EQ(m_boxes.back(), L"确认删除?");
   EXPECT_EQ(m_hub.m_aNotices, (std::vector<std::pair<int, std::wstring>>{{3, L"ZED"}}));
+  EXPECT_TRUE(presentWhenTold);
   EXPECT_EQ(m_lib->FindFormular(L"ZED"), nullptr);
 
   // Modify: parameters only 1, content 2, nothing nothing.
@@ -341,9 +352,37 @@ TEST_F(ManagerTest, SelectionModeChoosesByDoubleClickOrOK)
     edited = true;
     return (INT_PTR)IDCANCEL;
   });
+  // A double click with the mouse still opens the editor, on the list and on a tree's formula node; 确定
+  // chooses.
+  CTreeCtrl& groups = manager.GetTree(CManager::ViewGroup);
+  View(CManager::ViewGroup);
+  HTREEITEM node = groups.GetRootItem();
+  while (node && groups.GetItemData(node) <= 2) {
+    groups.Expand(node, TVE_EXPAND);
+    node = groups.GetChildItem(node);
+  }
+  ASSERT_NE(node, nullptr);
+  groups.EnsureVisible(node);
+  QApplication::processEvents();
+  CRect nodeRect;
+  ASSERT_TRUE(groups.GetItemRect(node, &nodeRect, TRUE));
+  guitest::SendMouse(guitest::Viewport(groups), QEvent::MouseButtonPress, QPoint(nodeRect.CenterPoint().x, nodeRect.CenterPoint().y));
+  guitest::SendMouse(guitest::Viewport(groups), QEvent::MouseButtonRelease, QPoint(nodeRect.CenterPoint().x, nodeRect.CenterPoint().y));
+  guitest::SendMouse(guitest::Viewport(groups), QEvent::MouseButtonDblClick, QPoint(nodeRect.CenterPoint().x, nodeRect.CenterPoint().y));
+  EXPECT_TRUE(edited);
+  EXPECT_FALSE(Closed());
+  edited = false;
   Pick(CManager::ViewAll, L"MINE");
-  Notify(CManager::ViewAll, NM_DBLCLK);
-  EXPECT_FALSE(edited);
+  CListCtrl& all = manager.GetList(CManager::ViewAll);
+  CRect rowRect;
+  all.GetItemRect(Row(CManager::ViewAll, L"MINE"), &rowRect, LVIR_BOUNDS);
+  const QPoint row(40, rowRect.CenterPoint().y);
+  guitest::SendMouse(guitest::Viewport(all), QEvent::MouseButtonPress, row);
+  guitest::SendMouse(guitest::Viewport(all), QEvent::MouseButtonRelease, row);
+  guitest::SendMouse(guitest::Viewport(all), QEvent::MouseButtonDblClick, row);
+  EXPECT_TRUE(edited);
+  EXPECT_FALSE(Closed());
+  Click(IDOK);
   EXPECT_TRUE(Closed());
   ASSERT_NE(manager.GetSelectedFormular(), nullptr);
   EXPECT_EQ(manager.GetSelectedFormular()->m_strName, L"MINE");
@@ -388,14 +427,16 @@ TEST_F(ManagerTest, CloudMovesAndTheLeaveQuestions)
   }
   EXPECT_EQ(group2, L"自编");
 
-  // A user cloud formula leaves the cloud as well.
+  // The button moves out of the organisation cloud only: a user cloud formula is refused and stays.
   ASSERT_TRUE(m_lib->ToUserCloud(L"ZED"));
   manager.RefreshAll();
-  Pick(CManager::ViewAll, L"ZED[云指标]");
-  const size_t boxes = m_boxes.size();
-  Click(CManager::IDC_DELETE);
-  EXPECT_EQ(m_boxes.size(), boxes);  // no "转为云指标失败！"
-  EXPECT_GE(Row(CManager::ViewAll, L"ZED"), 0);
+  for (UINT button : {(UINT)CManager::IDC_DELETE, (UINT)CManager::IDC_CLOUD}) {
+    Pick(CManager::ViewAll, L"ZED[云指标]");
+    Click(button);
+    EXPECT_EQ(m_boxes.back(), L"转为云指标失败！");
+    EXPECT_GE(Row(CManager::ViewAll, L"ZED[云指标]"), 0);
+    EXPECT_TRUE(m_lib->IsInUserCloud(L"ZED"));
+  }
 }
 
 TEST_F(ManagerTest, UploadStateMachine)

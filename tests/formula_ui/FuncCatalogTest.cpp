@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -25,6 +26,22 @@
 #include "ui/formula/FuncCatalog.h"
 
 namespace {
+
+TEST(FuncCatalogDeathTest, TheEditTipsKnowTheCatalogueFromTheStart)
+{
+  // In a process of its own, where no picker has been opened: the tips already read the catalogue's rows.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const CFormulaHelpTable& tips = CFormulaHelpTable::Instance();
+        const CFormulaHelpTable::Entry* ma = tips.Find(L"MA");
+        const CFormulaHelpTable::Entry* text = tips.Find(L"DRAWTEXT");
+        const bool ok = tips.Entries().size() == 124 && ma && (*ma)[0] == L"MA(X,N)---计算X的N天移动平均值" && text &&
+                        (*text)[0].Find(L"DRAWTEXT(CON,PRICE,TEXT)---") == 0 && !tips.Find(L"DYNAINFO");
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 TEST(FuncCatalog, RowsKeysAndDefaults)
 {

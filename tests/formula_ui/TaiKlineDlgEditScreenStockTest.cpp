@@ -271,7 +271,8 @@ TEST_F(EditorTest, ParameterFaultsWithTheirFocus)
       {{{L"N", L"", L"1", L"5"}}, 12, L"输入值不能空."},
       {{{L"N", L"1e2", L"1", L"5"}}, 12, L"输入值不合法."},
       {{{L"N", L"100", L"1", L"x"}}, 14, L"输入值不合法."},
-      {{{L"N", L"100", L"1", L"5"}, {L"M", L"100", L"10", L"5"}}, 24, L"缺省值不在合法的范围."},
+      // A default out of range is fault 14 whatever the parameter: the focus goes to grid row 1's default.
+      {{{L"N", L"100", L"1", L"5"}, {L"M", L"100", L"10", L"5"}}, 14, L"缺省值不在合法的范围."},
       {{{L"N", L"100", L"1", L"5"}, {L"M", L"100", L"10", L"5"}, {L"K", L"3", L"1", L"2"}, {L"", L"3", L"1", L"2"}}, 41,
        L"参数名不能空."},
       {{{L"MA", L"100", L"1", L"5"}}, 11, L"参数名重复或是系统关键字."},
@@ -461,7 +462,7 @@ TEST_F(EditorTest, PasswordEditReplacesKeepsOrClears)
     const wchar_t* typed;
     const wchar_t* accepted;
     bool protectedAfter;
-  } cases[] = {{true, L"", L"secret", true}, {true, L"new1", L"new1", true}, {false, L"", L"", false}};
+  } cases[] = {{true, L"", L"secret", true}, {true, L"new1", L"new1", true}, {false, L"", L"secret", false}};
   for (const auto& c : cases) {
     auto f = MakeFormula(0, L"LOCKED", L"close;");
     f->m_bProtected = 1;
@@ -515,6 +516,20 @@ TEST_F(EditorTest, TypingInTheSecondStatementRecoloursItOnly)
   EXPECT_EQ(ColourAt(edit, 22), QColor(Qt::black));   // HIGH, third statement
   EXPECT_EQ(ColourAt(edit, 16), QColor(0, 150, 0));   // +
   EXPECT_EQ(ColourAt(edit, 17), QColor(0, 0, 255));   // 1
+}
+
+TEST_F(EditorTest, DeletingTheFirstCharactersRecoloursTheRest)
+{
+  auto f = MakeFormula(0, L"", L"");
+  Open(*f);
+  SetText(L"OC;");  // an unknown name: not coloured, but remembered as the last text
+  QTextEdit* edit = TextWidget();
+  QTextCursor first(edit->document());
+  first.setPosition(0);
+  first.deleteChar();  // the rest of the text equals the end of the last one
+  QApplication::processEvents();
+  EXPECT_EQ(Item(CEditor::IDC_FORMULA), L"C;");
+  EXPECT_EQ(ColourAt(edit, 0), QColor(255, 0, 0));  // CLOSE, a known name
 }
 
 // The first pixel of the exact colour inside the text, or none.

@@ -13,6 +13,7 @@
 #include "ioview/IoViewShare.h"
 #include "ioview/KLineBarEnd.h"
 #include "ioview/KLinePictures.h"
+#include "model/FinanceData.h"
 #include "model/WeightData.h"
 #include "tests/formula/FormulaLibTestSupport.h"
 #include "tests/kline/KLineTestSupport.h"
@@ -469,6 +470,59 @@ TEST(KLineTipsTest, ExpertTradeKinds)
   EXPECT_FALSE(f.Picture().isNull());
   f.view.SetExpertTrade(0);
   EXPECT_EQ(f.view.GetExpertTradeKind(), 0);
+}
+
+TEST(KLineTipsTest, ExpertTradeMeasuresTurnoverAgainstTheShareCapital)
+{
+  // A flat stock with one limit-up bar (80): +10 %, an amount above 40 million and three times the volume, which
+  // is 5 % of a share capital of 100 million. 游击涨停 marks it only when it knows the capital.
+  CKLineTipsFixture f(0);
+  CArray<CKLine> bars = DayBars(100);
+  for (int i = 0; i < bars.GetSize(); i++) {
+    CKLine& k = bars[i];
+    const float close = i < 80 ? 10.0f : 11.0f;
+    k.m_fPriceOpen = k.m_fPriceHigh = k.m_fPriceLow = k.m_fPriceClose = k.m_fPriceAvg = close;
+    k.m_fPriceLow = close - 0.2f;
+    k.m_fVolume = i == 80 ? 5e6f : 1e6f;
+    k.m_fAmount = k.m_fVolume * close;
+  }
+  PutCache(f.stock, EKTBDay, bars);
+  f.view.SetNodeNumber(40);
+  f.Show(f.stock);
+  const UINT limitUp = CIoViewKLine::KCmdExpertBase + 3;
+  CArray<uint32_t> marked;
+
+  // No finance record: a capital of 0, and the rule refuses it.
+  f.view.SendMessage(WM_COMMAND, limitUp, 0);
+  ASSERT_EQ(f.view.GetExpertTradeKind(), 3);
+  EXPECT_EQ(f.view.GetExpertTradeSignals(marked), 0);
+  const QImage without = f.Picture();
+
+  f.stock->m_pFinanceData = std::make_unique<CFinanceData>();
+  f.stock->m_pFinanceData->m_afFigures[EFFAllCapital] = 1e8f;
+  f.view.SetExpertTrade(0);
+  f.view.SendMessage(WM_COMMAND, limitUp, 0);
+  ASSERT_EQ(f.view.GetExpertTradeSignals(marked), 1);
+  EXPECT_EQ(marked[0], (uint32_t)bars[80].m_TimeCurrent.GetStored32());
+  const QImage with = f.Picture();
+  charttest::SavePng(with, "KLineExpertLimitUp.png");
+
+  // The mark is drawn under bar 80 and nowhere else.
+  const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
+  CNodeSequence* nodes = f.view.GetKLineCurve()->GetNodes();
+  int markX = -1;
+  for (int i = 0; i < nodes->GetSize() && i < axis.GetSize(); i++) {
+    CNodeData node;
+    if (nodes->GetAt(i, node) && (uint32_t)node.m_iID == marked[0]) markX = axis[i].m_iCenterPixel;
+  }
+  ASSERT_GE(markX, 0);
+  const CRect plot = f.view.GetMainRegion()->GetPlotRect();
+  int changedNear = 0, changedElsewhere = 0;
+  for (int y = plot.top; y < plot.bottom; y++)
+    for (int x = plot.left; x < plot.right; x++)
+      if (with.pixel(x, y) != without.pixel(x, y)) (std::abs(x - markX) <= 8 ? changedNear : changedElsewhere)++;
+  EXPECT_GT(changedNear, 20);
+  EXPECT_EQ(changedElsewhere, 0);
 }
 
 TEST(KLineOverlayTest, OverlayFollowsTheMainWindowInTime)

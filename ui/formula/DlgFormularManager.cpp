@@ -526,10 +526,7 @@ BOOL CDlgFormularManager::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResul
       HTREEITEM node = tree.GetSelectedItem();
       const DWORD_PTR data = node ? tree.GetItemData(node) : 0;
       if (!node || data == kGroup1 || data == kGroup2) return FALSE;  // the tree opens or closes the group
-      if (m_bSelectMode)
-        OnOK();
-      else
-        OnModify();
+      OnModify();
       if (pResult) *pResult = 1;
       return TRUE;
     }
@@ -543,11 +540,8 @@ BOOL CDlgFormularManager::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResul
       if (!m_bRefreshing && list.IsWindowVisible()) UpdateButtonsForListItem(list, FirstSelectedRow(list));
       return TRUE;
     case NM_DBLCLK:
-      // Picking from the K-line view chooses; managing opens the editor.
-      if (m_bSelectMode)
-        OnOK();
-      else
-        OnModify();
+      // In both modes: the K-line view's picking is ended by 确定 only.
+      OnModify();
       return TRUE;
     default: return CDialogEx::OnNotify(wParam, lParam, pResult);
   }
@@ -661,7 +655,9 @@ void CDlgFormularManager::OnDelete()
       Broadcast(kChanged[kind >= 0 && kind < 4 ? kind : 0], name);
     }
   } else {
-    // The library tells the views once the formula is gone.
+    // The views hear of the removal first, then the formula goes.
+    static const int kRemoved[4] = {EFCIndexRemoved, EFCClrKLineRemoved, EFCCdtRemoved, EFCTradeRemoved};
+    Broadcast(kRemoved[kind >= 0 && kind < 4 ? kind : 0], name);
     m_pFormularLib->DeleteFormular(name);
   }
   RefreshAll();
@@ -688,13 +684,10 @@ void CDlgFormularManager::OnCloud()
   CFormularFile* file = nullptr;
   m_pFormularLib->FindFormularAndFile(name, &file);
   if (!file || file == &m_pFormularLib->GetSysFile() || file == &m_pFormularLib->GetModifyFile()) return;
-  bool ok;
-  if (file == &m_pFormularLib->GetUserFile())
-    ok = m_pFormularLib->ToOrgCloud(name);
-  else if (file == &m_pFormularLib->GetUserCloudFile())
-    ok = m_pFormularLib->FromUserCloud(name);  // a user cloud formula goes back from where it is
-  else
-    ok = m_pFormularLib->FromOrgCloud(name);
+  // This button speaks of the organisation cloud only: a local formula goes into it, a cloud formula comes
+  // out of it, so a formula of the user cloud is refused below (it is not in the organisation file).
+  const bool local = file == &m_pFormularLib->GetUserFile();
+  const bool ok = local ? m_pFormularLib->ToOrgCloud(name) : m_pFormularLib->FromOrgCloud(name);
   if (!ok) {
     Message(m_hWnd, L"转为云指标失败！", MB_OK);
     return;

@@ -239,9 +239,13 @@ struct T_Catalog
 
 T_Catalog& Catalog()
 {
-  static T_Catalog catalog;  // filled on first use, after the language table exists
+  static T_Catalog catalog;
   return catalog;
 }
+
+// Filled while the program starts, before any language is loaded, so the formula edit's tips know every
+// function in the catalogue's own texts before the picker has been opened (which re-texts the rows).
+const bool g_bFuncCatalogFilled = (Catalog(), true);
 
 }  // namespace
 

@@ -581,8 +581,9 @@ void CTaiKlineDlgEditScreenStock::CheckFormular(BOOL bShowResult)
     if (bad) break;
     const float maximum = ParseParamValue(row[ColMax]), minimum = ParseParamValue(row[ColMin]);
     const float def = ParseParamValue(row[ColDefault]);
-    // The fault names the parameter whose default is out of range.
-    if (def > maximum || def < minimum) fault(10 * k + 4, L"CTaiKlineDlgEditScreenStock_319_0", L"缺省值不在合法的范围.");
+    // A default out of range has the one fault place 14 whatever the parameter, and the check goes on: a
+    // later fault replaces it.
+    if (def > maximum || def < minimum) fault(14, L"CTaiKlineDlgEditScreenStock_319_0", L"缺省值不在合法的范围.");
   }
 
   auto focusParamFault = [this] {
@@ -639,7 +640,7 @@ void CTaiKlineDlgEditScreenStock::CheckFormular(BOOL bShowResult)
     if (lineCount == 0)
       fault(end, L"CTaiKlineDlgEditScreenStock_468_0", L"公式必须至少画一条线.");
     else if (lineCount > 64)
-      fault(end, L"CTaiKlineDlgEditScreenStock_473_0", L"公式最多只能计算64条线.");
+      fault(end, L"CTaiKlineDlgEditScreenStock_473_0", L"公式最多只能计算32条线.");
   }
   if (m_pFormular->m_iKind == CFormularContent::KindCondition) {
     if (lineCount < 1)
@@ -709,7 +710,9 @@ void CTaiKlineDlgEditScreenStock::ColorFormularText()
       --r;
       ++steps;
     }
-    while (r < s.GetLength() && s[r - 1] != L';') ++r;
+    // With every character of the new text matched at the end (the first characters were deleted), r is 0
+    // and there is no character before it yet.
+    while (r < s.GetLength() && (r == 0 || s[r - 1] != L';')) ++r;
   }
   if (q >= s.GetLength()) return;
   m_strLastText = s;
@@ -818,11 +821,9 @@ void CTaiKlineDlgEditScreenStock::StoreIntoFormular()
   f.m_bProtected = m_bProtected != 0;
   f.m_bOften = m_bOften != 0;
   f.m_strDesc = m_strDesc;
-  // A typed password replaces the stored one; an empty edit keeps it; an unprotected formula keeps none.
-  if (!m_bProtected)
-    f.SetPassword(CString());
-  else if (!m_strPassword.IsEmpty())
-    f.SetPassword(m_strPassword);
+  // A typed password replaces the stored one and an empty edit keeps it; without protection the stored
+  // password stays as it was (checking the box again with an empty edit brings it back).
+  if (m_bProtected && !m_strPassword.IsEmpty()) f.SetPassword(m_strPassword);
   f.m_strHelp = m_strHelp;
 }
 

@@ -4,14 +4,14 @@
 // and files it. The library is only asked whether a new formula's name exists already.
 //
 // The check (CheckFormular) test-compiles the text and gives the fault's place in m_nErrorPos: -1 when it
-// passed, 10·k + c for parameter k's column c (1 name, 2 maximum, 3 minimum, 4 default), else a position in
-// the formula text. ColorFormularText colours the tokens of the statements changed since the last call.
+// passed, 10·k + c for parameter k's column c (1 name, 2 maximum, 3 minimum, 4 default; a default out of
+// range is always 14 and a name refused by the compiler always 11), else a position in the formula text. ColorFormularText colours the tokens of the statements changed since the last call.
 // Positions are indexes of the window text (lines joined by "\r\n"), the same the compiler reports.
 //
 // A protected formula is opened only after its password: the gate runs before anything of the formula
 // reaches a control, and a wrong or cancelled password ends the editor with IDCANCEL. The password edit
 // opens empty; a password typed while "密码保护" is checked replaces the stored one (kept as a hash), an empty
-// edit keeps it, and clearing the box clears it.
+// edit keeps it, and clearing the box stores the formula unprotected with its password kept.
 //
 // Runs on the UI thread.
 

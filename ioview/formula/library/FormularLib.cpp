@@ -486,11 +486,7 @@ bool CFormularLib::DeleteFormular(const CString& name)
     std::unique_lock lock(m_Lock);
     CFormularFile* file = nullptr;
     const T_FormularEntry* entry = LookupLocked(name, &file);
-    if (entry && file && file != &m_SysFile) {
-      const int kind = entry->m_pContent ? entry->m_pContent->m_iKind : 0;
-      ok = file->DeleteFormular(name);
-      if (ok) m_Pending.m_aBroadcasts.emplace_back(ChangeCode(kind, true), name);
-    }
+    if (entry && file && file != &m_SysFile) ok = file->DeleteFormular(name);
     pending = TakePending();
   }
   Deliver(std::move(pending));

@@ -106,6 +106,8 @@ public:
   bool FromOrgCloud(const CString& name);
   // Adds a new formula to the user file into the group of its kind (second-level group group2).
   bool AddUserFormular(const CString& group2, const CFormularContent* def);
+  // Removes a formula of a file other than the system file. Tells the views nothing: the caller sends the
+  // removal of the formula's kind first, while the formula is still there.
   bool DeleteFormular(const CString& name);
   // Removes the modified copy of a system formula, so the system definition shows again. Tells the views
   // nothing (the caller sends the change of the formula's kind); false when there is no modified copy.
