@@ -132,6 +132,12 @@ protected:
     EXPECT_EQ(doc.m_pCommManager->GetStage(), (unsigned long)ECSRunning);
   }
 
+  // A program folder of the test alone, so the single-instance lock meets no other run.
+  CString ProgramPath() const { return platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string()); }
+  // The program started from that folder as the user starts it, the user logging in at its login dialog: its
+  // main frame, or null when it did not start.
+  CMainFrame* StartProgram(CTavrinApp& app);
+
   std::unique_ptr<CAppTestFolder> m_pFolder;
   std::string m_strHost;
   std::unique_ptr<CMarketsimLogin> m_pMarketsim;
@@ -224,6 +230,14 @@ private:
   bool m_bPressed = false;
 };
 
+CMainFrame* LoginEndToEndTest::StartProgram(CTavrinApp& app)
+{
+  app.m_StrProgramPath = ProgramPath();
+  CLoginUser user(app.m_pDocument);
+  if (!app.InitInstance()) return nullptr;
+  return dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+}
+
 // The program's own path: the document runs the login dialog modally, the dialog authenticates the default
 // account, the user types marketsim's trading account and presses the login button; the trading login, the web
 // service, the links and the market synchronisation follow and the dialog ends with IDOK.
@@ -262,8 +276,7 @@ TEST_F(LoginEndToEndTest, StartUpLogsInAndOpensTheMainFrame)
   CAppTestFolder::Write("vipdata/0/600000/0_600000.day", "stale");
   {
     CTavrinApp app;
-    // A program folder of this test alone, so its single-instance lock meets no other run.
-    app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
+    app.m_StrProgramPath = ProgramPath();
     CLoginUser user(app.m_pDocument);
     const BOOL started = app.InitInstance();
     for (const CString& box : boxes) ADD_FAILURE() << "message box: " << platform::WideToUtf8(box.GetString());
@@ -297,10 +310,7 @@ TEST_F(LoginEndToEndTest, StatusBarTickersFollowThePushedPricesAndTheStripHoldsT
   platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDCANCEL; });
   {
     CTavrinApp app;
-    app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
-    CLoginUser user(app.m_pDocument);
-    ASSERT_TRUE(app.InitInstance());
-    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    CMainFrame* frame = StartProgram(app);
     ASSERT_NE(frame, nullptr);
     CStatusBarEx* bar = frame->GetStatusBar();
     ASSERT_NE(bar, nullptr);
@@ -350,10 +360,7 @@ TEST_F(LoginEndToEndTest, StartPageOpensFromTheShippedPagesAndComesBackAfterAClo
   ResetSimpleTabClasses();
   {
     CTavrinApp app;
-    app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
-    CLoginUser user(app.m_pDocument);
-    ASSERT_TRUE(app.InitInstance());
-    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    CMainFrame* frame = StartProgram(app);
     ASSERT_NE(frame, nullptr);
     CMPIChildFrame* page = frame->GetActivePage();
     ASSERT_NE(page, nullptr);
@@ -445,7 +452,7 @@ TEST_F(LoginEndToEndTest, StartPageOpensFromTheShippedPagesAndComesBackAfterAClo
   }
   {
     CTavrinApp app;
-    app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
+    app.m_StrProgramPath = ProgramPath();
     CLoginUser user(app.m_pDocument);
     const BOOL started = app.InitInstance();
     for (const CString& box : boxes) ADD_FAILURE() << "message box: " << platform::WideToUtf8(box.GetString());
@@ -779,10 +786,7 @@ TEST_F(LoginEndToEndTest, TradingIsEnteredAgainAfterItsLogoutInTheSameRun)
   });
   {
     CTavrinApp app;
-    app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
-    CLoginUser user(app.m_pDocument);
-    ASSERT_TRUE(app.InitInstance());
-    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    CMainFrame* frame = StartProgram(app);
     ASSERT_NE(frame, nullptr);
     frame->MoveWindow(0, 0, 1100, 720);
     frame->GetWidget()->activateWindow();

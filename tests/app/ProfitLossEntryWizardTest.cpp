@@ -15,11 +15,11 @@
 #include "app/MainFrame.h"
 #include "features/profitloss/DlgProfitLossAdd.h"
 #include "hub/ViewData.h"
-#include "ioview/FaceScheme.h"
 #include "model/Merch.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/app/AppTestGui.h"
+#include "tests/app/FrameHubFixture.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TestImages.h"
 #include "tests/hub/ViewDataTestSupport.h"
@@ -28,15 +28,13 @@
 
 namespace {
 
-class ProfitLossEntryWizardTest : public ::testing::Test
+// The frame over a hub of three Shanghai stocks with their names and hot keys.
+class ProfitLossEntryWizardTest : public CFrameHubFixture
 {
 protected:
   void SetUp() override
   {
-    EnsureGuiApplication();
-    store.Init(nullptr);
-    ASSERT_TRUE(owner.Make());
-    hub = std::make_unique<CViewData>(&manager, nullptr, nullptr, owner.m_hWnd);
+    ASSERT_TRUE(MakeHub(false));
     hubtest::BuildModel(hub->m_MerchManager, {{1, {L"600000", L"600036", L"603188"}}});
     for (const auto& [code, name] : {std::pair{L"600000", L"浦发银行"}, std::pair{L"600036", L"招商银行"},
                                      std::pair{L"603188", L"永盛水务"}})
@@ -55,12 +53,6 @@ protected:
     CDialog::SetModalTestHook(nullptr);
     frametest::StopFrame(frame);
   }
-
-  hubtest::FakeDataManager manager;
-  hubtest::OwnerWnd owner;
-  std::unique_ptr<CViewData> hub;
-  CFaceScheme store;
-  std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(ProfitLossEntryWizardTest, TheWizardSitsOnTheEditAsTallAsItsMatches)
