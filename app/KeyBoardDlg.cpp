@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "hub/BrokerTable.h"
 #include "hub/ViewData.h"
 #include "ioview/info/IoViewCodeIndex.h"
@@ -160,6 +162,7 @@ BOOL CKeyBoardDlg::OnInitDialog()
   const CRect place =
       ComputePlacement(m_rcPlacement, client.Size(), frameClient, statusHeight, frameBottom, screen);
   MoveWindow(&place, FALSE);
+  m_rcPlaced = place;
 
   GetClientRect(&client);
   m_list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
@@ -248,6 +251,34 @@ void CKeyBoardDlg::SetInputText(const CString& StrText)
     m_list.SetItemWithKind(item, TypeColor(hotKey.m_eHotKeyType), KLineBk, hotKey.m_eHotKeyType);
   }
   if (!m_aMatches.empty()) m_list.SetCurSel(0);
+  FitToLines();
+}
+
+void CKeyBoardDlg::SetAboveEdit(BOOL bAbove)
+{
+  m_bAboveEdit = bAbove;
+  FitToLines();
+}
+
+CRect CKeyBoardDlg::FitAboveEdit(const CRect& rcPlaced, int iLines, int iLineHeight)
+{
+  if (iLines <= 0 || rcPlaced.IsRectEmpty()) return CRect();
+  // The list stands one pixel out of the window on each side: the lines fill the window's height.
+  const int height = std::min((int)rcPlaced.Height(), iLines * iLineHeight);
+  return CRect(rcPlaced.left, rcPlaced.bottom - height, rcPlaced.right, rcPlaced.bottom);
+}
+
+void CKeyBoardDlg::FitToLines()
+{
+  if (!m_bAboveEdit || !m_hWnd || !m_list.m_hWnd) return;
+  const CRect rc = FitAboveEdit(m_rcPlaced, m_list.GetCount(), m_list.GetItemHeight(0));
+  if (rc.IsRectEmpty()) {
+    ShowWindow(SW_HIDE);
+    return;
+  }
+  MoveWindow(&rc, TRUE);
+  m_list.MoveWindow(-1, -1, rc.Width() + 2, rc.Height() + 2, TRUE);
+  if (!IsWindowVisible()) ShowWindow(SW_SHOWNOACTIVATE);
 }
 
 void CKeyBoardDlg::MoveSelection(BOOL bUp)

@@ -70,6 +70,7 @@ public:
   void MoveSelection(BOOL bUp) override;
   void SetClosing(BOOL bClosing) override { m_bClosing = bClosing; }
   void SetEditBound(BOOL bBound) override { m_bEditBound = bBound; }
+  void SetAboveEdit(BOOL bAbove) override;
   void OnEnterKey() override;
 
   const CString& GetInputText() const { return m_StrInput; }
@@ -91,6 +92,10 @@ public:
   // wizard's own size.
   static CRect ComputePlacement(const CRect& rcPlacement, CSize size, const CRect& rcFrameClient,
                                 int iStatusBarHeight, int iFrameBottom, const CRect& rcScreen);
+
+  // A wizard above its edit with this many lines of this height: the placed rectangle's bottom part, as tall
+  // as the lines and the list's frame (never taller than the placed rectangle); empty without lines.
+  static CRect FitAboveEdit(const CRect& rcPlaced, int iLines, int iLineHeight);
 
   // The colour of a list line's text by entry type (COLORREF).
   static COLORREF TypeColor(int iType);
@@ -116,6 +121,8 @@ private:
   // Posts the seat number to the main frame; FALSE when the input is no known seat of a frame wizard.
   BOOL RunSeat(const CString& StrInput);
   void ChooseSelected();
+  // Above an edit: the window follows its lines (FitAboveEdit), shown only with lines.
+  void FitToLines();
   // Closes unless the mouse is over it (bForce: the wizard's own decision after a choice).
   void CloseWizard(BOOL bForce);
   // Tells m_fnGone once.
@@ -137,6 +144,8 @@ private:
   CWnd* m_pParentWnd0 = nullptr;
   BOOL m_bClosing = FALSE;
   BOOL m_bEditBound = FALSE;
+  BOOL m_bAboveEdit = FALSE;
+  CRect m_rcPlaced;  // where OnInitDialog put it (screen)
   BOOL m_bGone = FALSE;
   BOOL m_bForceClose = FALSE;
 };

@@ -130,8 +130,6 @@ struct T_MainFrameEnv
   std::function<CCommManager*()> GetCommManager;
   std::function<CAbsNewsManager*()> GetNewsManager;
   std::function<CTradeContainerWnd*()> GetTradeContainer;
-  // The trade container's own show step (its login when no trading account is logged in).
-  std::function<void()> ShowTradePage;
   // The application's name (captions, title, About box).
   std::function<CString()> GetAppName;
   // Automatic login of the current account (document flag) and its saved value in the accounts file.

@@ -546,7 +546,8 @@ void CMainFrame::OnTradeWindow()
     return;
   }
   ShowTradeWindow(m_pTradeWnd);
-  if (m_Env.ShowTradePage) m_Env.ShowTradePage();
+  // The container's own show step: its trading page, or its login page when no account is logged in.
+  trade->ShowTradePage();
 }
 
 // ---- language ----

@@ -28,6 +28,10 @@ public:
   virtual void SetClosing(BOOL bClosing) = 0;
   // It was opened under a bound edit.
   virtual void SetEditBound(BOOL bBound) = 0;
+  // It stands above the edit it serves (its placement's bottom on the edit's top): it is as tall as its lines
+  // need, up to its placement's height, with its bottom kept on the edit, and it hides while nothing
+  // matches, so no empty box covers the fields above the edit.
+  virtual void SetAboveEdit(BOOL bAbove) {}
   // Enter typed where the focus is: the input as a command shortcut or seat number, else the selected line.
   virtual void OnEnterKey() {}
 };

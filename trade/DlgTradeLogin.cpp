@@ -335,6 +335,15 @@ void CDlgTradeLogin::ShowStatus(const CString& text)
     status->SetWindowText(text);
 }
 
+void CDlgTradeLogin::FocusInput()
+{
+  if (!ControlsExist())
+    return;
+  QLineEdit* edit = m_pEditAccount->text().isEmpty() ? m_pEditAccount : m_pEditPassword;
+  edit->setFocus(Qt::OtherFocusReason);
+  edit->selectAll();
+}
+
 CString CDlgTradeLogin::GetStatusText() const
 {
   CString text;

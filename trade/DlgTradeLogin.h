@@ -63,6 +63,9 @@ public:
   int GetLoginState() const { return m_iLoginState; }
   // Embedded: the quote login dialog's progress line; otherwise the page's status line.
   void ShowStatus(const CString& text);
+  // The keyboard focus into the first input the trader still has to fill: the account while it is empty,
+  // else the password.
+  void FocusInput();
 
   const T_TradeLoginRecord& GetLoginRecord() const { return m_LoginRecord; }
   const std::vector<T_TradeServer>& GetTradeServers() const { return m_aTradeServers; }

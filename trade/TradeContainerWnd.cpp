@@ -311,10 +311,19 @@ void CTradeContainerWnd::OnLButtonDblClk(UINT nFlags, CPoint point)
 void CTradeContainerWnd::ShowTradePage()
 {
   if (!IsLoggedIn())
+  {
     m_pDlgLogin->AttachTradeLogin(this);
+    // A session that ended without a logout (the strip's 退出交易, a lost connection) leaves the page as it
+    // was when it logged in: it starts idle again, unless a login is on its way.
+    if (m_iTradeState == ETSNone)
+      m_pDlgLogin->SetLoginState(CDlgTradeLogin::KStateIdle);
+  }
   SwitchPage();
 }
 
+// The page that is shown takes the keyboard focus, so the trader types into it at once; not while the
+// container is hidden (inside the quote login dialog, or in the frame before it shows), where the focus
+// would be taken from the window the user works in.
 void CTradeContainerWnd::SwitchPage()
 {
   const bool hasLoginWindow = m_pDlgLogin->GetSafeHwnd() != nullptr;
@@ -326,17 +335,24 @@ void CTradeContainerWnd::SwitchPage()
     {
       RecalcLayout(FALSE);
       m_pBidContainer->ShowWindow(SW_SHOW);
+      if (IsWindowVisible())
+        if (CDlgTradeBid* bid = GetBidDialog(); bid && bid->GetSafeHwnd())
+          bid->PriceEdit().SetFocus();
     }
     return;
   }
   if (m_pBidContainer && m_pBidContainer->GetSafeHwnd())
     m_pBidContainer->ShowWindow(SW_HIDE);
-  if (m_pDlgLogin->IsEmbedded())
+  // The login page has a place while the quote login dialog drives it and, once the main frame holds the
+  // container in its trading bar, there: the trader logs in again in the same run.
+  if (m_pDlgLogin->IsEmbedded() || GetBar())
   {
     if (hasLoginWindow)
     {
+      RecalcLayout(FALSE);
       m_pDlgLogin->ShowWindow(SW_SHOW);
-      m_pDlgLogin->SetFocus();
+      if (IsWindowVisible())
+        m_pDlgLogin->FocusInput();
     }
     return;
   }

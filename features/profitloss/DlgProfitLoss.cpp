@@ -169,6 +169,11 @@ BOOL CDlgProfitLoss::OnInitDialog()
   CDialogClr::OnInitDialog();
   CreateControls();
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
+  // The template has no caption of its own: the window is named as the command that opens it, unless the
+  // language table names it.
+  CString caption;
+  GetWindowText(caption);
+  if (caption.IsEmpty()) SetWindowText(CLanguage::Instance()->GetText(L"DlgProfitLoss_caption", L"盈亏计算表"));
   if (!CreateBars()) return FALSE;
   LoadState();
   AttendHoldingsMerchs();

@@ -1,5 +1,7 @@
 #include "features/profitloss/ProfitLossGridLayout.h"
 
+#include <algorithm>
+
 #include "controls/grid/GridCellBase.h"
 #include "controls/grid/GridCtrl.h"
 #include "features/profitloss/ProfitLossMarket.h"
@@ -80,6 +82,16 @@ void FinishRows(CGridCtrl& grid)
 {
   grid.Refresh();
   grid.Invalidate();
+}
+
+void FitProductColumn(CGridCtrl& grid, const CTableBase* table)
+{
+  if (!table || grid.GetColumnCount() < 1) return;
+  int width = table->GetColumn(0).m_iWidth;
+  // A cell's extent holds its margins; the grid line takes one pixel more.
+  for (int row = 0; row < grid.GetRowCount(); ++row)
+    width = std::max(width, (int)grid.GetTextExtent(row, 0, grid.GetItemText(row, 0)).cx + 1);
+  if (width != grid.GetColumnWidth(0)) grid.SetColumnWidth(0, width);
 }
 
 bool SetCell(CGridCtrl& grid, int row, int col, UINT format, const CString& text)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/gui/DC.h"
+#include "platform/gui/Desktop.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/SystemInfo.h"
 
@@ -13,6 +14,18 @@ namespace {
 
 constexpr int kMargin = 4;
 constexpr int kBelowCursor = 20;  // the tip shows this far below the mouse
+
+// Where a tip of this size shows for the mouse (or a tracking tool's point) at `anchor`: below the mouse,
+// or at the tracking point. The tip lies wholly in the work area of the screen that holds the anchor: past
+// the right edge it moves left; past the bottom a mouse tip goes above the mouse instead of over it; then
+// whatever still sticks out is moved in.
+CRect PlaceTip(POINT anchor, CSize size, bool belowMouse)
+{
+  const CRect area = platform::WorkAreaAt(anchor);
+  CRect tip(CPoint(anchor.x, anchor.y + (belowMouse ? kBelowCursor : 0)), size);
+  if (belowMouse && tip.bottom > area.bottom) tip.MoveToY(anchor.y - size.cy);
+  return platform::KeepRectInArea(tip, area);
+}
 
 bool SameTool(const TOOLINFO& a, HWND hwnd, UINT_PTR id) { return a.hwnd == hwnd && a.uId == id; }
 
@@ -196,9 +209,8 @@ void CToolTipCtrl::Show(int index, POINT screen)
   CDC measure;
   measure.CreateCompatibleDC(nullptr);
   const CSize size = Layout(&measure, nullptr, nullptr);
-  POINT at = screen;
-  if (!(tool.info.uFlags & TTF_TRACK)) at.y += kBelowCursor;
-  MoveWindow(at.x, at.y, size.cx, size.cy, TRUE);
+  const CRect place = PlaceTip(screen, size, !(tool.info.uFlags & TTF_TRACK));
+  MoveWindow(place.left, place.top, size.cx, size.cy, TRUE);
   ShowWindow(SW_SHOWNA);
   Invalidate();
   NMHDR shown;

@@ -9,6 +9,9 @@
 // (SetMaxTipWidth) the text is one line; with one it wraps there and "\n" breaks lines. A title
 // (SetTitle) is a bold first line.
 //
+// A tip is placed wholly on the screen that holds the mouse: at the screen's right edge it moves left, at its
+// bottom it shows above the mouse; a tracking tip is moved inside the screen the same way.
+//
 // The tip is a top-level window of the program, drawn in COLOR_INFOBK and COLOR_INFOTEXT unless
 // SetTipBkColor / SetTipTextColor say otherwise. Tests drive the delays by sending WM_TIMER 1 and 2.
 //

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,12 +42,14 @@ public:
   void MoveSelection(BOOL bUp) override { moves.push_back(bUp != FALSE); }
   void SetClosing(BOOL) override {}
   void SetEditBound(BOOL bBound) override { bound = bBound != FALSE; }
+  void SetAboveEdit(BOOL bAbove) override { above = bAbove != FALSE; }
   void OnEnterKey() override { ++enters; }
 
   CWizardWnd wnd;
   std::vector<CString> inputs;
   std::vector<bool> moves;
   bool bound = false;
+  bool above = false;
   int enters = 0;
 };
 
@@ -272,11 +275,13 @@ TEST_F(DlgProfitLossAddTest, EnterAndEscapeNeverCloseAndGoToAnOpenWizard)
     ASSERT_NE(frame.wizard, nullptr);
     EXPECT_EQ(frame.owner, &d);
     EXPECT_TRUE(frame.wizard->bound);
+    EXPECT_TRUE(frame.wizard->above);
     ASSERT_FALSE(frame.wizard->inputs.empty());
     EXPECT_EQ(frame.wizard->inputs.back(), CString(L"0000"));
     CRect edit;
     d.GetMerchEdit().GetWindowRect(&edit);
-    EXPECT_EQ(frame.placement, CRect(edit.left, edit.bottom - KEYBOARD_WIZARD_HEIGHT, edit.right, edit.top));
+    EXPECT_EQ(frame.placement, CRect(edit.left, edit.bottom - KEYBOARD_WIZARD_HEIGHT,
+                                     std::max(edit.right, edit.left + KEYBOARD_WIZARD_MIN_WIDTH), edit.top));
     // Up and Down move its selection, Enter takes its choice, Tab too; Escape closes it.
     EXPECT_TRUE(Key(d, VK_UP));
     EXPECT_TRUE(Key(d, VK_DOWN));

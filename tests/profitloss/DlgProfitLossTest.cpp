@@ -550,4 +550,38 @@ TEST_F(DlgProfitLossTest, TheTradeDialogRenders)
   dialog.DoModal();
 }
 
+// The window is named in its caption bar, and a product text wider than the code column's 100 pixels widens the
+// column of both grids to show it whole.
+TEST_F(DlgProfitLossTest, TheCaptionNamesTheWindowAndTheCodeColumnShowsALongNameWhole)
+{
+  RunWindow(
+      [&](CDlgProfitLoss& w) {
+        CString caption;
+        w.GetWindowText(caption);
+        EXPECT_EQ(caption, CString(L"盈亏计算表"));
+        CGridCtrl* grids[] = {&w.GetTransactionGrid(), &w.GetHoldingsGrid()};
+        for (CGridCtrl* grid : grids) EXPECT_EQ(grid->GetColumnWidth(0), 100);
+        Command(w, CDlgProfitLoss::ID_INSERT);
+        for (CGridCtrl* grid : grids) {
+          ASSERT_EQ(grid->GetRowCount(), 2);
+          EXPECT_EQ(Cell(*grid, 1, 0), CString(L"603188(永盛水务)"));
+          EXPECT_GT(grid->GetColumnWidth(0), grid->GetTextExtent(1, 0, grid->GetItemText(1, 0)).cx)
+              << "the code and the whole name inside the column";
+        }
+        w.GetWidget()->resize(w.GetInitialSize().cx, w.GetInitialSize().cy);
+        w.RedrawWindow();
+        QWidget* frame = platform::FrameWidget(&w);
+        ASSERT_NE(frame, nullptr);
+        const QImage image = frame->grab().toImage();
+        image.save(TestImagePath("profitloss-caption.png"));
+        // The caption's text in one of its two colours (active, inactive) right of the icon.
+        const CRect text(22, 3, 200, CDialogClr::CaptionHeight());
+        EXPECT_GT(CountPixels(image, text, [](const QColor& c) {
+                    return SameColour(c, RGB(90, 63, 153)) || SameColour(c, RGB(127, 127, 127));
+                  }),
+                  20);
+      },
+      Enter(L"603188(永盛水务)", 100, 9.5, false));
+}
+
 }  // namespace

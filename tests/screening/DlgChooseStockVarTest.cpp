@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <set>
 
 #include "ui/DlgInputShowName.h"
@@ -205,7 +206,8 @@ TEST_F(DlgChooseStockVarTest, ModalRunsThroughChooseMerchs)
          // Just above the edit.
          CRect edit;
          d.GetCodeEdit().GetWindowRect(&edit);
-         EXPECT_EQ(frame.placements.back(), CRect(edit.left, edit.bottom - KEYBOARD_WIZARD_HEIGHT, edit.right, edit.top));
+         EXPECT_EQ(frame.placements.back(), CRect(edit.left, edit.bottom - KEYBOARD_WIZARD_HEIGHT,
+                                                  std::max(edit.right, edit.left + KEYBOARD_WIZARD_MIN_WIDTH), edit.top));
          d.OnOK();  // the wizard acts on Enter first
          EXPECT_EQ(frame.GetKeyboardWizardOwner(), nullptr);
          return (INT_PTR)(d.HasEnded() ? IDOK : IDCANCEL);

@@ -3,15 +3,19 @@
 // with the window and its buttons is rendered.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
 
 #include "controls/docking/MyContainerBar.h"
 #include "controls/docking/MyControlBar.h"
+#include "platform/gui/Desktop.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/SystemInfo.h"
+#include "platform/gui/ToolTipCtrl.h"
 #include "tests/common/TestImages.h"
 #include "trade/TradeContainerWnd.h"
 
@@ -93,6 +97,34 @@ TEST_F(TradeBarTest, GlyphButtonsMaximiseRestoreAndHideTheBar)
   ASSERT_FALSE(bar.IsBarHidden());
   Click(logout);
   EXPECT_TRUE(bar.IsBarHidden());
+}
+
+// With the frame against the screen's right edge, the buttons' tips show whole: the mouse resting on each
+// button brings up its full text, left of the screen's edge.
+TEST_F(TradeBarTest, TheButtonsTipsAtTheScreensRightEdgeShowWhole)
+{
+  const CRect area = platform::WorkAreaAt(POINT{0, 0});
+  frame.MoveWindow(area.right - 800, area.top + 50, 800, 500);
+  frame.RecalcLayout();
+  QApplication::processEvents();
+  for (CWndRectButton* button : {container->GetMaximizeButton(), container->GetMinimizeButton(), container->GetCloseButton()})
+  {
+    const CPoint centre = button->GetRect().CenterPoint();
+    QTest::mouseMove(container->GetWidget(), QPoint(centre.x, centre.y));
+    CToolTipCtrl* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = dynamic_cast<CToolTipCtrl*>(CWnd::FromWidget(w)); t && t->GetOwner() == container.get()) tip = t;
+    ASSERT_NE(tip, nullptr);
+    tip->SendMessage(WM_TIMER, CToolTipCtrl::kTimerShow);
+    ASSERT_TRUE(tip->IsShowing());
+    EXPECT_EQ(tip->GetShownText(), button->GetTipText());
+    CRect rc;
+    tip->GetWindowRect(&rc);
+    EXPECT_LE(rc.right, area.right) << platform::WideToUtf8(button->GetTipText().GetString());
+    EXPECT_GE(rc.left, area.left);
+    EXPECT_GT(rc.Width(), 30) << "the whole text, not its first character";
+    tip->Pop();
+  }
 }
 
 TEST_F(TradeBarTest, RendersTheBarWithTheTradingWindowAndItsButtons)

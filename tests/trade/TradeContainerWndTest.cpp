@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <cstring>
@@ -19,6 +20,8 @@
 
 #include <unistd.h>
 
+#include "controls/docking/MyContainerBar.h"
+#include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Wnd.h"
 #include "tools/marketsim/MarketSim.h"
@@ -325,6 +328,60 @@ TEST_F(TradeContainerTest, ConnectionLostWhileLoggedInAsksForARestart)
   EXPECT_EQ(boxes, std::vector<std::string>{"交易连接发生错误，请重新登录！"});
   EXPECT_FALSE(container->IsLoggedIn());
   EXPECT_EQ(bidSink.states.back(), (std::pair<int, int>{0, 2}));
+}
+
+// Once the main frame holds the container in its trading bar, an ended session brings the login page back
+// in the bar instead of a restart: the lost connection is told in a box, the page comes with the keyboard in
+// its account box, and the trader's login through the page opens the trading page again.
+TEST_F(TradeContainerTest, InTheTradingBarALostSessionBringsBackTheLoginPage)
+{
+  CMDIFrameWnd frame;
+  ASSERT_TRUE(frame.LoadFrame(128, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+  frame.EnableDocking(CBRS_ALIGN_BOTTOM);
+  CMyContainerBar bar;
+  ASSERT_TRUE(bar.Create(L"交易窗口", TRADE_CONTAINER_BAR_STYLE, &frame, ID_TRADE_CONTAINER_BAR));
+  bar.EnableDocking(CBRS_ALIGN_BOTTOM);
+  bar.SetDefaultSize(700, 200);
+  bar.AddWindow(container.get());
+  bar.ShowWindowInBar(container.get());
+  frame.DockControlBar(&bar, AFX_IDW_DOCKBAR_BOTTOM);
+  frame.MoveWindow(0, 0, 760, 500);
+  frame.RecalcLayout();
+
+  const T_TradeLoginRecord record = Record();
+  ASSERT_TRUE(container->Login(&record, &sink));
+  ASSERT_TRUE(PumpUntil([&] { return sink.done > 0; }));
+  server->DropConnections();
+  ASSERT_TRUE(PumpUntil([&] { return !boxes.empty() && !container->IsLoggedIn(); }));
+  EXPECT_EQ(boxes, std::vector<std::string>{"交易连接发生错误，请重新登录！"});
+  EXPECT_EQ(host.restarts, 0);
+  CDlgTradeLogin* page = container->GetLoginDialog();
+  EXPECT_TRUE(page->IsWindowVisible());
+  EXPECT_FALSE(container->GetBidContainer()->IsWindowVisible());
+  ASSERT_EQ(page->GetTradeServers().size(), 1u);
+  QLineEdit* account = nullptr;
+  QLineEdit* password = nullptr;
+  for (QLineEdit* edit : page->GetWidget()->findChildren<QLineEdit*>())
+    (edit->echoMode() == QLineEdit::Password ? password : account) = edit;
+  ASSERT_TRUE(account && password);
+  EXPECT_EQ(page->GetWidget()->window()->focusWidget(), account);
+
+  account->setText(QStringLiteral("demo"));
+  password->setText(QStringLiteral("demo123"));
+  page->SendMessage(WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(PumpUntil([&] { return container->IsLoggedIn() || boxes.size() > 1; }));
+  EXPECT_TRUE(container->IsLoggedIn());
+  EXPECT_EQ(page->GetStatusText(), CString(L"交易登录完成。"));
+  EXPECT_FALSE(page->IsWindowVisible());
+  EXPECT_TRUE(container->GetBidContainer()->IsWindowVisible());
+  EXPECT_EQ(container->GetBidContainer()->GetWidget()->window()->focusWidget(),
+            container->GetBidDialog()->PriceEdit().GetWidget());
+  EXPECT_EQ(host.webServiceStarts, 0);
+  // The container leaves the bar before the bar goes, as the main frame's end takes it out.
+  bar.RemoveWindow(container.get());
+  container->SetParent(&parent);
+  bar.DestroyWindow();
+  frame.DestroyWindow();
 }
 
 // The strip's third button is the trading logout: it asks while a session is open, and only a yes ends the

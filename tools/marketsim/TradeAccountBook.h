@@ -142,6 +142,8 @@ public:
 
   double Cash() const { return m_cash; }
   double FrozenCash() const { return m_frozenCash; }
+  // What orders can still use: the cash less what waiting orders hold (the queries' enable_balance).
+  double EnableCash() const { return m_cash - m_frozenCash; }
   double MarketValue(CTradePriceSource& prices) const;
   const std::vector<T_SimOrder>& Orders() const { return m_orders; }
   const std::vector<T_SimDeal>& Deals() const { return m_deals; }

@@ -295,6 +295,16 @@ std::vector<T_SimOrder> CTradeServer::OrdersOf(const std::string& account)
   return orders;
 }
 
+double CTradeServer::EnableBalanceOf(const std::string& account)
+{
+  double enable = 0;
+  RunOnIo([&] {
+    if (CTradeAccountBook* book = FindBook(account))
+      enable = book->EnableCash();
+  });
+  return enable;
+}
+
 void CTradeServer::InjectFault(E_SimFault fault, int arg, int function)
 {
   RunOnIo([this, fault, arg, function] {
@@ -774,7 +784,7 @@ void CTradeServer::QueryFund(Connection& connection, const CTradeReplyTable& req
     WriteRows(out, ordrix::kFunctionQueryFund, {});
     return;
   }
-  const double enable = book->Cash() - book->FrozenCash();
+  const double enable = book->EnableCash();
   const double marketValue = book->MarketValue(Prices());
   const Row row = {
     {"enable_balance", FormatTradeFixed4(enable)},
@@ -800,7 +810,7 @@ void CTradeServer::QueryFundInfo(Connection& connection, const CTradeReplyTable&
     WriteRows(out, ordrix::kFunctionQueryFundInfo, {});
     return;
   }
-  const double enable = book->Cash() - book->FrozenCash();
+  const double enable = book->EnableCash();
   const double marketValue = book->MarketValue(Prices());
   const Row row = {
     {"money_type", account.MoneyType},

@@ -95,6 +95,9 @@ public:
   void RunMatchingRound();
   // Any thread: the orders of an account's book as they stand (for the tests).
   std::vector<T_SimOrder> OrdersOf(const std::string& account);
+  // Any thread: the cash an account can use now (its cash less what orders hold), as the fund queries
+  // report it as enable_balance; 0 for an account the gateway does not know (for the tests).
+  double EnableBalanceOf(const std::string& account);
   // io thread: a password changed elsewhere (the authentication server); written to trade.json.
   void SetAccountPassword(const std::string& account, const std::string& password);
 

@@ -5,6 +5,8 @@
 #include <cwchar>
 
 #include "platform/gui/Button.h"
+#include "platform/gui/Desktop.h"
+#include "platform/gui/SystemInfo.h"
 #include "tests/platform/gui/ControlTestSupport.h"
 
 using guitest::ControlParent;
@@ -157,4 +159,73 @@ TEST(ToolTipCtrlTest, EnableToolTipsAsksOnToolHitTestForTheToolUnderTheMouse)
   EXPECT_EQ(shown(&window.second, 5, 5), L"tip 302");
   EXPECT_EQ(shown(&window, 250, 50), L"空白");
   EXPECT_EQ(shown(&window, 195, 50), L"") << "between the tools";
+}
+
+namespace {
+
+// A window whose whole client area is one tool with a long text, found through EnableToolTips as the
+// trading bar's buttons are.
+class EdgeWindow : public ControlParent
+{
+public:
+  EdgeWindow() : ControlParent(160, 80) { EnableToolTips(TRUE); }
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override
+  {
+    if (!pTI) return 1;
+    pTI->hwnd = m_hWnd;
+    pTI->uId = 1;
+    pTI->rect = CRect(0, 0, 160, 80);
+    pTI->lpszText = wcsdup(L"退出交易 - 结束本次交易登录");
+    return 1;
+  }
+  CToolTipCtrl* Tip() const
+  {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = dynamic_cast<CToolTipCtrl*>(CWnd::FromWidget(w)); t && t->GetOwner() == this) return t;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+// The mouse rests on a tool near each edge of the screen: the tip shows below the mouse where there is room,
+// moves left at the right edge and goes above the mouse at the bottom, always wholly on the screen.
+TEST(ToolTipCtrlTest, ATipAtTheScreensEdgeLiesWhollyOnTheScreen)
+{
+  const CRect area = platform::WorkAreaAt(POINT{0, 0});
+  const struct
+  {
+    const char* name;
+    bool right, bottom;
+  } cases[] = {{"middle", false, false}, {"right edge", true, false}, {"bottom edge", false, true},
+               {"bottom right corner", true, true}};
+  for (const auto& c : cases)
+  {
+    EdgeWindow window;
+    window.MoveWindow(c.right ? area.right - 160 : area.left + 100, c.bottom ? area.bottom - 80 : area.top + 100, 160, 80);
+    guitest::Drain();
+    const QPoint inside(c.right ? 154 : 6, c.bottom ? 76 : 6);
+    // The pointer moved there: the desktop's cursor and the window's mouse move.
+    const QPoint mouse = window.GetWidget()->mapToGlobal(inside);
+    SetCursorPos(mouse.x(), mouse.y());
+    guitest::SendMouse(window.GetWidget(), QEvent::MouseMove, inside);
+    CToolTipCtrl* tip = window.Tip();
+    ASSERT_NE(tip, nullptr) << c.name;
+    tip->SendMessage(WM_TIMER, CToolTipCtrl::kTimerShow);
+    ASSERT_TRUE(tip->IsShowing()) << c.name;
+    CRect rc;
+    tip->GetWindowRect(&rc);
+    EXPECT_GT(rc.Width(), 100) << c.name;
+    EXPECT_TRUE(rc.left >= area.left && rc.top >= area.top && rc.right <= area.right && rc.bottom <= area.bottom)
+        << c.name << ": " << rc.left << "," << rc.top << " - " << rc.right << "," << rc.bottom;
+    if (c.right)
+      EXPECT_EQ(rc.right, area.right) << c.name;
+    else
+      EXPECT_EQ(rc.left, mouse.x()) << c.name;
+    if (c.bottom)
+      EXPECT_LE(rc.bottom, mouse.y()) << c.name << ": above the mouse, not over it";
+    else
+      EXPECT_EQ(rc.top, mouse.y() + 20) << c.name;
+    tip->Pop();
+  }
 }
