@@ -40,10 +40,12 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/IoViewTick.h"
 #include "ioview/IoViewTrend.h"
+#include "ioview/IoViewDuoGuTongLie.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
 #include "ioview/report/IoViewReport.h"
 #include "model/BlockDesc.h"
+#include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MerchKLineNode.h"
 #include "platform/gui/ComboBox.h"
@@ -94,7 +96,7 @@ protected:
   static void SetUpTestSuite() { EnsureGuiApplication(); }
   void SetUp() override
   {
-    frametest::CopyShippedPages({"报价列表", "K线分析", "分时走势"});
+    frametest::CopyShippedPages({"报价列表", "K线分析", "分时走势", "多股同列"});
     store.Init(nullptr);
     platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
     hub.hub.Init();
@@ -424,6 +426,91 @@ TEST_F(FrameKeysTest, PageKeysOnTheChartPagesWalkTheReportsRows)
   EXPECT_EQ(kline->GetMerch(), third);
   Press(Qt::Key_PageUp);
   EXPECT_EQ(kline->GetMerch(), second);
+}
+
+// 多股同列: PageDown shows the nine merchandise after the last chart of the report's order and PageUp the nine
+// before the first, with the focus on the grid and on one of its charts (clicked), never stepping one chart.
+TEST_F(FrameKeysTest, PageKeysOnTheMultiChartPagePageItsNineCharts)
+{
+  CMarket* market = nullptr;
+  ASSERT_TRUE(hub.hub.m_MerchManager.FindMarket(0, market) && market);
+  std::vector<CMerch*> order;
+  for (int i = 0; i < 30; ++i) {
+    const CString code = CString::Formatted(L"6000%02d", i);
+    CMerch* merch = hub.Merch(0, code);
+    if (!merch) {
+      CMerchInfo info;
+      info.m_iMarketId = 0;
+      info.m_StrCode = code;
+      merch = market->AddMerch(info);
+    }
+    order.push_back(merch);
+  }
+  // The report on the start page lists them in that order: its order is the one the grid pages through.
+  CIoViewReport* report = nullptr;
+  platform::ForEachChildWindow(start->GetSafeHwnd(), [&](HWND h) {
+    report = dynamic_cast<CIoViewReport*>(CWnd::FromHandle(h));
+    return report == nullptr;
+  });
+  ASSERT_NE(report, nullptr);
+  T_BlockDesc block;
+  block.m_eType = EBTMarket;
+  block.m_iId = 0;
+  for (CMerch* merch : order) block.m_aMerchs.Add(merch);
+  ASSERT_TRUE(report->SetBlock(block));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return report->GetRowMerchs().GetSize() >= 30; }));
+  CIoViewBase::SetIoViewActive(report);
+
+  CMPIChildFrame* page = Pages().OpenCfm(L"多股同列", false, 0);
+  ASSERT_NE(page, nullptr);
+  CIoViewDuoGuTongLie* grid = nullptr;
+  platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND h) {
+    grid = dynamic_cast<CIoViewDuoGuTongLie*>(CWnd::FromHandle(h));
+    return grid == nullptr;
+  });
+  ASSERT_NE(grid, nullptr);
+  CIoViewBase::SetIoViewActive(report);
+  grid->ShowMerchList(order[9]);
+  const auto shown = [&] {
+    CArray<CIoViewBase*, CIoViewBase*> cells;
+    grid->GetCurrentChildren(cells);
+    std::vector<int> out;
+    for (int i = 0; i < cells.GetSize(); ++i)
+      out.push_back((int)(std::find(order.begin(), order.end(), cells[i]->GetMerch()) - order.begin()));
+    return out;
+  };
+  const auto run = [](int first) {
+    std::vector<int> out;
+    for (int i = 0; i < 9; ++i) out.push_back(first + i);
+    return out;
+  };
+  ASSERT_EQ(shown(), run(9));
+
+  grid->SetFocus();
+  iotest::DrainPosted();
+  Press(Qt::Key_PageDown);
+  EXPECT_EQ(shown(), run(18));
+  Press(Qt::Key_PageUp);
+  EXPECT_EQ(shown(), run(9));
+
+  // A click on the fifth chart gives it the focus and makes it the active cell; the keys still page the grid.
+  CArray<CIoViewBase*, CIoViewBase*> cells;
+  grid->GetCurrentChildren(cells);
+  ASSERT_EQ(cells.GetSize(), 9);
+  QWidget* cell = cells[4]->GetWidget();
+  QTest::mousePress(cell, Qt::LeftButton, {}, QPoint(40, 40));
+  QTest::mouseMove(cell, QPoint(42, 41));
+  QTest::mouseRelease(cell, Qt::LeftButton, {}, QPoint(42, 41));
+  iotest::DrainPosted();
+  ASSERT_EQ(grid->GetActiveChild(), 4);
+  cells[4]->SetFocus();
+  iotest::DrainPosted();
+  Press(Qt::Key_PageUp);
+  EXPECT_EQ(shown(), run(0));
+  Press(Qt::Key_PageDown);
+  EXPECT_EQ(shown(), run(9));
+  EXPECT_EQ(grid->GetActiveChild(), 4);
+  CIoViewBase::SetIoViewActive(nullptr);
 }
 
 // With the focus in the code box the active view still hears its function and Alt keys: Alt+2 gives the
