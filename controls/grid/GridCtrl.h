@@ -610,6 +610,8 @@ protected:
   void OnKillFocus(CWnd* pNewWnd) override;
   virtual void OnHScroll(UINT nSBCode, UINT nPos);
   virtual void OnVScroll(UINT nSBCode, UINT nPos);
+  // Where a page down from the position lands: a page of pixels moved back to the start of the row it ends in.
+  int PageDownPosition(int nPos, int nPage);
   void OnSysColorChange();
   void OnSetFontMessage(WPARAM wParam, LPARAM lParam);
 

@@ -344,6 +344,25 @@ void CGridCtrl::ScrollBy(int nBar, int nNewPos, int nOldPos, BOOL bRepaintWhole)
   InvalidateRect(&rect);
 }
 
+int CGridCtrl::PageDownPosition(int nPos, int nPage)
+{
+  // The top row is the first one that starts at or below the position. A page of pixels that ends inside a
+  // row would put the row after it on top and that row would never be seen, so the page ends where the row
+  // holding its end starts (on a row boundary this is the page itself); at least one row is passed.
+  const int target = std::min(m_nVScrollMax, nPos + nPage - GetFixedRowHeight());
+  int start = 0, snapped = 0, next = -1;
+  for (int row = m_nFixedRowCount; row < m_nRowCount; ++row) {
+    const int height = RowHeight(row);
+    if (height <= 0) continue;
+    if (start <= target) snapped = start;
+    if (start > nPos && next < 0) next = start;
+    if (start > target && next >= 0) break;
+    start += height;
+  }
+  if (snapped > nPos) return std::min(m_nVScrollMax, snapped);
+  return next >= 0 ? std::min(m_nVScrollMax, next) : target;
+}
+
 void CGridCtrl::OnVScroll(UINT nSBCode, UINT)
 {
   EndEditing();
@@ -375,7 +394,7 @@ void CGridCtrl::OnVScroll(UINT nSBCode, UINT)
       if (pos > 0) ScrollBy(SB_VERT, std::max(0, pos - page), pos, FALSE);
       break;
     case SB_PAGEDOWN:
-      if (pos < m_nVScrollMax) ScrollBy(SB_VERT, std::min(m_nVScrollMax, pos + page - GetFixedRowHeight()), pos, FALSE);
+      if (pos < m_nVScrollMax) ScrollBy(SB_VERT, PageDownPosition(pos, page), pos, FALSE);
       break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "controls/XScrollBar.h"
 #include "platform/gui/ClientDC.h"
@@ -69,6 +70,53 @@ TEST(GridLayout, ScrollMaximaAndPageSteps)
   f.HScroll(SB_ENDSCROLL);
   EXPECT_EQ(std::count(f.owner.calls.begin(), f.owner.calls.end(), std::string_view("vscroll")), 10);
   EXPECT_EQ(std::count(f.owner.calls.begin(), f.owner.calls.end(), std::string_view("hscroll")), 2);
+}
+
+// Page after page down to the end, every row is shown whole on some page (or from its top, when it is taller
+// than the page): a page whose pixels end inside a row starts the next page with that row, never with the one
+// after it. The fixed row's height and the row
+// heights of the report views (two-line cells of 41 pixels under a header of 25) decide where a page ends.
+TEST(GridLayout, PagingDownShowsEveryRowWhole)
+{
+  struct Case
+  {
+    const char* name;
+    int height;          // client height
+    int fixedHeight;
+    std::vector<int> rows;  // heights of the non-fixed rows
+    int firstStep;       // the position after the first page down
+  };
+  const std::vector<int> tall(40, 41), even(50, 20), towers(6, 100);
+  std::vector<int> mixed;
+  for (int i = 0; i < 40; ++i) mixed.push_back(i % 3 == 0 ? 35 : 18);
+  const Case cases[] = {
+      {"rows on the page's edge", 300, 20, even, 260},
+      {"a page ending inside row 13", 550, 25, tall, 492},
+      {"a fixed row taller than the cut", 550, 36, tall, 451},
+      {"rows taller than the page", 90, 20, towers, 100},
+      {"rows of two heights", 300, 22, mixed, 248},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScrolledFixture f;
+    f.Make(200, c.height, (int)c.rows.size() + 1, 3, 1, 1);
+    f.grid.SetRowHeight(0, c.fixedHeight);
+    for (size_t r = 0; r < c.rows.size(); ++r) f.grid.SetRowHeight((int)r + 1, c.rows[r]);
+    f.grid.ResetScrollBars();
+    std::vector<bool> seen(c.rows.size() + 1, false);
+    int pages = 0;
+    for (int last = -1; f.grid.GetScrollPos32(SB_VERT) != last && pages < 100; ++pages) {
+      last = f.grid.GetScrollPos32(SB_VERT);
+      const CCellRange whole = f.grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE);
+      for (int r = whole.GetMinRow(); r <= whole.GetMaxRow(); ++r) seen[(size_t)r] = true;
+      seen[(size_t)f.grid.GetTopleftNonFixedCell(TRUE).row] = true;
+      f.VScroll(SB_PAGEDOWN);
+      if (pages == 0) {
+        EXPECT_EQ(f.grid.GetScrollPos32(SB_VERT), c.firstStep);
+      }
+    }
+    for (size_t r = 1; r < seen.size(); ++r) EXPECT_TRUE(seen[r]) << "row " << r << " never shown whole";
+  }
 }
 
 TEST(GridLayout, LineScrollingSkipsHiddenRows)
