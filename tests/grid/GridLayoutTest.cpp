@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -116,6 +117,39 @@ TEST(GridLayout, PagingDownShowsEveryRowWhole)
       }
     }
     for (size_t r = 1; r < seen.size(); ++r) EXPECT_TRUE(seen[r]) << "row " << r << " never shown whole";
+  }
+}
+
+// A position past the start of the last page is given up only when the list gets shorter or the window
+// taller (then the last page is shown whole); a bottom the user scrolled to stays while nothing shrinks, and a
+// position set from outside is taken at most up to the last page.
+TEST(GridLayout, ShorterListsAndTallerWindowsShowTheLastPageWhole)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(ScrolledFixture&)> change;
+    int pos;
+  };
+  // 50 rows of 20 under a fixed row of 20 in 300 pixels: the last page starts at 1000 - 280 = 720.
+  const Case cases[] = {
+      {"nothing shrinks", [](ScrolledFixture& f) { f.grid.ResetScrollBars(); }, 1019},
+      {"ten rows fewer", [](ScrolledFixture& f) { f.grid.SetRowCount(41); }, 520},
+      {"rows that fit", [](ScrolledFixture& f) { f.grid.SetRowCount(10); }, 0},
+      {"a taller window", [](ScrolledFixture& f) {
+         f.grid.MoveWindow(0, 0, 200, 500);
+         f.grid.ResetScrollBars();
+       }, 520},
+      {"a position from outside", [](ScrolledFixture& f) { f.grid.SetScrollPos32(SB_VERT, 900); }, 720},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScrolledFixture f;
+    f.Make(200, 300, 51, 3, 1, 1);
+    f.VScroll(SB_BOTTOM);
+    ASSERT_EQ(f.grid.GetScrollPos32(SB_VERT), 1019);
+    c.change(f);
+    EXPECT_EQ(f.grid.GetScrollPos32(SB_VERT), c.pos);
   }
 }
 
