@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -1265,6 +1267,45 @@ TEST_F(FrameKeysTest, TypedCharactersStayInTheFocusedEditAndOtherwiseReachACodeB
   closeWizard();
   EXPECT_TRUE(frame->ToggleBand(CMainFrame::KBandMain));
   field.DestroyWindow();
+}
+
+// The page-name box at the right of the main tool bar names the page the frame opens with, before any key
+// or click: a page opened (and activated) by the program itself is shown at the next idle pass of the event
+// loop, as one the user chose is.
+TEST_F(FrameKeysTest, ThePageNameBoxNamesTheStartPageWithoutInput)
+{
+  struct T_App : CTavrinApp
+  {
+    explicit T_App(CWnd* main) { m_pMainWnd = main; }
+    ~T_App() override { m_pMainWnd = nullptr; }
+  } app(frame.get());
+  CTBWnd* bar = frame->GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->GetPageMenuButton(), nullptr);
+  const auto shown = [&] { return bar->GetPageMenuButton()->GetCaption(); };
+  // The event loop as the program runs it: idle passes run when it is about to wait.
+  const auto runLoopUntil = [](const std::function<bool()>& condition) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+      if (condition()) loop.quit();
+    });
+    check.start(20);
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
+  };
+  // Each step comes from the program itself (the start-up opens the workspace's pages from a message of its
+  // own), no key, click or window message following: the last page closed names the program, a page opened
+  // names the page.
+  QTimer::singleShot(0, [&] {
+    Pages().CloseCfmFrames(start->GetCfmName(), false);
+    start = nullptr;
+  });
+  EXPECT_TRUE(runLoopUntil([&] { return shown() == CString(L"qlnx"); })) << ::testing::PrintToString(shown());
+  QTimer::singleShot(0, [&] { start = Pages().OpenCfm(L"报价列表", false, 0); });
+  EXPECT_TRUE(runLoopUntil([&] { return shown() == CString(L"报价列表"); })) << ::testing::PrintToString(shown());
+  ASSERT_NE(start, nullptr);
 }
 
 }  // namespace
