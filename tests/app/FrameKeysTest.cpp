@@ -1,22 +1,24 @@
 // The frame's key router with keys typed into the frame's window the way the desktop delivers them (Qt's own
 // entry for window-system key events): modifiers matched exactly, keys reaching the active view when the focus
 // is in the code box, the charts' Alt+digits before the accelerators, the page-switch keys, the menu bar in
-// keyboard mode, and the keyboard wizard's Esc, shortcut lines and named commands. Over the shipped system
-// pages in a folder of the run.
+// keyboard mode, and the keyboard wizard's Esc, shortcut lines and named commands; capitals typed with Caps Lock,
+// the paging keys of 多股同列 and the page-name box of the main tool bar. Over the shipped system pages in a
+// folder of the run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
 #include <QTest>
-#include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "app/KeyBoardDlg.h"
@@ -1267,6 +1269,45 @@ TEST_F(FrameKeysTest, TypedCharactersStayInTheFocusedEditAndOtherwiseReachACodeB
   closeWizard();
   EXPECT_TRUE(frame->ToggleBand(CMainFrame::KBandMain));
   field.DestroyWindow();
+}
+
+// A code in capitals typed with Caps Lock (the letters come without Shift) reaches the wizard whole on a report
+// and on the charts; Shift and the letter stays 档案 → 自动连线, as the menu shows it.
+TEST_F(FrameKeysTest, CapitalsTypedWithCapsLockReachTheWizardAndShiftAStaysAnAccelerator)
+{
+  CIoViewReport* report = ReportWithRows();
+  ASSERT_NE(report, nullptr);
+  struct Case
+  {
+    const char* name;
+    std::function<CIoViewBase*()> focus;
+  };
+  const Case cases[] = {
+      {"report", [&]() -> CIoViewBase* {
+         frame->MDIActivate(start);
+         report->SetFocus();
+         iotest::DrainPosted();
+         return report;
+       }},
+      {"K-line", [&]() -> CIoViewBase* { return ChartPage<CIoViewKLine>(33351); }},
+      {"time-sharing chart", [&]() -> CIoViewBase* { return ChartPage<CIoViewTrend>(33350); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.focus(), nullptr);
+    const UINT before = frame->GetLastCommand();
+    Press(Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    Press(Qt::Key_H, Qt::NoModifier, QStringLiteral("H"));
+    ASSERT_NE(frame->GetKeyBoardDlg(), nullptr);
+    EXPECT_EQ(frame->GetKeyBoardDlg()->GetInputText(), CString(L"AH"));
+    EXPECT_EQ(frame->GetLastCommand(), before);
+    EXPECT_NE(frame->GetLastCommand(), (UINT)ID_AUTO_LOGIN);
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg() == nullptr; }));
+  }
+  Press(Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+  EXPECT_EQ(frame->GetLastCommand(), (UINT)ID_AUTO_LOGIN);
+  EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
 }
 
 // The page-name box at the right of the main tool bar names the page the frame opens with, before any key
