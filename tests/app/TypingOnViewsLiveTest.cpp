@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QWebEngineView>
 #include <QWidget>
 #include <QWindow>
 
@@ -32,6 +31,7 @@
 #include "tests/app/LiveMainFrame.h"
 #include "tests/app/ShippedPages.h"
 #include "tests/common/PrintCString.h"
+#include "tests/info/WebPageScript.h"
 
 namespace {
 
@@ -101,18 +101,7 @@ protected:
   {
     return dynamic_cast<View*>(frame.GetActiveIoView());
   }
-  // Runs a script in the page and waits for its result.
-  static QVariant Run(CWebBrowser& browser, const QString& script)
-  {
-    QVariant result;
-    bool done = false;
-    browser.GetView()->page()->runJavaScript(script, [&](const QVariant& v) {
-      result = v;
-      done = true;
-    });
-    ProcessUntil([&] { return done; }, 10000);
-    return result;
-  }
+  static QVariant Run(CWebBrowser& browser, const QString& script) { return infotest::RunPageScript(browser, script); }
 
   CLiveLoginSession session{"typing_views_live", 131};
   CMainFrame frame{MakeAppMainFrameEnv()};

@@ -206,6 +206,19 @@ struct CPhaseSortFixture
       }
     }
   }
+  // Day bars and shares for the 45 stocks, and the ranking of block 2000 run while the wait dialog is open.
+  bool RankBlock2000()
+  {
+    for (int i = 0; i < 45; ++i) {
+      SeedBars(i, 0.01f * (float)((i * 7) % 45));
+      SetShares(i, 1e6f);
+    }
+    WhileWaiting([this] {
+      AnswerPrices();
+      return view->GetRunState() != 0;
+    });
+    return view->StartPhaseSort(Param(2000), TRUE, FALSE) != FALSE;
+  }
   // The codes in the order the grid shows them.
   std::vector<std::wstring> Shown()
   {
@@ -899,15 +912,7 @@ TEST(PhaseSortRun, AShortViewScrollsItsRowsWithAVerticalBar)
 {
   CPhaseSortFixture f;
   f.Create(CRect(0, 0, 900, 260));
-  for (int i = 0; i < 45; ++i) {
-    f.SeedBars(i, 0.01f * (float)((i * 7) % 45));
-    f.SetShares(i, 1e6f);
-  }
-  f.WhileWaiting([&] {
-    f.AnswerPrices();
-    return f.view->GetRunState() != 0;
-  });
-  ASSERT_TRUE(f.view->StartPhaseSort(f.Param(2000), TRUE, FALSE));
+  ASSERT_TRUE(f.RankBlock2000());
   f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   iotest::DrainPosted();
   CRect grid, bar, horz;
@@ -944,15 +949,7 @@ TEST(PhaseSortRun, PageDownShowsEveryRankWhole)
 {
   CPhaseSortFixture f;
   f.Create(CRect(0, 0, 900, 560));
-  for (int i = 0; i < 45; ++i) {
-    f.SeedBars(i, 0.01f * (float)((i * 7) % 45));
-    f.SetShares(i, 1e6f);
-  }
-  f.WhileWaiting([&] {
-    f.AnswerPrices();
-    return f.view->GetRunState() != 0;
-  });
-  ASSERT_TRUE(f.view->StartPhaseSort(f.Param(2000), TRUE, FALSE));
+  ASSERT_TRUE(f.RankBlock2000());
   iotest::DrainPosted();
   CGridCtrl& grid = f.view->GetGrid();
   ASSERT_EQ(grid.GetRowCount(), 46);
