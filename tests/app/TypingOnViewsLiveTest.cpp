@@ -163,9 +163,16 @@ TEST_F(TypingOnViewsLiveTest, ACodeTypedOnTheWebPagesOpensTheWizardAndAFieldOfTh
   ASSERT_NE(web, nullptr);
   CWebBrowser& browser = web->GetBrowser();
   ClickIn(browser.GetView());
-  Run(browser, "document.body.insertAdjacentHTML('afterbegin', '<input id=\"field\">'); "
-               "document.getElementById('field').focus(); 1");
-  ASSERT_TRUE(ProcessUntil([&] { return platform::IsFocusInTextEntry(); }, 10000));
+  // The field goes into the page shown now (a page still loading, or loaded again, gets it then) and takes
+  // the page's focus; the engine then tells the input method that text goes there.
+  ASSERT_TRUE(ProcessUntil([&] {
+    return !browser.IsLoading() &&
+           Run(browser, "if (!document.getElementById('field')) "
+                        "document.body.insertAdjacentHTML('afterbegin', '<input id=\"field\">'); "
+                        "document.getElementById('field').focus(); document.activeElement.id")
+                   .toString() == "field" &&
+           ProcessUntil([] { return platform::IsFocusInTextEntry(); }, 2000);
+  }, 30000));
   const UINT before = frame.GetLastCommand();
   Press(Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
   Press(Qt::Key_H, Qt::ShiftModifier, QStringLiteral("H"));
