@@ -82,8 +82,9 @@ BOOL CMainFrame::IsCharRoutable(const MSG* pMsg)
   const UINT ch = (UINT)pMsg->wParam;
   if (ch < 0x20 || ch == 0x7F) return FALSE;
   if (GetKeyboardWizard()) return FALSE;
-  // An active news list keeps the typing in its search edit.
-  if (m_bNewsInputActive) return FALSE;
+  // An active news list keeps what is typed into its search edit; typed on its list, a character is a code as
+  // anywhere else in the frame.
+  if (m_bNewsInputActive && platform::IsFocusInTextEntry()) return FALSE;
   CWnd* target = CWnd::FromHandle(pMsg->hwnd);
   if (!IsDescendantWindow(this, target)) return FALSE;
   // A child dialog inside the frame (the trading window's order form, say) keeps its typing, as a dialog

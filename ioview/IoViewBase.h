@@ -441,6 +441,9 @@ protected:
 private:
   // PageUp/PageDown: steps the merchandise through the global active list view; FALSE when not stepped.
   BOOL StepMerchByKey(UINT nKey, BOOL& bDropped);
+  // Whether PageUp/PageDown step this view's own merchandise: not in a view that pages itself, nor in a view
+  // that lies inside one (the cells of the multi-merchandise view, whose keys page the whole grid).
+  bool StepsMerchByPageKeys();
   void PostToMainFrame(UINT message, WPARAM wParam, LPARAM lParam);
   void SpreadFonts();
 

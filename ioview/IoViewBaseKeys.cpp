@@ -79,6 +79,14 @@ BOOL CIoViewBase::StepMerchByKey(UINT nKey, BOOL& bDropped)
   return TRUE;
 }
 
+bool CIoViewBase::StepsMerchByPageKeys()
+{
+  if (IsOwnPageKeys()) return false;
+  for (CWnd* parent = GetParent(); parent; parent = parent->GetParent())
+    if (auto* view = dynamic_cast<CIoViewBase*>(parent); view && view->IsOwnPageKeys()) return false;
+  return true;
+}
+
 BOOL CIoViewBase::PreTranslateMessage(MSG* pMsg)
 {
   if (pMsg->message == WM_RBUTTONDOWN && IsEnableRightMenu(pMsg))
@@ -105,7 +113,7 @@ BOOL CIoViewBase::PreTranslateMessage(MSG* pMsg)
       case VK_PRIOR:
       case VK_NEXT:
         // Ctrl+PgUp and Ctrl+PgDn are the frame's 前一页 and 下一页: only the bare keys step the merchandise.
-        if (!IsOwnPageKeys() && !ctrl)
+        if (!ctrl && StepsMerchByPageKeys())
         {
           BOOL dropped = FALSE;
           if (StepMerchByKey(key, dropped)) return TRUE;
@@ -176,7 +184,7 @@ BOOL CIoViewBase::PreTranslateMessage(MSG* pMsg)
   }
   else if ((pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP) && !IsOwnPageKeys())
   {
-    if ((key == VK_PRIOR || key == VK_NEXT) && m_pViewData && !IsKeyDown(VK_CONTROL))
+    if ((key == VK_PRIOR || key == VK_NEXT) && m_pViewData && !IsKeyDown(VK_CONTROL) && StepsMerchByPageKeys())
       m_pViewData->OnViewMerchChangeEnd(this, m_pMerchXml);
     else if (key == VK_BACK && s_bBackspace)
     {

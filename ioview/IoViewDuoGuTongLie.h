@@ -68,6 +68,8 @@ public:
   void OnIoViewActive() override;
   void OnIoViewDeactive() override;
   CMerch* GetMerch() override;
+  // PageUp and PageDown page the nine cells (also while a cell has the focus), not one merchandise.
+  bool IsOwnPageKeys() override { return true; }
   BOOL IsMultiIoView() override { return TRUE; }
   CIoViewBase* GetActiveSubIoView() override;
   void LocateMerch(CMerch* pMerch) override;

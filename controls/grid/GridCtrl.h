@@ -25,6 +25,7 @@
 //
 // Runs on the UI thread.
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <set>
@@ -339,7 +340,11 @@ public:
   void ResetScrollBars();
   void EnableScrollBars(int nBar, BOOL bEnable = TRUE);
   int GetScrollPos32(int nBar, BOOL bGetTrackPos = FALSE) const;
+  // A vertical position is taken at most up to the top of the last page (LastPageTop): a position kept from a
+  // longer list would show its last rows or none of them.
   BOOL SetScrollPos32(int nBar, int nPos, BOOL bRedraw = TRUE);
+  // The vertical position at which the last row ends at the bottom of the client area (0 when every row fits).
+  int LastPageTop() const;
   BOOL IsVisibleHScroll() const { return (m_nBarState & 1) != 0; }
   BOOL IsVisibleVScroll() const { return (m_nBarState & 2) != 0; }
   int GetHScrollMax() const { return m_nHScrollMax; }
@@ -610,6 +615,8 @@ protected:
   void OnKillFocus(CWnd* pNewWnd) override;
   virtual void OnHScroll(UINT nSBCode, UINT nPos);
   virtual void OnVScroll(UINT nSBCode, UINT nPos);
+  // Where a page down from the position lands: a page of pixels moved back to the start of the row it ends in.
+  int PageDownPosition(int nPos, int nPage);
   void OnSysColorChange();
   void OnSetFontMessage(WPARAM wParam, LPARAM lParam);
 
@@ -637,6 +644,8 @@ protected:
   BOOL AdjustMergedWidths(CDC* pDC, UINT nAutoSizeStyle);
   void RowsOfStyle(UINT nAutoSizeStyle, int* pFirst, int* pLast) const;
   void ScrollBy(int nBar, int nNewPos, int nOldPos, BOOL bRepaintWhole);
+  // Sets a bar's position as it is (SetScrollPos32 bounds the vertical one).
+  BOOL PlaceScrollPos(int nBar, int nPos, BOOL bRedraw);
   CGridCellBase* GetVirtualCell(int nRow, int nCol) const;
   void SortStoredRows(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data, int low, int high);
 
@@ -702,6 +711,8 @@ protected:
   std::vector<UINT> m_arColWidths;
   int m_nVScrollMax = 0;
   int m_nHScrollMax = 0;
+  int m_nLastPageTop = INT_MAX;  // LastPageTop at the last ResetScrollBars
+
   CRuntimeClass* m_pRtcDefault;
   mutable CGridDefaultCell m_cellDefault;
   mutable CGridDefaultCell m_cellFixedColDef;

@@ -1,6 +1,7 @@
 // The grid window: where cells lie (origins, rectangles, hit tests, visible ranges) and scrolling through
 // the attached CXScrollBar controls. Rectangles include their last pixel.
 #include <algorithm>
+#include <climits>
 
 #include "controls/XScrollBar.h"
 #include "controls/grid/GridCtrl.h"
@@ -237,11 +238,26 @@ int CGridCtrl::GetScrollPos32(int nBar, BOOL) const
 
 BOOL CGridCtrl::SetScrollPos32(int nBar, int nPos, BOOL bRedraw)
 {
+  if (nBar == SB_VERT) nPos = std::clamp(nPos, 0, LastPageTop());
+  return PlaceScrollPos(nBar, nPos, bRedraw);
+}
+
+BOOL CGridCtrl::PlaceScrollPos(int nBar, int nPos, BOOL bRedraw)
+{
   m_idTopLeftCache.row = -1;
   CXScrollBar* bar = nBar == SB_HORZ ? m_pHorzScrollBar : nBar == SB_VERT ? m_pVertScrollBar : nullptr;
   if (!bar) return FALSE;
   bar->SetScrollPos(nPos, bRedraw);
   return TRUE;
+}
+
+int CGridCtrl::LastPageTop() const
+{
+  if (!GetSafeHwnd()) return INT_MAX;
+  CRect client;
+  GetClientRect(&client);
+  const int fixed = GetFixedRowHeight();
+  return std::max(0, (GetVirtualHeight() - fixed) - ((int)client.Height() - fixed));
 }
 
 void CGridCtrl::EnableScrollBars(int nBar, BOOL bEnable)
@@ -323,13 +339,20 @@ void CGridCtrl::ResetScrollBars()
   if (m_pVertScrollBar) {
     m_pVertScrollBar->SetScrollRange(0, m_nVScrollMax, TRUE);
     if (m_pVertScrollBar->GetScrollPos() > m_nVScrollMax) m_pVertScrollBar->SetScrollPos(m_nVScrollMax, TRUE);
+    // The list became shorter, or the window taller: a position past the new last page would leave the rows
+    // above it unseen (the last row alone, or an empty page), so the last page is shown whole. A position
+    // the user scrolled past it (to the bottom) stays while the list does not shrink.
+    const int lastPage = LastPageTop();
+    if (lastPage < m_nLastPageTop && m_pVertScrollBar->GetScrollPos() > lastPage) PlaceScrollPos(SB_VERT, lastPage, TRUE);
+    m_nLastPageTop = lastPage;
   }
 }
 
 // Moves a bar to nNewPos and repaints the scrolled part (the whole window for the jumps to an end).
 void CGridCtrl::ScrollBy(int nBar, int nNewPos, int nOldPos, BOOL bRepaintWhole)
 {
-  SetScrollPos32(nBar, nNewPos);
+  // The scroll messages move within the bar's whole range (the bottom is the last row at the top).
+  PlaceScrollPos(nBar, nNewPos, TRUE);
   if (nNewPos == nOldPos) return;
   if (bRepaintWhole) {
     Invalidate();
@@ -342,6 +365,25 @@ void CGridCtrl::ScrollBy(int nBar, int nNewPos, int nOldPos, BOOL bRepaintWhole)
   else
     rect.left = GetFixedColumnWidth();
   InvalidateRect(&rect);
+}
+
+int CGridCtrl::PageDownPosition(int nPos, int nPage)
+{
+  // The top row is the first one that starts at or below the position. A page of pixels that ends inside a
+  // row would put the row after it on top and that row would never be seen, so the page ends where the row
+  // holding its end starts (on a row boundary this is the page itself); at least one row is passed.
+  const int target = std::min(m_nVScrollMax, nPos + nPage - GetFixedRowHeight());
+  int start = 0, snapped = 0, next = -1;
+  for (int row = m_nFixedRowCount; row < m_nRowCount; ++row) {
+    const int height = RowHeight(row);
+    if (height <= 0) continue;
+    if (start <= target) snapped = start;
+    if (start > nPos && next < 0) next = start;
+    if (start > target && next >= 0) break;
+    start += height;
+  }
+  if (snapped > nPos) return std::min(m_nVScrollMax, snapped);
+  return next >= 0 ? std::min(m_nVScrollMax, next) : target;
 }
 
 void CGridCtrl::OnVScroll(UINT nSBCode, UINT)
@@ -375,7 +417,7 @@ void CGridCtrl::OnVScroll(UINT nSBCode, UINT)
       if (pos > 0) ScrollBy(SB_VERT, std::max(0, pos - page), pos, FALSE);
       break;
     case SB_PAGEDOWN:
-      if (pos < m_nVScrollMax) ScrollBy(SB_VERT, std::min(m_nVScrollMax, pos + page - GetFixedRowHeight()), pos, FALSE);
+      if (pos < m_nVScrollMax) ScrollBy(SB_VERT, PageDownPosition(pos, page), pos, FALSE);
       break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {

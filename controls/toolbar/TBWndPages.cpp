@@ -260,8 +260,10 @@ BOOL CTBWnd::DoButtonCommand(T_TBWndNotify* pNotify)
     case 283: PostCommand(34006); break;
     case 284: PostCommand(34007); break;
     case 285:
+      // Sent, not posted: the idle update of the buttons copies the container's state into the switch, and
+      // one that ran before a posted command would undo the click.
       m_bBold = !m_bBold;
-      PostCommand(34016);
+      CallCommand(34016);
       break;
     case 286: PostCommand(kTradeWindowCommand); break;
     default: break;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "controls/KeyRoutingHook.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/info/InfoViewXml.h"
@@ -13,20 +12,9 @@
 
 IMPLEMENT_DYNCREATE(CIoViewNews, CIoViewBase)
 
-namespace {
-
-// The key-routing switch back on when this view turned it off.
-void RestoreKeyRouting()
-{
-  if (IKeyRoutingSwitch* keys = GetKeyRoutingSwitch())
-    if (!keys->IsKeyRoutingOn()) keys->SetKeyRoutingOn(TRUE);
-}
-
-}  // namespace
-
 CIoViewNews::CIoViewNews() = default;
 
-CIoViewNews::~CIoViewNews() { RestoreKeyRouting(); }
+CIoViewNews::~CIoViewNews() = default;
 
 CString CIoViewNews::BuildPageUrl() const
 {
@@ -83,15 +71,6 @@ void CIoViewNews::ForceRequestViewData()
   GetBrowser().ShowWindow(SW_SHOW);
   GetBrowser().Invalidate();
 }
-
-void CIoViewNews::OnIoViewActive()
-{
-  // The page takes the keys while the view is active.
-  if (IKeyRoutingSwitch* keys = GetKeyRoutingSwitch()) keys->SetKeyRoutingOn(FALSE);
-  CIoViewWebPage::OnIoViewActive();
-}
-
-void CIoViewNews::OnIoViewDeactive() { RestoreKeyRouting(); }
 
 BOOL CIoViewNews::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {

@@ -4,9 +4,10 @@
 // view's client height; without a login address the setting "futures_news_url" of "./config/info_address.ini"
 // (section "info_address"), and without that a line saying that no address is configured. It navigates when it
 // is made, when its height changes by more than 20 pixels and on code 3 of message 1339. Left and right arrows go
-// back and forward, F7 zooms the view in its page; while the view is active the main frame leaves the keys to
-// the page (the key-routing switch is off). The page element keeps the part of the location below the base
-// address ("LocationUrl"), taken back only as a relative path.
+// back and forward, F7 zooms the view in its page. A field of the page that has the focus keeps what is typed into
+// it (the frame's key router sees it as text entry); a character the page does not take comes back from the
+// engine and goes to the code box, as anywhere in the frame. The page element keeps the part of the location
+// below the base address ("LocationUrl"), taken back only as a relative path.
 //
 // UI thread.
 
@@ -37,8 +38,8 @@ public:
   CString ToXml() override;
   CString GetDefaultXML() override;
   void ForceRequestViewData() override;
-  void OnIoViewActive() override;
-  void OnIoViewDeactive() override;
+  // Nothing, not even the base behaviour.
+  void OnIoViewDeactive() override {}
   void OnSize(UINT nType, int cx, int cy) override;
   BOOL OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;

@@ -168,12 +168,16 @@ namespace {
 
 bool TakesTypedText(const QWidget* widget)
 {
-  if (!widget) return false;
-  if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)) return true;
+  if (!widget || !widget->isEnabled()) return false;
+  // A read-only field shows text and takes none: what is typed on it is a code for the frame.
+  if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
+  if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) return !spin->isReadOnly();
   if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly();
   if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
-  const auto* combo = qobject_cast<const QComboBox*>(widget);
-  return combo && combo->isEditable();
+  if (const auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->isEditable();
+  // Any other control says so through the input method: a web page's view while one of its input fields (a
+  // password field too) has the focus, and not while the page itself has it.
+  return widget->testAttribute(Qt::WA_InputMethodEnabled) || widget->inputMethodQuery(Qt::ImEnabled).toBool();
 }
 
 }  // namespace

@@ -441,6 +441,9 @@ void CMDIFrameWnd::OnPageActivated(QWidget* subWindow)
     if (IsWindow(activated)) page->SendMessage(WM_MDIACTIVATE, (WPARAM)deactivated, (LPARAM)activated);
   }
   if (m_hWnd) OnUpdateFrameMenu();
+  // What the bars show follows the active page (its name, its commands' states): the next idle pass updates
+  // them, also for a page the program activated itself, with no key or click to start that pass.
+  platform::detail::MarkIdleInput();
 }
 
 BOOL CMDIFrameWnd::SubclassMDIClient(CWnd* pClient)

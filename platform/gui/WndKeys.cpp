@@ -254,7 +254,13 @@ bool InNoFocusWindow(const QWidget* widget)
 
 }  // namespace
 
-QWidget* KeyRedirectTarget(QObject* receiver, const QEvent* e)
+// The application's notify hands these two every event of every object in the process, the web engine's
+// among them, whose classes are built without run-time type information: the undefined-behaviour check of
+// member calls cannot read their type and would report every call on them. Nothing here depends on their type
+// beyond what QObject itself says (isWidgetType).
+#define QLNX_ANY_QOBJECT __attribute__((no_sanitize("vptr")))
+
+QLNX_ANY_QOBJECT QWidget* KeyRedirectTarget(QObject* receiver, const QEvent* e)
 {
   switch (e->type()) {
     case QEvent::KeyPress:
@@ -278,7 +284,7 @@ QWidget* KeyRedirectTarget(QObject* receiver, const QEvent* e)
 
 // Input events of the application: the key pipeline runs here, once per key event, before Qt hands the
 // event to the focus widget (and on to its parents).
-InputScope::InputScope(QObject* receiver, QEvent* e) : m_event(e)
+QLNX_ANY_QOBJECT InputScope::InputScope(QObject* receiver, QEvent* e) : m_event(e)
 {
   const QEvent::Type type = e->type();
   if (type == QEvent::ShortcutOverride) {
@@ -335,6 +341,8 @@ InputScope::InputScope(QObject* receiver, QEvent* e) : m_event(e)
     m_eaten = true;
   }
 }
+
+#undef QLNX_ANY_QOBJECT
 
 InputScope::~InputScope()
 {

@@ -1,20 +1,24 @@
 // The frame's key router with keys typed into the frame's window the way the desktop delivers them (Qt's own
 // entry for window-system key events): modifiers matched exactly, keys reaching the active view when the focus
 // is in the code box, the charts' Alt+digits before the accelerators, the page-switch keys, the menu bar in
-// keyboard mode, and the keyboard wizard's Esc, shortcut lines and named commands. Over the shipped system
-// pages in a folder of the run.
+// keyboard mode, and the keyboard wizard's Esc, shortcut lines and named commands; capitals typed with Caps Lock,
+// the paging keys of 多股同列 and the page-name box of the main tool bar. Over the shipped system pages in a
+// folder of the run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "app/KeyBoardDlg.h"
@@ -40,10 +44,12 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/IoViewTick.h"
 #include "ioview/IoViewTrend.h"
+#include "ioview/IoViewDuoGuTongLie.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
 #include "ioview/report/IoViewReport.h"
 #include "model/BlockDesc.h"
+#include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MerchKLineNode.h"
 #include "platform/gui/ComboBox.h"
@@ -94,7 +100,7 @@ protected:
   static void SetUpTestSuite() { EnsureGuiApplication(); }
   void SetUp() override
   {
-    frametest::CopyShippedPages({"报价列表", "K线分析", "分时走势"});
+    frametest::CopyShippedPages({"报价列表", "K线分析", "分时走势", "多股同列"});
     store.Init(nullptr);
     platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
     hub.hub.Init();
@@ -424,6 +430,91 @@ TEST_F(FrameKeysTest, PageKeysOnTheChartPagesWalkTheReportsRows)
   EXPECT_EQ(kline->GetMerch(), third);
   Press(Qt::Key_PageUp);
   EXPECT_EQ(kline->GetMerch(), second);
+}
+
+// 多股同列: PageDown shows the nine merchandise after the last chart of the report's order and PageUp the nine
+// before the first, with the focus on the grid and on one of its charts (clicked), never stepping one chart.
+TEST_F(FrameKeysTest, PageKeysOnTheMultiChartPagePageItsNineCharts)
+{
+  CMarket* market = nullptr;
+  ASSERT_TRUE(hub.hub.m_MerchManager.FindMarket(0, market) && market);
+  std::vector<CMerch*> order;
+  for (int i = 0; i < 30; ++i) {
+    const CString code = CString::Formatted(L"6000%02d", i);
+    CMerch* merch = hub.Merch(0, code);
+    if (!merch) {
+      CMerchInfo info;
+      info.m_iMarketId = 0;
+      info.m_StrCode = code;
+      merch = market->AddMerch(info);
+    }
+    order.push_back(merch);
+  }
+  // The report on the start page lists them in that order: its order is the one the grid pages through.
+  CIoViewReport* report = nullptr;
+  platform::ForEachChildWindow(start->GetSafeHwnd(), [&](HWND h) {
+    report = dynamic_cast<CIoViewReport*>(CWnd::FromHandle(h));
+    return report == nullptr;
+  });
+  ASSERT_NE(report, nullptr);
+  T_BlockDesc block;
+  block.m_eType = EBTMarket;
+  block.m_iId = 0;
+  for (CMerch* merch : order) block.m_aMerchs.Add(merch);
+  ASSERT_TRUE(report->SetBlock(block));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return report->GetRowMerchs().GetSize() >= 30; }));
+  CIoViewBase::SetIoViewActive(report);
+
+  CMPIChildFrame* page = Pages().OpenCfm(L"多股同列", false, 0);
+  ASSERT_NE(page, nullptr);
+  CIoViewDuoGuTongLie* grid = nullptr;
+  platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND h) {
+    grid = dynamic_cast<CIoViewDuoGuTongLie*>(CWnd::FromHandle(h));
+    return grid == nullptr;
+  });
+  ASSERT_NE(grid, nullptr);
+  CIoViewBase::SetIoViewActive(report);
+  grid->ShowMerchList(order[9]);
+  const auto shown = [&] {
+    CArray<CIoViewBase*, CIoViewBase*> cells;
+    grid->GetCurrentChildren(cells);
+    std::vector<int> out;
+    for (int i = 0; i < cells.GetSize(); ++i)
+      out.push_back((int)(std::find(order.begin(), order.end(), cells[i]->GetMerch()) - order.begin()));
+    return out;
+  };
+  const auto run = [](int first) {
+    std::vector<int> out;
+    for (int i = 0; i < 9; ++i) out.push_back(first + i);
+    return out;
+  };
+  ASSERT_EQ(shown(), run(9));
+
+  grid->SetFocus();
+  iotest::DrainPosted();
+  Press(Qt::Key_PageDown);
+  EXPECT_EQ(shown(), run(18));
+  Press(Qt::Key_PageUp);
+  EXPECT_EQ(shown(), run(9));
+
+  // A click on the fifth chart gives it the focus and makes it the active cell; the keys still page the grid.
+  CArray<CIoViewBase*, CIoViewBase*> cells;
+  grid->GetCurrentChildren(cells);
+  ASSERT_EQ(cells.GetSize(), 9);
+  QWidget* cell = cells[4]->GetWidget();
+  QTest::mousePress(cell, Qt::LeftButton, {}, QPoint(40, 40));
+  QTest::mouseMove(cell, QPoint(42, 41));
+  QTest::mouseRelease(cell, Qt::LeftButton, {}, QPoint(42, 41));
+  iotest::DrainPosted();
+  ASSERT_EQ(grid->GetActiveChild(), 4);
+  cells[4]->SetFocus();
+  iotest::DrainPosted();
+  Press(Qt::Key_PageUp);
+  EXPECT_EQ(shown(), run(0));
+  Press(Qt::Key_PageDown);
+  EXPECT_EQ(shown(), run(9));
+  EXPECT_EQ(grid->GetActiveChild(), 4);
+  CIoViewBase::SetIoViewActive(nullptr);
 }
 
 // With the focus in the code box the active view still hears its function and Alt keys: Alt+2 gives the
@@ -1178,6 +1269,84 @@ TEST_F(FrameKeysTest, TypedCharactersStayInTheFocusedEditAndOtherwiseReachACodeB
   closeWizard();
   EXPECT_TRUE(frame->ToggleBand(CMainFrame::KBandMain));
   field.DestroyWindow();
+}
+
+// A code in capitals typed with Caps Lock (the letters come without Shift) reaches the wizard whole on a report
+// and on the charts; Shift and the letter stays 档案 → 自动连线, as the menu shows it.
+TEST_F(FrameKeysTest, CapitalsTypedWithCapsLockReachTheWizardAndShiftAStaysAnAccelerator)
+{
+  CIoViewReport* report = ReportWithRows();
+  ASSERT_NE(report, nullptr);
+  struct Case
+  {
+    const char* name;
+    std::function<CIoViewBase*()> focus;
+  };
+  const Case cases[] = {
+      {"report", [&]() -> CIoViewBase* {
+         frame->MDIActivate(start);
+         report->SetFocus();
+         iotest::DrainPosted();
+         return report;
+       }},
+      {"K-line", [&]() -> CIoViewBase* { return ChartPage<CIoViewKLine>(33351); }},
+      {"time-sharing chart", [&]() -> CIoViewBase* { return ChartPage<CIoViewTrend>(33350); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.focus(), nullptr);
+    const UINT before = frame->GetLastCommand();
+    Press(Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
+    Press(Qt::Key_H, Qt::NoModifier, QStringLiteral("H"));
+    ASSERT_NE(frame->GetKeyBoardDlg(), nullptr);
+    EXPECT_EQ(frame->GetKeyBoardDlg()->GetInputText(), CString(L"AH"));
+    EXPECT_EQ(frame->GetLastCommand(), before);
+    EXPECT_NE(frame->GetLastCommand(), (UINT)ID_AUTO_LOGIN);
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg() == nullptr; }));
+  }
+  Press(Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+  EXPECT_EQ(frame->GetLastCommand(), (UINT)ID_AUTO_LOGIN);
+  EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+}
+
+// The page-name box at the right of the main tool bar names the page the frame opens with, before any key
+// or click: a page opened (and activated) by the program itself is shown at the next idle pass of the event
+// loop, as one the user chose is.
+TEST_F(FrameKeysTest, ThePageNameBoxNamesTheStartPageWithoutInput)
+{
+  struct T_App : CTavrinApp
+  {
+    explicit T_App(CWnd* main) { m_pMainWnd = main; }
+    ~T_App() override { m_pMainWnd = nullptr; }
+  } app(frame.get());
+  CTBWnd* bar = frame->GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->GetPageMenuButton(), nullptr);
+  const auto shown = [&] { return bar->GetPageMenuButton()->GetCaption(); };
+  // The event loop as the program runs it: idle passes run when it is about to wait.
+  const auto runLoopUntil = [](const std::function<bool()>& condition) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+      if (condition()) loop.quit();
+    });
+    check.start(20);
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
+  };
+  // Each step comes from the program itself (the start-up opens the workspace's pages from a message of its
+  // own), no key, click or window message following: the last page closed names the program, a page opened
+  // names the page.
+  QTimer::singleShot(0, [&] {
+    Pages().CloseCfmFrames(start->GetCfmName(), false);
+    start = nullptr;
+  });
+  EXPECT_TRUE(runLoopUntil([&] { return shown() == CString(L"qlnx"); })) << ::testing::PrintToString(shown());
+  QTimer::singleShot(0, [&] { start = Pages().OpenCfm(L"报价列表", false, 0); });
+  EXPECT_TRUE(runLoopUntil([&] { return shown() == CString(L"报价列表"); })) << ::testing::PrintToString(shown());
+  ASSERT_NE(start, nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "controls/toolbar/CustomToolScheme.h"
 #include "controls/toolbar/TBCustomToolsBar.h"
 #include "controls/toolbar/TBWnd.h"
+#include "controls/toolbar/TBWndButton.h"
 #include "hub/ViewData.h"
 #include "libs/linkhub/ServerState.h"
 #include "ioview/IoViewBase.h"
@@ -33,6 +35,7 @@
 #include "tests/app/FrameHubFixture.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
+#include "tests/common/TestImages.h"
 #include "tests/ioview/FrameTestSupport.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 #include "ui/DlgConnectInfo.h"
@@ -219,6 +222,66 @@ TEST_F(MainFrameViewActionsTest, TheCustomBarsBoldSwitchTakesTheBarThatWasPresse
   // Every bar in step with the container: nothing changes.
   Command(34017);
   EXPECT_FALSE(container->GetBoldFont());
+  EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
+}
+
+// How much ink a picture holds against its background colour (its top-left pixel): bold text lays down more
+// of it than the same text drawn normal.
+long Ink(const QImage& image)
+{
+  const int background = qGray(image.pixel(0, 0));
+  long ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ink += std::abs(qGray(image.pixel(x, y)) - background);
+  return ink;
+}
+
+TEST_F(MainFrameViewActionsTest, TheMainBarsBoldButtonDrawsTheActiveReportAndChartBoldAndBack)
+{
+  frame->GetWidget()->activateWindow();
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
+  CTBWnd* bar = frame->GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  CTBWndButton* button = bar->FindFeatureButton(285);
+  ASSERT_NE(button, nullptr);
+  const CPoint centre = button->GetRect().CenterPoint();
+  struct Case
+  {
+    int cmd;
+    const char* name;
+  };
+  for (const Case& c : {Case{33357, "report"}, Case{33351, "kline"}}) {
+    SCOPED_TRACE(c.name);
+    CIoViewBase* view = PageWith(c.cmd);
+    ASSERT_NE(view, nullptr);
+    CMerch* merch = nullptr;
+    ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"600000", 0, merch) && merch);
+    hub->OnViewMerchChanged(view, merch);
+    iotest::DrainPosted();
+    CIoViewManager* container = view->GetIoViewManager();
+    ASSERT_NE(container, nullptr);
+    // The header row of the report, the title line of the chart: text in the view's fonts.
+    const auto strip = [&] {
+      QApplication::processEvents();
+      return view->GetWidget()->grab().toImage().copy(0, 0, 500, 18);
+    };
+    long ink[2] = {0, 0};  // normal, bold
+    for (const BOOL bold : {TRUE, FALSE}) {
+      QTest::mouseClick(bar->GetWidget(), Qt::LeftButton, {}, QPoint(centre.x, centre.y));
+      // The idle pass of the buttons that the event loop may run before anything posted by the click.
+      bar->OnUpdateCmdUI(frame.get(), FALSE);
+      iotest::DrainPosted();
+      EXPECT_EQ(container->GetBoldFont(), bold);
+      EXPECT_EQ(view->GetIoViewFont(0)->lfWeight, bold ? 700 : 400);
+      bar->OnUpdateCmdUI(frame.get(), FALSE);
+      EXPECT_EQ(button->GetCheck(), bold);
+      const QImage shown = strip();
+      const std::string file = std::string("bold_button_") + c.name + (bold ? "_bold.png" : "_normal.png");
+      shown.save(TestImagePath(file.c_str()));
+      ink[bold ? 1 : 0] = Ink(shown);
+    }
+    EXPECT_GT(ink[1], ink[0] * 6 / 5);
+  }
   EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
 }
 

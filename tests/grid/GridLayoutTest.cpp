@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "controls/XScrollBar.h"
 #include "platform/gui/ClientDC.h"
@@ -69,6 +71,86 @@ TEST(GridLayout, ScrollMaximaAndPageSteps)
   f.HScroll(SB_ENDSCROLL);
   EXPECT_EQ(std::count(f.owner.calls.begin(), f.owner.calls.end(), std::string_view("vscroll")), 10);
   EXPECT_EQ(std::count(f.owner.calls.begin(), f.owner.calls.end(), std::string_view("hscroll")), 2);
+}
+
+// Page after page down to the end, every row is shown whole on some page (or from its top, when it is taller
+// than the page): a page whose pixels end inside a row starts the next page with that row, never with the one
+// after it. The fixed row's height and the row
+// heights of the report views (two-line cells of 41 pixels under a header of 25) decide where a page ends.
+TEST(GridLayout, PagingDownShowsEveryRowWhole)
+{
+  struct Case
+  {
+    const char* name;
+    int height;          // client height
+    int fixedHeight;
+    std::vector<int> rows;  // heights of the non-fixed rows
+    int firstStep;       // the position after the first page down
+  };
+  const std::vector<int> tall(40, 41), even(50, 20), towers(6, 100);
+  std::vector<int> mixed;
+  for (int i = 0; i < 40; ++i) mixed.push_back(i % 3 == 0 ? 35 : 18);
+  const Case cases[] = {
+      {"rows on the page's edge", 300, 20, even, 260},
+      {"a page ending inside row 13", 550, 25, tall, 492},
+      {"a fixed row taller than the cut", 550, 36, tall, 451},
+      {"rows taller than the page", 90, 20, towers, 100},
+      {"rows of two heights", 300, 22, mixed, 248},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScrolledFixture f;
+    f.Make(200, c.height, (int)c.rows.size() + 1, 3, 1, 1);
+    f.grid.SetRowHeight(0, c.fixedHeight);
+    for (size_t r = 0; r < c.rows.size(); ++r) f.grid.SetRowHeight((int)r + 1, c.rows[r]);
+    f.grid.ResetScrollBars();
+    std::vector<bool> seen(c.rows.size() + 1, false);
+    int pages = 0;
+    for (int last = -1; f.grid.GetScrollPos32(SB_VERT) != last && pages < 100; ++pages) {
+      last = f.grid.GetScrollPos32(SB_VERT);
+      const CCellRange whole = f.grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE);
+      for (int r = whole.GetMinRow(); r <= whole.GetMaxRow(); ++r) seen[(size_t)r] = true;
+      seen[(size_t)f.grid.GetTopleftNonFixedCell(TRUE).row] = true;
+      f.VScroll(SB_PAGEDOWN);
+      if (pages == 0) {
+        EXPECT_EQ(f.grid.GetScrollPos32(SB_VERT), c.firstStep);
+      }
+    }
+    for (size_t r = 1; r < seen.size(); ++r) EXPECT_TRUE(seen[r]) << "row " << r << " never shown whole";
+  }
+}
+
+// A position past the start of the last page is given up only when the list gets shorter or the window
+// taller (then the last page is shown whole); a bottom the user scrolled to stays while nothing shrinks, and a
+// position set from outside is taken at most up to the last page.
+TEST(GridLayout, ShorterListsAndTallerWindowsShowTheLastPageWhole)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(ScrolledFixture&)> change;
+    int pos;
+  };
+  // 50 rows of 20 under a fixed row of 20 in 300 pixels: the last page starts at 1000 - 280 = 720.
+  const Case cases[] = {
+      {"nothing shrinks", [](ScrolledFixture& f) { f.grid.ResetScrollBars(); }, 1019},
+      {"ten rows fewer", [](ScrolledFixture& f) { f.grid.SetRowCount(41); }, 520},
+      {"rows that fit", [](ScrolledFixture& f) { f.grid.SetRowCount(10); }, 0},
+      {"a taller window", [](ScrolledFixture& f) {
+         f.grid.MoveWindow(0, 0, 200, 500);
+         f.grid.ResetScrollBars();
+       }, 520},
+      {"a position from outside", [](ScrolledFixture& f) { f.grid.SetScrollPos32(SB_VERT, 900); }, 720},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScrolledFixture f;
+    f.Make(200, 300, 51, 3, 1, 1);
+    f.VScroll(SB_BOTTOM);
+    ASSERT_EQ(f.grid.GetScrollPos32(SB_VERT), 1019);
+    c.change(f);
+    EXPECT_EQ(f.grid.GetScrollPos32(SB_VERT), c.pos);
+  }
 }
 
 TEST(GridLayout, LineScrollingSkipsHiddenRows)

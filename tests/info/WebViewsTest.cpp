@@ -35,6 +35,7 @@
 #include "tests/common/TestImages.h"
 #include "tests/common/TestPaths.h"
 #include "tests/info/InfoTestSupport.h"
+#include "tests/info/WebPageScript.h"
 #include "tests/info/WebSim.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tools/marketsim/MarketCatalog.h"
@@ -113,17 +114,7 @@ protected:
     return image;
   }
   // Runs a script in the page and waits for its result.
-  static QVariant Run(CWebBrowser& b, const QString& script)
-  {
-    QVariant result;
-    bool done = false;
-    b.GetView()->page()->runJavaScript(script, [&](const QVariant& v) {
-      result = v;
-      done = true;
-    });
-    hubtest::ProcessUntil([&] { return done; }, 10000);
-    return result;
-  }
+  static QVariant Run(CWebBrowser& b, const QString& script) { return infotest::RunPageScript(b, script); }
 
   // Clicks the middle of the first element the selector finds, as the mouse does.
   static void ClickOn(CWebBrowser& b, const char* selector)

@@ -10,6 +10,7 @@
 #include <tinyxml.h>
 
 #include <QImage>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -204,6 +205,19 @@ struct CPhaseSortFixture
         view->OnVDataRealtimePriceUpdate(m);
       }
     }
+  }
+  // Day bars and shares for the 45 stocks, and the ranking of block 2000 run while the wait dialog is open.
+  bool RankBlock2000()
+  {
+    for (int i = 0; i < 45; ++i) {
+      SeedBars(i, 0.01f * (float)((i * 7) % 45));
+      SetShares(i, 1e6f);
+    }
+    WhileWaiting([this] {
+      AnswerPrices();
+      return view->GetRunState() != 0;
+    });
+    return view->StartPhaseSort(Param(2000), TRUE, FALSE) != FALSE;
   }
   // The codes in the order the grid shows them.
   std::vector<std::wstring> Shown()
@@ -898,15 +912,7 @@ TEST(PhaseSortRun, AShortViewScrollsItsRowsWithAVerticalBar)
 {
   CPhaseSortFixture f;
   f.Create(CRect(0, 0, 900, 260));
-  for (int i = 0; i < 45; ++i) {
-    f.SeedBars(i, 0.01f * (float)((i * 7) % 45));
-    f.SetShares(i, 1e6f);
-  }
-  f.WhileWaiting([&] {
-    f.AnswerPrices();
-    return f.view->GetRunState() != 0;
-  });
-  ASSERT_TRUE(f.view->StartPhaseSort(f.Param(2000), TRUE, FALSE));
+  ASSERT_TRUE(f.RankBlock2000());
   f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   iotest::DrainPosted();
   CRect grid, bar, horz;
@@ -935,6 +941,37 @@ TEST(PhaseSortRun, AShortViewScrollsItsRowsWithAVerticalBar)
   EXPECT_GT(f.view->GetVertBar().GetScrollPos(), 0);
   const QImage image = f.view->GetWidget()->grab().toImage();
   image.save(QString::fromStdString(reporttest::PngPath("phase_sort_short.png")));
+}
+
+// PageDown on the ranked list, from the top to its end, shows every rank whole on some page, whatever height
+// the view has: a page whose pixels end inside a row starts the next page with that row.
+TEST(PhaseSortRun, PageDownShowsEveryRankWhole)
+{
+  CPhaseSortFixture f;
+  f.Create(CRect(0, 0, 900, 560));
+  ASSERT_TRUE(f.RankBlock2000());
+  iotest::DrainPosted();
+  CGridCtrl& grid = f.view->GetGrid();
+  ASSERT_EQ(grid.GetRowCount(), 46);
+  ASSERT_GT(grid.GetRowHeight(1), grid.GetRowHeight(0));  // two-line rows under a one-line header
+  for (int height = 420; height <= 600; height += 9) {
+    SCOPED_TRACE(height);
+    f.view->MoveWindow(0, 0, 900, height);
+    iotest::DrainPosted();
+    grid.SetFocus();
+    QTest::keyClick(grid.GetWidget(), Qt::Key_Home, Qt::ControlModifier);
+    iotest::DrainPosted();
+    ASSERT_EQ(grid.GetTopleftNonFixedCell(TRUE).row, 1);
+    std::vector<bool> seen(46, false);
+    for (int pages = 0, last = -1; grid.GetScrollPos32(SB_VERT) != last && pages < 50; ++pages) {
+      last = grid.GetScrollPos32(SB_VERT);
+      const CCellRange whole = grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE);
+      for (int r = whole.GetMinRow(); r <= whole.GetMaxRow(); ++r) seen[(size_t)r] = true;
+      QTest::keyClick(grid.GetWidget(), Qt::Key_PageDown);
+      iotest::DrainPosted();
+    }
+    for (int r = 1; r < 46; ++r) EXPECT_TRUE(seen[(size_t)r]) << "rank " << r << " never shown whole";
+  }
 }
 
 }  // namespace

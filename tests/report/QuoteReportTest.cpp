@@ -7,9 +7,11 @@
 #include <tinyxml.h>
 
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,9 +50,23 @@ public:
   }
   bool GetBlockMerchs(const CString& StrName, CArray<CMerch*>& aMerchs) override
   {
+    if (const auto it = members.find(StrName); it != members.end()) {
+      aMerchs.RemoveAll();
+      for (CMerch* merch : it->second) aMerchs.Add(merch);
+      return true;
+    }
     for (const CString& name : names)
       if (name == StrName) return true;
     return false;
+  }
+  // As the store does: the group holds the members, and the reports hear of it.
+  bool SetBlockMerchs(const CString& StrName, const CArray<CMerch*>& aMerchs) override
+  {
+    std::vector<CMerch*>& held = members[StrName];
+    held.clear();
+    for (int i = 0; i < aMerchs.GetSize(); ++i) held.push_back(aMerchs[i]);
+    CIoViewReport::NotifyUserBlockChanged(1);
+    return true;
   }
   void GetBlockNames(CArray<CString>& aNames) override
   {
@@ -59,6 +75,7 @@ public:
   }
   CArray<CMerch*> defaults;
   std::vector<CString> names;
+  std::map<CString, std::vector<CMerch*>> members;
 };
 
 struct CReportFixture
@@ -1212,6 +1229,75 @@ TEST(QuoteReport, ADoubleClickOpensNoEditorOutsideTheCodeOfAGroup)
     EXPECT_TRUE(grid.GetEditableColumnsOnly());
     grid.EndEditing();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A report scrolled to the end of its list: when a screen writes fewer results into the group, or the window
+// grows taller (the frame maximised after the start), the rows are shown down to the last one on a full page,
+// not the last row alone or an empty page.
+TEST(QuoteReport, AListThatBecomesShorterOrAWindowThatGrowsShowsItsRows)
+{
+  CReportFixture f;
+  f.Create(CRect(0, 0, 520, 200));
+  CGridCtrl& grid = f.view->GetGrid();
+  const auto write = [&](int count) {
+    CArray<CMerch*> results;
+    for (int i = 0; i < count; ++i) results.Add(f.stocks[(size_t)i]);
+    ASSERT_TRUE(f.blocks.SetBlockMerchs(L"选股结果", results));
+    iotest::DrainPosted();
+  };
+  const auto toTheEnd = [&] {
+    grid.SetFocus();
+    for (int i = 0; i < 80; ++i) QTest::keyClick(grid.GetWidget(), Qt::Key_PageDown);
+    iotest::DrainPosted();
+  };
+  // The rows shown whole: from the top row down to the last one that ends inside the client area.
+  const auto whole = [&] { return grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE); };
+  const auto fits = [&] {
+    CRect client;
+    grid.GetClientRect(&client);
+    return ((int)client.Height() - grid.GetFixedRowHeight()) / grid.GetRowHeight(1);
+  };
+
+  write(60);
+  ASSERT_TRUE(f.view->SetBlock(f.Group(L"选股结果", 60)));
+  iotest::DrainPosted();
+  ASSERT_EQ(grid.GetRowCount(), 62);
+  toTheEnd();
+  ASSERT_GT(grid.GetTopleftNonFixedCell(TRUE).row, 40);
+
+  struct Case
+  {
+    const char* name;
+    std::function<void()> change;
+    int lastRow;  // the report's last row (its empty row)
+  };
+  const Case cases[] = {
+      {"a screen writes fewer results", [&] { write(15); }, 16},
+      {"the same count again", [&] { write(15); }, 16},
+      {"the window grows taller", [&] {
+         f.view->MoveWindow(0, 0, 520, 330);
+         iotest::DrainPosted();
+       }, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    toTheEnd();
+    c.change();
+    ASSERT_EQ(grid.GetRowCount(), c.lastRow + 1);
+    const CCellRange shown = whole();
+    EXPECT_EQ(shown.GetMaxRow(), c.lastRow);
+    EXPECT_GE(shown.GetMaxRow() - shown.GetMinRow() + 1, std::min(c.lastRow, fits()));
+  }
+  const QImage image = f.view->GetWidget()->grab().toImage();
+  image.save(QString::fromStdString(reporttest::PngPath("report_shorter_list.png")));
+  // Fewer results than fit: every row from the first.
+  write(3);
+  EXPECT_EQ(grid.GetTopleftNonFixedCell(TRUE).row, 1);
+  EXPECT_EQ(whole().GetMaxRow(), 4);
 }
 
 }  // namespace

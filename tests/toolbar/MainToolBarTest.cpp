@@ -486,7 +486,7 @@ TEST_F(MainToolBarTest, ButtonCommandsArePostedOrRunAtOnce)
       {275, {33568}, {}, nullptr},         {276, {33569}, {}, nullptr},    {277, {34012}, {}, nullptr},
       {278, {}, {}, L"zoom view"},         {279, {}, {}, L"toggle lock"}, {280, {}, {46985}, nullptr},
       {281, {}, {46986}, nullptr},         {282, {}, {34015}, nullptr},    {283, {}, {34006}, nullptr},
-      {284, {}, {34007}, nullptr},         {285, {}, {34016}, nullptr},    {286, {}, {47029}, nullptr},
+      {284, {}, {34007}, nullptr},         {285, {34016}, {}, nullptr},    {286, {}, {47029}, nullptr},
   };
   for (const Case& c : cases) {
     Drain();

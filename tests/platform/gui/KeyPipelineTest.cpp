@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/gui/Dialog.h"
 #include "platform/gui/FrameWnd.h"
+#include "platform/gui/Keys.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/WinApp.h"
 #include "platform/gui/WindowFrame.h"
@@ -353,6 +358,50 @@ TEST_F(KeyPipelineTest, AFramedDialogsKeysAndClicksStayInTheDialog)
                         Qt::NoModifier, clock + 50);
     EXPECT_EQ(log, (std::vector<std::string>{"field:pre click", "field:click"}));
     dialog.DestroyWindow();
+  }
+}
+
+
+// Which focused control takes typed text (and so keeps the keys that type from a key router above it): fields
+// that can be edited, and any other control that asks the input method for text (a web page's input field);
+// not a field that only shows text, nor a plain window.
+TEST(KeyTextEntry, FieldsThatCanBeEditedTakeTypedTextAndReadOnlyOnesDoNot)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<QWidget*(QWidget*)> make;  // a child of the window, the one that gets the focus
+    bool takes;
+  };
+  const Case cases[] = {
+      {"line edit", [](QWidget* p) { return new QLineEdit(p); }, true},
+      {"read-only line edit", [](QWidget* p) { auto* e = new QLineEdit(p); e->setReadOnly(true); return e; }, false},
+      {"spin box", [](QWidget* p) { return new QSpinBox(p); }, true},
+      {"read-only spin box", [](QWidget* p) { auto* s = new QSpinBox(p); s->setReadOnly(true); return s; }, false},
+      {"text edit", [](QWidget* p) { return new QTextEdit(p); }, true},
+      {"read-only text edit", [](QWidget* p) { auto* t = new QTextEdit(p); t->setReadOnly(true); return t; }, false},
+      {"editable combo box", [](QWidget* p) { auto* c = new QComboBox(p); c->setEditable(true); return c; }, true},
+      {"list combo box", [](QWidget* p) { return new QComboBox(p); }, false},
+      {"plain window", [](QWidget* p) { auto* w = new QWidget(p); w->setFocusPolicy(Qt::StrongFocus); return w; }, false},
+      {"window taking input-method text", [](QWidget* p) {
+         auto* w = new QWidget(p);
+         w->setFocusPolicy(Qt::StrongFocus);
+         w->setAttribute(Qt::WA_InputMethodEnabled);
+         return w;
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget window;
+    window.setGeometry(0, 0, 200, 100);
+    QWidget* control = c.make(&window);
+    control->setGeometry(10, 10, 150, 30);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == &window; }));
+    control->setFocus();
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::focusWidget() != nullptr; }));
+    EXPECT_EQ(platform::IsFocusInTextEntry(), c.takes);
   }
 }
 
