@@ -1048,7 +1048,8 @@ void CIoViewSingleReportEx::UpdateSummaryText(BOOL bRedraw)
   if (n < length) {
     SetValue(17, 0, text.Left(n) + L"...", kSrxLeft, clr, FALSE);
     CString tip = text;
-    for (int at = 80; at < tip.GetLength(); at += 82) tip.Insert(at, L"\r\n");
+    // A break before every 80th character of the tip as it grows.
+    for (int at = 80; at < tip.GetLength(); at += 80) tip.Insert(at, L"\r\n");
     if (more) {
       LOGFONT small = *GetIoViewFont(1);
       if (CFaceScheme* faces = CFaceScheme::Instance())
@@ -1273,8 +1274,8 @@ void CIoViewSingleReportEx::UpdatePageButtons()
 {
   const int r = LinkFirstRow(), n = (int)m_aLinkMerchs.GetSize();
   const COLORREF active = GetIoViewColor(ESCOtherFilds), grey = ::GetSysColor(COLOR_GRADIENTINACTIVECAPTION);
-  // Each button greys when it cannot turn.
-  if (CGridCellBase* prev = m_GridCtrl.GetCell(r + 1, 0)) prev->SetTextClr(m_iFirstLink > 0 ? active : grey);
+  // "前页" always reads as a button (on the first page it shows the first page again); "后页" greys on the last.
+  if (CGridCellBase* prev = m_GridCtrl.GetCell(r + 1, 0)) prev->SetTextClr(active);
   if (CGridCellBase* next = m_GridCtrl.GetCell(r + 2, 0)) next->SetTextClr(m_iLastLink < n - 1 ? active : grey);
   if (m_GridCtrl.GetSafeHwnd()) {
     m_GridCtrl.RedrawCellRange(CCellID(r + 1, 0), CCellID(r + 1, 0));

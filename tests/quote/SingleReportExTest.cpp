@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <set>
@@ -326,8 +328,10 @@ TEST(SingleReportEx, FreeTextAndSummary)
   EXPECT_LE(fit, 36);
   EXPECT_EQ(f.Text(17, 12), CString(L"[详细]"));
   const CString tip = f.view.GetGrid().GetCell(17, 12)->GetTipText();
+  // A break before every 80th character of the growing tip.
   EXPECT_EQ(tip.Left(80), CString(L'字', 80));
-  EXPECT_EQ(tip.Mid(80, 2), CString(L"\r\n"));
+  for (int at : {80, 160, 240, 320, 400}) EXPECT_EQ(tip.Mid(at, 2), CString(L"\r\n")) << at;
+  EXPECT_EQ(tip.GetLength(), 400 + 2 * 5);
   f.q.stock->SetSummary(CString(L'字', fit));
   f.view.OnVDataMerchTextUpdate(f.q.stock);
   EXPECT_EQ(f.Text(17, 0), CString(L'字', fit));
@@ -600,19 +604,35 @@ TEST(SingleReportEx, LinkPaging)
   EXPECT_EQ(f.view.GetFirstLink(), 0);
   EXPECT_EQ(f.view.GetLastLink(), 41);
   EXPECT_EQ(items(), 42);
+  // The user turns the pages by clicking "前页" (21,0) and "后页" (22,0): a press and a release on the grid.
+  auto click = [&](int row) {
+    CRect cell;
+    ASSERT_TRUE(f.view.GetGrid().GetCellRect(row, 0, &cell));
+    QWidget* w = f.view.GetGrid().GetWidget();
+    const QPoint at(cell.CenterPoint().x, cell.CenterPoint().y);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(w, &e);
+    }
+  };
   const COLORREF active = f.view.GetIoViewColor(ESCOtherFilds);
-  EXPECT_NE(f.view.GetGrid().GetCell(21, 0)->GetTextClr(), active);  // nothing before
-  EXPECT_EQ(f.view.GetGrid().GetCell(22, 0)->GetTextClr(), active);
-  f.view.OnQuoteGridSelChanging(22, 0);
-  EXPECT_EQ(f.view.GetFirstLink(), 3);
-  EXPECT_EQ(f.view.GetLastLink(), 44);
-  EXPECT_EQ(items(), 42);
-  EXPECT_NE(f.view.GetGrid().GetCell(22, 0)->GetTextClr(), active);
-  f.view.OnQuoteGridSelChanging(22, 0);
-  EXPECT_EQ(f.view.GetFirstLink(), 3);
-  f.view.OnQuoteGridSelChanging(21, 0);
-  EXPECT_EQ(f.view.GetFirstLink(), 0);
-  EXPECT_EQ(f.view.GetLastLink(), 41);
+  // "前页" reads as a button on every page, the first included; "后页" greys on the last page.
+  struct Step
+  {
+    int clicked;  // 0: none
+    int first, last;
+    bool nextActive;
+  };
+  const Step steps[] = {{0, 0, 41, true}, {22, 3, 44, false}, {22, 3, 44, false}, {21, 0, 41, true}, {21, 0, 41, true}};
+  for (const Step& s : steps) {
+    if (s.clicked) click(s.clicked);
+    EXPECT_EQ(f.view.GetFirstLink(), s.first) << s.clicked;
+    EXPECT_EQ(f.view.GetLastLink(), s.last) << s.clicked;
+    EXPECT_EQ(items(), 42);
+    EXPECT_EQ(f.view.GetGrid().GetCell(21, 0)->GetTextClr(), active) << s.clicked;
+    EXPECT_EQ(f.view.GetGrid().GetCell(22, 0)->GetTextClr() == active, s.nextActive) << s.clicked;
+  }
 }
 
 TEST(SingleReportEx, RequestsAndMerchandiseRules)
