@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "common/MenuResources.h"
+#include "common/UtilTool.h"
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
 #include "hub/ViewData.h"
@@ -125,7 +126,7 @@ void CIoViewRealTimeClock::OnTimer(UINT_PTR nIDEvent)
 void CIoViewRealTimeClock::OnPaint(CDC* pDC)
 {
   // The picture is drawn with the background; painting only decides whether redrawing is locked.
-  if (IsParentInSplitDrag())
+  if (IsParentInSplitDrag() || IsHideInCollapsedPane())
     LockRedraw();
   else
     UnLockRedraw();
@@ -263,11 +264,7 @@ void CIoViewRealTimeClock::SetChildFrameTitle()
   const T_IoViewObject* record = CIoViewManager::GetIoViewObject(this);
   if (!record) return;
   CString title = record->m_StrLongName;
-  if (m_pMerchXml) {
-    // The name of the first name group in the interface language, then the second's, then the plain name.
-    CString name = m_pMerchXml->m_StrText5.IsEmpty() ? m_pMerchXml->m_StrName : m_pMerchXml->m_StrText5;
-    title += L" " + name;
-  }
+  if (m_pMerchXml) title += L" " + CUtilTool::GetMerchName(m_pMerchXml, 0);
   for (CWnd* parent = GetParent(); parent; parent = parent->GetParent())
     if (auto* page = dynamic_cast<CMPIChildFrame*>(parent)) {
       page->SetChildFrameTitle(title, FALSE);
@@ -283,7 +280,7 @@ void CIoViewRealTimeClock::OnIoViewActive()
 
 void CIoViewRealTimeClock::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
 {
-  if (pMerch == m_pMerchXml) return;
+  if (!pMerch || pMerch == m_pMerchXml) return;
   SetMerchXml(iMarketId, StrMerchCode, pMerch);
   LinkSingleReportMerch(pMerch);
 }

@@ -218,6 +218,10 @@ void CIoViewRelative::RebuildTabs()
 void CIoViewRelative::FillRows()
 {
   if (m_iCurTab < 0 || m_iCurTab >= (int)m_aNodes.size() || !m_GridCtrl.GetSafeHwnd()) return;
+  // The rows are sorted as a header click sorts them: the sort column the table had before the refill decides
+  // the direction (new rows clear the grid's own).
+  const int sortedColumn = m_GridCtrl.GetSortColumn();
+  const BOOL sortedAscending = m_GridCtrl.GetSortAscending();
   DeleteDataRows();
   m_XSBVert.SetScrollPos(0, TRUE);
   ClearAttendMerchs();
@@ -255,7 +259,7 @@ void CIoViewRelative::FillRows()
   if (!node.m_aSiblings.empty()) DoRequestViewData(request);
   RefreshAllRows();
   GrowColumnsToRows();
-  SortRows();
+  SortRows(sortedColumn, sortedAscending);
   RecalcLayout();
 }
 
@@ -274,10 +278,10 @@ void CIoViewRelative::GrowColumnsToRows()
   if (grew) m_GridCtrl.Invalidate();
 }
 
-void CIoViewRelative::SortRows()
+void CIoViewRelative::SortRows(int iSortedColumn, BOOL bSortedAscending)
 {
-  // Futures-like kinds sort on their names, the others on their codes, in the direction the table has: a refill
-  // keeps the order; only a header click turns it.
+  // Futures-like kinds sort on their names, the others on their codes, as a click on that header would: the
+  // first sort of a column runs in the grid's first direction, a further one on the same column turns it.
   const int kind = m_pMerchXml ? GetMerchKind(m_pMerchXml) : 1;
   const CString wanted = CReportScheme::GetHeaderName(quotepage::IsPrevBalanceMarketKind(kind) ? 2 : 1);
   int col = -1;
@@ -287,9 +291,9 @@ void CIoViewRelative::SortRows()
       col = c;
       break;
     }
-  if (col < 0 || m_GridCtrl.GetRowCount() <= 2) return;
-  // The grid's direction outlives its sort column (which new rows clear): ascending until a header click turns it.
-  m_GridCtrl.SortItems(col, m_GridCtrl.GetSortAscending());
+  if (col < 0) return;
+  const BOOL ascending = col == iSortedColumn ? !bSortedAscending : m_GridCtrl.GetFirstSortAscending();
+  m_GridCtrl.SortItems(col, ascending);
   RenumberRows();
   m_GridCtrl.Invalidate();
 }

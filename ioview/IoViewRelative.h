@@ -60,7 +60,9 @@ public:
   void RefreshAllRows();
   void UpdateRow(int iRow, BOOL bFlash);
   // Sorts the rows on the name column (futures-like kinds) or the code column in the table's direction.
-  void SortRows();
+  // The rows sorted on the name or code column; iSortedColumn and bSortedAscending: the grid's sort before the
+  // refill.
+  void SortRows(int iSortedColumn, BOOL bSortedAscending);
   void BuildHeader();
   void MeasureFontSizes();
   void RecalcLayout();

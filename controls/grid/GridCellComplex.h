@@ -88,6 +88,7 @@ class CGridCellSelBuy : public CGridCellMulti
 public:
   void SetUpperText(CString strText) { m_strUpper = strText; }
   void SetLowerText(CString strText) { m_strLower = strText; }
+  const CString& GetLowerText() const { return m_strLower; }
   BOOL Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBkgnd = TRUE) override;
 
 private:

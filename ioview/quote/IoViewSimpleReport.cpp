@@ -168,7 +168,7 @@ BOOL CIoViewSimpleReport::OnEraseBkgnd(CDC* pDC)
 void CIoViewSimpleReport::OnPaint(CDC* pDC)
 {
   (void)pDC;
-  if (IsParentInSplitDrag()) return;
+  if (IsParentInSplitDrag() || IsHideInCollapsedPane()) return;
   if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.RedrawWindow();
 }
 
@@ -336,7 +336,8 @@ void CIoViewSimpleReport::UpdateLatestTrades()
       if (CGridCellBase* cell = m_GridCtrl.GetCell(row, col)) cell->SetBackClr(GetIoViewColor(ESCBackground));
   CGmtTime now;
   GetViewDataServerTime(now);
-  const std::vector<int> shown = quotepage::LatestDayTicks(m_pMerchXml, now, 4);
+  // Back from the newest tick while the ticks are of the day of the trading day's last close.
+  const std::vector<int> shown = quotepage::LatestTicksOfDay(m_pMerchXml, now, 4, true, true);
   const int d = m_pMerchXml->m_iSaveDec;
   for (int i = 0; i < 4; ++i) {
     const int row = 13 + i;

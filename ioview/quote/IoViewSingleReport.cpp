@@ -532,8 +532,9 @@ void CIoViewSingleReport::UpdateQuoteCells()
     return 2;
   };
   const int bidWidth = countWidth(price.m_astBuyPrices), askWidth = countWidth(price.m_astSellPrices);
-  SetValue(3, 3, FloatToString(price.GetBuyPrice1(), d, TRUE, TRUE, FALSE), kSsrRight, buyClr, FALSE);
-  SetValue(3, 4, FloatToString(price.GetSellPrice1(), d, TRUE, TRUE, FALSE), kSsrRight, sellClr, FALSE);
+  // The record's own bid and ask, quoted apart from the level tables.
+  SetValue(3, 3, FloatToString(price.m_fBuyPrice, d, TRUE, TRUE, FALSE), kSsrRight, buyClr, FALSE);
+  SetValue(3, 4, FloatToString(price.m_fSellPrice, d, TRUE, TRUE, FALSE), kSsrRight, sellClr, FALSE);
   for (int row = 4; row <= 13; ++row) {
     const T_PriceLevel& bid = price.m_astBuyPrices[row - 4];
     const T_PriceLevel& ask = price.m_astSellPrices[row - 4];
@@ -559,10 +560,10 @@ void CIoViewSingleReport::UpdateLatestTicks()
   for (int row = 8; row <= 11; ++row)
     for (int col = 0; col <= 2; ++col)
       if (CGridCellBase* cell = m_GridQuote.GetCell(row, col)) cell->SetBackClr(bk);
-  // The newest four ticks inside the trading day's window, oldest first.
+  // The newest tick of the trading day and the three before it, oldest first.
   CGmtTime now;
   GetViewDataServerTime(now);
-  const std::vector<int> shown = quotepage::LatestDayTicks(m_pMerchXml, now, 4);
+  const std::vector<int> shown = quotepage::LatestTicksFromDay(m_pMerchXml, now, 4);
   const int d = m_pMerchXml->m_iSaveDec;
   const int n = (int)shown.size();
   for (int i = 0; i < 4; ++i) {

@@ -579,7 +579,7 @@ BOOL CIoViewSingleReportEx::OnEraseBkgnd(CDC* pDC)
 void CIoViewSingleReportEx::OnPaint(CDC* pDC)
 {
   if (!IsWindowVisible()) return;
-  if (IsParentInSplitDrag()) return;
+  if (IsParentInSplitDrag() || IsHideInCollapsedPane()) return;
   if (m_iBrokerMode) {
     // The title band is drawn with the background.
     OnEraseBkgnd(pDC);
@@ -907,12 +907,12 @@ int CIoViewSingleReportEx::UpdateQuoteCells(BOOL bRedraw)
   if (auto* buy = dynamic_cast<CGridCellSelBuy*>(m_GridCtrl.GetCell(4, 3))) {
     buy->SetBackClr(bk);
     buy->SetTextClr(buyClr);
-    buy->SetLowerText(FloatToString(price.m_astBuyPrices[0].m_fPrice, d, TRUE, TRUE, FALSE));
+    buy->SetLowerText(FloatToString(price.m_fBuyPrice, d, TRUE, TRUE, FALSE));
   }
   if (auto* sell = dynamic_cast<CGridCellSelBuy*>(m_GridCtrl.GetCell(4, 4))) {
     sell->SetBackClr(bk);
     sell->SetTextClr(sellClr);
-    sell->SetLowerText(FloatToString(price.m_astSellPrices[0].m_fPrice, d, TRUE, TRUE, FALSE));
+    sell->SetLowerText(FloatToString(price.m_fSellPrice, d, TRUE, TRUE, FALSE));
   }
   const int firstLevelRow = stock ? 7 : 6;
   float bidSum = 0, askSum = 0;
@@ -955,8 +955,11 @@ void CIoViewSingleReportEx::UpdateSpreadCell(BOOL bRedraw)
   CMerch* merch = m_pMerchXml;
   if (!merch || !merch->m_pRealtimePrice) return;
   const int row = IsStockPage() ? 12 : 9;
-  SetValue(row, 1, quotepage::SpreadText(m_pViewData, merch, *merch->m_pRealtimePrice), kSrxRight,
-           GetIoViewColor(ESCPriceField), FALSE);
+  // Each side's step on its own: a known buy step stands beside an unknown sell step.
+  float buy = 0, sell = 0;
+  quotepage::SpreadSteps(m_pViewData, merch, *merch->m_pRealtimePrice, buy, sell);
+  auto step = [](float v) { return v > 0 ? CString::Formatted(L"%g", (double)v) : CString(L"-"); };
+  SetValue(row, 1, step(buy) + L"/" + step(sell), kSrxRight, GetIoViewColor(ESCPriceField), FALSE);
   if (bRedraw && m_GridCtrl.GetSafeHwnd()) m_GridCtrl.RedrawCellRange(CCellID(row, 1), CCellID(row, 1));
 }
 
@@ -968,10 +971,11 @@ void CIoViewSingleReportEx::UpdateLatestTicks()
   for (int row = r; row <= r + 3; ++row)
     for (int col = 0; col <= 2; ++col)
       if (CGridCellBase* cell = m_GridCtrl.GetCell(row, col)) cell->SetBackClr(bk);
-  // The newest four ticks inside the trading day's window, oldest first.
+  // Back from the newest tick while the ticks are of the trading day (the list's first one untested), oldest
+  // first.
   CGmtTime now;
   GetViewDataServerTime(now);
-  const std::vector<int> shown = quotepage::LatestDayTicks(m_pMerchXml, now, 4);
+  const std::vector<int> shown = quotepage::LatestTicksOfDay(m_pMerchXml, now, 4, false, false);
   const int d = m_pMerchXml->m_iSaveDec;
   for (int i = 0; i < 4; ++i) {
     const int row = r + i;
@@ -1044,7 +1048,8 @@ void CIoViewSingleReportEx::UpdateSummaryText(BOOL bRedraw)
   if (n < length) {
     SetValue(17, 0, text.Left(n) + L"...", kSrxLeft, clr, FALSE);
     CString tip = text;
-    for (int at = 80; at < tip.GetLength(); at += 82) tip.Insert(at, L"\r\n");
+    // A break before every 80th character of the tip as it grows.
+    for (int at = 80; at < tip.GetLength(); at += 80) tip.Insert(at, L"\r\n");
     if (more) {
       LOGFONT small = *GetIoViewFont(1);
       if (CFaceScheme* faces = CFaceScheme::Instance())
@@ -1269,8 +1274,8 @@ void CIoViewSingleReportEx::UpdatePageButtons()
 {
   const int r = LinkFirstRow(), n = (int)m_aLinkMerchs.GetSize();
   const COLORREF active = GetIoViewColor(ESCOtherFilds), grey = ::GetSysColor(COLOR_GRADIENTINACTIVECAPTION);
-  // Each button greys when it cannot turn.
-  if (CGridCellBase* prev = m_GridCtrl.GetCell(r + 1, 0)) prev->SetTextClr(m_iFirstLink > 0 ? active : grey);
+  // "前页" always reads as a button (on the first page it shows the first page again); "后页" greys on the last.
+  if (CGridCellBase* prev = m_GridCtrl.GetCell(r + 1, 0)) prev->SetTextClr(active);
   if (CGridCellBase* next = m_GridCtrl.GetCell(r + 2, 0)) next->SetTextClr(m_iLastLink < n - 1 ? active : grey);
   if (m_GridCtrl.GetSafeHwnd()) {
     m_GridCtrl.RedrawCellRange(CCellID(r + 1, 0), CCellID(r + 1, 0));
@@ -1608,6 +1613,8 @@ BOOL CIoViewSingleReportEx::FromXml(TiXmlElement* pElement)
   CString code;
   CMerch* merch = nullptr;
   if (!ReadCommonXml(pElement, marketId, code, merch)) return FALSE;
+  // The page's fonts become the face store's current ones, as the style dialog shows them.
+  if (CFaceScheme* store = CFaceScheme::Instance()) store->SetCurFonts(m_aIoViewFont);
   if (const char* v = pElement->Attribute("showname")) m_bShowBrokerNumbers = std::atoi(v) != 0;
   if (const char* v = pElement->Attribute("scrollx")) m_iSavedScrollX = std::atoi(v);
   if (const char* v = pElement->Attribute("scrolly")) m_iSavedScrollY = std::atoi(v);

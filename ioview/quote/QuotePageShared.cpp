@@ -1,5 +1,6 @@
 #include "ioview/quote/QuotePageShared.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/NumberFormat.h"
@@ -85,34 +86,75 @@ CString ChangeText(float fLatest, float fReference, int iDecimals)
 
 CString ChangePercentText(float fLatest, float fReference, int iDecimals)
 {
-  if (fReference == 0) return CString();
-  if (fLatest == 0) return L"-";
+  if (fReference == 0 || fLatest == 0) return CString();
   return FloatToSignedString((fLatest - fReference) * 100.0f / fReference, 0, iDecimals, FALSE, TRUE, TRUE, FALSE);
+}
+
+void SpreadSteps(CViewData* pViewData, CMerch* pMerch, const CRealtimePrice& Price, float& fBuy, float& fSell)
+{
+  fBuy = fSell = 0;
+  if (!pViewData || !pMerch) return;
+  const CSpreadTables& tables = pViewData->GetSpreadTables();
+  fBuy = tables.GetSpreadStep(pMerch->m_iMarketId, pMerch->GetSpreadTableCode(), Price.GetBuyPrice1(), 1);
+  fSell = tables.GetSpreadStep(pMerch->m_iMarketId, pMerch->GetSpreadTableCode(), Price.GetSellPrice1(), 0);
 }
 
 CString SpreadText(CViewData* pViewData, CMerch* pMerch, const CRealtimePrice& Price)
 {
-  if (!pViewData || !pMerch) return L"-";
-  const CSpreadTables& tables = pViewData->GetSpreadTables();
-  const float buy = tables.GetSpreadStep(pMerch->m_iMarketId, pMerch->GetSpreadTableCode(), Price.GetBuyPrice1(), 1);
-  const float sell = tables.GetSpreadStep(pMerch->m_iMarketId, pMerch->GetSpreadTableCode(), Price.GetSellPrice1(), 0);
+  float buy = 0, sell = 0;
+  SpreadSteps(pViewData, pMerch, Price, buy, sell);
   if (!(buy > 0) || !(sell > 0)) return L"-";
   return CString::Formatted(L"%g/%g", (double)buy, (double)sell);
 }
 
-std::vector<int> LatestDayTicks(CMerch* pMerch, CGmtTime tServer, int iMax)
+namespace {
+
+// The tick array of a merchandise and the day of the month of its market's recent trading day; false when one of
+// them is missing.
+bool TradeDayOfTicks(CMerch* pMerch, CGmtTime tServer, bool bDayOfClose, const CTickArray*& pTicks,
+                     int& iDay)
+{
+  if (!pMerch || !pMerch->m_pTimeSales || !pMerch->m_pMarket) return false;
+  CMarketIOCTimeInfo day;
+  if (!pMerch->m_pMarket->GetRecentTradeDay(tServer, day)) return false;
+  pTicks = &pMerch->m_pTimeSales->m_aTicks;
+  iDay = (bDayOfClose ? day.m_TimeClose : day.m_TimeInit).m_Time.GetDay();
+  return pTicks->GetSize() > 0;
+}
+
+}  // namespace
+
+std::vector<int> LatestTicksOfDay(CMerch* pMerch, CGmtTime tServer, int iMax, bool bDayOfClose, bool bTestFirst)
 {
   std::vector<int> shown;
-  if (!pMerch || !pMerch->m_pTimeSales || !pMerch->m_pMarket || iMax <= 0) return shown;
-  CMarketIOCTimeInfo day;
-  if (!pMerch->m_pMarket->GetRecentTradeDay(tServer, day)) return shown;
-  const auto& ticks = pMerch->m_pTimeSales->m_aTicks;
-  for (int i = (int)ticks.GetSize() - 1; i >= 0 && (int)shown.size() < iMax; --i) {
-    const CMsTime& t = ticks[i].m_TimeCurrent;
-    if (day.m_TimeEnd < t) continue;  // a tick stamped after the day (the next one) is not this day's
-    if (t < day.m_TimeInit) break;    // ticks are in time order: everything before is an earlier day's
-    shown.insert(shown.begin(), i);
+  const CTickArray* ticks = nullptr;
+  int day = 0;
+  if (iMax <= 0 || !TradeDayOfTicks(pMerch, tServer, bDayOfClose, ticks, day)) return shown;
+  const int n = (int)ticks->GetSize();
+  const int lowest = std::max(0, n - iMax);
+  int i = n - 1;
+  for (;;) {
+    if (i == 0 && !bTestFirst) break;
+    if ((*ticks)[i].m_TimeCurrent.m_Time.GetDay() != day) {
+      ++i;
+      break;
+    }
+    if (i == lowest) break;
+    --i;
   }
+  for (int k = i; k < n && k < i + iMax; ++k) shown.push_back(k);
+  return shown;
+}
+
+std::vector<int> LatestTicksFromDay(CMerch* pMerch, CGmtTime tServer, int iMax)
+{
+  std::vector<int> shown;
+  const CTickArray* ticks = nullptr;
+  int day = 0;
+  if (iMax <= 0 || !TradeDayOfTicks(pMerch, tServer, false, ticks, day)) return shown;
+  int last = (int)ticks->GetSize() - 1;
+  while (last >= 0 && (*ticks)[last].m_TimeCurrent.m_Time.GetDay() != day) --last;
+  for (int k = std::max(0, last - iMax + 1); k <= last; ++k) shown.push_back(k);
   return shown;
 }
 

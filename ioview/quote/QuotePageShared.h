@@ -42,16 +42,25 @@ CString GetTradeTypeMark(int iTradeType);
 // The change of the latest price against the reference, signed, with the price decimals; "-" while either
 // price is 0 (without a reference there is no change to show).
 CString ChangeText(float fLatest, float fReference, int iDecimals);
-// The change in percent with "%": empty without a reference, "-" without a latest price.
+// The change in percent with "%": empty without a reference or without a latest price.
 CString ChangePercentText(float fLatest, float fReference, int iDecimals);
 // The price steps at the best bid (buy side: a price on a band's upper bound takes that band's step) and the
 // best ask (sell side: the next band's) as "%g/%g"; "-" unless both are known.
 CString SpreadText(CViewData* pViewData, CMerch* pMerch, const CRealtimePrice& Price);
+// The same two steps, 0 where a step is not known (no hub, no table, a price outside it).
+void SpreadSteps(CViewData* pViewData, CMerch* pMerch, const CRealtimePrice& Price, float& fBuy, float& fSell);
 
-// Indices into the merchandise's tick array of the newest ticks (at most iMax) that lie inside the trading
-// day the server time belongs to (from its initialisation to its end), oldest first. Empty without ticks,
-// without a market or without trading days.
-std::vector<int> LatestDayTicks(CMerch* pMerch, CGmtTime tServer, int iMax);
+// The latest trades of a quote page, as indices into the merchandise's tick array, oldest first. A tick's day is
+// its day of the month on the market's clock, compared with that of the market's recent trading day for the
+// server time. Empty without ticks, without a market or without trading days.
+//
+// LatestTicksOfDay: from the newest tick back while the ticks are of the trading day's day, at most iMax; the
+// day is that of the trading day's last close (bDayOfClose) or of its initialisation. Without bTestFirst the
+// list's first tick is taken without the test when the walk reaches it (a list of iMax ticks or fewer).
+std::vector<int> LatestTicksOfDay(CMerch* pMerch, CGmtTime tServer, int iMax, bool bDayOfClose, bool bTestFirst);
+// LatestTicksFromDay: newer ticks of another day than the trading day's initialisation are passed over; the first
+// one of that day and the ticks before it, at most iMax, are taken whatever their day.
+std::vector<int> LatestTicksFromDay(CMerch* pMerch, CGmtTime tServer, int iMax);
 
 // The code as the compact page shows it: leading "0" characters removed.
 CString CodeWithoutLeadingZeros(const CString& StrCode);

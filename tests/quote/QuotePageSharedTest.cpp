@@ -52,7 +52,7 @@ TEST(QuotePageShared, ChangeTextsWithMissingPrices)
       {9.5f, 10.0f, L"-0.500", L"-5.000%"},
       {10.0f, 10.0f, L" -", L" -"},
       {10.5f, 0.0f, L"-", L""},   // no reference: no change, and no percentage
-      {0.0f, 10.0f, L"-", L"-"},  // no latest price
+      {0.0f, 10.0f, L"-", L""},   // no latest price: no change, and no percentage
   };
   for (const Case& c : cases) {
     EXPECT_EQ(quotepage::ChangeText(c.latest, c.reference, 3), CString(c.change)) << c.latest << "/" << c.reference;
@@ -87,35 +87,48 @@ TEST(QuotePageShared, SpreadOnABandsUpperBound)
   EXPECT_EQ(quotepage::SpreadText(nullptr, q.stock, price), CString(L"-"));
 }
 
-TEST(QuotePageShared, LatestTicksStayInsideTheTradingDay)
+TEST(QuotePageShared, LatestTicksOfThePagesRules)
 {
   quotetest::CQuoteHub q;
   const CGmtTime now = At(14, 30);
+  // The three pages' choices: the grid page walks back while the ticks are of the day and takes the list's first
+  // tick untested; the compact page tests every tick; the painted page passes over newer ticks of another day and
+  // then goes on whatever the day.
+  auto grid = [&] { return quotepage::LatestTicksOfDay(q.stock, now, 4, false, false); };
+  auto compact = [&] { return quotepage::LatestTicksOfDay(q.stock, now, 4, true, true); };
+  auto painted = [&] { return quotepage::LatestTicksFromDay(q.stock, now, 4); };
   struct Case
   {
     const char* name;
     std::vector<quotetest::CQuoteHub::TickSpec> ticks;
-    std::vector<int> shown;
+    std::vector<int> grid, compact, painted;
   };
   const std::vector<Case> cases = {
-      {"two of today", {{At(9, 31), 1, 1, 5}, {At(9, 32), 1, 1, 5}}, {0, 1}},
-      {"six of today: the last four", {{At(9, 31), 1, 1, 5}, {At(9, 32), 1, 1, 5}, {At(9, 33), 1, 1, 5},
-                                       {At(9, 34), 1, 1, 5}, {At(9, 35), 1, 1, 5}, {At(9, 36), 1, 1, 5}},
-       {2, 3, 4, 5}},
-      {"the second last of yesterday", {{At(15, 59, -1), 1, 1, 5}, {At(9, 31), 1, 1, 5}}, {1}},
-      {"one tick, of yesterday", {{At(15, 59, -1), 1, 1, 5}}, {}},
-      {"four ticks, the first of yesterday", {{At(15, 0, -1), 1, 1, 5}, {At(9, 40), 1, 1, 5},
-                                              {At(10, 0), 1, 1, 5}, {At(11, 0), 1, 1, 5}},
-       {1, 2, 3}},
-      {"no ticks", {}, {}},
+      {"two of today", {{At(9, 31), 1, 1, 5}, {At(9, 32), 1, 1, 5}}, {0, 1}, {0, 1}, {0, 1}},
+      {"six of today: the last four",
+       {{At(9, 31), 1, 1, 5}, {At(9, 32), 1, 1, 5}, {At(9, 33), 1, 1, 5}, {At(9, 34), 1, 1, 5}, {At(9, 35), 1, 1, 5},
+        {At(9, 36), 1, 1, 5}},
+       {2, 3, 4, 5}, {2, 3, 4, 5}, {2, 3, 4, 5}},
+      {"the second last of yesterday", {{At(15, 59, -1), 1, 1, 5}, {At(9, 31), 1, 1, 5}}, {0, 1}, {1}, {0, 1}},
+      {"the third last of yesterday, more before",
+       {{At(15, 0, -1), 1, 1, 5}, {At(15, 58, -1), 1, 1, 5}, {At(15, 59, -1), 1, 1, 5}, {At(9, 31), 1, 1, 5},
+        {At(9, 32), 1, 1, 5}},
+       {3, 4}, {3, 4}, {1, 2, 3, 4}},
+      {"one tick, of yesterday", {{At(15, 59, -1), 1, 1, 5}}, {0}, {}, {}},
+      {"the last of the next day", {{At(9, 31), 1, 1, 5}, {At(9, 30, 1), 1, 1, 5}}, {}, {}, {0}},
+      {"two of yesterday", {{At(15, 0, -1), 1, 1, 5}, {At(15, 59, -1), 1, 1, 5}}, {}, {}, {}},
+      {"no ticks", {}, {}, {}, {}},
   };
   for (const Case& c : cases) {
     q.SetTicks(q.stock, c.ticks);
-    EXPECT_EQ(quotepage::LatestDayTicks(q.stock, now, 4), c.shown) << c.name;
+    EXPECT_EQ(grid(), c.grid) << c.name;
+    EXPECT_EQ(compact(), c.compact) << c.name;
+    EXPECT_EQ(painted(), c.painted) << c.name;
   }
   q.stock->m_pTimeSales.reset();
-  EXPECT_TRUE(quotepage::LatestDayTicks(q.stock, now, 4).empty());
-  EXPECT_TRUE(quotepage::LatestDayTicks(nullptr, now, 4).empty());
+  EXPECT_TRUE(grid().empty());
+  EXPECT_TRUE(painted().empty());
+  EXPECT_TRUE(quotepage::LatestTicksOfDay(nullptr, now, 4, false, false).empty());
 }
 
 TEST(QuotePageShared, ReferencePriceByMarketKind)

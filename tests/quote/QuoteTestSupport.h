@@ -73,6 +73,9 @@ struct CQuoteHub
       price->m_astSellPrices[k] = {402.4f + 0.2f * (float)k, 2000.0f * (float)(k + 1), 3 * (k + 1)};
     }
     price->m_astSellPrices[9].m_iCount = 100;
+    // The bid and ask quoted apart from the level tables, as the servers send them.
+    price->m_fBuyPrice = 402.2f;
+    price->m_fSellPrice = 402.4f;
     stock->m_pRealtimePrice = std::move(price);
     stock->m_pFinanceData = std::make_unique<CFinanceData>();
     stock->m_pFinanceData->m_StrText1 = L"HKD";

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <set>
@@ -24,6 +26,7 @@
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/Font.h"
 #include "tests/common/TestImages.h"
+#include "ioview/FaceScheme.h"
 #include "tests/quote/QuoteTestSupport.h"
 
 namespace {
@@ -154,8 +157,9 @@ TEST(SingleReportEx, CellsOfAHongKongStock)
       {7, 3, L"1000(     1)"}, {10, 3, L"4000( 100)"}, {7, 4, L"2000(     3)  "}, {16, 4, L"20K( 100)  "},
       {11, 2, L"401.500"},    {12, 1, L"0.2/0.2"},    {8, 2, L"3,850,000"},    {9, 2, L"18.500"},
       {10, 2, L"1.200"},      {18, 2, L"420.000"},    {18, 6, L"398.000"},     {19, 2, L"280.500"},
-      {13, 0, L"14:00 "},     {13, 1, L"1000"},       {13, 2, L"402.200"},     {14, 0, L"14:01*"},
-      {15, 0, L""},           {16, 0, L""},           {20, 0, L"认股证页:"},   {21, 0, L"前页"},
+      // Four ticks or fewer: the list's first one is taken without the day test.
+      {13, 0, L"15:59 "},     {13, 1, L"500"},        {13, 2, L"400.000"},     {14, 0, L"14:00 "},
+      {15, 0, L"14:01*"},     {16, 0, L""},           {20, 0, L"认股证页:"},   {21, 0, L"前页"},
   };
   for (const Case& c : cases) EXPECT_EQ(f.Text(c.row, c.col), CString(c.text)) << c.row << "," << c.col;
   // The bid/ask scale sums the ten levels of each side.
@@ -166,6 +170,22 @@ TEST(SingleReportEx, CellsOfAHongKongStock)
   scale->GetScaleTexts(&left, &right, &ratio);
   EXPECT_NEAR(ratio, 55000.0f / 165000.0f, 1e-4);
   EXPECT_NE(dynamic_cast<CGridCellIndex*>(f.view.GetGrid().GetCell(2, 5)), nullptr);
+  // The buy and sell cells show the record's own bid and ask, not the first levels.
+  f.q.stock->m_pRealtimePrice->m_fBuyPrice = 402.0f;
+  f.q.stock->m_pRealtimePrice->m_fSellPrice = 402.6f;
+  f.view.OnVDataRealtimePriceDetailUpdate(f.q.stock, nullptr);
+  for (auto [col, text] : {std::pair{3, L"402.000"}, {4, L"402.600"}}) {
+    auto* best = dynamic_cast<CGridCellSelBuy*>(f.view.GetGrid().GetCell(4, col));
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->GetLowerText(), CString(text)) << col;
+  }
+  // Each spread step stands on its own: an ask beyond the table leaves its side "-".
+  f.q.stock->m_pRealtimePrice->m_astSellPrices[0].m_fPrice = 600.0f;
+  f.view.UpdateSpreadCell(FALSE);
+  EXPECT_EQ(f.Text(12, 1), CString(L"0.2/-"));
+  f.q.stock->m_pRealtimePrice->m_astBuyPrices[0].m_fPrice = 600.0f;
+  f.view.UpdateSpreadCell(FALSE);
+  EXPECT_EQ(f.Text(12, 1), CString(L"-/-"));
 
   // Auction figures of −1 leave the labels alone; a zero latest price shows no change.
   f.q.stock->m_pRealtimePrice->m_fServerValue2 = -1;
@@ -175,7 +195,7 @@ TEST(SingleReportEx, CellsOfAHongKongStock)
   EXPECT_EQ(f.Text(1, 0), CString(L"I EP"));
   EXPECT_EQ(f.Text(1, 2), CString(L"I EV"));
   EXPECT_EQ(f.Text(2, 4), CString(L"-  "));
-  EXPECT_EQ(f.Text(3, 4), CString(L"-  "));
+  EXPECT_EQ(f.Text(3, 4), CString(L"  "));
   // Without a reference the percentage is empty.
   f.q.stock->m_pRealtimePrice->m_fPriceNew = 402.0f;
   f.q.stock->m_pRealtimePrice->m_fPricePrevClose = 0;
@@ -308,8 +328,10 @@ TEST(SingleReportEx, FreeTextAndSummary)
   EXPECT_LE(fit, 36);
   EXPECT_EQ(f.Text(17, 12), CString(L"[详细]"));
   const CString tip = f.view.GetGrid().GetCell(17, 12)->GetTipText();
+  // A break before every 80th character of the growing tip.
   EXPECT_EQ(tip.Left(80), CString(L'字', 80));
-  EXPECT_EQ(tip.Mid(80, 2), CString(L"\r\n"));
+  for (int at : {80, 160, 240, 320, 400}) EXPECT_EQ(tip.Mid(at, 2), CString(L"\r\n")) << at;
+  EXPECT_EQ(tip.GetLength(), 400 + 2 * 5);
   f.q.stock->SetSummary(CString(L'字', fit));
   f.view.OnVDataMerchTextUpdate(f.q.stock);
   EXPECT_EQ(f.Text(17, 0), CString(L'字', fit));
@@ -582,19 +604,35 @@ TEST(SingleReportEx, LinkPaging)
   EXPECT_EQ(f.view.GetFirstLink(), 0);
   EXPECT_EQ(f.view.GetLastLink(), 41);
   EXPECT_EQ(items(), 42);
+  // The user turns the pages by clicking "前页" (21,0) and "后页" (22,0): a press and a release on the grid.
+  auto click = [&](int row) {
+    CRect cell;
+    ASSERT_TRUE(f.view.GetGrid().GetCellRect(row, 0, &cell));
+    QWidget* w = f.view.GetGrid().GetWidget();
+    const QPoint at(cell.CenterPoint().x, cell.CenterPoint().y);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(w, &e);
+    }
+  };
   const COLORREF active = f.view.GetIoViewColor(ESCOtherFilds);
-  EXPECT_NE(f.view.GetGrid().GetCell(21, 0)->GetTextClr(), active);  // nothing before
-  EXPECT_EQ(f.view.GetGrid().GetCell(22, 0)->GetTextClr(), active);
-  f.view.OnQuoteGridSelChanging(22, 0);
-  EXPECT_EQ(f.view.GetFirstLink(), 3);
-  EXPECT_EQ(f.view.GetLastLink(), 44);
-  EXPECT_EQ(items(), 42);
-  EXPECT_NE(f.view.GetGrid().GetCell(22, 0)->GetTextClr(), active);
-  f.view.OnQuoteGridSelChanging(22, 0);
-  EXPECT_EQ(f.view.GetFirstLink(), 3);
-  f.view.OnQuoteGridSelChanging(21, 0);
-  EXPECT_EQ(f.view.GetFirstLink(), 0);
-  EXPECT_EQ(f.view.GetLastLink(), 41);
+  // "前页" reads as a button on every page, the first included; "后页" greys on the last page.
+  struct Step
+  {
+    int clicked;  // 0: none
+    int first, last;
+    bool nextActive;
+  };
+  const Step steps[] = {{0, 0, 41, true}, {22, 3, 44, false}, {22, 3, 44, false}, {21, 0, 41, true}, {21, 0, 41, true}};
+  for (const Step& s : steps) {
+    if (s.clicked) click(s.clicked);
+    EXPECT_EQ(f.view.GetFirstLink(), s.first) << s.clicked;
+    EXPECT_EQ(f.view.GetLastLink(), s.last) << s.clicked;
+    EXPECT_EQ(items(), 42);
+    EXPECT_EQ(f.view.GetGrid().GetCell(21, 0)->GetTextClr(), active) << s.clicked;
+    EXPECT_EQ(f.view.GetGrid().GetCell(22, 0)->GetTextClr() == active, s.nextActive) << s.clicked;
+  }
 }
 
 TEST(SingleReportEx, RequestsAndMerchandiseRules)
@@ -674,6 +712,20 @@ TEST(SingleReportEx, ElementsAndDefault)
 
   CSrxFixture g;
   g.Create(CRect(0, 0, 300, 200));
+  // The page's fonts become the face store's current fonts.
+  CFaceScheme store;
+  store.Init(nullptr);
+  LOGFONT big = *f.view.GetIoViewFont(0);
+  big.lfHeight = -27;
+  f.view.SetIoViewFont(0, big);
+  TiXmlDocument withFonts;
+  withFonts.Parse(platform::WideToUtf8(f.view.ToXml().GetString()).c_str());
+  ASSERT_FALSE(withFonts.Error());
+  EXPECT_TRUE(g.view.FromXml(withFonts.RootElement()));
+  T_SysFont current[ESFCount];
+  store.GetCurFonts(current);
+  EXPECT_EQ(current[0].lfHeight, -27);
+  EXPECT_EQ(current[1].lfHeight, g.view.GetIoViewFont(1)->lfHeight);
   EXPECT_TRUE(g.view.FromXml(e));
   EXPECT_EQ(g.view.GetMerch(), g.q.stock);
   EXPECT_FALSE(g.view.IsShowBrokerNumbers());

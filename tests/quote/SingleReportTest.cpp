@@ -214,6 +214,9 @@ TEST(SingleReport, QuoteCellTexts)
   ticks[1].m_iTradeKind = 1;
   ticks[2].m_iTradeKind = 2;
   ticks[3].m_iTradeKind = 1;
+  // Row 3 shows the record's own bid and ask, not the first levels.
+  f.q.stock->m_pRealtimePrice->m_fBuyPrice = 402.0f;
+  f.q.stock->m_pRealtimePrice->m_fSellPrice = 402.6f;
   f.view.OnVDataMerchChanged(2002, L"00700", f.q.stock);
   f.view.UpdateQuoteCells();
   struct Case
@@ -224,12 +227,12 @@ TEST(SingleReport, QuoteCellTexts)
   const Case cases[] = {
       {0, 0, L"今日最高"},  {0, 2, L"405.000"},    {1, 2, L"398.200"},   {2, 2, L"400.000"},  {3, 2, L"402.400"},
       {6, 2, L"401.500"},   {7, 2, L"0.2/0.2"},     {0, 4, L"2.400  "},   {1, 4, L"0.600%  "}, {2, 4, L"卖出  "},
-      {3, 3, L"402.200"},   {3, 4, L"402.400"},
+      {3, 3, L"402.000"},   {3, 4, L"402.600"},
       // Order counts: the bid side has no count above 99 (width 2), the ask side one of 100 (width 3).
       {4, 3, L"1000(   1)"}, {4, 4, L"2000(     3)"},
-      // The latest trades of the trading day, the newest in row 11: "T" a special trade, "B" at the bid, "A" at
-      // the ask; the tick of the day before is not shown.
-      {11, 0, L"14:02T"},   {10, 0, L"14:01A"},     {9, 0, L"14:00B"},    {8, 0, L""},
+      // The latest trades from the trading day's newest back, the newest in row 11: "T" a special trade, "B" at
+      // the bid, "A" at the ask; the rows go on with the tick of the day before.
+      {11, 0, L"14:02T"},   {10, 0, L"14:01A"},     {9, 0, L"14:00B"},    {8, 0, L"15:59"},
       {11, 1, L"300"},      {11, 2, L"402.000"},
   };
   for (const Case& c : cases) EXPECT_EQ(f.Text(c.row, c.col), CString(c.text)) << c.row << "," << c.col;
