@@ -241,7 +241,7 @@ void CMainFrame::CloseActivePageSaving()
   CMPIChildFrame* page = GetActivePage();
   if (!page)
   {
-    MessageBox(L"当前没有可关闭的窗口!", GetAppName(), MB_OK | MB_ICONWARNING);
+    MessageBox(GetLanguageText(L"MainFrm_4684_0", L"当前无可关闭窗口"), GetAppName(), MB_OK | MB_ICONWARNING);
     return;
   }
   CCfmManager& manager = CCfmManager::Instance();

@@ -258,7 +258,7 @@ void CMainFrame::OnClosePage()
   CMPIChildFrame* page = GetActivePage();
   if (!page)
   {
-    MessageBox(L"当前没有可关闭的窗口!", GetAppName(), MB_OK | MB_ICONWARNING);
+    MessageBox(GetLanguageText(L"MainFrm_4684_0", L"当前无可关闭窗口"), GetAppName(), MB_OK | MB_ICONWARNING);
     return;
   }
   // A named page is saved first; the start page stays open.

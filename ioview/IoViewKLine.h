@@ -280,6 +280,16 @@ public:
   void OnKeySpace() override;
   void ShowTimeRange(CGmtTime first, CGmtTime last) override;
   void ClearIntervalMarks() override;
+  // A mouse drag over bars from..to (indices into the final bars): the window fits them; with Ctrl the stretch is
+  // offered for its statistics ("区间统计" at the mouse).
+  void ZoomToRange(int nFirst, int nEnd) override { ShowBarRange(nFirst, nEnd); }
+  void IntervalStatistics(int nFirst, int nEnd) override { OfferIntervalStatistics(nFirst, nEnd); }
+  bool ShowBarRange(int iFrom, int iTo);
+  void OfferIntervalStatistics(int iFrom, int iTo);
+  // The stretch from..to cut to the shown window and the bars held; false when nothing of it is left.
+  bool CutStretch(int& iFrom, int& iTo) const;
+  // The statistics bars become from..to, with the close before them.
+  void TakeStatisticsBars(int iFrom, int iTo);
   const CArray<CKLine>& GetStatisticsKLines() const { return m_aStatisticsKLines; }
 
   // ---- axis menu 740 (IoViewKLineMenu.cpp) ----
@@ -403,8 +413,10 @@ public:
   // ---- navigation (IoViewKLineNavigate.cpp) ----
   void ScrollLeft(int iBars);
   void ScrollRight(int iBars);
-  void ShowMoreBars();
-  void ShowFewerBars();
+  bool ShowMoreBars();
+  bool ShowFewerBars();
+  void PlaceAtNewestBar(int iCount);
+  void PlaceZoomedWindow(int iCount, bool bCentreKeepsInside);
   void MoveCross(int iDelta);
   // After a key moved the cross index: the bar goes to the value strip and the cross is drawn at it, or, when the
   // window moved, the chart is painted anew with the cross at the bar.

@@ -5,6 +5,8 @@
 #include <cwchar>
 
 #include "chart/IndexDrawer.h"
+#include "common/Language.h"
+#include "controls/menu/NewMenu.h"
 #include "chart/SelfDrawTool.h"
 #include "hub/ViewData.h"
 #include "ui/screening/DlgChooseStockVar.h"
@@ -149,6 +151,7 @@ void CIoViewKLine::OnIntervalStatisticsAgain()
 
 void CIoViewKLine::OnKeySpace()
 {
+  // The bar under the cross becomes the stretch's next end.
   CIoViewChart::OnKeySpace();
   T_MerchNodeUserData* pMain = MainData();
   if (!pMain || !pMain->m_pMerchNode) return;
@@ -156,19 +159,71 @@ void CIoViewKLine::OnKeySpace()
     ScheduleRedraw();
     return;
   }
-  // Both ends marked: the statistics of the bars between them.
   const CArray<CKLine>& full = pMain->m_aKLinesFull;
-  const int first = FindKLineAtOrAfter(full.GetData(), (int)full.GetSize(), m_TimeMarkBegin);
-  const int last = FindKLineAtOrBefore(full.GetData(), (int)full.GetSize(), m_TimeMarkEnd);
-  if (first < 0 || last < first) {
+  int start = ::FindKLineIndex(full.GetData(), (int)full.GetSize(), m_TimeMarkBegin, false);
+  int end = ::FindKLineIndex(full.GetData(), (int)full.GetSize(), m_TimeMarkEnd, false);
+  // A stretch is at least two bars of the window.
+  if (start < 0 || end < 0 || start >= end || !CutStretch(start, end) || end - start < 1) {
     ClearIntervalMarks();
     return;
   }
-  m_aStatisticsKLines.RemoveAll();
-  for (int i = first; i <= last; i++) m_aStatisticsKLines.Add(full[i]);
-  m_fStatisticsPrevClose = first > 0 ? full[first - 1].m_fPriceClose : full[0].m_fPriceClose;
+  TakeStatisticsBars(start, end);
   ScheduleRedraw();
   ShowIntervalDialog();
+  if (m_TimeMarkBegin.GetTime() != -1 || m_TimeMarkEnd.GetTime() != -1) ScheduleRedraw();
+}
+
+bool CIoViewKLine::CutStretch(int& iFrom, int& iTo) const
+{
+  const T_MerchNodeUserData* pMain = MainData();
+  if (!pMain) return false;
+  const int size = (int)pMain->m_aKLinesFull.GetSize();
+  iFrom = std::max(iFrom, pMain->m_iShowPosInFullList);
+  iTo = std::min(iTo, pMain->m_iShowPosInFullList + pMain->m_iShowCountInFullList - 1);
+  if (iFrom < 0 || iFrom >= size) return false;
+  if (iTo >= size) iTo = size - 1;
+  return iFrom <= iTo;
+}
+
+void CIoViewKLine::TakeStatisticsBars(int iFrom, int iTo)
+{
+  const CArray<CKLine>& full = MainData()->m_aKLinesFull;
+  m_aStatisticsKLines.RemoveAll();
+  for (int i = iFrom; i <= iTo; i++) m_aStatisticsKLines.Add(full[i]);
+  m_fStatisticsPrevClose = iFrom > 0 ? full[iFrom - 1].m_fPriceClose : full[0].m_fPriceClose;
+}
+
+bool CIoViewKLine::ShowBarRange(int iFrom, int iTo)
+{
+  if (!MainData() || iFrom >= iTo || !CutStretch(iFrom, iTo)) return false;
+  // A stretch of a few bars is too short to be worth a window of its own.
+  const int length = iTo - iFrom + 1;
+  if (length <= KMinNodeNumber) return false;
+  const int keep = m_iNodeNumber;
+  m_iNodeNumber = length;
+  if (!SetShowRange(iFrom, length)) {
+    m_iNodeNumber = keep;
+    return false;
+  }
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+  return true;
+}
+
+void CIoViewKLine::OfferIntervalStatistics(int iFrom, int iTo)
+{
+  m_aStatisticsKLines.RemoveAll();
+  if (!MainData() || iFrom >= iTo || !CutStretch(iFrom, iTo) || iTo - iFrom < 1) return;
+  TakeStatisticsBars(iFrom, iTo);
+  CNewMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendODMenu(GetLanguageText(L"IoViewKLine_9331_0", L"区间统计"), MF_STRING, KCmdStatisticsAgain);
+  CPoint pt;
+  GetCursorPos(&pt);
+  const UINT chosen = menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, pt.x, pt.y, this);
+  menu.DestroyMenu();
+  if (chosen == KCmdStatisticsAgain) OnIntervalStatisticsAgain();
+  ScheduleRedraw();
 }
 
 void CIoViewKLine::ShowIntervalDialog()
@@ -189,18 +244,21 @@ void CIoViewKLine::ShowTimeRange(CGmtTime first, CGmtTime last)
 {
   T_MerchNodeUserData* pMain = MainData();
   if (!pMain) return;
-  const CArray<CKLine>& full = pMain->m_aKLinesFull;
-  const int size = (int)full.GetSize();
-  const int a = FindKLineAtOrAfter(full.GetData(), size, first);
-  const int b = FindKLineAtOrBefore(full.GetData(), size, last);
-  if (a >= 0 && b >= a) {
-    // The window widens until both bars show.
-    const int from = std::min(a, pMain->m_iShowPosInFullList);
-    const int to = std::max(b + 1, pMain->m_iShowPosInFullList + pMain->m_iShowCountInFullList);
-    if (from != pMain->m_iShowPosInFullList || to - from != pMain->m_iShowCountInFullList) SetShowRange(from, to - from);
+  auto indexOf = [&](CGmtTime t) {
+    return ::FindKLineIndex(pMain->m_aKLinesFull.GetData(), (int)pMain->m_aKLinesFull.GetSize(), t, false);
+  };
+  if (indexOf(first) < 0 || indexOf(last) < 0) return;
+  // The window widens (asking for the history a wider window wants) until both bars show or it can grow no more.
+  for (;;) {
+    const int a = indexOf(first);
+    const int b = indexOf(last);
+    if (a < 0 || b < 0) break;
+    if (a >= pMain->m_iShowPosInFullList && b < pMain->m_iShowPosInFullList + pMain->m_iShowCountInFullList) break;
+    if (!ShowMoreBars()) break;
   }
-  m_TimeMarkBegin = first;
-  m_TimeMarkEnd = last;
+  // An earlier start or a later end marked already stays.
+  if (m_TimeMarkBegin.GetTime() == -1 || first < m_TimeMarkBegin) m_TimeMarkBegin = first;
+  if (m_TimeMarkEnd.GetTime() == -1 || last > m_TimeMarkEnd) m_TimeMarkEnd = last;
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
 }

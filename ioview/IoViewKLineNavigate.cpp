@@ -39,52 +39,94 @@ void CIoViewKLine::ScrollRight(int iBars)
   SetShowRange(first, pData->m_iShowCountInFullList);
 }
 
-void CIoViewKLine::ShowMoreBars()
+// The window of count bars at the newest bar.
+void CIoViewKLine::PlaceAtNewestBar(int iCount)
 {
-  if (HasStartPosition()) {
-    if (ZoomOutFromStart()) {
-      RequestViewData();
-      SetRedrawFlags(KRedrawAll);
-      ScheduleRedraw();
+  T_MerchNodeUserData* pData = MainData();
+  const int size = pData ? (int)pData->m_aKLinesFull.GetSize() : 0;
+  const int count = std::max(iCount, 1);
+  if (count < size)
+    SetShowRange(size - count, count);
+  else
+    SetShowRange(0, size);
+}
+
+// The new window of a zoom to N bars: centred on the cross cursor's bar while the cross is on, else kept at its
+// first bar unless it stood at the newest bar or too few bars follow that first one.
+void CIoViewKLine::PlaceZoomedWindow(int iCount, bool bCentreKeepsInside)
+{
+  T_MerchNodeUserData* pData = MainData();
+  const int size = (int)pData->m_aKLinesFull.GetSize();
+  const int oldFirst = pData->m_iShowPosInFullList;
+  const int oldEnd = oldFirst + pData->m_iShowCountInFullList;
+  if (m_pRegionMain && m_pRegionMain->IsActiveCross()) {
+    const int i = oldFirst + m_pRegionMain->GetCrossIndex();
+    int first = i - iCount / 2;
+    int last = i + iCount / 2;
+    if (bCentreKeepsInside) {
+      // Zooming in: a centre near an edge keeps the window inside the bars.
+      if (first < 0) {
+        first = 0;
+        last = iCount - 1;
+      }
+      if (last >= size) first = size - iCount;
+      SetShowRange(first, iCount);
+    } else if (first > 0 && last < size) {
+      SetShowRange(first, iCount);
+    } else if (first <= 0 && iCount < size) {
+      SetShowRange(0, iCount);
+    } else {
+      PlaceAtNewestBar(iCount);
     }
     return;
   }
-  T_MerchNodeUserData* pData = MainData();
-  int n = (int)std::lround(m_iNodeNumber / 0.75);
-  if (n > m_iNodeNumber + KMaxZoomStep) n = m_iNodeNumber + KMaxZoomStep;
-  if (n > KMaxNodeNumber) n = KMaxNodeNumber;
-  if (n == m_iNodeNumber) return;
-  m_iNodeNumber = n;
-  if (pData && !pData->m_aKLinesFull.IsEmpty()) {
-    // The window grows to the left and keeps its last bar.
-    const int last = pData->m_iShowPosInFullList + pData->m_iShowCountInFullList;
-    const int count = std::min(n, (int)pData->m_aKLinesFull.GetSize());
-    SetShowRange(std::max(0, last - count), count);
-  }
-  // More bars than held: the next request pages back from the oldest bar.
-  RequestViewData();
-  SetRedrawFlags(KRedrawAll);
-  ScheduleRedraw();
+  if (oldEnd >= size || oldFirst < 0 || oldFirst >= size || size - oldFirst <= iCount)
+    PlaceAtNewestBar(iCount);
+  else
+    SetShowRange(oldFirst, iCount);
 }
 
-void CIoViewKLine::ShowFewerBars()
+bool CIoViewKLine::ShowMoreBars()
 {
   if (HasStartPosition()) {
-    ZoomInFromStart();
-    return;
+    if (!ZoomOutFromStart()) return false;
+    RequestViewData();
+    SetRedrawFlags(KRedrawAll);
+    ScheduleRedraw();
+    return true;
   }
   T_MerchNodeUserData* pData = MainData();
-  int n = (int)(m_iNodeNumber * 0.75);
-  if (n < KMinNodeNumber) n = KMinNodeNumber;
-  if (n == m_iNodeNumber) return;
+  // Every bar the server has is shown already: nothing to zoom out to.
+  if (!pData || m_iNodeNumber >= (int)pData->m_aKLinesFull.GetSize()) return false;
+  int n = (int)(m_iNodeNumber / 0.75 + 0.5);
+  if (n > m_iNodeNumber + KMaxZoomStep) n = m_iNodeNumber + KMaxZoomStep;
+  if (n > KMaxNodeNumber) n = KMaxNodeNumber;
+  if (n == m_iNodeNumber) return false;
   m_iNodeNumber = n;
-  if (pData && !pData->m_aKLinesFull.IsEmpty()) {
-    const int last = pData->m_iShowPosInFullList + pData->m_iShowCountInFullList;
-    const int count = std::min(n, (int)pData->m_aKLinesFull.GetSize());
-    SetShowRange(std::max(0, last - count), count);
-  }
+  PlaceZoomedWindow(n, false);
+  // The larger window wants a longer history: the request pages back from the oldest bar held.
+  RequestViewData();
+  UpdateMainMerchKLine(pData, false);
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
+  return true;
+}
+
+bool CIoViewKLine::ShowFewerBars()
+{
+  if (HasStartPosition()) return ZoomInFromStart() != 0;
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData) return false;
+  const int shown = pData->m_pKLinesShow ? pData->m_pKLinesShow->GetSize() : 0;
+  int n = (int)(shown * 0.75 + 0.5);
+  if (n < KMinNodeNumber) n = KMinNodeNumber;
+  if (n >= shown) return false;
+  m_iNodeNumber = n;
+  PlaceZoomedWindow(n, true);
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+  UpdateMainMerchKLine(pData, false);
+  return true;
 }
 
 void CIoViewKLine::MoveCross(int iDelta)

@@ -430,6 +430,14 @@ void CIoViewTrend::OnVDataMerchKLineUpdate(CMerch* pMerch)
   }
 }
 
+bool CIoViewTrend::CanPlaceTradingDay(CMerch* pMerch) const
+{
+  if (!pMerch || !pMerch->m_pMarket || !m_pViewData) return false;
+  CMarketIOCTimeInfo day;
+  return m_bHistoryTrend ? pMerch->m_pMarket->GetTradeDayTimes(m_TimeHistory, day)
+                         : pMerch->m_pMarket->GetRecentTradeDay(m_pViewData->GetServerTime(), day);
+}
+
 void CIoViewTrend::OnVDataRealtimePriceUpdate(CMerch* pMerch)
 {
   if (!pMerch) return;
@@ -437,6 +445,12 @@ void CIoViewTrend::OnVDataRealtimePriceUpdate(CMerch* pMerch)
     T_MerchNodeUserData* pData = m_aMerchDatas[i];
     if (!pData || pData->m_pMerchNode != pMerch) continue;
     T_TrendTradingDayInfo& day = pData->m_TrendTradingDayInfo;
+    // A chart opened before the server's clock or the market's days were known could not place its day, so it asked
+    // for no minutes; the first quote brings the clock, and the day is learnt and asked for now.
+    if (i == 0 && !day.m_bInit && CanPlaceTradingDay(pMerch)) {
+      ForceRequestViewData();
+      return;
+    }
     if (day.m_fPricePrevClose == 0.0f && day.m_fPricePrevAvg == 0.0f) {
       const float before = day.GetPrevReferPrice();
       day.RecalcPrice(pMerch);

@@ -151,6 +151,8 @@ public:
   void ForceRequestViewData() override;
   void OnVDataMerchKLineUpdate(CMerch* pMerch) override;
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
+  // Whether the market can now name the trading day the chart shows (the server's clock and the market's days known).
+  bool CanPlaceTradingDay(CMerch* pMerch) const;
   void OnVDataFormulaChanged(int iKind, const CString& StrName) override;
   void OnVDataMinuteBSUpdate(CMerch* pMerch) override;
   void OnVDataGeneralNormalUpdate(CMerch* pMerch) override;

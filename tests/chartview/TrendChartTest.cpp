@@ -503,6 +503,39 @@ TEST(TrendChartTest, RequestsAndTheDayChange)
   EXPECT_EQ(f.Main()->m_pKLinesShow->GetSize(), 0);
 }
 
+// A chart opened before the first quote (no server clock yet) places its day and asks for its minutes when the
+// quote comes, and shows them.
+TEST(TrendChartTest, ChartOpenedBeforeTheFirstQuoteLoadsWhenItComes)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.hub.SetServerTimeForTest(CGmtTime());
+  f.Show();
+  ASSERT_NE(f.Main(), nullptr);
+  EXPECT_FALSE(f.Main()->m_TrendTradingDayInfo.m_bInit);
+  f.manager.requests.clear();
+
+  // Quotes while the clock is still unknown change nothing.
+  f.view.OnVDataRealtimePriceUpdate(f.merch);
+  EXPECT_TRUE(f.KLineRequests().empty());
+
+  f.hub.SetServerTimeForTest(TrendAt(14, 10, 0));
+  f.view.OnVDataRealtimePriceUpdate(f.merch);
+  ASSERT_TRUE(f.Main()->m_TrendTradingDayInfo.m_bInit);
+  EXPECT_EQ(f.Main()->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen.m_Time, TrendAt(14, 9, 30));
+  bool minutes = false;
+  for (const auto& r : f.KLineRequests())
+    if (const auto* k = dynamic_cast<const CMmiReqMerchKLine*>(r.req.get()); k && k->m_eKLineTypeBase == EKTBMinute)
+      minutes = k->m_TimeStart == TrendAt(14, 8, 30);
+  EXPECT_TRUE(minutes);
+  EXPECT_EQ(f.Main()->m_pKLinesShow->GetSize(), 31);
+
+  // Once placed, a quote asks for nothing again.
+  f.manager.requests.clear();
+  f.view.OnVDataRealtimePriceUpdate(f.merch);
+  EXPECT_TRUE(f.KLineRequests().empty());
+}
+
 TEST(TrendChartTest, RegionMenuFollowsTheState)
 {
   CTrendFixture f;

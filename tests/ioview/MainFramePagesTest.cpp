@@ -113,6 +113,7 @@ TEST_F(MainFramePagesTest, PagesOpenMaximisedAfterAMaximisedPageAndClose)
 {
   Command(34501);  // no page: says so
   ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], CString(L"当前无可关闭窗口"));
   Command(57648);
   CMPIChildFrame* first = frame->GetActivePage();
   ASSERT_NE(first, nullptr);

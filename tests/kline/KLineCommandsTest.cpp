@@ -113,6 +113,136 @@ TEST(KLineCommandsTest, StatisticsOfTheWindowAndAgain)
   EXPECT_EQ(f.view.GetTimeMarkBegin().GetTime(), -1);
 }
 
+// A mouse drag over bars of the main chart: the window fits the dragged bars; with Ctrl the stretch is offered as
+// "区间统计", whose choice opens the statistics of those bars.
+TEST(KLineCommandsTest, DragOverBarsZoomsOrOffersTheirStatistics)
+{
+  struct Case
+  {
+    const char* name;
+    int from, to;  // nodes of the window dragged from and to
+    bool ctrl;
+    int wantFirst, wantCount;  // the window after (unchanged: 800, 200)
+    int statistics;            // bars handed to the statistics dialog, 0 for no menu
+  };
+  const Case cases[] = {
+      {"fits the dragged bars", 20, 80, false, 820, 61, 0},
+      {"ten bars or fewer stay", 20, 29, false, 800, 200, 0},
+      {"backwards", 80, 20, false, 800, 200, 0},
+      {"with Ctrl: the statistics", 20, 80, true, 800, 200, 61},
+      {"with Ctrl: two bars", 20, 21, true, 800, 200, 2},
+      {"with Ctrl: one bar", 20, 20, true, 800, 200, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKLineFixture f(1000);
+    CModalHookReset reset;
+    f.Show(f.stock);
+    T_MerchNodeUserData* main = f.Main();
+    ASSERT_EQ(main->m_iShowPosInFullList, 800);
+    ASSERT_EQ(main->m_iShowCountInFullList, 200);
+    f.view.UpdateAxisLayout(FALSE);
+    f.view.SetRedrawFlags(0x70000000);
+    f.view.DrawChart();
+    charttest::Drain();
+    CChartRegion* region = f.view.GetMainRegion();
+    CChartCurve* curve = region->GetMainCurve();
+    ASSERT_NE(curve, nullptr);
+    int x1 = 0, x2 = 0;
+    ASSERT_TRUE(curve->NodeIndexToX(c.from, x1));
+    ASSERT_TRUE(curve->NodeIndexToX(c.to, x2));
+    x1 += region->GetRect().left;
+    x2 += region->GetRect().left;
+    const int y = region->GetPlotRect().top + region->GetRect().top + 2;
+
+    static int s_menus = 0;
+    static CString s_item;
+    static int s_bars = 0;
+    static float s_prev = 0.0f;
+    s_menus = 0;
+    s_bars = 0;
+    platform::SetPopupMenuHook([](const CMenu& menu, int, int) -> UINT {
+      s_menus++;
+      s_item.Empty();
+      if (menu.GetMenuItemCount() == 1) menu.GetMenuString(0, s_item, MF_BYPOSITION);
+      return menu.GetMenuItemID(0);
+    });
+    CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+      auto& s = dynamic_cast<CDlgKLineInteval&>(d);
+      s_bars = (int)s.GetBars().GetSize();
+      s_prev = s.GetPrevClose();
+      s.EndDialog(IDCANCEL);
+      return IDCANCEL;
+    });
+    QWidget* widget = f.view.GetWidget();
+    const Qt::KeyboardModifiers mods = c.ctrl ? Qt::ControlModifier : Qt::NoModifier;
+    QTest::mousePress(widget, Qt::LeftButton, mods, QPoint(x1, y));
+    for (const int x : {(x1 + x2) / 2, x2}) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(x, y), widget->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                       Qt::LeftButton, mods);
+      QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, mods, QPoint(x2, y));
+    charttest::Drain();
+    platform::SetPopupMenuHook(nullptr);
+
+    EXPECT_EQ(main->m_iShowPosInFullList, c.wantFirst);
+    EXPECT_EQ(main->m_iShowCountInFullList, c.wantCount);
+    EXPECT_EQ(s_menus, c.statistics ? 1 : 0);
+    EXPECT_EQ(s_bars, c.statistics);
+    if (c.statistics) {
+      EXPECT_EQ(s_item, CString(L"区间统计"));
+      EXPECT_FLOAT_EQ(s_prev, main->m_aKLinesFull[800 + c.from - 1].m_fPriceClose);
+    }
+  }
+}
+
+// Space with the cross on a bar marks it; Space on a second bar shows the statistics of the bars between them, cut to
+// the window; a stretch of one bar clears the marks.
+TEST(KLineCommandsTest, SpaceShowsTheMarkedStretchCutToTheWindow)
+{
+  struct Case
+  {
+    const char* name;
+    int first;       // node marked first, in the window (700, 200)
+    int scroll;      // bars the window scrolls right before the second mark
+    int second;      // node marked second
+    int bars;        // bars handed to the dialog, 0: none and the marks cleared
+  };
+  const Case cases[] = {
+      {"inside the window", 50, 0, 60, 11},
+      {"backwards", 60, 0, 50, 11},
+      {"the start scrolled out of the window", 10, 20, 50, 51},
+      {"one bar", 50, 0, 50, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKLineFixture f(1000);
+    CModalHookReset reset;
+    f.Show(f.stock);
+    f.view.SetShowRange(700, 200);
+    static int s_bars = 0;
+    s_bars = 0;
+    CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+      s_bars = (int)dynamic_cast<CDlgKLineInteval&>(d).GetBars().GetSize();
+      d.EndDialog(IDCANCEL);
+      return IDCANCEL;
+    });
+    f.view.SetActiveCross(TRUE);
+    f.view.GetMainRegion()->SetCrossIndex(c.first);
+    QTest::keyClick(f.view.GetWidget(), Qt::Key_Space);
+    if (c.scroll) f.view.ScrollRight(c.scroll);
+    f.view.SetActiveCross(TRUE);
+    f.view.GetMainRegion()->SetCrossIndex(c.second);
+    QTest::keyClick(f.view.GetWidget(), Qt::Key_Space);
+    charttest::Drain();
+    EXPECT_EQ(s_bars, c.bars);
+    if (!c.bars) {
+      EXPECT_EQ(f.view.GetTimeMarkBegin().GetTime(), -1);
+    }
+  }
+}
+
 TEST(KLineCommandsTest, ExRightsModeCommands)
 {
   CKLineFixture f(300);

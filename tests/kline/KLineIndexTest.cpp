@@ -391,11 +391,11 @@ TEST(KLineIndexTest, WindowIndicatorsFollowTheWindow)
   {
     const char* step;
     std::function<void(CIoViewKLine&)> act;
-    bool newHigh;  // the window's highest high moved (fewer bars keep the window's last, highest, bar)
+    bool newHigh;  // the window's highest high moved (the bars rise: fewer bars keep the window's first bar)
   } kSteps[] = {{"shown", [](CIoViewKLine&) {}, true},
                 {"scrolled left", [](CIoViewKLine& v) { v.ScrollLeft(40); }, true},
                 {"scrolled further", [](CIoViewKLine& v) { v.ScrollLeft(100); }, true},
-                {"fewer bars", [](CIoViewKLine& v) { v.ShowFewerBars(); }, false},
+                {"fewer bars", [](CIoViewKLine& v) { v.ShowFewerBars(); }, true},
                 {"back at the end", [](CIoViewKLine& v) { v.ScrollRight(300); }, true}};
   float previous = -1.0f;
   for (const auto& step : kSteps) {

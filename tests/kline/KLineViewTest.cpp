@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <tinyxml.h>
 
 #include <functional>
@@ -472,29 +473,9 @@ TEST(KLineViewTest, Navigation)
   f.Show(f.stock);
   T_MerchNodeUserData* main = f.Main();
   ASSERT_EQ(main->m_iShowCountInFullList, 200);
-  // Zooming out: 200 -> 267 bars, and the next request pages back from the oldest bar.
-  const int requests = f.view.GetKLineRequestCount();
-  f.view.ZoomOut();
-  EXPECT_EQ(f.view.GetNodeNumber(), 267);
-  EXPECT_EQ(main->m_iShowCountInFullList, 267);
-  EXPECT_EQ(main->m_iShowPosInFullList + main->m_iShowCountInFullList, 1000);
-  EXPECT_EQ(f.view.GetKLineRequestCount(), requests);  // 1000 held: enough
-  // The +500 and 10000 caps.
-  f.view.SetNodeNumber(2000);
-  f.view.ShowMoreBars();
-  EXPECT_EQ(f.view.GetNodeNumber(), 2500);
-  f.view.SetNodeNumber(9800);
-  f.view.ShowMoreBars();
-  EXPECT_EQ(f.view.GetNodeNumber(), 10000);
-  EXPECT_EQ(f.view.GetKLineRequestCount(), requests + 2);
-  // Zooming in: 13 -> 10 and 10 kept.
-  f.view.SetNodeNumber(13);
-  f.view.ZoomIn();
-  EXPECT_EQ(f.view.GetNodeNumber(), 10);
-  f.view.ZoomIn();
-  EXPECT_EQ(f.view.GetNodeNumber(), 10);
-  EXPECT_EQ(main->m_iShowCountInFullList, 10);
   // Scrolling never requests; at either end it does nothing.
+  f.view.SetNodeNumber(10);
+  f.view.SetShowRange(990, 10);
   const int before = f.view.GetKLineRequestCount();
   f.view.MoveRight();
   EXPECT_EQ(main->m_iShowPosInFullList, 990);
@@ -513,6 +494,62 @@ TEST(KLineViewTest, Navigation)
   f.view.OnKeyLeft();
   ASSERT_TRUE(f.view.GetCrossKLine(bar));
   EXPECT_EQ(bar.m_TimeCurrent, main->m_aKLinesFull[198].m_TimeCurrent);
+}
+
+// Down and Up (more and fewer bars): the new count, and where the window goes: centred on the cross's bar while the
+// cross is on, else kept at its first bar unless it stood at the newest bar or too few bars follow its first.
+TEST(KLineViewTest, ZoomingPlacesTheWindow)
+{
+  struct Case
+  {
+    const char* name;
+    int bars;       // final bars held
+    int count;      // N before
+    int first;      // window's first bar before (its count is N)
+    int cross;      // node of the cross cursor, -1 none
+    UINT key;       // VK_DOWN more bars, VK_UP fewer
+    int wantN;      // N after (the same: nothing happened)
+    int wantFirst;  // window's first bar after
+    bool asks;      // a K-line request for the longer history
+  };
+  const Case cases[] = {
+      {"more at the newest bar", 1000, 200, 800, -1, VK_DOWN, 267, 733, false},
+      {"more keeps the first bar", 1000, 200, 300, -1, VK_DOWN, 267, 300, false},
+      {"more, too few bars after the first", 1000, 200, 750, -1, VK_DOWN, 267, 733, false},
+      {"more centred on the cross", 1000, 200, 300, 100, VK_DOWN, 267, 267, false},
+      {"more, cross near the start", 1000, 200, 0, 20, VK_DOWN, 267, 0, false},
+      {"more, every bar shown", 1000, 1000, 0, -1, VK_DOWN, 1000, 0, false},
+      {"more wants history", 1000, 900, 100, -1, VK_DOWN, 1200, 0, true},
+      {"more by at most 500", 12000, 2000, 10000, -1, VK_DOWN, 2500, 9500, false},
+      {"more to at most 10000", 12000, 9800, 2200, -1, VK_DOWN, 10000, 2000, false},
+      {"fewer rounds", 1000, 14, 986, -1, VK_UP, 11, 989, false},
+      {"fewer: 13 to 10", 1000, 13, 987, -1, VK_UP, 10, 990, false},
+      {"fewer than 10: nothing", 1000, 10, 990, -1, VK_UP, 10, 990, false},
+      {"fewer keeps the first bar", 1000, 200, 300, -1, VK_UP, 150, 300, false},
+      {"fewer centred on the cross", 1000, 200, 300, 100, VK_UP, 150, 325, false},
+      {"fewer, cross at the newest bar", 1000, 200, 800, 199, VK_UP, 150, 850, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKLineFixture f(c.bars);
+    f.Show(f.stock);
+    T_MerchNodeUserData* main = f.Main();
+    f.view.SetNodeNumber(c.count);
+    f.view.SetShowRange(c.first, c.count);
+    ASSERT_EQ(main->m_iShowPosInFullList, c.first);
+    ASSERT_EQ(main->m_iShowCountInFullList, c.count);
+    if (c.cross >= 0) {
+      f.view.SetActiveCross(TRUE);
+      f.view.GetMainRegion()->SetCrossIndex(c.cross);
+    }
+    const size_t asked = f.Sent(ECTReqMerchKLine);
+    f.view.SetFocus();
+    QTest::keyClick(f.view.GetWidget(), c.key == VK_DOWN ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(f.view.GetNodeNumber(), c.wantN);
+    EXPECT_EQ(main->m_iShowPosInFullList, c.wantFirst);
+    EXPECT_EQ(main->m_iShowCountInFullList, std::min(c.wantN, c.bars));
+    EXPECT_EQ(f.Sent(ECTReqMerchKLine) > asked, c.asks);
+  }
 }
 
 TEST(KLineViewTest, NarrowBarsScrollByPixelColumns)
