@@ -1,7 +1,11 @@
 #include "platform/core/ProcessStart.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <mutex>
@@ -69,6 +73,76 @@ BOOL StartProcess(const CString& path, const std::vector<CString>& args, const C
   int status = 0;
   waitpid(pid, &status, 0);
   return TRUE;
+}
+
+T_WatchedProcess StartWatchedProcess(const CString& path, const std::vector<CString>& args, int iWatchMs)
+{
+  T_WatchedProcess watched;
+  const std::string file = WideToUtf8(path.GetString());
+  if (file.empty() || access(file.c_str(), X_OK) != 0) return watched;
+  std::vector<std::string> texts;
+  texts.push_back(file);
+  for (const CString& a : args) texts.push_back(WideToUtf8(a.GetString()));
+  std::vector<char*> argv;
+  for (std::string& t : texts) argv.push_back(t.data());
+  argv.push_back(nullptr);
+
+  int answer[2];
+  if (pipe2(answer, O_CLOEXEC) != 0) return watched;
+  // The watcher forks the program and waits for it with no more than async-signal-safe calls (this process
+  // has threads); it writes the answer and ends, so the program, when it runs on, belongs to init.
+  const pid_t watcher = fork();
+  if (watcher < 0) {
+    close(answer[0]);
+    close(answer[1]);
+    return watched;
+  }
+  if (watcher == 0) {
+    close(answer[0]);
+    int result = 127;
+    const pid_t child = fork();
+    if (child == 0) {
+      execve(file.c_str(), argv.data(), environ);
+      _exit(127);
+    }
+    if (child > 0) {
+      result = -1;
+      const timespec step{0, 20 * 1000 * 1000};
+      for (int waited = 0; waited <= iWatchMs; waited += 20) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) {
+          result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+          break;
+        }
+        nanosleep(&step, nullptr);
+      }
+    }
+    ssize_t written;
+    do written = write(answer[1], &result, sizeof result);
+    while (written < 0 && errno == EINTR);
+    _exit(0);
+  }
+  close(answer[1]);
+  watched.m_iAnswerFd = answer[0];
+  watched.m_iWatcherPid = watcher;
+  return watched;
+}
+
+int ReadWatchedProcessAnswer(const T_WatchedProcess& watched)
+{
+  if (watched.m_iAnswerFd < 0) return -2;
+  int result = 0;
+  ssize_t got;
+  do got = read(watched.m_iAnswerFd, &result, sizeof result);
+  while (got < 0 && errno == EINTR);
+  close(watched.m_iAnswerFd);
+  if (watched.m_iWatcherPid > 0) {
+    int status = 0;
+    while (waitpid(watched.m_iWatcherPid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  return got == (ssize_t)sizeof result ? result : -2;
 }
 
 CString FindProgramOnPath(const CString& name)
