@@ -1,5 +1,7 @@
 #include "ui/DlgNetFlow.h"
 
+#include <algorithm>
+
 #include "common/Language.h"
 #include "model/MarketTime.h"
 #include "platform/core/Clock.h"
@@ -8,8 +10,8 @@ namespace {
 
 int CompareNetFlowText(const CString& a, const CString& b) { return a.CompareNoCase(b.GetString()); }
 
-// The window's layout in pixels.
-const int kNetFlowWidth = 520;
+// The window's layout in pixels: room for four columns of 70, 150, 170 and 170.
+const int kNetFlowWidth = 600;
 const int kNetFlowHeight = 430;
 const int kNetFlowListHeight = 150;
 
@@ -52,16 +54,34 @@ int64_t CDlgNetFlow::NowSeconds() { return platform::WallClockMilliseconds() / 1
 
 CString CDlgNetFlow::FormatFlow(uint32_t bytes, float rate)
 {
-  return CString::Formatted(L"%uB (%.2fKB/S)", (unsigned)bytes, (double)rate);
+  CString count;
+  if (bytes < 1024u) {
+    count.Format(L"%uB", (unsigned)bytes);
+  } else {
+    static const wchar_t* const kUnits[] = {L"KB", L"MB", L"GB"};
+    double value = (double)bytes / 1024.0;
+    int unit = 0;
+    // A value that two decimals would show as 1024.00 takes the next unit.
+    while (value >= 1023.995 && unit < 2) {
+      value /= 1024.0;
+      ++unit;
+    }
+    count.Format(L"%.2f%s", value, kUnits[unit]);
+  }
+  if (rate >= 1023.995f) return CString::Formatted(L"%s (%.2fMB/S)", count.GetString(), (double)rate / 1024.0);
+  return CString::Formatted(L"%s (%.2fKB/S)", count.GetString(), (double)rate);
 }
 
-CString CDlgNetFlow::FormatLocalTime(int64_t seconds)
+CString CDlgNetFlow::FormatMarketTime(CGmtTime market)
 {
-  if (seconds < 0) return CString();
-  // A moment of the machine's clock (seconds since 1970 UTC) read on the market's clock, as every time shown.
-  const CGmtTime t = MarketTimeOfUtc(seconds);
-  return CString::Formatted(L"%04d-%02d-%02d %02d:%02d:%02d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(),
-                            t.GetMinute(), t.GetSecond());
+  if (market.GetTime() < 0) return CString();
+  return CString::Formatted(L"%04d-%02d-%02d %02d:%02d:%02d", market.GetYear(), market.GetMonth(), market.GetDay(),
+                            market.GetHour(), market.GetMinute(), market.GetSecond());
+}
+
+CString CDlgNetFlow::ShownTimeText() const
+{
+  return FormatMarketTime(MarketTimeOr(m_Sources.m_ServerTime ? m_Sources.m_ServerTime() : CGmtTime()));
 }
 
 BOOL CDlgNetFlow::OnInitDialog()
@@ -157,6 +177,26 @@ void CDlgNetFlow::RebuildRows()
     m_aRowKeys.push_back(key);
     ++row;
   }
+  FitColumns(0, 1);
+}
+
+void CDlgNetFlow::FitColumns(int first, int last)
+{
+  for (int column = first; column <= last; ++column) {
+    int longest = 0;
+    for (CListCtrl* list : {&m_HistoryList, &m_StatisticsList})
+      if (list->m_hWnd)
+        for (int row = 0; row < list->GetItemCount(); ++row)
+          longest = std::max(longest, list->GetItemText(row, column).GetLength());
+    if (longest <= m_aLongest[column]) continue;
+    m_aLongest[column] = longest;
+    for (CListCtrl* list : {&m_HistoryList, &m_StatisticsList}) {
+      if (!list->m_hWnd) continue;
+      const int before = list->GetColumnWidth(column);
+      list->SetColumnWidth(column, LVSCW_AUTOSIZE);
+      if (list->GetColumnWidth(column) < before) list->SetColumnWidth(column, before);
+    }
+  }
 }
 
 void CDlgNetFlow::ResetReference()
@@ -174,17 +214,17 @@ void CDlgNetFlow::FillLists()
     const wchar_t* text;
     int width;
   } columns[] = {
-      {L"dlgnetflow_177_0", L"名称", 60},
+      {L"dlgnetflow_177_0", L"名称", 70},
       {L"dlgnetflow_178_0", L"地址", 150},
-      {L"dlgnetflow_179_0", L"上行", 127},
-      {L"dlgnetflow_180_0", L"下行", 127},
+      {L"dlgnetflow_179_0", L"上行", 170},
+      {L"dlgnetflow_180_0", L"下行", 170},
   };
   for (CListCtrl* list : {&m_HistoryList, &m_StatisticsList}) {
     if (!list->m_hWnd) continue;
     for (int i = 0; i < 4; ++i) list->InsertColumn(i, language->GetText(columns[i].key, columns[i].text), LVCFMT_LEFT, columns[i].width);
   }
   RebuildRows();
-  m_StrStartTime = FormatLocalTime(NowSeconds());
+  m_StrStartTime = ShownTimeText();
   m_StrEndTime = m_StrStartTime;
   PushTimes();
 }
@@ -240,7 +280,8 @@ void CDlgNetFlow::RefreshLists()
       m_StatisticsList.SetItemText(row, 3, FormatFlow(received, statDown));
     }
   }
-  if (!m_bPaused) m_StrEndTime = FormatLocalTime(now);
+  FitColumns(2, 3);
+  if (!m_bPaused) m_StrEndTime = ShownTimeText();
   PushTimes();
 }
 
@@ -271,7 +312,7 @@ void CDlgNetFlow::OnReset()
   if (m_bPaused) OnPause();
   ResetReference();
   const int64_t now = NowSeconds();
-  m_StrStartTime = FormatLocalTime(now);
+  m_StrStartTime = ShownTimeText();
   for (auto& [key, count] : m_Current) count.m_tStart = now;
   PushTimes();
 }
