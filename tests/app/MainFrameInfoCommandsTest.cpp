@@ -4,8 +4,13 @@
 // and its preview on paper.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QImage>
+#include <QPrintPreviewDialog>
+#include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,6 +43,8 @@
 #include "model/Merch.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/PrintDialog.h"
+#include "platform/gui/QtTranslations.h"
+#include "platform/core/Clock.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/FrameHubFixture.h"
 #include "tests/common/PrintCString.h"
@@ -535,6 +542,36 @@ TEST_F(MainFrameInfoCommandsTest, PrintCapturesTheClientAreaWithoutBarsAndPrevie
   EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
   std::filesystem::copy_file(pdf, TestImagePath("print_preview.pdf").toStdString(),
                              std::filesystem::copy_options::overwrite_existing);
+}
+
+// The print preview the trader opens (文件 → 打印预览) is Qt's dialog in Chinese, as the program installs Qt's
+// catalogues at start, and the printed sheet is dated by the server's clock, not the machine's.
+TEST_F(MainFrameInfoCommandsTest, PrintPreviewSpeaksChineseAndIsDatedByTheServersClock)
+{
+  ActiveKLine();
+  platform::SetWallClockSource([] { return (int64_t)1798741200000; });  // 2027-01-01 02:20 in Shanghai
+  hub->SetServerTimeForTest(CGmtTime(2026, 12, 31, 10, 31, 0));
+  EXPECT_EQ(CTavrinView::GetPrintDateText(), CString(L"打印日期：2026-12-31"));
+  hub->SetServerTimeForTest(CGmtTime());
+  EXPECT_EQ(CTavrinView::GetPrintDateText(), CString(L"打印日期：2027-1-1"));
+  platform::SetWallClockSource({});
+
+  ASSERT_TRUE(CTavrinApp::ApplyQtTranslations());
+  std::vector<QString> actions;
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, &actions] {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!preview) return;
+    timer->stop();
+    timer->deleteLater();
+    for (QAction* action : preview->findChildren<QAction*>()) actions.push_back(action->text());
+    preview->reject();
+  });
+  timer->start(10);
+  Command(46967);
+  platform::InstallQtTranslations(L"");
+  EXPECT_NE(std::find(actions.begin(), actions.end(), QString::fromUtf8("打印")), actions.end()) << actions.size();
+  EXPECT_EQ(std::find(actions.begin(), actions.end(), QStringLiteral("Print")), actions.end());
 }
 
 }  // namespace
