@@ -29,6 +29,27 @@ platform::ProcessStarter& Starter()
   return starter;
 }
 
+// A program file and its arguments as execve takes them, made before a fork (the child may only exec them).
+class ExecArguments
+{
+public:
+  ExecArguments(const CString& path, const std::vector<CString>& args)
+  {
+    m_texts.push_back(platform::WideToUtf8(path.GetString()));
+    for (const CString& a : args) m_texts.push_back(platform::WideToUtf8(a.GetString()));
+    for (std::string& t : m_texts) m_argv.push_back(t.data());
+    m_argv.push_back(nullptr);
+  }
+  // The file exists and may be run.
+  bool Runnable() const { return !m_texts[0].empty() && access(m_texts[0].c_str(), X_OK) == 0; }
+  const char* File() const { return m_texts[0].c_str(); }
+  char* const* Argv() const { return m_argv.data(); }
+
+private:
+  std::vector<std::string> m_texts;
+  std::vector<char*> m_argv;
+};
+
 }  // namespace
 
 namespace platform {
@@ -48,14 +69,8 @@ BOOL StartProcess(const CString& path, const std::vector<CString>& args, const C
   }
   if (starter) return starter(path, args, folder);
 
-  const std::string file = WideToUtf8(path.GetString());
-  if (file.empty() || access(file.c_str(), X_OK) != 0) return FALSE;
-  std::vector<std::string> texts;
-  texts.push_back(file);
-  for (const CString& a : args) texts.push_back(WideToUtf8(a.GetString()));
-  std::vector<char*> argv;
-  for (std::string& t : texts) argv.push_back(t.data());
-  argv.push_back(nullptr);
+  ExecArguments command(path, args);
+  if (!command.Runnable()) return FALSE;
 
   // The child changes into the working folder itself, so this process's folder stays as it is.
   const std::string dir = WideToUtf8(folder.GetString());
@@ -65,7 +80,7 @@ BOOL StartProcess(const CString& path, const std::vector<CString>& args, const C
     // A grandchild runs the program, so nothing is left to reap here.
     if (fork() == 0) {
       if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
-      execve(file.c_str(), argv.data(), environ);
+      execve(command.File(), command.Argv(), environ);
       _exit(127);
     }
     _exit(0);
@@ -78,14 +93,8 @@ BOOL StartProcess(const CString& path, const std::vector<CString>& args, const C
 T_WatchedProcess StartWatchedProcess(const CString& path, const std::vector<CString>& args, int iWatchMs)
 {
   T_WatchedProcess watched;
-  const std::string file = WideToUtf8(path.GetString());
-  if (file.empty() || access(file.c_str(), X_OK) != 0) return watched;
-  std::vector<std::string> texts;
-  texts.push_back(file);
-  for (const CString& a : args) texts.push_back(WideToUtf8(a.GetString()));
-  std::vector<char*> argv;
-  for (std::string& t : texts) argv.push_back(t.data());
-  argv.push_back(nullptr);
+  ExecArguments command(path, args);
+  if (!command.Runnable()) return watched;
 
   int answer[2];
   if (pipe2(answer, O_CLOEXEC) != 0) return watched;
@@ -102,7 +111,7 @@ T_WatchedProcess StartWatchedProcess(const CString& path, const std::vector<CStr
     int result = 127;
     const pid_t child = fork();
     if (child == 0) {
-      execve(file.c_str(), argv.data(), environ);
+      execve(command.File(), command.Argv(), environ);
       _exit(127);
     }
     if (child > 0) {

@@ -92,6 +92,16 @@ void AddViewByClass(CIoViewManager& container, CIoViewBase* view)
   container.SetTabImage(container.GetTabCount() - 1, 0);
 }
 
+// A ranking board of the catalogue's rank, chosen before its window exists so that its first request names it.
+void AddRankBoard(CIoViewManager& container, int iRank)
+{
+  auto* board = new CIoViewReportRank;
+  board->SetViewData(CIoViewBase::GetDocumentViewData());
+  board->SetIoViewManager(&container);
+  board->SelectRankByIndex(iRank);
+  AddViewByClass(container, board);
+}
+
 std::vector<T_ShippedPage> ShippedPages()
 {
   auto single = [](int cmd) {
@@ -152,15 +162,7 @@ std::vector<T_ShippedPage> ShippedPages()
     CTavrinView* bottomRight = page.InsertViewToLayout(bottomLeft, ELIRight, 0.5);
     const int ranks[4] = {0, 1, 8, 5};
     CTavrinView* mains[4] = {topLeft, topRight, bottomLeft, bottomRight};
-    for (int i = 0; i < 4; ++i)
-    {
-      CIoViewManager& container = ContainerOf(mains[i]);
-      auto* board = new CIoViewReportRank;
-      board->SetViewData(CIoViewBase::GetDocumentViewData());
-      board->SetIoViewManager(&container);
-      board->SelectRankByIndex(ranks[i]);  // before its window exists: the first request names the rank
-      AddViewByClass(container, board);
-    }
+    for (int i = 0; i < 4; ++i) AddRankBoard(ContainerOf(mains[i]), ranks[i]);
     page.ActivateFirstView(topLeft);
   };
   // The time-sharing chart above, the expanded trend view (a view without a record, made by class) below: both
@@ -222,18 +224,26 @@ std::vector<T_ShippedPage> ShippedPages()
     AddViewByClass(ContainerOf(main), new CIoViewDaDanPaiHang);
     page.ActivateFirstView(main);
   };
+  // A view of a command on the left, a view without a record (made by class) above a view of a command on the
+  // right; the right-hand views follow group 1, the left one too when bLeftInGroup.
+  auto leftAndRightOverBelow = [](int left, std::function<CIoViewBase*()> makeRight, int below, double leftShare,
+                                  double rightTopShare, bool bLeftInGroup) {
+    return [=](CMainFrame& frame, CMPIChildFrame& page) {
+      CTavrinView* main = page.GetActiveMainViewPtr();
+      frame.CreateIoView(left, TRUE, &ContainerOf(main));
+      CTavrinView* right = page.InsertViewToLayout(main, ELIRight, leftShare);
+      AddViewByClass(ContainerOf(right), makeRight());
+      CTavrinView* bottom = page.InsertViewToLayout(right, ELIBottom, rightTopShare);
+      frame.CreateIoView(below, TRUE, &ContainerOf(bottom));
+      for (CTavrinView* pane : {right, bottom}) ContainerOf(pane).SetGroupId(1);
+      if (bLeftInGroup) ContainerOf(main).SetGroupId(1);
+      page.ActivateFirstView(main);
+    };
+  };
   // The feature bar's pages. 一箭三雕: one merchandise three ways, the day K-line with its short-term signals on the
   // left, its chips above its capital flow on the right, all of group 1.
-  auto klineChipsAndFlow = [](CMainFrame& frame, CMPIChildFrame& page) {
-    CTavrinView* left = page.GetActiveMainViewPtr();
-    frame.CreateIoView(KKLine, TRUE, &ContainerOf(left));
-    CTavrinView* right = page.InsertViewToLayout(left, ELIRight, 0.7);
-    AddViewByClass(ContainerOf(right), new CIoViewChouMa);
-    CTavrinView* below = page.InsertViewToLayout(right, ELIBottom, 0.55);
-    frame.CreateIoView(KCapitalFlow, TRUE, &ContainerOf(below));
-    for (CTavrinView* main : {left, right, below}) ContainerOf(main).SetGroupId(1);
-    page.ActivateFirstView(left);
-  };
+  auto klineChipsAndFlow =
+      leftAndRightOverBelow(KKLine, [] { return new CIoViewChouMa; }, KCapitalFlow, 0.7, 0.55, true);
   // 操盘提醒: the merchandise's K-line with its trend signals above the composite index's K-line with its bottom and
   // top signals (a container of no group, so it stays on the index), the price panel on the right.
   auto reminders = [](CMainFrame& frame, CMPIChildFrame& page) {
@@ -258,29 +268,13 @@ std::vector<T_ShippedPage> ShippedPages()
     CTavrinView* right = page.InsertViewToLayout(middle, ELIRight, 0.5);
     const int ranks[3] = {3, 5, 8};
     CTavrinView* mains[3] = {left, middle, right};
-    for (int i = 0; i < 3; ++i)
-    {
-      CIoViewManager& container = ContainerOf(mains[i]);
-      auto* board = new CIoViewReportRank;
-      board->SetViewData(CIoViewBase::GetDocumentViewData());
-      board->SetIoViewManager(&container);
-      board->SelectRankByIndex(ranks[i]);
-      AddViewByClass(container, board);
-    }
+    for (int i = 0; i < 3; ++i) AddRankBoard(ContainerOf(mains[i]), ranks[i]);
     page.ActivateFirstView(top);
   };
   // 主力监控: the main-force monitor on the left, the main-force trades above the merchandise's time-sharing chart on
   // the right (group 1, so the trades' tab 当前 and the chart show the merchandise of the page).
-  auto mainForce = [](CMainFrame& frame, CMPIChildFrame& page) {
-    CTavrinView* left = page.GetActiveMainViewPtr();
-    frame.CreateIoView(KMainMonitoring, TRUE, &ContainerOf(left));
-    CTavrinView* right = page.InsertViewToLayout(left, ELIRight, 0.58);
-    AddViewByClass(ContainerOf(right), new CIoViewMainTimeSale);
-    CTavrinView* below = page.InsertViewToLayout(right, ELIBottom, 0.55);
-    frame.CreateIoView(KTrend, TRUE, &ContainerOf(below));
-    for (CTavrinView* main : {right, below}) ContainerOf(main).SetGroupId(1);
-    page.ActivateFirstView(left);
-  };
+  auto mainForce =
+      leftAndRightOverBelow(KMainMonitoring, [] { return new CIoViewMainTimeSale; }, KTrend, 0.58, 0.55, false);
   return {
       {"一箭三雕", 0, {KKLine, KCapitalFlow}, klineChipsAndFlow, {"CIoViewChouMa"}, false, 1, L"600000"},
       {"操盘提醒", 0, {KKLine, KKLine}, reminders, {"CIoViewPrice"}, false, 1, L"600000"},
