@@ -5,6 +5,7 @@
 #include "common/Language.h"
 #include "model/MarketTime.h"
 #include "platform/core/Clock.h"
+#include "platform/gui/Desktop.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ int CompareNetFlowText(const CString& a, const CString& b) { return a.CompareNoC
 const int kNetFlowWidth = 600;
 const int kNetFlowHeight = 430;
 const int kNetFlowListHeight = 150;
+// What a list's border and vertical scroll bar take of its width.
+const int kListFrame = 24;
 
 }  // namespace
 
@@ -88,30 +91,21 @@ BOOL CDlgNetFlow::OnInitDialog()
 {
   CDialogEx::OnInitDialog();
   SetWindowText(L"网络流量统计");
-  const int listWidth = kNetFlowWidth - 20;
-  m_Labels[0].Create(L"历史流量:", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(10, 8, 200, 24), this, IDC_HISTORY_LABEL);
-  m_HistoryList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER,
-                       CRect(10, 26, 10 + listWidth, 26 + kNetFlowListHeight), this, IDC_HISTORY_LIST);
-  const int statTop = 26 + kNetFlowListHeight + 10;
-  m_Labels[1].Create(L"统计流量:", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(10, statTop, 200, statTop + 16), this,
-                     IDC_STATISTICS_LABEL);
-  m_StatisticsList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER,
-                          CRect(10, statTop + 18, 10 + listWidth, statTop + 18 + kNetFlowListHeight), this,
-                          IDC_STATISTICS_LIST);
-  const int timeTop = statTop + 18 + kNetFlowListHeight + 12;
-  m_Labels[2].Create(L"起始:", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(10, timeTop, 50, timeTop + 18), this,
-                     IDC_START_LABEL);
-  m_StartTime.Create(L"", WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(50, timeTop, 240, timeTop + 18), this, IDC_START_TIME);
-  m_Labels[3].Create(L"终止:", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(270, timeTop, 310, timeTop + 18), this,
-                     IDC_END_LABEL);
-  m_EndTime.Create(L"", WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(310, timeTop, 500, timeTop + 18), this, IDC_END_TIME);
-  const int buttonTop = kNetFlowHeight - 40;
-  m_Pause.Create(L"暂停", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                 CRect(kNetFlowWidth - 300, buttonTop, kNetFlowWidth - 215, buttonTop + 26), this, IDC_PAUSE);
-  m_Reset.Create(L"复位", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                 CRect(kNetFlowWidth - 200, buttonTop, kNetFlowWidth - 115, buttonTop + 26), this, IDC_RESET);
-  m_Hide.Create(L"隐藏", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                CRect(kNetFlowWidth - 100, buttonTop, kNetFlowWidth - 15, buttonTop + 26), this, IDC_HIDE);
+  const CRect none(0, 0, 0, 0);
+  m_Labels[0].Create(L"历史流量:", WS_CHILD | WS_VISIBLE | SS_LEFT, none, this, IDC_HISTORY_LABEL);
+  m_HistoryList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER, none, this,
+                       IDC_HISTORY_LIST);
+  m_Labels[1].Create(L"统计流量:", WS_CHILD | WS_VISIBLE | SS_LEFT, none, this, IDC_STATISTICS_LABEL);
+  m_StatisticsList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER, none,
+                          this, IDC_STATISTICS_LIST);
+  m_Labels[2].Create(L"起始:", WS_CHILD | WS_VISIBLE | SS_LEFT, none, this, IDC_START_LABEL);
+  m_StartTime.Create(L"", WS_CHILD | WS_VISIBLE | SS_CENTER, none, this, IDC_START_TIME);
+  m_Labels[3].Create(L"终止:", WS_CHILD | WS_VISIBLE | SS_LEFT, none, this, IDC_END_LABEL);
+  m_EndTime.Create(L"", WS_CHILD | WS_VISIBLE | SS_CENTER, none, this, IDC_END_TIME);
+  m_Pause.Create(L"暂停", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, none, this, IDC_PAUSE);
+  m_Reset.Create(L"复位", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, none, this, IDC_RESET);
+  m_Hide.Create(L"隐藏", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, none, this, IDC_HIDE);
+  LayOut(kNetFlowWidth);
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
   CenterWindow();
 
@@ -120,6 +114,26 @@ BOOL CDlgNetFlow::OnInitDialog()
   FillLists();
   SetTimer(KRefreshTimer, KRefreshMs);
   return TRUE;
+}
+
+void CDlgNetFlow::LayOut(int width)
+{
+  m_iLayoutWidth = width;
+  const int listWidth = width - 20;
+  m_Labels[0].MoveWindow(CRect(10, 8, 200, 24));
+  m_HistoryList.MoveWindow(CRect(10, 26, 10 + listWidth, 26 + kNetFlowListHeight));
+  const int statTop = 26 + kNetFlowListHeight + 10;
+  m_Labels[1].MoveWindow(CRect(10, statTop, 200, statTop + 16));
+  m_StatisticsList.MoveWindow(CRect(10, statTop + 18, 10 + listWidth, statTop + 18 + kNetFlowListHeight));
+  const int timeTop = statTop + 18 + kNetFlowListHeight + 12;
+  m_Labels[2].MoveWindow(CRect(10, timeTop, 50, timeTop + 18));
+  m_StartTime.MoveWindow(CRect(50, timeTop, 240, timeTop + 18));
+  m_Labels[3].MoveWindow(CRect(270, timeTop, 310, timeTop + 18));
+  m_EndTime.MoveWindow(CRect(310, timeTop, 500, timeTop + 18));
+  const int buttonTop = kNetFlowHeight - 40;
+  m_Pause.MoveWindow(CRect(width - 300, buttonTop, width - 215, buttonTop + 26));
+  m_Reset.MoveWindow(CRect(width - 200, buttonTop, width - 115, buttonTop + 26));
+  m_Hide.MoveWindow(CRect(width - 100, buttonTop, width - 15, buttonTop + 26));
 }
 
 void CDlgNetFlow::TakeSnapshot()
@@ -197,6 +211,26 @@ void CDlgNetFlow::FitColumns(int first, int last)
       if (list->GetColumnWidth(column) < before) list->SetColumnWidth(column, before);
     }
   }
+  // Columns wider together than the lists widen the window (up to the screen's work area), so that the
+  // traffic columns at the right stay in view.
+  if (!m_hWnd || !m_HistoryList.m_hWnd) return;
+  int needed = kListFrame;
+  for (int column = 0; column < 4; ++column) needed += m_HistoryList.GetColumnWidth(column);
+  const int width = needed + 20;
+  if (width <= m_iLayoutWidth) return;
+  CRect window, client;
+  GetWindowRect(&window);
+  GetClientRect(&client);
+  ClientToScreen(&client);
+  const int frame = window.Width() - client.Width();
+  const CRect area = platform::WorkAreaAt(window.CenterPoint());
+  const int fitted = std::min(width, (int)area.Width() - frame);
+  if (fitted <= m_iLayoutWidth) return;
+  // Grown to the right, and moved left as far as the screen's edge asks.
+  const int overhang = std::max(0, (int)window.left + frame + fitted - (int)area.right);
+  const int left = std::max((int)area.left + ((int)client.left - (int)window.left), (int)client.left - overhang);
+  MoveWindow(left, client.top, fitted, client.Height());
+  LayOut(fitted);
 }
 
 void CDlgNetFlow::ResetReference()

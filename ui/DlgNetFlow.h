@@ -147,9 +147,11 @@ private:
   void FillLists();
   void RefreshLists();
   void PushTimes();
-  // The traffic columns of both lists are widened to their longest text (never narrowed, so they stand still
-  // while the figures change).
+  // The columns of both lists are widened to their longest text (never narrowed, so they stand still while the
+  // figures change), and the window with them when they no longer fit.
   void FitColumns(int first, int last);
+  // Places the controls for a client width.
+  void LayOut(int width);
   static int64_t NowSeconds();
   CString ShownTimeText() const;
 
@@ -170,6 +172,7 @@ private:
   CString m_StrEndTime;
   // The longest text put into each column so far, in characters: a longer one widens its column.
   int m_aLongest[4] = {};
+  int m_iLayoutWidth = 0;  // the client width the controls are placed for
   BOOL m_bPaused = FALSE;
   BOOL m_bAutoDelete = TRUE;
   BOOL m_bClosing = FALSE;

@@ -274,16 +274,22 @@ TEST(DlgNetFlow, TimesOnTheServersClockAndColumnsFitTheirTexts)
   Tick(dlg);
   EXPECT_EQ(dlg.GetEndText(), CString(L"2026-12-31 10:31:07"));
   EXPECT_EQ(dlg.GetStatisticsList().GetItemText(0, 3), CString(L"224.13MB (112.07MB/S)"));
+  platform::FrameWidget(&dlg)->grab().toImage().save(TestImagePath("DlgNetFlow-units.png"));
   // Before the first server time the machine's clock stands in, on the market's scale.
   server = CGmtTime();
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgNetFlow::IDC_RESET, BN_CLICKED), 0);
   EXPECT_EQ(dlg.GetStartText(), CString(L"2025-12-18 16:00:02"));
 
-  // Every text fits its column in both lists.
+  // Every text fits its column in both lists, and the columns fit the lists: the window grew for the long name.
   for (CListCtrl* list : {&dlg.GetHistoryList(), &dlg.GetStatisticsList()})
   {
     QWidget* widget = list->GetWidget();
     ASSERT_NE(widget, nullptr);
+    int total = 0;
+    for (int column = 0; column < 4; ++column) total += list->GetColumnWidth(column);
+    CRect rc;
+    list->GetWindowRect(&rc);
+    EXPECT_LT(total, rc.Width());
     const QFontMetrics metrics(widget->font());
     for (int column = 0; column < 4; ++column)
       for (int row = 0; row < list->GetItemCount(); ++row)
@@ -293,8 +299,6 @@ TEST(DlgNetFlow, TimesOnTheServersClockAndColumnsFitTheirTexts)
             << column << " " << ::testing::PrintToString(text);
       }
   }
-  const QImage image = platform::FrameWidget(&dlg)->grab().toImage();
-  image.save(TestImagePath("DlgNetFlow-units.png"));
 }
 
 TEST(DlgNetFlow, PrimaryPortChoosesTheQuoteConnections)
