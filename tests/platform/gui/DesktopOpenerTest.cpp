@@ -92,13 +92,14 @@ TEST(DesktopOpenerTest, AWebAddressSaysHowTheDesktopTookIt)
     const char* script;  // the body of the opener; null: no opener on the PATH
     platform::T_WebOpenOutcome::E_Result result;
     int exitCode;
+    int watchMs;  // long for the openers that end at once, so a busy machine cannot outlast the watch
   };
   const Case cases[] = {
-      {"opened", "exit 0", platform::T_WebOpenOutcome::EOpened, 0},
-      {"no browser", "exit 3", platform::T_WebOpenOutcome::EOpenerFailed, 3},
-      {"failed", "exit 4", platform::T_WebOpenOutcome::EOpenerFailed, 4},
-      {"browser in the foreground", "/bin/sleep 2", platform::T_WebOpenOutcome::EOpened, 0},
-      {"no opener", nullptr, platform::T_WebOpenOutcome::ENoOpener, 0},
+      {"opened", "exit 0", platform::T_WebOpenOutcome::EOpened, 0, 20000},
+      {"no browser", "exit 3", platform::T_WebOpenOutcome::EOpenerFailed, 3, 20000},
+      {"failed", "exit 4", platform::T_WebOpenOutcome::EOpenerFailed, 4, 20000},
+      {"browser in the foreground", "/bin/sleep 2", platform::T_WebOpenOutcome::EOpened, 0, 300},
+      {"no opener", nullptr, platform::T_WebOpenOutcome::ENoOpener, 0, 300},
   };
   int n = 0;
   for (const Case& c : cases)
@@ -123,8 +124,8 @@ TEST(DesktopOpenerTest, AWebAddressSaysHowTheDesktopTookIt)
           told = true;
           outcome = o;
         },
-        300);
-    EXPECT_TRUE(guitest::ProcessUntil([&] { return told; }, 10000));
+        c.watchMs);
+    EXPECT_TRUE(guitest::ProcessUntil([&] { return told; }, 30000));
     EXPECT_EQ(outcome.m_eResult, c.result);
     EXPECT_EQ(outcome.m_iExitCode, c.exitCode);
     if (c.script)
