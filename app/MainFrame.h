@@ -34,6 +34,7 @@
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 #include "controls/menu/NewMDIFrameWnd.h"
+#include "platform/gui/DesktopOpener.h"
 #include "platform/gui/ReBar.h"
 #include "common/UiNotifyCenter.h"
 #include "ioview/IoViewMainFrame.h"
@@ -162,6 +163,9 @@ struct T_MainFrameEnv
   std::function<CString()> GetWelcomeWord;
   // Opens a web address in the user's browser (default: the desktop's opener); TRUE when it was handed on.
   std::function<BOOL(const CString& address)> OpenAddress;
+  // The same, telling how it ended, once, on the UI thread (default: the desktop's opener, watched); empty: the
+  // frame takes OpenAddress's answer.
+  std::function<void(const CString& address, platform::WebOpenDone done)> OpenAddressReported;
   // The period ranking's parameter dialog, prefilled with the initial parameters (null: the saved defaults,
   // which OK then keeps): 1 and the chosen ones in out on OK, 0 on Cancel. Empty: the period ranking says it
   // is missing.
@@ -456,9 +460,12 @@ public:
   // Opens an information address: only http and https addresses go to the browser; any other value opens
   // nothing and the status line says it was refused. FALSE when nothing was opened.
   BOOL OpenInfoAddress(const CString& StrAddress);
-  // A manual address of the help menu: opened in the browser, or a status-line notice naming the manual when
-  // there is no address or no browser took it.
+  // A manual address of the help menu: opened in the browser; a message box naming the manual and what failed
+  // when there is no address, the address is no web address, or the desktop could not open it.
   void OpenManualAddress(const CString& StrName, const CString& StrAddress);
+  // The message box's text for a manual the desktop could not open (empty when it opened).
+  static CString ManualOpenFailureText(const CString& StrName, const CString& StrAddress,
+                                       const platform::T_WebOpenOutcome& outcome);
 
   // ---- services (MainFrameServices.cpp) ----
   // The user's blocks changed: code 2 (a block added, deleted or renamed) rebuilds the hub's block hot keys.

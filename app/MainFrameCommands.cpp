@@ -557,6 +557,7 @@ void CMainFrame::OnLanguage(UINT id)
   CMenu* languages = nullptr;
   if (CMenu* settings = m_DefaultMenu.GetSubMenu(5)) languages = settings->GetSubMenu(6);
   if (languages) CLanguage::Instance()->OnLanguageMenu(languages->m_hMenu, id);
+  CTavrinApp::ApplyQtTranslations();
   if (m_DefaultMenu.m_hMenu) {
     // Without a language file the program's own texts come back from menu 128 (the menu's own re-texting
     // keeps a text the language table does not know), and every level's records take them.

@@ -89,6 +89,9 @@ T_MainFrameEnv MakeAppMainFrameEnv()
   env.GetPromptNet = [] { return AfxGetTavrinApp() ? AfxGetTavrinApp()->m_SysConfig.m_iPromptNet : 1; };
   env.GetWelcomeWord = [] { return AfxGetTavrinApp() ? AfxGetTavrinApp()->m_SysConfig.m_StrWelcomeWord : CString(); };
   env.OpenAddress = [](const CString& address) { return platform::OpenWebAddress(address) ? TRUE : FALSE; };
+  env.OpenAddressReported = [](const CString& address, platform::WebOpenDone done) {
+    platform::OpenWebAddressReported(address, std::move(done));
+  };
   env.RunPhaseSortDialog = [](T_PhaseSortParam& out, const T_PhaseSortParam* initial) {
     return ::RunPhaseSortDialog(&out, initial);
   };

@@ -99,10 +99,10 @@ void CMainFrame::RegisterInfoCommandHandlers()
   AddCommandHandler(KCmdFiveYearsReport, KCmdFiveYearsReport,
                     [this](UINT) { OpenInfoAddress(CSysConfig::ReadFiveYearsReportUrl(KSysConfigFile)); });
   // The manuals: the system configuration's address (LOADHELP load_url); the help manual takes the settings'
-  // own address first. Without one, or when no browser takes it, the status line says so.
+  // own address first. Without one, or when the desktop cannot open it, a message box says what failed.
   AddCommandHandler(KCmdDownloadManual, KCmdDownloadManual, [this](UINT) {
     const CTavrinApp* app = AfxGetTavrinApp();
-    OpenManualAddress(L"操作说明书", app ? app->m_SysConfig.m_StrLoadHelpUrl : CString());
+    OpenManualAddress(L"操作说明书下载", app ? app->m_SysConfig.m_StrLoadHelpUrl : CString());
   });
   AddCommandHandler(KCmdHelpManual, KCmdHelpManual, [this](UINT) {
     CString address = FrameSetting(L"helpManualUrl");
@@ -200,13 +200,63 @@ BOOL CMainFrame::OpenInfoAddress(const CString& StrAddress)
 void CMainFrame::OpenManualAddress(const CString& StrName, const CString& StrAddress)
 {
   const CString address = CString(StrAddress).Trim();
-  if (address.IsEmpty())
+  const HWND self = m_hWnd;
+  // Told at once or later (when the desktop's opener has ended); the frame may be gone by then.
+  auto report = [self, name = CString(StrName), address](const platform::T_WebOpenOutcome& outcome) {
+    const CString text = ManualOpenFailureText(name, address, outcome);
+    if (text.IsEmpty() || !::IsWindow(self)) return;
+    CWnd* frame = CWnd::FromHandle(self);
+    frame->MessageBox(text, name, MB_OK | MB_ICONWARNING);
+  };
+  if (address.IsEmpty() || !platform::IsWebAddress(address))
   {
-    ShowNotAvailableText(CString::Formatted(L"没有设置%s的地址", StrName.GetString()));
+    platform::T_WebOpenOutcome outcome;
+    outcome.m_eResult = platform::T_WebOpenOutcome::ENotWebAddress;
+    report(outcome);
     return;
   }
-  if (OpenInfoAddress(address) || !platform::IsWebAddress(address)) return;
-  ShowNotAvailableText(CString::Formatted(L"%s（%s）无法在浏览器中打开", StrName.GetString(), address.GetString()));
+  if (m_Env.OpenAddressReported)
+  {
+    m_Env.OpenAddressReported(address, report);
+    return;
+  }
+  platform::T_WebOpenOutcome outcome;
+  if (!m_Env.OpenAddress || !m_Env.OpenAddress(address))
+  {
+    outcome.m_eResult = platform::T_WebOpenOutcome::EOpenerFailed;
+    outcome.m_iExitCode = 4;
+  }
+  report(outcome);
+}
+
+CString CMainFrame::ManualOpenFailureText(const CString& StrName, const CString& StrAddress,
+                                          const platform::T_WebOpenOutcome& outcome)
+{
+  using platform::T_WebOpenOutcome;
+  if (StrAddress.IsEmpty()) return CString::Formatted(L"没有设置%s的地址，无法打开。", StrName.GetString());
+  if (outcome.m_eResult == T_WebOpenOutcome::EOpened) return CString();
+  if (outcome.m_eResult == T_WebOpenOutcome::ENotWebAddress)
+    return CString::Formatted(L"%s的地址“%s”不是网页地址，已拒绝打开。", StrName.GetString(), StrAddress.GetString());
+  CString why;
+  switch (outcome.m_eResult)
+  {
+    case T_WebOpenOutcome::ENoOpener:
+      why = L"本机没有可以打开网页的程序（没有找到 xdg-open，也没有找到浏览器）。请安装浏览器后再试。";
+      break;
+    case T_WebOpenOutcome::EOpenerNotRun:
+      why = CString::Formatted(L"无法运行桌面的网页打开程序 %s。", outcome.m_StrOpener.GetString());
+      break;
+    default:
+      if (outcome.m_iExitCode == 3)
+        why = CString::Formatted(L"%s 没有找到可以打开网页的浏览器（退出码 3）。请安装浏览器后再试。",
+                                 outcome.m_StrOpener.IsEmpty() ? L"桌面" : outcome.m_StrOpener.GetString());
+      else
+        why = CString::Formatted(L"%s 打开失败（退出码 %d）。",
+                                 outcome.m_StrOpener.IsEmpty() ? L"桌面" : outcome.m_StrOpener.GetString(),
+                                 outcome.m_iExitCode);
+      break;
+  }
+  return CString::Formatted(L"无法打开%s（%s）：%s", StrName.GetString(), StrAddress.GetString(), why.GetString());
 }
 
 void CMainFrame::OnCalculator()

@@ -32,6 +32,7 @@
 #include "platform/core/ProcessStart.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/QtTranslations.h"
 #include "platform/gui/Wnd.h"
 #include "ui/DlgIE.h"
 #include "ui/DlgLoginNotify.h"
@@ -152,6 +153,7 @@ BOOL CTavrinApp::InitInstance()
   // 5, 6. Private fonts, then the language table.
   InstallPrivateFonts();
   CLanguage::Instance()->Load(nullptr);
+  ApplyQtTranslations();
   // 8. The image folder.
   CreateDirectoryPath(L"./image/");
   // 9. The system configuration.
@@ -183,6 +185,13 @@ BOOL CTavrinApp::InitInstance()
   CCfmManager::Instance().Initialize(m_pDocument->m_StrUserName);
   // 17 to 19. The main frame becomes the hub's and the ranking's owner window and starts.
   return CreateMainFrame();
+}
+
+BOOL CTavrinApp::ApplyQtTranslations()
+{
+  const CLanguage* language = CLanguage::Instance();
+  const wchar_t* locale = language->IsEnglish() ? L"" : language->IsTraditionalChinese() ? L"zh_TW" : L"zh_CN";
+  return platform::InstallQtTranslations(locale) ? TRUE : FALSE;
 }
 
 void CTavrinApp::ApplyMenuSettings()

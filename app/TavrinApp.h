@@ -48,6 +48,10 @@ public:
   // Start-up: the owner-drawn menus take style 2, then the profile's style (default 2), selection mode
   // (default 1) and gloom setting (default 1).
   static void ApplyMenuSettings();
+  // Qt's own dialogs (print, preview, files, colours) speak the language of the language table: traditional
+  // Chinese for it, Qt's English for English, simplified Chinese otherwise (also without a language file). At
+  // start and after every language switch. FALSE when Qt's catalogues of that language are not installed.
+  static BOOL ApplyQtTranslations();
   // TRUE when InitInstance ended because another instance of the same program folder runs.
   BOOL IsSecondInstance() const { return m_bSecondInstance; }
   // Lets a new instance start while this one is still ending.

@@ -376,6 +376,7 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
   m_bFullRecompute = 1;
   m_mapMineTime.clear();
   m_aSaneNodes.RemoveAll();
+  m_iSaneRebuildBars = -1;
   m_pSaneResult.reset();
   ResetNextBarCheck();
   SetMerchTitle(pData);

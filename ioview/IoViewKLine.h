@@ -817,6 +817,10 @@ protected:
   CGmtTime m_TimeNextBarEnd{0};
   CArray<CMerch*> m_aNotifiedMerchs;
   int m_bRebuildPosted = 0;
+  // The number of full bars for which a paint that found the trend-signal states lagging asked for a rebuild
+  // (-1: none since the states were last cleared). The same bars do not ask twice: where the states cannot be
+  // worked out (no trend-signal formula, too few bars) each rebuild would only bring the next paint.
+  int m_iSaneRebuildBars = -1;
   // The tip images in the order 380, 381, 376, 377, 423, 422 and the expert-trade mark 518 (null when missing).
   std::unique_ptr<Gdiplus::Image> m_apTipImages[6];
   std::unique_ptr<Gdiplus::Image> m_pExpertImage;

@@ -446,6 +446,7 @@ int CIoViewKLine::SetInterval(T_MerchNodeUserData* pData, int iInterval)
   if (pData->bMainMerch) {
     ResetNextBarCheck();
     m_aSaneNodes.RemoveAll();
+    m_iSaneRebuildBars = -1;
   }
   // A new period starts at its newest bars.
   pData->m_iShowPosInFullList = 0;

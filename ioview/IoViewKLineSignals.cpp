@@ -213,6 +213,7 @@ void CIoViewKLine::SetDrawSaneIndex(bool bOn)
   if ((m_bDrawSaneIndex != 0) == bOn) return;
   m_bDrawSaneIndex = bOn ? 1 : 0;
   m_aSaneNodes.RemoveAll();
+  m_iSaneRebuildBars = -1;
   m_pSaneResult.reset();
   ResetNextBarCheck();
   if (T_MerchNodeUserData* pData = MainData()) {
@@ -400,8 +401,13 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
   const int first = pData->m_iShowPosInFullList;
   const CArray<CAxisNode, CAxisNode&>& axis = m_pRegionMain->GetXAxisNodes();
   if (m_aSaneNodes.IsEmpty() || m_aSaneNodes.GetSize() < first + n || axis.GetSize() < n) {
-    // The states or the axis lag behind the bars: nothing this time, a rebuild after the paint.
-    if (!m_bRebuildPosted && GetSafeHwnd() && PostMessage(KMsgRebuildMain)) m_bRebuildPosted = 1;
+    // The states or the axis lag behind the bars: nothing this time, a rebuild after the paint, once for these
+    // bars.
+    const int bars = (int)pData->m_aKLinesFull.GetSize();
+    if (bars != m_iSaneRebuildBars && !m_bRebuildPosted && GetSafeHwnd() && PostMessage(KMsgRebuildMain)) {
+      m_bRebuildPosted = 1;
+      m_iSaneRebuildBars = bars;
+    }
     return;
   }
 

@@ -698,7 +698,9 @@ void CIoViewManager::NotifyMainFrameActiveView(BOOL bActive)
 
 void CIoViewManager::SetGroupId(int iGroupId)
 {
-  if (iGroupId == m_iGroupId) return;
+  // Out of lock mode the group in force reads 0 while the container's own group is kept: a container of a page's
+  // group given group 0 must still leave that group.
+  if (iGroupId == m_iGroupId && iGroupId == m_iGroupIdSaved) return;
   m_iGroupId = iGroupId;
   m_iGroupIdSaved = iGroupId;
   for (int i = 0; i < GetIoViewCount(); ++i)

@@ -109,6 +109,8 @@ public:
   // 1 right; offset in tenths of a millimetre from the paper's edge.
   void DrawPrintHeaderLine(CDC* pDC, CPrintInfo* pInfo, const CString& StrText, int iAlign, int iOffset = 100);
   void DrawPrintFooterLine(CDC* pDC, CPrintInfo* pInfo, const CString& StrText, int iAlign, int iOffset = 100);
+  // The footer's "打印日期：y-m-d": the date of the server's (market) clock, as the rest of the terminal shows.
+  static CString GetPrintDateText();
   // One logical unit is 1/96 inch on the printer.
   void OnPrepareDC(CDC* pDC);
   void OnPrint(CDC* pDC, CPrintInfo* pInfo);

@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "common/Language.h"
+#include "hub/ViewData.h"
+#include "ioview/IoViewBase.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/TavrinView.h"
 #include "model/MarketTime.h"
@@ -165,15 +167,23 @@ void CTavrinView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
   CString page;
   page.Format(language->GetText(L"TavrinView_1553_0", L"第%d页"), (int)pInfo->m_nCurPage);
   DrawPrintFooterLine(pDC, pInfo, page, 1);
-  // The market's date, as every date the program shows, whatever the machine's zone.
-  const CGmtTime today = MachineMarketTime();
-  CString date;
-  date.Format(language->GetText(L"TavrinView_1558_0", L"打印日期：%d-%d-%d"), today.GetYear(), today.GetMonth(),
-              today.GetDay());
+  CString date = GetPrintDateText();
   date += L"    ";
   date += title;
   date += language->GetText(L"TavrinView_1556_0", L"打印  ");
   DrawPrintFooterLine(pDC, pInfo, date, -1);
+}
+
+CString CTavrinView::GetPrintDateText()
+{
+  // The server's (market) date, as the status bar, the charts and the reports show it; the machine's clock only
+  // while no server time is known, and then read on the market's.
+  CViewData* hub = CIoViewBase::GetDocumentViewData();
+  const CGmtTime today = MarketTimeOr(hub ? hub->GetServerTime() : CGmtTime());
+  CString date;
+  date.Format(CLanguage::Instance()->GetText(L"TavrinView_1558_0", L"打印日期：%d-%d-%d"), today.GetYear(),
+              today.GetMonth(), today.GetDay());
+  return date;
 }
 
 BOOL CTavrinView::PrintImage(CBitmap* pImage)

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   qt6-webengine-dev   # the web pages of the information windows (controls/WebBrowser.h)
   qt6-multimedia-dev  # the alarm sounds: the user's own WAV files (app/SoundPlayer.h)
+  qt6-translations-l10n  # Qt's own dialogs in Chinese (platform/gui/QtTranslations.h)
   zlib1g-dev libtinyxml-dev libjsoncpp-dev libasio-dev
   libxlsxwriter-dev   # the .xlsx workbooks of ioview/excel/
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,17 +1,22 @@
 #include "ui/DlgNetFlow.h"
 
+#include <algorithm>
+
 #include "common/Language.h"
 #include "model/MarketTime.h"
 #include "platform/core/Clock.h"
+#include "platform/gui/Desktop.h"
 
 namespace {
 
 int CompareNetFlowText(const CString& a, const CString& b) { return a.CompareNoCase(b.GetString()); }
 
-// The window's layout in pixels.
-const int kNetFlowWidth = 520;
+// The window's layout in pixels: room for four columns of 70, 150, 170 and 170.
+const int kNetFlowWidth = 600;
 const int kNetFlowHeight = 430;
 const int kNetFlowListHeight = 150;
+// What a list's border and vertical scroll bar take of its width.
+const int kListFrame = 24;
 
 }  // namespace
 
@@ -52,46 +57,55 @@ int64_t CDlgNetFlow::NowSeconds() { return platform::WallClockMilliseconds() / 1
 
 CString CDlgNetFlow::FormatFlow(uint32_t bytes, float rate)
 {
-  return CString::Formatted(L"%uB (%.2fKB/S)", (unsigned)bytes, (double)rate);
+  CString count;
+  if (bytes < 1024u) {
+    count.Format(L"%uB", (unsigned)bytes);
+  } else {
+    static const wchar_t* const kUnits[] = {L"KB", L"MB", L"GB"};
+    double value = (double)bytes / 1024.0;
+    int unit = 0;
+    // A value that two decimals would show as 1024.00 takes the next unit.
+    while (value >= 1023.995 && unit < 2) {
+      value /= 1024.0;
+      ++unit;
+    }
+    count.Format(L"%.2f%s", value, kUnits[unit]);
+  }
+  if (rate >= 1023.995f) return CString::Formatted(L"%s (%.2fMB/S)", count.GetString(), (double)rate / 1024.0);
+  return CString::Formatted(L"%s (%.2fKB/S)", count.GetString(), (double)rate);
 }
 
-CString CDlgNetFlow::FormatLocalTime(int64_t seconds)
+CString CDlgNetFlow::FormatMarketTime(CGmtTime market)
 {
-  if (seconds < 0) return CString();
-  // A moment of the machine's clock (seconds since 1970 UTC) read on the market's clock, as every time shown.
-  const CGmtTime t = MarketTimeOfUtc(seconds);
-  return CString::Formatted(L"%04d-%02d-%02d %02d:%02d:%02d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(),
-                            t.GetMinute(), t.GetSecond());
+  if (market.GetTime() < 0) return CString();
+  return CString::Formatted(L"%04d-%02d-%02d %02d:%02d:%02d", market.GetYear(), market.GetMonth(), market.GetDay(),
+                            market.GetHour(), market.GetMinute(), market.GetSecond());
+}
+
+CString CDlgNetFlow::ShownTimeText() const
+{
+  return FormatMarketTime(MarketTimeOr(m_Sources.m_ServerTime ? m_Sources.m_ServerTime() : CGmtTime()));
 }
 
 BOOL CDlgNetFlow::OnInitDialog()
 {
   CDialogEx::OnInitDialog();
   SetWindowText(L"网络流量统计");
-  const int listWidth = kNetFlowWidth - 20;
-  m_Labels[0].Create(L"历史流量:", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(10, 8, 200, 24), this, IDC_HISTORY_LABEL);
-  m_HistoryList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER,
-                       CRect(10, 26, 10 + listWidth, 26 + kNetFlowListHeight), this, IDC_HISTORY_LIST);
-  const int statTop = 26 + kNetFlowListHeight + 10;
-  m_Labels[1].Create(L"统计流量:", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(10, statTop, 200, statTop + 16), this,
-                     IDC_STATISTICS_LABEL);
-  m_StatisticsList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER,
-                          CRect(10, statTop + 18, 10 + listWidth, statTop + 18 + kNetFlowListHeight), this,
-                          IDC_STATISTICS_LIST);
-  const int timeTop = statTop + 18 + kNetFlowListHeight + 12;
-  m_Labels[2].Create(L"起始:", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(10, timeTop, 50, timeTop + 18), this,
-                     IDC_START_LABEL);
-  m_StartTime.Create(L"", WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(50, timeTop, 240, timeTop + 18), this, IDC_START_TIME);
-  m_Labels[3].Create(L"终止:", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(270, timeTop, 310, timeTop + 18), this,
-                     IDC_END_LABEL);
-  m_EndTime.Create(L"", WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(310, timeTop, 500, timeTop + 18), this, IDC_END_TIME);
-  const int buttonTop = kNetFlowHeight - 40;
-  m_Pause.Create(L"暂停", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                 CRect(kNetFlowWidth - 300, buttonTop, kNetFlowWidth - 215, buttonTop + 26), this, IDC_PAUSE);
-  m_Reset.Create(L"复位", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                 CRect(kNetFlowWidth - 200, buttonTop, kNetFlowWidth - 115, buttonTop + 26), this, IDC_RESET);
-  m_Hide.Create(L"隐藏", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                CRect(kNetFlowWidth - 100, buttonTop, kNetFlowWidth - 15, buttonTop + 26), this, IDC_HIDE);
+  const CRect none(0, 0, 0, 0);
+  m_Labels[0].Create(L"历史流量:", WS_CHILD | WS_VISIBLE | SS_LEFT, none, this, IDC_HISTORY_LABEL);
+  m_HistoryList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER, none, this,
+                       IDC_HISTORY_LIST);
+  m_Labels[1].Create(L"统计流量:", WS_CHILD | WS_VISIBLE | SS_LEFT, none, this, IDC_STATISTICS_LABEL);
+  m_StatisticsList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER, none,
+                          this, IDC_STATISTICS_LIST);
+  m_Labels[2].Create(L"起始:", WS_CHILD | WS_VISIBLE | SS_LEFT, none, this, IDC_START_LABEL);
+  m_StartTime.Create(L"", WS_CHILD | WS_VISIBLE | SS_CENTER, none, this, IDC_START_TIME);
+  m_Labels[3].Create(L"终止:", WS_CHILD | WS_VISIBLE | SS_LEFT, none, this, IDC_END_LABEL);
+  m_EndTime.Create(L"", WS_CHILD | WS_VISIBLE | SS_CENTER, none, this, IDC_END_TIME);
+  m_Pause.Create(L"暂停", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, none, this, IDC_PAUSE);
+  m_Reset.Create(L"复位", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, none, this, IDC_RESET);
+  m_Hide.Create(L"隐藏", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, none, this, IDC_HIDE);
+  LayOut(kNetFlowWidth);
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
   CenterWindow();
 
@@ -100,6 +114,26 @@ BOOL CDlgNetFlow::OnInitDialog()
   FillLists();
   SetTimer(KRefreshTimer, KRefreshMs);
   return TRUE;
+}
+
+void CDlgNetFlow::LayOut(int width)
+{
+  m_iLayoutWidth = width;
+  const int listWidth = width - 20;
+  m_Labels[0].MoveWindow(CRect(10, 8, 200, 24));
+  m_HistoryList.MoveWindow(CRect(10, 26, 10 + listWidth, 26 + kNetFlowListHeight));
+  const int statTop = 26 + kNetFlowListHeight + 10;
+  m_Labels[1].MoveWindow(CRect(10, statTop, 200, statTop + 16));
+  m_StatisticsList.MoveWindow(CRect(10, statTop + 18, 10 + listWidth, statTop + 18 + kNetFlowListHeight));
+  const int timeTop = statTop + 18 + kNetFlowListHeight + 12;
+  m_Labels[2].MoveWindow(CRect(10, timeTop, 50, timeTop + 18));
+  m_StartTime.MoveWindow(CRect(50, timeTop, 240, timeTop + 18));
+  m_Labels[3].MoveWindow(CRect(270, timeTop, 310, timeTop + 18));
+  m_EndTime.MoveWindow(CRect(310, timeTop, 500, timeTop + 18));
+  const int buttonTop = kNetFlowHeight - 40;
+  m_Pause.MoveWindow(CRect(width - 300, buttonTop, width - 215, buttonTop + 26));
+  m_Reset.MoveWindow(CRect(width - 200, buttonTop, width - 115, buttonTop + 26));
+  m_Hide.MoveWindow(CRect(width - 100, buttonTop, width - 15, buttonTop + 26));
 }
 
 void CDlgNetFlow::TakeSnapshot()
@@ -157,6 +191,46 @@ void CDlgNetFlow::RebuildRows()
     m_aRowKeys.push_back(key);
     ++row;
   }
+  FitColumns(0, 1);
+}
+
+void CDlgNetFlow::FitColumns(int first, int last)
+{
+  for (int column = first; column <= last; ++column) {
+    int longest = 0;
+    for (CListCtrl* list : {&m_HistoryList, &m_StatisticsList})
+      if (list->m_hWnd)
+        for (int row = 0; row < list->GetItemCount(); ++row)
+          longest = std::max(longest, list->GetItemText(row, column).GetLength());
+    if (longest <= m_aLongest[column]) continue;
+    m_aLongest[column] = longest;
+    for (CListCtrl* list : {&m_HistoryList, &m_StatisticsList}) {
+      if (!list->m_hWnd) continue;
+      const int before = list->GetColumnWidth(column);
+      list->SetColumnWidth(column, LVSCW_AUTOSIZE);
+      if (list->GetColumnWidth(column) < before) list->SetColumnWidth(column, before);
+    }
+  }
+  // Columns wider together than the lists widen the window (up to the screen's work area), so that the
+  // traffic columns at the right stay in view.
+  if (!m_hWnd || !m_HistoryList.m_hWnd) return;
+  int needed = kListFrame;
+  for (int column = 0; column < 4; ++column) needed += m_HistoryList.GetColumnWidth(column);
+  const int width = needed + 20;
+  if (width <= m_iLayoutWidth) return;
+  CRect window, client;
+  GetWindowRect(&window);
+  GetClientRect(&client);
+  ClientToScreen(&client);
+  const int frame = window.Width() - client.Width();
+  const CRect area = platform::WorkAreaAt(window.CenterPoint());
+  const int fitted = std::min(width, (int)area.Width() - frame);
+  if (fitted <= m_iLayoutWidth) return;
+  // Grown to the right, and moved left as far as the screen's edge asks.
+  const int overhang = std::max(0, (int)window.left + frame + fitted - (int)area.right);
+  const int left = std::max((int)area.left + ((int)client.left - (int)window.left), (int)client.left - overhang);
+  MoveWindow(left, client.top, fitted, client.Height());
+  LayOut(fitted);
 }
 
 void CDlgNetFlow::ResetReference()
@@ -174,17 +248,17 @@ void CDlgNetFlow::FillLists()
     const wchar_t* text;
     int width;
   } columns[] = {
-      {L"dlgnetflow_177_0", L"名称", 60},
+      {L"dlgnetflow_177_0", L"名称", 70},
       {L"dlgnetflow_178_0", L"地址", 150},
-      {L"dlgnetflow_179_0", L"上行", 127},
-      {L"dlgnetflow_180_0", L"下行", 127},
+      {L"dlgnetflow_179_0", L"上行", 170},
+      {L"dlgnetflow_180_0", L"下行", 170},
   };
   for (CListCtrl* list : {&m_HistoryList, &m_StatisticsList}) {
     if (!list->m_hWnd) continue;
     for (int i = 0; i < 4; ++i) list->InsertColumn(i, language->GetText(columns[i].key, columns[i].text), LVCFMT_LEFT, columns[i].width);
   }
   RebuildRows();
-  m_StrStartTime = FormatLocalTime(NowSeconds());
+  m_StrStartTime = ShownTimeText();
   m_StrEndTime = m_StrStartTime;
   PushTimes();
 }
@@ -240,7 +314,8 @@ void CDlgNetFlow::RefreshLists()
       m_StatisticsList.SetItemText(row, 3, FormatFlow(received, statDown));
     }
   }
-  if (!m_bPaused) m_StrEndTime = FormatLocalTime(now);
+  FitColumns(2, 3);
+  if (!m_bPaused) m_StrEndTime = ShownTimeText();
   PushTimes();
 }
 
@@ -271,7 +346,7 @@ void CDlgNetFlow::OnReset()
   if (m_bPaused) OnPause();
   ResetReference();
   const int64_t now = NowSeconds();
-  m_StrStartTime = FormatLocalTime(now);
+  m_StrStartTime = ShownTimeText();
   for (auto& [key, count] : m_Current) count.m_tStart = now;
   PushTimes();
 }

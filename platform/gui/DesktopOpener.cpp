@@ -1,6 +1,8 @@
 #include "platform/gui/DesktopOpener.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QSocketNotifier>
 #include <QString>
 #include <QUrl>
 
@@ -8,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/core/CodePage.h"
+#include "platform/core/ProcessStart.h"
 
 namespace platform {
 
@@ -81,6 +84,56 @@ bool OpenWebAddress(const CString& address)
   if (!url.isValid()) return false;
   if (g_webAddressOpener) return g_webAddressOpener(address);
   return QDesktopServices::openUrl(url);
+}
+
+void OpenWebAddressReported(const CString& address, WebOpenDone done, int iWatchMs)
+{
+  T_WebOpenOutcome outcome;
+  const QUrl url = ParseWebAddress(address);
+  if (!url.isValid()) {
+    outcome.m_eResult = T_WebOpenOutcome::ENotWebAddress;
+    done(outcome);
+    return;
+  }
+  if (g_webAddressOpener) {
+    if (!g_webAddressOpener(address)) {
+      outcome.m_eResult = T_WebOpenOutcome::EOpenerFailed;
+      outcome.m_iExitCode = 4;
+    }
+    done(outcome);
+    return;
+  }
+  outcome.m_StrOpener = FindProgramOnPath(L"xdg-open");
+  if (outcome.m_StrOpener.IsEmpty()) {
+    // Without the desktop's opener Qt tries the browsers it knows ($BROWSER, firefox and others), which tells
+    // at once whether it found one.
+    if (!QDesktopServices::openUrl(url)) outcome.m_eResult = T_WebOpenOutcome::ENoOpener;
+    done(outcome);
+    return;
+  }
+  // The opener's own exit code says whether a browser took the address; it is watched off the UI thread by
+  // a process of its own, whose answer arrives on a pipe.
+  const QString text = url.toString(QUrl::FullyEncoded);
+  const T_WatchedProcess watched =
+      StartWatchedProcess(outcome.m_StrOpener, {CString(text.toStdWString().c_str())}, iWatchMs);
+  if (watched.m_iAnswerFd < 0) {
+    outcome.m_eResult = T_WebOpenOutcome::EOpenerNotRun;
+    done(outcome);
+    return;
+  }
+  auto* notifier = new QSocketNotifier((qintptr)watched.m_iAnswerFd, QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, watched, outcome, done]() mutable {
+    notifier->setEnabled(false);
+    const int code = ReadWatchedProcessAnswer(watched);
+    notifier->deleteLater();
+    if (code == 127 || code == -2) {
+      outcome.m_eResult = T_WebOpenOutcome::EOpenerNotRun;
+    } else if (code > 0) {
+      outcome.m_eResult = T_WebOpenOutcome::EOpenerFailed;
+      outcome.m_iExitCode = code;
+    }
+    done(outcome);
+  });
 }
 
 }  // namespace platform

@@ -4,14 +4,20 @@
 // and its preview on paper.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QImage>
+#include <QPrintPreviewDialog>
+#include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "app/TavrinApp.h"
 #include "common/CommandIds.h"
 #include "common/EtcConfig.h"
 #include "controls/statusbar/StatusBarEx.h"
@@ -37,6 +43,8 @@
 #include "model/Merch.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/PrintDialog.h"
+#include "platform/gui/QtTranslations.h"
+#include "platform/core/Clock.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/FrameHubFixture.h"
 #include "tests/common/PrintCString.h"
@@ -75,6 +83,12 @@ protected:
       opened.push_back(address);
       return TRUE;
     };
+    // Opened unless the test answers itself (at once or later).
+    env.OpenAddressReported = [this](const CString& address, platform::WebOpenDone done) {
+      opened.push_back(address);
+      if (answer) answer(std::move(done));
+      else done(platform::T_WebOpenOutcome{});
+    };
     frame = std::make_unique<CMainFrame>(env);
     ASSERT_TRUE(frame->LoadFrame());
     frame->MoveWindow(0, 0, 1000, 760);
@@ -91,6 +105,7 @@ protected:
 
   TempWorkDir folder;
   std::vector<CString> opened;
+  std::function<void(platform::WebOpenDone)> answer;
   std::vector<platform::MessageBoxRequest> boxes;
 };
 
@@ -191,25 +206,93 @@ TEST_F(MainFrameInfoCommandsTest, TheCalculatorIsTheConfiguredOneOrTheDesktopsOw
   platform::SetProcessStarter(nullptr);
 }
 
-// The help menu's manuals open their address; without one, or when no browser takes it, the status line names
-// the manual.
-TEST_F(MainFrameInfoCommandsTest, TheManualsOpenTheirAddressOrSaySoInTheStatusLine)
+// The help menu's manuals open their address; without one, with one that is no web address, or when the desktop
+// cannot open it (told at once or when its opener has ended), a message box names the manual and what failed.
+TEST_F(MainFrameInfoCommandsTest, TheManualsOpenTheirAddressOrSayWhatFailedInAMessageBox)
 {
   namespace fs = std::filesystem;
   CEtcConfig::Instance()->Load(W(fs::absolute("etcConfig.xml").string()), W(fs::absolute("defaults.xml").string()));
-  CEtcConfig::Instance()->SetValue(L"MainFrame", L"helpManualUrl", L"");
-  for (UINT id : {33544u, 47073u})
+  CTavrinApp* app = AfxGetTavrinApp();
+  ASSERT_NE(app, nullptr);
+  const CString savedLoadHelp = app->m_SysConfig.m_StrLoadHelpUrl;
+  using platform::T_WebOpenOutcome;
+  auto outcome = [](T_WebOpenOutcome::E_Result result, int code) {
+    T_WebOpenOutcome o;
+    o.m_eResult = result;
+    o.m_iExitCode = code;
+    if (result == T_WebOpenOutcome::EOpenerFailed) o.m_StrOpener = L"/usr/bin/xdg-open";
+    return o;
+  };
+  struct Case
   {
+    const char* name;
+    UINT command;
+    const wchar_t* helpSetting;  // "MainFrame" "helpManualUrl"
+    const wchar_t* loadHelp;     // the system configuration's LOADHELP load_url
+    T_WebOpenOutcome told;
+    bool later;                  // the desktop's answer comes after the command has returned
+    std::vector<CString> opened;
+    const wchar_t* box;          // part of the message box's text; null: no box
+  };
+  const CString help = L"http://help.example.test/manual";
+  const Case cases[] = {
+      {"no help address", 33544, L"", L"", {}, false, {}, L"没有设置帮助说明书的地址"},
+      {"no download address", 47073, L"", L"", {}, false, {}, L"没有设置操作说明书下载的地址"},
+      {"help from the configuration", 33544, L"", help, {}, false, {help}, nullptr},
+      {"the setting first", 33544, L"http://setting.example.test/", help, {}, false, {L"http://setting.example.test/"}, nullptr},
+      {"no web address", 33544, L"file:///etc/passwd", L"", {}, false, {}, L"“file:///etc/passwd”不是网页地址"},
+      {"no opener", 33544, L"", help, outcome(T_WebOpenOutcome::ENoOpener, 0), false, {help}, L"没有找到 xdg-open"},
+      {"no browser, told later", 47073, L"", help, outcome(T_WebOpenOutcome::EOpenerFailed, 3), true, {help},
+       L"无法打开操作说明书下载（http://help.example.test/manual）：/usr/bin/xdg-open 没有找到可以打开网页的浏览器（退出码 3）"},
+      {"the opener failed", 33544, L"", help, outcome(T_WebOpenOutcome::EOpenerFailed, 4), false, {help}, L"打开失败（退出码 4）"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CEtcConfig::Instance()->SetValue(L"MainFrame", L"helpManualUrl", c.helpSetting);
+    app->m_SysConfig.m_StrLoadHelpUrl = c.loadHelp;
     opened.clear();
-    frame->SetMessageText(L"");
-    Command(id);
-    EXPECT_TRUE(opened.empty()) << id;
-    EXPECT_GE(frame->GetMessageText().Find(id == 33544 ? L"帮助说明书" : L"操作说明书"), 0) << id;
+    boxes.clear();
+    platform::WebOpenDone pending;
+    answer = [&](platform::WebOpenDone done) {
+      if (c.later)
+        pending = std::move(done);
+      else
+        done(c.told);
+    };
+    Command(c.command);
+    if (c.later)
+    {
+      EXPECT_TRUE(boxes.empty());
+      ASSERT_TRUE(pending);
+      pending(c.told);
+    }
+    EXPECT_EQ(opened, c.opened);
+    if (!c.box)
+    {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_GE(boxes[0].text.Find(c.box), 0) << ::testing::PrintToString(boxes[0].text);
+    EXPECT_EQ(boxes[0].caption, CString(c.command == 33544 ? L"帮助说明书" : L"操作说明书下载"));
   }
-  CEtcConfig::Instance()->SetValue(L"MainFrame", L"helpManualUrl", L"http://help.example.test/manual");
-  opened.clear();
+  // A frame gone before the desktop answers shows nothing.
+  platform::WebOpenDone pending;
+  answer = [&](platform::WebOpenDone done) { pending = std::move(done); };
+  CEtcConfig::Instance()->SetValue(L"MainFrame", L"helpManualUrl", help);
   Command(33544);
-  EXPECT_EQ(opened, std::vector<CString>{L"http://help.example.test/manual"});
+  ASSERT_TRUE(pending);
+  boxes.clear();
+  frametest::StopFrame(frame);
+  platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
+    boxes.push_back(r);
+    return IDOK;
+  });
+  pending(outcome(T_WebOpenOutcome::ENoOpener, 0));
+  EXPECT_TRUE(boxes.empty());
+  app->m_SysConfig.m_StrLoadHelpUrl = savedLoadHelp;
+  answer = nullptr;
 }
 
 class CFrameFakeQuoteLink : public CAbsCommunicationShow
@@ -459,6 +542,36 @@ TEST_F(MainFrameInfoCommandsTest, PrintCapturesTheClientAreaWithoutBarsAndPrevie
   EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
   std::filesystem::copy_file(pdf, TestImagePath("print_preview.pdf").toStdString(),
                              std::filesystem::copy_options::overwrite_existing);
+}
+
+// The print preview the trader opens (文件 → 打印预览) is Qt's dialog in Chinese, as the program installs Qt's
+// catalogues at start, and the printed sheet is dated by the server's clock, not the machine's.
+TEST_F(MainFrameInfoCommandsTest, PrintPreviewSpeaksChineseAndIsDatedByTheServersClock)
+{
+  ActiveKLine();
+  platform::SetWallClockSource([] { return (int64_t)1798741200000; });  // 2027-01-01 02:20 in Shanghai
+  hub->SetServerTimeForTest(CGmtTime(2026, 12, 31, 10, 31, 0));
+  EXPECT_EQ(CTavrinView::GetPrintDateText(), CString(L"打印日期：2026-12-31"));
+  hub->SetServerTimeForTest(CGmtTime());
+  EXPECT_EQ(CTavrinView::GetPrintDateText(), CString(L"打印日期：2027-1-1"));
+  platform::SetWallClockSource({});
+
+  ASSERT_TRUE(CTavrinApp::ApplyQtTranslations());
+  std::vector<QString> actions;
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, &actions] {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!preview) return;
+    timer->stop();
+    timer->deleteLater();
+    for (QAction* action : preview->findChildren<QAction*>()) actions.push_back(action->text());
+    preview->reject();
+  });
+  timer->start(10);
+  Command(46967);
+  platform::InstallQtTranslations(L"");
+  EXPECT_NE(std::find(actions.begin(), actions.end(), QString::fromUtf8("打印")), actions.end()) << actions.size();
+  EXPECT_EQ(std::find(actions.begin(), actions.end(), QStringLiteral("Print")), actions.end());
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "ioview/IoViewTrend.h"
 #include "ioview/IoViewValue.h"
 #include "ioview/tradeflow/IoViewLevel2.h"
+#include "ioview/tradeflow/IoViewMainTimeSale.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MerchKLineNode.h"
@@ -57,7 +58,7 @@ namespace fs = std::filesystem;
 // View commands: K-line, tick chart, time-and-sales, news, report, time-sharing.
 constexpr int KKLine = 33351, KTick = 33352, KTimeSale = 33354, KNews = 33355, KReport = 33357,
               KTrend = 33350, KBlockReport = 33360, KCapitalFlow = 33359, KSingleReport = 33374,
-               KPhaseSort = 33369, KArbitrageKLine = 33371, KArbitrageTrend = 33373;
+               KPhaseSort = 33369, KArbitrageKLine = 33371, KArbitrageTrend = 33373, KMainMonitoring = 33361;
 
 struct T_ShippedPage
 {
@@ -89,6 +90,16 @@ void AddViewByClass(CIoViewManager& container, CIoViewBase* view)
   container.AddIoView(view);
   container.AddTab(L"", L"", L"");
   container.SetTabImage(container.GetTabCount() - 1, 0);
+}
+
+// A ranking board of the catalogue's rank, chosen before its window exists so that its first request names it.
+void AddRankBoard(CIoViewManager& container, int iRank)
+{
+  auto* board = new CIoViewReportRank;
+  board->SetViewData(CIoViewBase::GetDocumentViewData());
+  board->SetIoViewManager(&container);
+  board->SelectRankByIndex(iRank);
+  AddViewByClass(container, board);
 }
 
 std::vector<T_ShippedPage> ShippedPages()
@@ -151,15 +162,7 @@ std::vector<T_ShippedPage> ShippedPages()
     CTavrinView* bottomRight = page.InsertViewToLayout(bottomLeft, ELIRight, 0.5);
     const int ranks[4] = {0, 1, 8, 5};
     CTavrinView* mains[4] = {topLeft, topRight, bottomLeft, bottomRight};
-    for (int i = 0; i < 4; ++i)
-    {
-      CIoViewManager& container = ContainerOf(mains[i]);
-      auto* board = new CIoViewReportRank;
-      board->SetViewData(CIoViewBase::GetDocumentViewData());
-      board->SetIoViewManager(&container);
-      board->SelectRankByIndex(ranks[i]);  // before its window exists: the first request names the rank
-      AddViewByClass(container, board);
-    }
+    for (int i = 0; i < 4; ++i) AddRankBoard(ContainerOf(mains[i]), ranks[i]);
     page.ActivateFirstView(topLeft);
   };
   // The time-sharing chart above, the expanded trend view (a view without a record, made by class) below: both
@@ -221,7 +224,62 @@ std::vector<T_ShippedPage> ShippedPages()
     AddViewByClass(ContainerOf(main), new CIoViewDaDanPaiHang);
     page.ActivateFirstView(main);
   };
+  // A view of a command on the left, a view without a record (made by class) above a view of a command on the
+  // right; the right-hand views follow group 1, the left one too when bLeftInGroup.
+  auto leftAndRightOverBelow = [](int left, std::function<CIoViewBase*()> makeRight, int below, double leftShare,
+                                  double rightTopShare, bool bLeftInGroup) {
+    return [=](CMainFrame& frame, CMPIChildFrame& page) {
+      CTavrinView* main = page.GetActiveMainViewPtr();
+      frame.CreateIoView(left, TRUE, &ContainerOf(main));
+      CTavrinView* right = page.InsertViewToLayout(main, ELIRight, leftShare);
+      AddViewByClass(ContainerOf(right), makeRight());
+      CTavrinView* bottom = page.InsertViewToLayout(right, ELIBottom, rightTopShare);
+      frame.CreateIoView(below, TRUE, &ContainerOf(bottom));
+      for (CTavrinView* pane : {right, bottom}) ContainerOf(pane).SetGroupId(1);
+      if (bLeftInGroup) ContainerOf(main).SetGroupId(1);
+      page.ActivateFirstView(main);
+    };
+  };
+  // The feature bar's pages. 一箭三雕: one merchandise three ways, the day K-line with its short-term signals on the
+  // left, its chips above its capital flow on the right, all of group 1.
+  auto klineChipsAndFlow =
+      leftAndRightOverBelow(KKLine, [] { return new CIoViewChouMa; }, KCapitalFlow, 0.7, 0.55, true);
+  // 操盘提醒: the merchandise's K-line with its trend signals above the composite index's K-line with its bottom and
+  // top signals (a container of no group, so it stays on the index), the price panel on the right.
+  auto reminders = [](CMainFrame& frame, CMPIChildFrame& page) {
+    CTavrinView* top = page.GetActiveMainViewPtr();
+    frame.CreateIoView(KKLine, TRUE, &ContainerOf(top));
+    CTavrinView* right = page.InsertViewToLayout(top, ELIRight, 0.72);
+    AddViewByClass(ContainerOf(right), new CIoViewPrice);
+    CTavrinView* bottom = page.InsertViewToLayout(top, ELIBottom, 0.6);
+    frame.CreateIoView(KKLine, TRUE, &ContainerOf(bottom));
+    ContainerOf(top).SetGroupId(1);
+    ContainerOf(right).SetGroupId(1);
+    ContainerOf(bottom).SetGroupId(0);
+    page.ActivateFirstView(top);
+  };
+  // 热点挖掘: the hot blocks above three ranking boards of block -1 that show where money and volume gather now:
+  // the 5-minute rise, the volume ratio and the amount.
+  auto hotSpots = [](CMainFrame& frame, CMPIChildFrame& page) {
+    CTavrinView* top = page.GetActiveMainViewPtr();
+    frame.CreateIoView(KBlockReport, TRUE, &ContainerOf(top));
+    CTavrinView* left = page.InsertViewToLayout(top, ELIBottom, 0.5);
+    CTavrinView* middle = page.InsertViewToLayout(left, ELIRight, 0.34);
+    CTavrinView* right = page.InsertViewToLayout(middle, ELIRight, 0.5);
+    const int ranks[3] = {3, 5, 8};
+    CTavrinView* mains[3] = {left, middle, right};
+    for (int i = 0; i < 3; ++i) AddRankBoard(ContainerOf(mains[i]), ranks[i]);
+    page.ActivateFirstView(top);
+  };
+  // 主力监控: the main-force monitor on the left, the main-force trades above the merchandise's time-sharing chart on
+  // the right (group 1, so the trades' tab 当前 and the chart show the merchandise of the page).
+  auto mainForce =
+      leftAndRightOverBelow(KMainMonitoring, [] { return new CIoViewMainTimeSale; }, KTrend, 0.58, 0.55, false);
   return {
+      {"一箭三雕", 0, {KKLine, KCapitalFlow}, klineChipsAndFlow, {"CIoViewChouMa"}, false, 1, L"600000"},
+      {"操盘提醒", 0, {KKLine, KKLine}, reminders, {"CIoViewPrice"}, false, 1, L"600000"},
+      {"热点挖掘", 0, {KBlockReport}, hotSpots, {"CIoViewReportRank", "CIoViewReportRank", "CIoViewReportRank"}},
+      {"主力监控", 0, {KMainMonitoring, KTrend}, mainForce, {"CIoViewMainTimeSale"}},
       {"大单统计", 0, {}, bigOrders, {"CIoViewDaDanPaiHang"}},
       {"热门板块", 0, {KBlockReport, KReport}, blocksOverReport},
       {"条件选股", 0, {}, screening, {"CIoViewReportSelect"}},
@@ -376,7 +434,11 @@ TEST_F(ShippedPagesTest, ShippedFilesOpenIntoTheirViews)
       return true;
     });
     int found = 0;
-    for (int cmd : shipped.views)
+    // Each command is counted once, however many of its views the page holds.
+    std::vector<int> cmds = shipped.views;
+    std::sort(cmds.begin(), cmds.end());
+    cmds.erase(std::unique(cmds.begin(), cmds.end()), cmds.end());
+    for (int cmd : cmds)
     {
       const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByCmd(cmd);
       ASSERT_NE(record, nullptr);

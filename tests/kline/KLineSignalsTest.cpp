@@ -1,6 +1,8 @@
 // The K-line view's bar ends, next-bar check, trend signals and the notice it posts itself.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 
 #include "chart/ChartCurve.h"
@@ -15,6 +17,8 @@
 #include "ioview/KLinePictures.h"
 #include "model/FinanceData.h"
 #include "model/WeightData.h"
+#include "ioview/formula/library/FormularLib.h"
+#include "platform/gui/TestHooks.h"
 #include "tests/formula/FormulaLibTestSupport.h"
 #include "tests/kline/KLineTestSupport.h"
 
@@ -324,6 +328,30 @@ TEST(KLineSignalsTest, RenderedSignalLineAndTips)
     checked++;
   }
   EXPECT_GE(checked, 5);
+}
+
+// Trend signals that cannot be worked out (no trend-signal formula in the library, or too few bars for it) leave
+// the chart without the line, and quiet: a paint that finds no states asks once for a rebuild of those bars, not
+// at every paint (which repainted the chart without end); the next bars ask again.
+TEST(KLineSignalsTest, SignalsThatCannotBeWorkedOutDoNotRepaintWithoutEnd)
+{
+  for (bool withFormula : {false, true})
+  {
+    SCOPED_TRACE(withFormula ? "too few bars" : "no trend-signal formula");
+    CKLineFixture f(withFormula ? 5 : 300);
+    if (!withFormula) CFormularLib::SetInstance(nullptr);
+    f.Show(f.stock);
+    f.view.SetDrawSaneIndex(true);
+    f.Picture();
+    ASSERT_TRUE(f.view.GetSaneNodes().IsEmpty());
+    const HWND hwnd = f.view.GetSafeHwnd();
+    const unsigned before = platform::CountWindowPaints(hwnd);
+    // A second of the event loop, as a quiet screen runs it.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_LE(platform::CountWindowPaints(hwnd) - before, 3u);
+  }
 }
 
 TEST(KLinePicturesTest, MarksAreThere)

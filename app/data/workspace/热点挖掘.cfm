@@ -1,0 +1,31 @@
+<?xml version="1.0" encoding="utf-8" standalone="yes" ?>
+<XMLDATA version="1.0.0.1" app="tavrin" data="ChildFrame" readonly="0" updateMode="0" lockSplit="0" secret="0" system="0" fromSystem="0" shortcutkey="1">
+    <ChildFrame name="热点挖掘" GroupId="1" zindex="0" flag="0" showCmd="3" ptMinPosition.x="-1" ptMinPosition.y="-1" ptMaxPosition.x="-4" ptMaxPosition.y="-30" NormalPosition.left="0" NormalPosition.right="800" NormalPosition.top="0" NormalPosition.bottom="600" lockSplit="0" MorvexLock="0">
+        <DualSplitWnd isH="1" Scale="50.000000000000000">
+            <TavrinView bActive="1" bActiveOnly="1" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
+                <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
+                    <IoView IoViewType="IoViewBlockReport" CURCLASSID="-2" SORTHEADER="-1" SORTHEADER_DESC="1" UseFaceCheme="1" />
+                </IoViewManager>
+            </TavrinView>
+            <DualSplitWnd isH="0" Scale="34.000000000000000">
+                <TavrinView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
+                    <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
+                        <IoView IoViewType="IoViewReportRank" MerchCode="" MakretId="-1" BLOCKID="-1" RANKFIELD="2" RANKDESC="1" UseFaceCheme="1" />
+                    </IoViewManager>
+                </TavrinView>
+                <DualSplitWnd isH="0" Scale="50.000000000000000">
+                    <TavrinView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
+                        <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
+                            <IoView IoViewType="IoViewReportRank" MerchCode="" MakretId="-1" BLOCKID="-1" RANKFIELD="16" RANKDESC="1" UseFaceCheme="1" />
+                        </IoViewManager>
+                    </TavrinView>
+                    <TavrinView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
+                        <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
+                            <IoView IoViewType="IoViewReportRank" MerchCode="" MakretId="-1" BLOCKID="-1" RANKFIELD="14" RANKDESC="1" UseFaceCheme="1" />
+                        </IoViewManager>
+                    </TavrinView>
+                </DualSplitWnd>
+            </DualSplitWnd>
+        </DualSplitWnd>
+    </ChildFrame>
+</XMLDATA>
