@@ -18,6 +18,7 @@
 #include "controls/grid/GridCellSys.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
+#include "ioview/IoViewMainFrame.h"
 #include "model/Merch.h"
 #include "model/MmiCommBasePlugIn.h"
 #include "model/MmiCommQuote.h"
@@ -30,6 +31,7 @@
 #include "platform/gui/Keys.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/DlgSelectPlate.h"
+#include "ui/alarms/DlgAlarm.h"
 
 std::unique_ptr<IMainMonitorDialog> CreateMainMonitorDialog() { return std::make_unique<CDlgMainMontiorInfo>(); }
 
@@ -586,8 +588,8 @@ bool CDlgMainMontiorInfo::AddTrade(CMerch* pMerch, const T_MainMonitorItem& trad
   if (!IsMonitored(pMerch) || !MatchCondition(trade)) return false;
   const T_MainMonitorEntry entry{pMerch, trade};
   m_Store.insert(entry);
-  // The oldest goes, so the store keeps the newest 99.
-  if ((int)m_Store.size() >= KStoreLimit) m_Store.erase(m_Store.begin());
+  // A full store lets its greatest (latest) item go; the row of a trade shown keeps its own copy.
+  if ((int)m_Store.size() >= KStoreLimit) m_Store.erase(std::prev(m_Store.end()));
   if (bShow) InsertResultRow(entry);
   return true;
 }
@@ -680,10 +682,23 @@ void CDlgMainMontiorInfo::OnMonitorData(const CMmiCommBase* pAnswer)
       if (!AddTrade(found, trade, true)) continue;
       ++added;
       if (m_bSound) MessageBeep(MB_ICONEXCLAMATION);
+      if (m_bTip) TellAlarmWindow(found, trade);
     }
   }
   TrimRows(true);
   if (added > 0 && m_Grid.GetSafeHwnd()) m_Grid.Invalidate();
+}
+
+void CDlgMainMontiorInfo::TellAlarmWindow(CMerch* pMerch, const T_MainMonitorItem& trade)
+{
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  CDlgAlarm* alarm = frame ? frame->GetAlarmWindow() : nullptr;
+  if (!alarm || !alarm->GetSafeHwnd()) return;
+  const CGmtTime time((int64_t)trade.m_iTime);
+  const float value = m_iValueIndex != 0 ? trade.m_fVolume * trade.m_fPrice : trade.m_fVolume;
+  alarm->AddMonitorRow(pMerch, &time, &trade.m_fPrice, &value,
+                       CString::Formatted(L"%s", GetLanguageText(L"DlgMainMontiorInfo_764_0", L"主力监控").GetString()));
+  if (!alarm->IsWindowVisible()) alarm->ShowWindow(SW_SHOW);
 }
 
 // ---------------------------------------------------------------- grid
