@@ -419,7 +419,7 @@ TEST(AlarmModifyDialog, TheCheckOfTheEnteredPrices)
   } cases[] = {
       {"new, upper below lower", false, {}, L"5", L"6", true},
       {"new, only a lower price", false, {}, L"0", L"6", true},
-      {"modify, only a lower price of 5", true, [] { T_AlarmCondition a; a.m_fDown = 5; return a; }(), L"0", L"5", true},
+      {"modify, only a lower price of 5", true, [] { T_AlarmCondition a; a.m_fDown = 5; return a; }(), L"0", L"5", false},
       {"modify, an upper above 5", true, [] { T_AlarmCondition a; a.m_fDown = 5; return a; }(), L"6", L"5", true},
       {"modify, an upper at 5", true, [] { T_AlarmCondition a; a.m_fDown = 5; return a; }(), L"5", L"5", false},
       {"modify, upper below lower", true, [] { T_AlarmCondition a; a.m_fEtf = 2; return a; }(), L"4", L"5", false},
