@@ -264,6 +264,28 @@ TEST(MainMonitor, TipAlertsListPushedTradesInTheAlarmWindow)
   }
 }
 
+// The server pushes a trade once for each registration. With a full store the latest trade is not kept there,
+// and it is still listed, alerted and sent to the alarm window once.
+TEST(MainMonitor, ATradePushedAgainIsListedOnceAlsoWithAFullStore)
+{
+  CMonitorFixture f;
+  CDlgAlarm alarm(nullptr, T_AlarmWindowHost{}, &f.hub);
+  ASSERT_TRUE(alarm.Create(CDlgAlarm::IDD, nullptr));
+  f.frame.alarm = &alarm;
+  f.Start(2, 0, 0, "0", true);
+  std::vector<std::pair<int, T_MainMonitorItem>> answer;
+  for (int i = 0; i < 120; ++i) answer.push_back({1 + i % 5, {At(i), 10, (float)(100 + i), 1}});
+  f.Give(EPTRespMainMonitor, answer);
+  ASSERT_EQ(f.dlg->GetStore().size(), 99u);
+  const int rows = f.dlg->GetGrid().GetRowCount();
+  const std::pair<int, T_MainMonitorItem> later{2, {At(200), 11, 500, 0}};
+  for (int round = 0; round < 3; ++round) f.Give(EPTPushMainMonitor, {later});
+  EXPECT_EQ(f.dlg->GetGrid().GetRowCount(), std::min(rows + 1, 100));
+  EXPECT_EQ(f.RowTimes().front(), CString(L"12:50"));
+  EXPECT_EQ(f.RowTimes()[1], CString(L"11:08")) << "the store keeps the oldest 99: the rebuild listed those";
+  EXPECT_EQ(alarm.GetGrid().GetRowCount(), 2);
+}
+
 TEST(MainMonitor, RequestsAndTheTwoMinuteRegistration)
 {
   CMonitorFixture f;

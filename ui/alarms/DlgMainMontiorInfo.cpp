@@ -677,8 +677,9 @@ void CDlgMainMontiorInfo::OnMonitorData(const CMmiCommBase* pAnswer)
     CMerch* found = nullptr;
     if (!hub->m_MerchManager.FindMerch(merch.m_StrCode, merch.m_iMarketId, found) || !found) continue;
     for (const T_MainMonitorItem& trade : merch.m_aItems) {
-      // A trade listed already is not listed again.
-      if (m_Store.count(T_MainMonitorEntry{found, trade})) continue;
+      // A trade stored or listed already is not listed again: the server pushes it for each registration, and
+      // a full store has let the latest ones go.
+      if (IsKnownTrade(T_MainMonitorEntry{found, trade})) continue;
       if (!AddTrade(found, trade, true)) continue;
       ++added;
       if (m_bSound) MessageBeep(MB_ICONEXCLAMATION);
@@ -687,6 +688,15 @@ void CDlgMainMontiorInfo::OnMonitorData(const CMmiCommBase* pAnswer)
   }
   TrimRows(true);
   if (added > 0 && m_Grid.GetSafeHwnd()) m_Grid.Invalidate();
+}
+
+bool CDlgMainMontiorInfo::IsKnownTrade(const T_MainMonitorEntry& entry) const
+{
+  if (m_Store.count(entry)) return true;
+  const T_MainMonitorEntryLess less;
+  for (const auto& shown : m_aRowEntries)
+    if (shown && !less(*shown, entry) && !less(entry, *shown)) return true;
+  return false;
 }
 
 void CDlgMainMontiorInfo::TellAlarmWindow(CMerch* pMerch, const T_MainMonitorItem& trade)
