@@ -383,7 +383,7 @@ public:
   // The condition alarm window: made hidden at start-up and kept for the frame's life; 46024 and the status
   // bar's alarm pane toggle it. Before it exists, show TRUE makes it and shows it, FALSE makes it hidden.
   void ShowAlarmWindow(BOOL show);
-  CDlgAlarm* GetAlarmWindow() const { return m_pDlgAlarm.get(); }
+  CDlgAlarm* GetAlarmWindow() const override { return m_pDlgAlarm.get(); }
   // The broker watch window (command 33532): made when there is none, else nothing.
   void ShowBrokerWatch();
   CDlgBrokerWatch* GetBrokerWatchWindow() const { return m_pDlgBrokerWatch; }

@@ -16,6 +16,7 @@
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
+class CDlgAlarm;
 class CHotKey;
 class CIoViewBase;
 class CIoViewManager;
@@ -154,6 +155,8 @@ public:
   virtual void ShowArbitrageChart(const T_Arbitrage* pArbitrage, CIoViewBase* pView) {}
   virtual BOOL ShowArbitrageView(int iCmdId, const T_Arbitrage* pArbitrage, CIoViewBase* pView) { return FALSE; }
   virtual BOOL ShowArbitrageReport(const T_Arbitrage* pArbitrage, CIoViewBase* pView) { return FALSE; }
+  // The condition alarm window, made hidden at start-up; null before that.
+  virtual CDlgAlarm* GetAlarmWindow() const { return nullptr; }
 };
 
 // The registered frame, or null (before the frame window exists and after it is gone).

@@ -382,10 +382,7 @@ void CIoViewReportArbitrage::ShowArbitrageMenu(CPoint ptScreen)
     popup->GetMenuString((UINT)pos, text, MF_BYPOSITION);
     CMenu* insert = text == insertText ? popup->GetSubMenu(pos) : nullptr;
     if (!insert) continue;
-    for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i) {
-      const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByIndex(i);
-      if (record->m_iCmdId < 33358) insert->AppendMenu(MF_STRING, record->m_iCmdId, record->m_StrLongName);
-    }
+    AppendIoViewTypeMenu(dynamic_cast<CNewMenu*>(insert), IsLockSplit());
     break;
   }
   if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this); page && page->IsLockSplit())

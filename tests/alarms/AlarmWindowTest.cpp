@@ -417,12 +417,14 @@ TEST(AlarmModifyDialog, TheCheckOfTheEnteredPrices)
     const wchar_t* down;
     bool passes;
   } cases[] = {
-      {"new, upper below lower", false, {}, L"5", L"6", false},
+      {"new, upper below lower", false, {}, L"5", L"6", true},
       {"new, only a lower price", false, {}, L"0", L"6", true},
-      {"modify, only a lower price of 5", true, [] { T_AlarmCondition a; a.m_fDown = 5; return a; }(), L"0", L"5", true},
+      {"modify, only a lower price of 5", true, [] { T_AlarmCondition a; a.m_fDown = 5; return a; }(), L"0", L"5", false},
       {"modify, an upper above 5", true, [] { T_AlarmCondition a; a.m_fDown = 5; return a; }(), L"6", L"5", true},
       {"modify, an upper at 5", true, [] { T_AlarmCondition a; a.m_fDown = 5; return a; }(), L"5", L"5", false},
+      {"modify, upper below lower", true, [] { T_AlarmCondition a; a.m_fEtf = 2; return a; }(), L"4", L"5", false},
       {"modify, both 0", true, [] { T_AlarmCondition a; a.m_fUp = 3; a.m_fChange = 2; return a; }(), L"0", L"0", true},
+      {"modify a record without conditions", true, {}, L"4", L"5", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -554,6 +556,26 @@ TEST(AlarmFormularDialog, GroupsOfASixParameterFormulaAndTheClampKeptOnCancel)
   ASSERT_TRUE(now);
   EXPECT_EQ(now->m_fParamDefault[4], 50.0f);
   EXPECT_EQ(now->m_fParamDefault[5], 1.0f);
+  EXPECT_EQ(d.GetFormular().get(), now.get());
+}
+
+// A value typed and ended with Enter counts: the dialog ends with the clamped value in the formula.
+TEST(AlarmFormularDialog, AValueTypedAndEnteredWithEnterIsKept)
+{
+  CAlarmWindowFixture f;
+  CAlarmFormulaLibrary library;
+  CDlgAlarmFormular d;
+  d.SetFormular(library.lib->FindFormular(L"SIXP"));
+  ASSERT_TRUE(d.Create(CDlgAlarmFormular::IDD, nullptr));
+  d.ShowWindow(SW_SHOW);
+  QWidget* edit = d.GetValueEdit(1).GetWidget();
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, "70");
+  QTest::keyClick(edit, Qt::Key_Return);
+  const auto now = library.lib->FindFormular(L"SIXP");
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->m_fParamDefault[1], 50.0f);
   EXPECT_EQ(d.GetFormular().get(), now.get());
 }
 

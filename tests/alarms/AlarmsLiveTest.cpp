@@ -302,8 +302,13 @@ TEST(AlarmsLive, TheMonitorOnShanghaiASharesFillsFromTheAnswerAndThePushesEachTr
     EXPECT_EQ(entry.pMerch->m_iMarketId, 1);
     EXPECT_LE((int64_t)entry.Trade.m_iTime, now / 1000);
   }
-  // The newest trade kept (the store is ordered by time first).
-  auto newest = [&] { return dialog->GetStore().empty() ? 0 : (int64_t)dialog->GetStore().rbegin()->Trade.m_iTime; };
+  // The newest trade listed: the top row. (A full store lets its latest trade go, so pushed trades live in
+  // their rows.)
+  auto newest = [&] {
+    CGridCtrlSys& rows = dialog->GetGrid();
+    const auto* top = rows.GetRowCount() > 1 ? reinterpret_cast<const T_MainMonitorEntry*>(rows.GetItemData(1, 0)) : nullptr;
+    return top ? (int64_t)top->Trade.m_iTime : 0;
+  };
 
   // Ten minutes of the market later, pushed trades of those minutes join them; and ten more.
   for (int step = 1; step <= 2; ++step) {

@@ -20,10 +20,19 @@
 #include "platform/gui/TestHooks.h"
 #include "tests/boards/BoardsTestSupport.h"
 #include "tests/common/TestImages.h"
+#include "ui/alarms/DlgAlarm.h"
 
 namespace {
 
 using boardstest::CBoardsHub;
+
+// The frame with the program's alarm window, when a test gives it one.
+class CAlarmMenuFrame : public boardstest::CMenuFrame
+{
+public:
+  CDlgAlarm* GetAlarmWindow() const override { return alarm; }
+  CDlgAlarm* alarm = nullptr;
+};
 
 struct CMonitorFixture : CBoardsHub
 {
@@ -53,12 +62,13 @@ struct CMonitorFixture : CBoardsHub
     if (host.GetSafeHwnd()) host.DestroyWindow();
   }
   // Monitoring market 1 with the conditions given (direction, item, comparison, value).
-  void Start(int range = 2, int item = 0, int cond = 0, const char* value = "0")
+  void Start(int range = 2, int item = 0, int cond = 0, const char* value = "0", bool tip = false)
   {
     TiXmlDocument doc;
     const std::string xml = "<IoView IoViewType=\"IoViewMainMonitoring\" MM_MarketId=\"1\" MM_MarketName=\"上证A股\" RangeIndex=\"" +
                             std::to_string(range) + "\" ValueIndex=\"" + std::to_string(item) + "\" CondictIndex=\"" +
-                            std::to_string(cond) + "\" MMValue=\"" + value + "\" Sound=\"1\" MMLeft=\"1\"></IoView>";
+                            std::to_string(cond) + "\" MMValue=\"" + value + "\" Sound=\"1\" Tipwind=\"" + (tip ? "1" : "0") +
+                            "\" MMLeft=\"1\"></IoView>";
     doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
     ASSERT_TRUE(view->FromXml(doc.RootElement()));
     ASSERT_TRUE(dlg->IsMonitoring());
@@ -89,7 +99,7 @@ struct CMonitorFixture : CBoardsHub
     return out;
   }
 
-  boardstest::CMenuFrame frame;
+  CAlarmMenuFrame frame;
   CFaceScheme face;
   CWnd host;
   std::unique_ptr<CIoViewMainMonitoring> view;
@@ -159,7 +169,7 @@ TEST(MainMonitor, MatchingFollowsDirectionItemAndStrictComparison)
   EXPECT_EQ(f.dlg->GetGrid().GetItemText(0, 7), CString(L"成交量"));
 }
 
-TEST(MainMonitor, StoreKeepsOneOfEachAndTheNewest99)
+TEST(MainMonitor, StoreKeepsOneOfEachAndLetsItsLatestGoWhenFull)
 {
   CMonitorFixture f;
   f.Start();
@@ -173,13 +183,17 @@ TEST(MainMonitor, StoreKeepsOneOfEachAndTheNewest99)
   EXPECT_EQ(f.dlg->GetStore().size(), 1u) << "an equal trade is stored once";
   for (int i = 1; i < 150; ++i) f.dlg->AddTrade(a, {At(i), 10, 100, 1}, false);
   ASSERT_EQ(f.dlg->GetStore().size(), 99u);
-  EXPECT_EQ(f.dlg->GetStore().begin()->Trade.m_iTime, At(150 - 99)) << "the oldest went";
-  EXPECT_EQ(f.dlg->GetStore().rbegin()->Trade.m_iTime, At(149));
+  EXPECT_EQ(f.dlg->GetStore().begin()->Trade.m_iTime, At(0));
+  EXPECT_EQ(f.dlg->GetStore().rbegin()->Trade.m_iTime, At(98)) << "each later one went again";
+  // An earlier trade still finds its place; the latest goes.
+  EXPECT_TRUE(f.dlg->AddTrade(a, {At(0) + 30, 10, 100, 1}, false));
+  ASSERT_EQ(f.dlg->GetStore().size(), 99u);
+  EXPECT_EQ(f.dlg->GetStore().rbegin()->Trade.m_iTime, At(97));
   // A rebuild lists them newest first.
   f.dlg->RebuildRows();
   ASSERT_EQ(f.dlg->GetGrid().GetRowCount(), 100);
-  EXPECT_EQ(f.dlg->GetGrid().GetItemText(1, 0), CString(L"11:59"));
-  EXPECT_EQ(f.dlg->GetGrid().GetItemText(99, 0), CString(L"10:21"));
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(1, 0), CString(L"11:07"));
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(99, 0), CString(L"09:30"));
 }
 
 TEST(MainMonitor, PushedTradesTakeTheirPlaceByTimeNewestOnTop)
@@ -219,6 +233,57 @@ TEST(MainMonitor, PushedTradesTakeTheirPlaceByTimeNewestOnTop)
   f.dlg->StartStopMonitor();
   f.Give(EPTPushMainMonitor, {{0, {At(90), 10, 100, 1}}});
   EXPECT_EQ(f.dlg->GetGrid().GetRowCount(), 100);
+}
+
+// With the tip alert (Tipwind, set only from the page file) each added pushed trade adds a "主力监控" line to
+// the program's alarm window and brings the hidden window up; the answer adds none.
+TEST(MainMonitor, TipAlertsListPushedTradesInTheAlarmWindow)
+{
+  for (const bool tip : {false, true}) {
+    SCOPED_TRACE(tip);
+    CMonitorFixture f;
+    CDlgAlarm alarm(nullptr, T_AlarmWindowHost{}, &f.hub);
+    ASSERT_TRUE(alarm.Create(CDlgAlarm::IDD, nullptr));
+    f.frame.alarm = &alarm;
+    f.Start(2, 1, 0, "0", tip);
+    f.Give(EPTRespMainMonitor, {{0, {At(10), 10, 100, 1}}});
+    EXPECT_EQ(alarm.GetGrid().GetRowCount(), 1);
+    f.Give(EPTPushMainMonitor, {{1, {At(20), 12.5f, 300, 0}}, {2, {At(21), 10, 0, 1}}});
+    if (!tip) {
+      EXPECT_EQ(alarm.GetGrid().GetRowCount(), 1);
+      EXPECT_FALSE(alarm.IsWindowVisible());
+      continue;
+    }
+    // One line: the second trade has no amount and does not match.
+    ASSERT_EQ(alarm.GetGrid().GetRowCount(), 2);
+    EXPECT_TRUE(alarm.IsWindowVisible());
+    EXPECT_EQ(alarm.GetGrid().GetItemText(1, 0), CString(L"09:50"));
+    EXPECT_EQ(alarm.GetGrid().GetItemText(1, 4), CString(L"主力监控"));
+    EXPECT_EQ(alarm.GetGrid().GetItemText(1, 3), CString(L"3750")) << "the amount: volume times price, in the instrument's decimals";
+    EXPECT_EQ(alarm.GetRows()[0].m_pMerch, f.Merch(boardstest::kAMarket, L"600001"));
+  }
+}
+
+// The server pushes a trade once for each registration. With a full store the latest trade is not kept there,
+// and it is still listed, alerted and sent to the alarm window once.
+TEST(MainMonitor, ATradePushedAgainIsListedOnceAlsoWithAFullStore)
+{
+  CMonitorFixture f;
+  CDlgAlarm alarm(nullptr, T_AlarmWindowHost{}, &f.hub);
+  ASSERT_TRUE(alarm.Create(CDlgAlarm::IDD, nullptr));
+  f.frame.alarm = &alarm;
+  f.Start(2, 0, 0, "0", true);
+  std::vector<std::pair<int, T_MainMonitorItem>> answer;
+  for (int i = 0; i < 120; ++i) answer.push_back({1 + i % 5, {At(i), 10, (float)(100 + i), 1}});
+  f.Give(EPTRespMainMonitor, answer);
+  ASSERT_EQ(f.dlg->GetStore().size(), 99u);
+  const int rows = f.dlg->GetGrid().GetRowCount();
+  const std::pair<int, T_MainMonitorItem> later{2, {At(200), 11, 500, 0}};
+  for (int round = 0; round < 3; ++round) f.Give(EPTPushMainMonitor, {later});
+  EXPECT_EQ(f.dlg->GetGrid().GetRowCount(), std::min(rows + 1, 100));
+  EXPECT_EQ(f.RowTimes().front(), CString(L"12:50"));
+  EXPECT_EQ(f.RowTimes()[1], CString(L"11:08")) << "the store keeps the oldest 99: the rebuild listed those";
+  EXPECT_EQ(alarm.GetGrid().GetRowCount(), 2);
 }
 
 TEST(MainMonitor, RequestsAndTheTwoMinuteRegistration)

@@ -1,6 +1,6 @@
 // The market radar's settings dialog: the units its fields show and store, a value that does not read
 // keeping it open, the defaults keeping the sound, the sound test, the custom list (an instrument added
-// twice listed once, 清空 then Cancel leaving the file) and the pages' place in the tab control.
+// twice listed once, 清空 deleting the file at once, which a Cancel does not bring back) and the pages' place in the tab control.
 #include "ui/alarms/DlgMarketRadarSetting.h"
 
 #include <gtest/gtest.h>
@@ -153,7 +153,7 @@ TEST(MarketRadarSettingDialog, TheSoundTestPlaysTheChosenFileOrAsksForOne)
   EXPECT_EQ(played[0], CString(ding.c_str()));
 }
 
-TEST(MarketRadarSettingDialog, TheCustomListTakesAnInstrumentOnceAndClearThenCancelLeavesTheFile)
+TEST(MarketRadarSettingDialog, TheCustomListTakesAnInstrumentOnceAndClearDeletesTheFileAtOnce)
 {
   CRadarSettingDialogFixture f;
   CArray<CMerch*, CMerch*> saved;
@@ -182,8 +182,12 @@ TEST(MarketRadarSettingDialog, TheCustomListTakesAnInstrumentOnceAndClearThenCan
 
   page.SendMessage(WM_COMMAND, CDlgMarketRadarEtc::IDC_CLEAR, 0);
   EXPECT_EQ(page.GetList().GetItemCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(file));
   dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
-  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  CArray<CMerch*, CMerch*> reread;
+  LoadMerchRange(reread, &f.hub);
+  EXPECT_EQ(reread.GetSize(), 0);
   dialog.DestroyWindow();
 }
 

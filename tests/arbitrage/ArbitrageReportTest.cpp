@@ -235,9 +235,13 @@ TEST_F(ArbitrageReport, MenuStatesAndCommands)
   std::vector<UINT> states;
   CString gridText;
   UINT answer = 0;
+  // 插入内容 lists the view types as every view's menu does.
+  const UINT firstType = (UINT)CIoViewManager::GetIoViewObjectByIndex(0)->m_iCmdId;
+  bool typesOffered = false;
   platform::SetPopupMenuHook([&](const CMenu& menu, int, int) -> UINT {
     states = {menu.GetMenuState(KCmdArbitrageModify, MF_BYCOMMAND), menu.GetMenuState(KCmdArbitrageDelete, MF_BYCOMMAND)};
     menu.GetMenuString(KCmdArbitrageGridLines, gridText, MF_BYCOMMAND);
+    typesOffered = menu.GetMenuState(firstType, MF_BYCOMMAND) != (UINT)-1;
     return answer;
   });
   // No model: edit and delete grayed.
@@ -246,6 +250,7 @@ TEST_F(ArbitrageReport, MenuStatesAndCommands)
   EXPECT_TRUE(states[0] & MF_GRAYED);
   EXPECT_TRUE(states[1] & MF_GRAYED);
   EXPECT_EQ(gridText, CString(L"显示网格线"));
+  EXPECT_TRUE(typesOffered);
 
   manage->AddArbitrage(Diff(a, b));
   view->OnArbitrageCommand(KCmdArbitrageGridLines);

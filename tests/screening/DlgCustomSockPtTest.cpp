@@ -201,7 +201,7 @@ TEST_F(DlgCustomSockPtTest, SchemesAreWrittenExactlyAndReadBackLeniently)
   dialog->OnRowClick(1);
   EXPECT_DOUBLE_EQ(dialog->GetValueEdit().GetFloatValue(), 1500.0);
 
-  // A second item without a value takes the first one's; a damaged file leaves the list as it is.
+  // A second item without a value takes the first one's; a damaged or missing file leaves no condition.
   TempWorkDir::WriteFile(SchemePath("b.cus"),
                          "<?xml version=\"1.0\"?><X><CustomCondition><CustomItem CustomID=\"28\" CustomCmp=\"0\" "
                          "CustomIDToCmp=\"-1\" CustomfValue=\"3.250\" CustomAndOr=\"0\"/><CustomItem CustomID=\"29\" "
@@ -212,9 +212,12 @@ TEST_F(DlgCustomSockPtTest, SchemesAreWrittenExactlyAndReadBackLeniently)
   EXPECT_EQ(dialog->GetConditions()[1].m_iRightId, -1);
   TempWorkDir::WriteFile(SchemePath("c.cus"), "<?xml version=\"1.0\"?><X><CustomCondition><CustomItem Cus");
   EXPECT_FALSE(dialog->LoadScheme(Wide(SchemePath("c.cus"))));
-  EXPECT_EQ(dialog->GetConditions().size(), 2u);
+  dialog->RebuildList();
+  EXPECT_TRUE(dialog->GetConditions().empty());
+  EXPECT_EQ(dialog->GetList().GetItemCount(), 0);
+  ASSERT_TRUE(dialog->LoadScheme(Wide(SchemePath("b.cus"))));
   EXPECT_FALSE(dialog->LoadScheme(Wide(SchemePath("missing.cus"))));
-  EXPECT_EQ(dialog->GetConditions().size(), 2u);
+  EXPECT_TRUE(dialog->GetConditions().empty());
 }
 
 TEST_F(DlgCustomSockPtTest, TheSaveButtonAsksBeforeOverwriting)

@@ -664,7 +664,7 @@ TEST_F(IndexDialogTest, ExportWithoutHitsOrWithoutAChosenBlockDoesNothing)
   EXPECT_EQ(0, users.GetBlockCount());
 }
 
-TEST_F(IndexDialogTest, ARunListsTheHitsAndATimeOutLeavesTheDialogIdle)
+TEST_F(IndexDialogTest, ARunListsTheHitsAndATimeOutStillAsksBeforeStopping)
 {
   Tick(L"M0");
   DownloadMode(CIndexChsStkMideCore::EMFull);
@@ -684,13 +684,20 @@ TEST_F(IndexDialogTest, ARunListsTheHitsAndATimeOutLeavesTheDialogIdle)
   EXPECT_TRUE(boxes.empty());
   platform::FireWindowTimer(dialog->GetSafeHwnd(), CDlgIndexChooseStock::KTimerWatchdog);
   EXPECT_EQ((std::vector<CString>{L"数据下载超时..."}), boxes);
-  EXPECT_FALSE(dialog->IsRunning());
   EXPECT_TRUE(dialog->GetStartButton().IsWindowEnabled());
-  // The partial result is listed; stop asks nothing about a run that is over.
   EXPECT_EQ(2, dialog->GetGrid().GetRowCount());
+  // The running flag outlives the time-out: stop still asks, a "no" keeps it, a "yes" clears it and the
+  // partial result stays listed.
+  EXPECT_TRUE(dialog->IsRunning());
   boxes.clear();
+  boxAnswer = IDNO;
   dialog->OnStop();
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ((std::vector<CString>{L"是否退出选股?"}), boxes);
+  EXPECT_TRUE(dialog->IsRunning());
+  boxAnswer = IDYES;
+  dialog->OnStop();
+  EXPECT_FALSE(dialog->IsRunning());
+  EXPECT_EQ(2, dialog->GetGrid().GetRowCount());
 }
 
 // A run without download and without K-lines kept from an earlier run cannot start: the warning says so.
@@ -705,9 +712,8 @@ TEST_F(IndexDialogTest, ARunThatCannotStartSaysWhy)
                                         L"请选择下载数据后再选股."}));
 }
 
-// A run on kept K-lines is over at once: its bars stay at what it did (nothing downloaded, two of the three
-// calculated) until the next run starts, not back at 0.
-TEST_F(IndexDialogTest, AFinishedRunLeavesItsBarsAtWhatItDid)
+// A run on kept K-lines: the completion resets the three bars and lists the hits.
+TEST_F(IndexDialogTest, AFinishedRunResetsItsBarsAndListsTheHits)
 {
   CacheBars(L"600000", SwingBars(300));
   CacheBars(L"000001", SwingBars(300, 1.0f));
@@ -716,12 +722,12 @@ TEST_F(IndexDialogTest, AFinishedRunLeavesItsBarsAtWhatItDid)
   dialog->OnStart();
   ASSERT_TRUE(dialog->IsRunning());
   ASSERT_TRUE(ProcessUntil([&] { return !dialog->IsRunning(); }, 10000));
-  EXPECT_EQ(0, dialog->GetProgress(0).GetPos());
-  EXPECT_EQ(0, dialog->GetProgress(1).GetPos());
-  EXPECT_EQ(2, dialog->GetProgress(2).GetPos());
-  CString text;
-  dialog->GetProgress(2).GetWindowText(text);
-  EXPECT_EQ(CString(L"完成 [2/3]"), text);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(0, dialog->GetProgress(i).GetPos());
+    CString text;
+    dialog->GetProgress(i).GetWindowText(text);
+    EXPECT_TRUE(text.IsEmpty());
+  }
   EXPECT_EQ(3, dialog->GetGrid().GetRowCount());
 }
 

@@ -169,3 +169,10 @@ void CDlgAlarmFormular::OnParamChange(int slot)
   }
   UpdateData(FALSE);
 }
+
+void CDlgAlarmFormular::OnOK()
+{
+  for (int slot = 0; slot < KSlots; ++slot)
+    if (m_EditValue[slot].GetSafeHwnd() && m_EditValue[slot].IsWindowEnabled()) OnParamChange(slot);
+  CDialogEx::OnOK();
+}

@@ -40,6 +40,8 @@ public:
 
   void ShowParamGroup(int group);
   void OnParamChange(int slot);
+  // A value still being typed (Enter ends the dialog without leaving the edit) is taken first.
+  void OnOK() override;
   void OnSelChange();
 
   BOOL OnInitDialog() override;

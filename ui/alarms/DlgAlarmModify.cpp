@@ -90,8 +90,11 @@ void CDlgAlarmModify::DoDataExchange(CDataExchange* pDX)
 
 CString CDlgAlarmModify::CheckValues() const
 {
-  // Only two set prices are compared: a price left at 0 is not set, whatever the record held before.
-  if (m_fUp == 0 || m_fDown == 0 || m_fUp > m_fDown) return CString();
+  // A record without any condition yet (a new alarm) takes what is entered; a changed one either clears
+  // both prices or gives an upper price above the lower one.
+  const T_AlarmCondition& c = m_Condition;
+  const bool empty = c.m_fUp == 0 && c.m_fDown == 0 && c.m_fTrend == 0 && c.m_fChange == 0 && c.m_fEtf == 0;
+  if (empty || (m_fUp == 0 && m_fDown == 0) || m_fUp > m_fDown) return CString();
   return GetLanguageText(L"dlgalarmmodify_103_0", L"上破价必须大于下破价");
 }
 

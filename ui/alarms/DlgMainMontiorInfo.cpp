@@ -18,6 +18,7 @@
 #include "controls/grid/GridCellSys.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
+#include "ioview/IoViewMainFrame.h"
 #include "model/Merch.h"
 #include "model/MmiCommBasePlugIn.h"
 #include "model/MmiCommQuote.h"
@@ -30,6 +31,7 @@
 #include "platform/gui/Keys.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/DlgSelectPlate.h"
+#include "ui/alarms/DlgAlarm.h"
 
 std::unique_ptr<IMainMonitorDialog> CreateMainMonitorDialog() { return std::make_unique<CDlgMainMontiorInfo>(); }
 
@@ -586,8 +588,8 @@ bool CDlgMainMontiorInfo::AddTrade(CMerch* pMerch, const T_MainMonitorItem& trad
   if (!IsMonitored(pMerch) || !MatchCondition(trade)) return false;
   const T_MainMonitorEntry entry{pMerch, trade};
   m_Store.insert(entry);
-  // The oldest goes, so the store keeps the newest 99.
-  if ((int)m_Store.size() >= KStoreLimit) m_Store.erase(m_Store.begin());
+  // A full store lets its greatest (latest) item go; the row of a trade shown keeps its own copy.
+  if ((int)m_Store.size() >= KStoreLimit) m_Store.erase(std::prev(m_Store.end()));
   if (bShow) InsertResultRow(entry);
   return true;
 }
@@ -675,15 +677,38 @@ void CDlgMainMontiorInfo::OnMonitorData(const CMmiCommBase* pAnswer)
     CMerch* found = nullptr;
     if (!hub->m_MerchManager.FindMerch(merch.m_StrCode, merch.m_iMarketId, found) || !found) continue;
     for (const T_MainMonitorItem& trade : merch.m_aItems) {
-      // A trade listed already is not listed again.
-      if (m_Store.count(T_MainMonitorEntry{found, trade})) continue;
+      // A trade stored or listed already is not listed again: the server pushes it for each registration, and
+      // a full store has let the latest ones go.
+      if (IsKnownTrade(T_MainMonitorEntry{found, trade})) continue;
       if (!AddTrade(found, trade, true)) continue;
       ++added;
       if (m_bSound) MessageBeep(MB_ICONEXCLAMATION);
+      if (m_bTip) TellAlarmWindow(found, trade);
     }
   }
   TrimRows(true);
   if (added > 0 && m_Grid.GetSafeHwnd()) m_Grid.Invalidate();
+}
+
+bool CDlgMainMontiorInfo::IsKnownTrade(const T_MainMonitorEntry& entry) const
+{
+  if (m_Store.count(entry)) return true;
+  const T_MainMonitorEntryLess less;
+  for (const auto& shown : m_aRowEntries)
+    if (shown && !less(*shown, entry) && !less(entry, *shown)) return true;
+  return false;
+}
+
+void CDlgMainMontiorInfo::TellAlarmWindow(CMerch* pMerch, const T_MainMonitorItem& trade)
+{
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  CDlgAlarm* alarm = frame ? frame->GetAlarmWindow() : nullptr;
+  if (!alarm || !alarm->GetSafeHwnd()) return;
+  const CGmtTime time((int64_t)trade.m_iTime);
+  const float value = m_iValueIndex != 0 ? trade.m_fVolume * trade.m_fPrice : trade.m_fVolume;
+  alarm->AddMonitorRow(pMerch, &time, &trade.m_fPrice, &value,
+                       CString::Formatted(L"%s", GetLanguageText(L"DlgMainMontiorInfo_764_0", L"主力监控").GetString()));
+  if (!alarm->IsWindowVisible()) alarm->ShowWindow(SW_SHOW);
 }
 
 // ---------------------------------------------------------------- grid

@@ -117,6 +117,10 @@ public:
   void InsertResultRow(const T_MainMonitorEntry& entry);
   void RebuildRows();
   void TrimRows(bool bTrimGrid);
+  // Whether the trade is in the store or in a listed row.
+  bool IsKnownTrade(const T_MainMonitorEntry& entry) const;
+  // Tip alert: a line for the pushed trade in the program's alarm window, which comes up when hidden.
+  void TellAlarmWindow(CMerch* pMerch, const T_MainMonitorItem& trade);
   void FillRow(int iRow, const T_MainMonitorEntry& entry, bool bFlash);
   void RefreshRows();
   void OnFaceFontChanged();

@@ -379,9 +379,10 @@ void CDlgMarketRadarEtc::OnDelete()
 
 void CDlgMarketRadarEtc::OnClear()
 {
-  // As 删除 does for every row: the file follows when the settings are applied.
+  // Emptied for good at once: the file goes now, whether the dialog then ends with OK or Cancel.
   CustomList().RemoveAll();
-  m_bListEdited = true;
+  CMarketRadarCalc::Instance();
+  SaveMerchRange(CustomList());
   RefreshList();
 }
 

@@ -446,12 +446,10 @@ bool CDlgCustomSockPt::SaveScheme(const CString& StrPath) { return WriteCustomSc
 
 bool CDlgCustomSockPt::LoadScheme(const CString& StrPath)
 {
-  std::vector<T_BSSCell> read;
-  // A damaged file leaves the list the user has: nothing is lost by trying one.
-  if (!ReadCustomScheme(StrPath, read)) return false;
-  m_aConditions.swap(read);
+  // Loading replaces the list whatever the file holds: one that cannot be read or parsed leaves none.
+  m_aConditions.clear();
   m_iSelectedRow = -1;
-  return true;
+  return ReadCustomScheme(StrPath, m_aConditions);
 }
 
 void CDlgCustomSockPt::OnSave()

@@ -93,7 +93,7 @@ public:
 
   // The scheme file of the list (top row first); false when nothing was written.
   bool SaveScheme(const CString& StrPath);
-  // Replaces the conditions with the file's; a file that cannot be read or is not XML leaves them as they were.
+  // Replaces the conditions with the file's; a file that cannot be read or is not XML leaves none.
   bool LoadScheme(const CString& StrPath);
   void RebuildList();
 

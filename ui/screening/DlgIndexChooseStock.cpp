@@ -469,8 +469,7 @@ LRESULT CDlgIndexChooseStock::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
   if (message == WM_TIMER && wParam == KTimerWatchdog) {
     if (++m_iWatchdogCount >= KWatchdogSeconds) {
       KillTimer(KTimerWatchdog);
-      // A timed-out run is over: stop and close no longer ask about it.
-      m_bRunning = 0;
+      // The running flag stays: stop and close ask until a confirmed stop or a later completed run clears it.
       m_Core.OnDownloadTimeout();
     }
     return 0;
@@ -490,13 +489,7 @@ void CDlgIndexChooseStock::OnProgress(const CString& text, LPARAM phase)
     return;
   }
   if (phase == 3) {
-    // The bars keep what the run did until the next run starts: a run on kept K-lines is over before a
-    // step could be seen, and bars back at 0 said nothing had been calculated.
-    CTextProgressCtrl& calc = GetProgress(2);
-    if (calc.GetSafeHwnd()) {
-      calc.SetWindowText(L"");
-      calc.SetWindowText(CString::Formatted(L"%s [%s]", text.GetString(), calc.GetText().GetString()));
-    }
+    ResetProgress();
     FillResultGrid();
     m_Core.Reset();
     m_bRunning = 0;
