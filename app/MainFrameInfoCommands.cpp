@@ -110,8 +110,13 @@ void CMainFrame::RegisterInfoCommandHandlers()
       if (const CTavrinApp* app = AfxGetTavrinApp()) address = app->m_SysConfig.m_StrLoadHelpUrl;
     OpenManualAddress(L"帮助说明书", address);
   });
-  AddCommandHandler(KCmdVideoTraining, KCmdVideoTraining,
-                    [this](UINT) { OpenInfoAddress(FrameSetting(L"videoTrainingUrl")); });
+  AddCommandHandler(KCmdVideoTraining, KCmdVideoTraining, [this](UINT) {
+    // The user's setting first, else the installation's training address.
+    CString address = FrameSetting(L"videoTrainingUrl");
+    if (address.IsEmpty())
+      if (const CTavrinApp* app = AfxGetTavrinApp()) address = app->m_SysConfig.m_StrTrainingUrl;
+    OpenManualAddress(L"视频培训", address);
+  });
   AddCommandHandler(KCmdCalculator, KCmdCalculator, [this](UINT) { OnCalculator(); });
 
   // Bands and the status line.

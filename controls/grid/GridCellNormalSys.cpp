@@ -62,20 +62,6 @@ void CGridCellNormalSys::FillTwoColourBar(CDC* pDC, const CRect& rcStrip, double
   if (filled > 0) pDC->FillSolidRect(CRect(rcStrip.left, rcStrip.top, rcStrip.left + filled, rcStrip.bottom), m_crBarFirst);
 }
 
-void CGridCellNormalSys::DrawOverBar(CDC* pDC, const CRect& rcBar, const std::function<void(bool)>& draw)
-{
-  // Beside the bar in its own colours, over it in the cell's background colour: the text stays readable on a bar
-  // of its own colour.
-  int saved = pDC->SaveDC();
-  pDC->ExcludeClipRect(&rcBar);
-  draw(false);
-  pDC->RestoreDC(saved);
-  saved = pDC->SaveDC();
-  pDC->IntersectClipRect(&rcBar);
-  draw(true);
-  pDC->RestoreDC(saved);
-}
-
 void CGridCellNormalSys::DrawValueContent(CDC* pDC, const CRect& rcCell, CRect rcText, COLORREF crText, bool bPartial)
 {
   CRect strip = rcText;
@@ -85,24 +71,15 @@ void CGridCellNormalSys::DrawValueContent(CDC* pDC, const CRect& rcCell, CRect r
   switch (m_nDrawMode) {
     case DRAW_BAR: FillShareBar(pDC, strip, share, crText); return;
     case DRAW_TWO_COLOUR_BAR: FillTwoColourBar(pDC, strip, share); return;
-    case DRAW_PERCENT: {
-      // The bar of mode 1 with its percentage over it.
-      const CRect bar = FillShareBar(pDC, strip, share, crText);
-      const CString text = PercentText(ReadNumber(m_strText));
-      const COLORREF back = BackColour();
-      DrawOverBar(pDC, bar, [&](bool over) { DrawValueText(pDC, rcCell, rcText, text, over ? back : crText); });
+    case DRAW_PERCENT:
+      // The number as a percentage, in the text colour.
+      DrawValueText(pDC, rcCell, rcText, PercentText(ReadNumber(m_strText)), crText);
       return;
-    }
     case DRAW_RATIO: {
-      // The bar of mode 2 with both shares over it.
-      FillTwoColourBar(pDC, strip, share);
+      // Both shares, each in its bar colour, the colon in the text colour.
       CString first, second;
       RatioTexts(ReadNumber(m_strText), &first, &second);
-      const COLORREF back = BackColour();
-      DrawOverBar(pDC, strip, [&](bool over) {
-        DrawRatioText(pDC, rcCell, rcText, first, second, over ? back : m_crBarFirst, over ? back : m_crBarSecond,
-                      over ? back : crText);
-      });
+      DrawRatioText(pDC, rcCell, rcText, first, second, m_crBarFirst, m_crBarSecond, crText);
       return;
     }
     default: {

@@ -60,8 +60,6 @@ protected:
   CRect FillShareBar(CDC* pDC, const CRect& rcStrip, double dShare, COLORREF crBar);
   // The bar of mode 2: the first colour over the share, the second over the rest.
   void FillTwoColourBar(CDC* pDC, const CRect& rcStrip, double dShare);
-  // draw(false) clipped to beside the bar, then draw(true) clipped to it (the text then in the background colour).
-  void DrawOverBar(CDC* pDC, const CRect& rcBar, const std::function<void(bool)>& draw);
 
   int m_nDrawMode = DRAW_TEXT;
   COLORREF m_crBarFirst = (COLORREF)-1;

@@ -497,21 +497,27 @@ void CGridCtrl::OnAutoScrollTimer()
   GetClientRect(&client);
   const CCellRange visible = GetVisibleNonFixedCellRange(nullptr, FALSE, FALSE);
   CCellID target = m_idFocusCell;
+  // The rows and the columns follow the pointer each on their own: past a corner both scroll.
+  bool moved = false;
   if (pt.y > client.bottom && visible.GetMaxRow() < m_nRowCount - 1) {
     SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
     target.row = std::min(m_nRowCount - 1, visible.GetMaxRow() + 1);
+    moved = true;
   } else if (pt.y < GetFixedRowHeight() && visible.GetMinRow() > m_nFixedRowCount) {
     SendMessage(WM_VSCROLL, SB_LINEUP, 0);
     target.row = std::max(m_nFixedRowCount, visible.GetMinRow() - 1);
-  } else if (pt.x > client.right && visible.GetMaxCol() < m_nColCount - 1) {
+    moved = true;
+  }
+  if (pt.x > client.right && visible.GetMaxCol() < m_nColCount - 1) {
     SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
     target.col = std::min(m_nColCount - 1, visible.GetMaxCol() + 1);
+    moved = true;
   } else if (pt.x < GetFixedColumnWidth() && visible.GetMinCol() > m_nFixedColCount) {
     SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
     target.col = std::max(m_nFixedColCount, visible.GetMinCol() - 1);
-  } else {
-    return;
+    moved = true;
   }
+  if (!moved) return;
   if (IsValid(target) && target != m_idFocusCell) {
     OnSelecting(target);
     SetFocusCell(target);

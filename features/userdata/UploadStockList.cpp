@@ -144,8 +144,10 @@ int CUploadUserDataCenter::MergeServerStockList(const uint8_t* bytes, int count)
   const CMerchManager* model = Model();
   CBlockManager* store = Store();
   if (!bytes || count < 1 || !model || !store) return 0;
-  if (count < T_UserStockRecord::KSize || count % T_UserStockRecord::KSize != 0) {
-    CDebugLog::Instance()->Write(L"下载组合: %d 字节不是整数条记录, 组合不变", count);
+  // Less than one whole record is a damaged answer, not an empty list (an empty list comes as no bytes at all):
+  // the user's block is not wiped for it. A short tail after whole records is left out.
+  if (count < T_UserStockRecord::KSize) {
+    CDebugLog::Instance()->Write(L"下载组合: %d 字节不足一条记录, 组合不变", count);
     return 0;
   }
   CArray<CMerch*> merchs;

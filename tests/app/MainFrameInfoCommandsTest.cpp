@@ -295,6 +295,50 @@ TEST_F(MainFrameInfoCommandsTest, TheManualsOpenTheirAddressOrSayWhatFailedInAMe
   answer = nullptr;
 }
 
+// 视频培训: the user's setting, else the installation's training address; with neither it says so.
+TEST_F(MainFrameInfoCommandsTest, TheTrainingVideoOpensTheSettingOrTheInstallationsAddress)
+{
+  namespace fs = std::filesystem;
+  CEtcConfig::Instance()->Load(W(fs::absolute("etcConfig.xml").string()), W(fs::absolute("defaults.xml").string()));
+  CTavrinApp* app = AfxGetTavrinApp();
+  ASSERT_NE(app, nullptr);
+  const CString saved = app->m_SysConfig.m_StrTrainingUrl;
+  const CString installed = L"http://training.example.test/video";
+  const CString mine = L"http://setting.example.test/video";
+  const struct
+  {
+    const char* name;
+    CString setting;
+    CString configured;
+    std::vector<CString> opened;
+    const wchar_t* box;
+  } cases[] = {
+      {"the installation's address", L"", installed, {installed}, nullptr},
+      {"the setting first", mine, installed, {mine}, nullptr},
+      {"no address", L"", L"", {}, L"没有设置视频培训的地址"},
+  };
+  answer = [](platform::WebOpenDone done) { done(platform::T_WebOpenOutcome()); };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CEtcConfig::Instance()->SetValue(L"MainFrame", L"videoTrainingUrl", c.setting);
+    app->m_SysConfig.m_StrTrainingUrl = c.configured;
+    opened.clear();
+    boxes.clear();
+    Command(46011);
+    EXPECT_EQ(opened, c.opened);
+    if (!c.box)
+    {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_GE(boxes[0].text.Find(c.box), 0) << ::testing::PrintToString(boxes[0].text);
+  }
+  app->m_SysConfig.m_StrTrainingUrl = saved;
+  answer = nullptr;
+}
+
 class CFrameFakeQuoteLink : public CAbsCommunicationShow
 {
 public:

@@ -176,41 +176,33 @@ TEST(GridCtrlNormalSysTest, TwoColourBarAndRatioUseTheBarColours)
   EXPECT_GT(CountNear(image, ratio, RGB(0, 128, 255), 40), 3);
 }
 
-TEST(GridCtrlNormalSysTest, PercentAndRatioModesDrawTheirBarsUnderTheirTexts)
+TEST(GridCtrlNormalSysTest, PercentAndRatioModesDrawTheirTextsAlone)
 {
-  // Mode 3 is mode 1's bar with the percentage over it, mode 4 mode 2's bar with both shares over it. The text
-  // is drawn beside the bar in its colours and over the bar in the background colour.
+  // Mode 3 shows the number as a percentage, mode 4 both shares: texts only, no bar under them (mode 1 and mode 2
+  // draw the bars of the same numbers).
   Board b;
   b.answers[{1, 1}] = {L"0.25", CGridCellNormalSys::DRAW_PERCENT, 0x826};
   b.answers[{2, 1}] = {L"0.25", CGridCellNormalSys::DRAW_BAR, 0x826};
   b.answers[{3, 1}] = {L"0.5", CGridCellNormalSys::DRAW_RATIO};
   b.answers[{4, 1}] = {L"0.5", CGridCellNormalSys::DRAW_TWO_COLOUR_BAR};
   const QImage image = b.Render();
-  image.save(controlstest::RenderPath("value_cell_bars_with_texts.png"));
+  image.save(controlstest::RenderPath("value_cell_percent_and_ratio.png"));
   const COLORREF back = ViewColour(ESCBackground);
-  // The percentage's bar covers what mode 1 covers on the rows the text leaves free (the strip's top row).
   const CRect percent = b.Cell(1, 1), bar = b.Cell(2, 1);
-  const int stripTop = 7;  // a row inside the middle half of the cell, as for mode 1 above
-  int percentBar = 0, plainBar = 0;
-  for (int x = percent.left; x <= percent.right; ++x) {
-    percentBar += PixelAt(image, x, percent.top + stripTop) != back ? 1 : 0;
-    plainBar += PixelAt(image, x, bar.top + stripTop) != back ? 1 : 0;
-  }
-  EXPECT_GE(percentBar, plainBar);
-  EXPECT_GT(plainBar, 10);
-  // The text stays: beside the bar in the text colour, and knocked out of the bar in the background colour.
+  const COLORREF barColour = PixelAt(image, bar.right - 2, bar.top + 7);
+  ASSERT_NE(barColour, back);
+  // The percentage's text is there; mode 1's bar would fill a solid run of the strip, the text leaves gaps.
+  EXPECT_GT(CountNear(image, percent, barColour, 60), 3);
   const CRect filled(percent.right - 14, percent.top + 5, percent.right, percent.top + 15);
-  const CRect beside(percent.left, percent.top, percent.right - 15, percent.bottom);
-  // (smoothed glyphs: near the bar's colour)
-  EXPECT_GT(CountNear(image, beside, PixelAt(image, percent.right - 2, percent.top + stripTop), 60), 3);
-  EXPECT_GT(CountNear(image, filled, back, 0), 3);
-  EXPECT_GT(CountNear(image, filled, PixelAt(image, bar.right - 2, bar.top + stripTop), 0), 40);
-  // The ratio's two-colour bar is there under the shares, with the shares knocked out of it.
-  const CRect ratio = b.Cell(3, 1);
+  EXPECT_GT(CountNear(image, filled, back, 0), 40);
+  // The ratio's shares are in their bar colours, with no two-colour strip under them.
+  const CRect ratio = b.Cell(3, 1), twoColour = b.Cell(4, 1);
   const CRect strip(ratio.left + 2, ratio.top + 5, ratio.right, ratio.top + 15);
-  EXPECT_GT(CountNear(image, strip, RGB(255, 128, 0), 0), 60);
-  EXPECT_GT(CountNear(image, strip, RGB(0, 128, 255), 0), 60);
-  EXPECT_GT(CountNear(image, strip, back, 0), 3);
+  const CRect barStrip(twoColour.left + 2, twoColour.top + 5, twoColour.right, twoColour.top + 15);
+  EXPECT_GT(CountNear(image, ratio, RGB(255, 128, 0), 40), 3);
+  EXPECT_GT(CountNear(image, ratio, RGB(0, 128, 255), 40), 3);
+  EXPECT_LT(CountNear(image, strip, RGB(255, 128, 0), 0), CountNear(image, barStrip, RGB(255, 128, 0), 0) / 2);
+  EXPECT_GT(CountNear(image, strip, back, 0), CountNear(image, strip, RGB(0, 128, 255), 0));
 }
 
 TEST(GridCtrlNormalSysTest, PercentAndRatioTexts)

@@ -198,3 +198,29 @@ TEST(GridMouseTest, WheelStepsArePostedAsScrollMessages)
 }
 
 }  // namespace
+
+// A selection dragged out past the grid's bottom-right corner scrolls the rows and the columns at each tick of the
+// auto-scroll timer, each on its own, and extends the selection with them.
+TEST(GridMouseTest, DraggingPastACornerScrollsRowsAndColumnsTogether)
+{
+  InputFixture f;
+  f.Make(300, 200, 60, 30);
+  QTest::mousePress(f.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(75, 30));
+  guitest::Drain();
+  ASSERT_EQ(f.grid.GetMouseMode(), CGridCtrl::MOUSE_SELECT_CELLS);
+  const QPoint outside = f.Widget()->mapToGlobal(QPoint(340, 260));
+  QCursor::setPos(outside);
+  QMouseEvent move(QEvent::MouseMove, QPointF(340, 260), QPointF(outside), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(f.Widget(), &move);
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return f.grid.GetTopleftNonFixedCell(TRUE).row > 1; }));
+  const CCellID topLeft = f.grid.GetTopleftNonFixedCell(TRUE);
+  EXPECT_GT(topLeft.col, 1);
+  // The rows and the columns moved by as many ticks.
+  EXPECT_LE(std::abs((topLeft.row - 1) - (topLeft.col - 1)), 1);
+  const CCellRange selected = f.grid.GetSelectedCellRange();
+  EXPECT_GT(selected.GetMaxRow(), 9);
+  EXPECT_GT(selected.GetMaxCol(), 5);
+  QTest::mouseRelease(f.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(340, 260));
+  guitest::Drain();
+}

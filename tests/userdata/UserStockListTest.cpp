@@ -302,17 +302,27 @@ TEST_F(UserStockListTest, DownloadReplacesTheNamedGroupOrTheServerGroup)
   EXPECT_TRUE(center.OnAnswer(&answer));
   EXPECT_EQ(Codes(L"服务器组"), (std::vector<CString>{L"600001", L"600002"}));
 
-  // Payloads that hold no whole record, or a cut one, leave the group.
-  for (size_t size : {54u, 109u}) {
+  // A payload that holds no whole record is a damaged answer and leaves the group; after whole records a cut tail
+  // is left out.
+  const struct
+  {
+    size_t size;
+    std::vector<CString> codes;
+  } cut[] = {{54u, {L"600001", L"600002"}}, {109u, {L"600000"}}};
+  for (const auto& c : cut) {
     ASSERT_EQ(center.DownloadToBlock(L"服务器组"), 1);
-    std::vector<uint8_t> bytes(size, 0);
+    std::vector<uint8_t> bytes(c.size, 0);
     uint8_t record[T_UserStockRecord::KSize] = {};
     WriteUserStockRecord(a[0], record);
-    std::copy(record, record + std::min<size_t>(size, 55), bytes.begin());
+    std::copy(record, record + std::min<size_t>(c.size, 55), bytes.begin());
+    if (c.size > 55) std::copy(record, record + (c.size - 55), bytes.begin() + 55);
     answer = RawAnswer(bytes);
     EXPECT_TRUE(center.OnAnswer(&answer));
-    EXPECT_EQ(Codes(L"服务器组"), (std::vector<CString>{L"600001", L"600002"})) << size;
+    EXPECT_EQ(Codes(L"服务器组"), c.codes) << c.size;
   }
+  ASSERT_EQ(center.DownloadToBlock(L"服务器组"), 1);
+  answer = ListAnswer({a[1], a[2]});
+  EXPECT_TRUE(center.OnAnswer(&answer));
 
   // Blanks and line breaks inside the Base64 text are skipped.
   ASSERT_EQ(center.DownloadToBlock(L"空组"), 1);
