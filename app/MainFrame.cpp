@@ -516,6 +516,9 @@ BOOL CMainFrame::CreateStatusBar()
     hub->OnViewMerchChanged(view, merch);
     return TRUE;
   };
+  env.GetFaceSysColor = [](int index) {
+    return CFaceScheme::Instance() ? CFaceScheme::Instance()->GetSysColor(index) : RGB(0, 0, 0);
+  };
   env.ShowRecentMerchWindow = [this] { ShowRecentMerchWindow(); };
   env.ShowAlarmWindow = [this](BOOL show) { ShowAlarmWindow(show); };
   env.GetAlarms = [this]() -> IStatusBarAlarms* {

@@ -66,6 +66,8 @@ struct T_StatusBarEnv
   std::function<auth::iPassgate*()> GetPassgate;
   // Switches the active view to the merchandise; FALSE when there is no active view.
   std::function<BOOL(CMerch* merch)> OpenMerchInActiveView;
+  // A colour of the face scheme by its index (an unchanged ticker is drawn in colour 6); empty: black.
+  std::function<COLORREF(int index)> GetFaceSysColor;
   std::function<void()> ShowRecentMerchWindow;
   std::function<void(BOOL show)> ShowAlarmWindow;
   // The alarm centre of the data hub, null without one (the alarm pane then stays empty).
