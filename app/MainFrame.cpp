@@ -520,6 +520,7 @@ BOOL CMainFrame::CreateStatusBar()
     return CFaceScheme::Instance() ? CFaceScheme::Instance()->GetSysColor(index) : RGB(0, 0, 0);
   };
   env.ShowRecentMerchWindow = [this] { ShowRecentMerchWindow(); };
+  env.ReleaseKeyboardWizard = [this] { SetKeyboardWizardOwner(nullptr, 6); };
   env.ShowAlarmWindow = [this](BOOL show) { ShowAlarmWindow(show); };
   env.GetAlarms = [this]() -> IStatusBarAlarms* {
     CViewData* hub = Hub();

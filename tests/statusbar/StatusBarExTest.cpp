@@ -936,3 +936,19 @@ TEST(StatusBarExTest, ClockBeforeTheFirstServerTimeReadsTheMachinesClockOnTheMar
   EXPECT_EQ(CStatusBarEx::TimeBalloonText(CGmtTime()),
             CString(L"本地时间：2026-12-30 03:42:00\r\n格林威治：2026-12-29 19:42:00"));
 }
+
+// The keyboard wizard reports its close to the bar, which hands the wizard back to no owner.
+TEST(StatusBarExTest, TheWizardsCloseReleasesTheFramesWizard)
+{
+  int released = 0;
+  T_StatusBarEnv env;
+  env.ReleaseKeyboardWizard = [&] { ++released; };
+  CStatusBarEx bar(env);
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_POPUP, CRect(0, 0, 800, 20), nullptr, 0));
+  ASSERT_TRUE(bar.Create(&host));
+  EXPECT_EQ(bar.SendMessage(CStatusBarEx::kMsgWizardClosed), 1);
+  EXPECT_EQ(released, 1);
+  bar.DestroyWindow();
+  host.DestroyWindow();
+}
