@@ -516,7 +516,11 @@ BOOL CMainFrame::CreateStatusBar()
     hub->OnViewMerchChanged(view, merch);
     return TRUE;
   };
+  env.GetFaceSysColor = [](int index) {
+    return CFaceScheme::Instance() ? CFaceScheme::Instance()->GetSysColor(index) : RGB(0, 0, 0);
+  };
   env.ShowRecentMerchWindow = [this] { ShowRecentMerchWindow(); };
+  env.ReleaseKeyboardWizard = [this] { SetKeyboardWizardOwner(nullptr, 6); };
   env.ShowAlarmWindow = [this](BOOL show) { ShowAlarmWindow(show); };
   env.GetAlarms = [this]() -> IStatusBarAlarms* {
     CViewData* hub = Hub();

@@ -818,13 +818,6 @@ void CDlgTradeQuery::ShowInputError(const CString& text)
   AfxMessageBox(text, MB_OK);
 }
 
-void CDlgTradeQuery::ClearPasswordEdits()
-{
-  for (CEdit* edit : {&m_OldPassword, &m_NewPassword, &m_ConfirmPassword})
-    if (edit->GetSafeHwnd())
-      edit->SetWindowText(L"");
-}
-
 void CDlgTradeQuery::OnChangePassword()
 {
   const T_TradeHostHooks& hooks = GetTradeHostHooks();
@@ -873,7 +866,8 @@ void CDlgTradeQuery::OnChangePassword()
   CopyField(req.password_type, "2");
   CopyField(req.language_type, m_pTradeBid->GetLanguageType());
   wipeAll();
-  ClearPasswordEdits();
+  // The edits keep what was typed, so that a refused change is corrected rather than typed again; the
+  // pending flag keeps a second click from sending the same change twice.
   m_bChangingPassword = true;
   const int sequence = m_pTradeBid->ReqChangePassword(&req);
   WipeBytes(req.password, sizeof(req.password));

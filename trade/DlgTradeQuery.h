@@ -196,7 +196,6 @@ private:
   void SetHeaderRow(int page);
   void SetPasswordPageTexts();
   void SendEntrustsQuery();
-  void ClearPasswordEdits();
   void ShowInputError(const CString& text);
   // An order of this session the gateway has turned into 废单 since the last order list is told once, with
   // the reason the gateway gives in its remark.

@@ -53,6 +53,7 @@ BOOL CDlgStatusSetting::OnInitDialog()
   m_comboInterval.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, Du(130, 148, 48, 130), this,
                          IDC_INTERVAL);
   m_labelRange.Create(L"(1-15秒)", WS_CHILD | WS_VISIBLE, Du(182, 150, 33, 8), this, 1723);
+  m_labelCurrent.Create(L"当前商品:", WS_CHILD, Du(295, 172, 48, 13), this, 1683);
   m_staticCurrent.Create(L"当前商品", WS_CHILD | WS_BORDER, Du(299, 185, 48, 13), this, IDC_CURRENT_NAME);
   m_buttonOk.Create(L"应用", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, Du(100, 189, 50, 14), this, IDOK);
   m_buttonCancel.Create(L"取消", WS_CHILD | WS_VISIBLE | WS_TABSTOP, Du(204, 189, 50, 14), this, IDCANCEL);

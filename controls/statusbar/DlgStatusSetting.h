@@ -84,6 +84,7 @@ private:
   std::array<CStatic, 4> m_aDefaultNames;
   std::array<CButton, 4> m_aRestore;
   CComboBox m_comboInterval;
+  CStatic m_labelCurrent;  // hidden, like the name beside it
   CStatic m_staticCurrent;
   CButton m_buttonOk;
   CButton m_buttonCancel;

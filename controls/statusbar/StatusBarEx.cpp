@@ -388,6 +388,7 @@ LRESULT CStatusBarEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       delete reinterpret_cast<CHotKey*>(wParam);
       return 1;
     case kMsgWizardClosed:
+      if (m_Env.ReleaseKeyboardWizard) m_Env.ReleaseKeyboardWizard();
       return 1;
     case kMsgAdvertData:
       return OnAdvertData(wParam, lParam);

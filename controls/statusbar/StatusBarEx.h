@@ -66,7 +66,11 @@ struct T_StatusBarEnv
   std::function<auth::iPassgate*()> GetPassgate;
   // Switches the active view to the merchandise; FALSE when there is no active view.
   std::function<BOOL(CMerch* merch)> OpenMerchInActiveView;
+  // A colour of the face scheme by its index (an unchanged ticker is drawn in colour 6); empty: black.
+  std::function<COLORREF(int index)> GetFaceSysColor;
   std::function<void()> ShowRecentMerchWindow;
+  // The keyboard wizard closed: the frame's wizard has no owner any more (mode 6).
+  std::function<void()> ReleaseKeyboardWizard;
   std::function<void(BOOL show)> ShowAlarmWindow;
   // The alarm centre of the data hub, null without one (the alarm pane then stays empty).
   std::function<IStatusBarAlarms*()> GetAlarms;

@@ -108,8 +108,8 @@ BOOL CStatusBarEx::LoadTickerFileFrom(const CString& path)
       m_aRecords[order] = T_StatusMerch(Utf8ToCString(name), market, Utf8ToCString(code), hidden ? 1 : 0);
     } else if (e == first && strcmp(e->Value(), "timer") == 0) {
       int seconds = 0;
-      // The settings dialog offers 1..15 seconds; a stored value outside is brought back into that range.
-      if (ReadInt(e, "timer", seconds)) m_iRotationSeconds = std::clamp(seconds, 1, 15);
+      // Taken as stored, except that a period below one second would turn the groups on every timer tick.
+      if (ReadInt(e, "timer", seconds)) m_iRotationSeconds = std::max(seconds, 1);
     }
   }
   return TRUE;
@@ -294,10 +294,7 @@ void CStatusBarEx::RotateGroup()
 
 int CStatusBarEx::ChangeDirection(const CString& change)
 {
-  // A dash alone after the sign column (" -") is an unchanged price: flat, not a fall.
-  CString trimmed = change;
-  trimmed.Trim();
-  if (trimmed == L"-") return 0;
+  // An unchanged price (" -") counts as a fall: green, in parentheses, like the quote lists' dash.
   if (change.Find(L'-') >= 0 && change.GetLength() >= 2) return -1;
   if (change.Find(L'+') < 0) return 0;
   return 1;
@@ -318,7 +315,7 @@ void CStatusBarEx::DrawTickerPane(CDC* pDC, const T_StatusPane& pane)
 
   CFont* oldFont = m_fontValue.GetSafeHandle() ? pDC->SelectObject(&m_fontValue) : nullptr;
   const int direction = ChangeDirection(pane.m_aValues[1]);
-  COLORREF flat = RGB(0, 0, 0);
+  const COLORREF flat = m_Env.GetFaceSysColor ? m_Env.GetFaceSysColor(6) : RGB(0, 0, 0);
   const COLORREF color = direction < 0 ? kFallColor : direction > 0 ? kRiseColor : flat;
   auto restore = [&] {
     if (oldFont) pDC->SelectObject(oldFont);

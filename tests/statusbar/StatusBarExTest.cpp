@@ -149,7 +149,7 @@ TEST(StatusBarExTest, TickerFileLoadRules)
        L"BBB", 0},
       {"timer not first is not read", "<merch order=\"2\" name=\"B\" market=\"7\" code=\"BBB\"/><timer timer=\"9\"/>", 5, 2,
        L"BBB", 0},
-      {"timer kept within 1..15", "<timer timer=\"40\"/>", 15, 0, L"SHZS", 0},
+      {"timer taken as stored", "<timer timer=\"40\"/>", 40, 0, L"SHZS", 0},
       {"timer of 0 becomes 1", "<timer timer=\"0\"/>", 1, 0, L"SHZS", 0},
       {"order outside 0..11 skipped", "<merch order=\"12\" name=\"C\" market=\"7\" code=\"CCC\"/>", 5, 11, L"CAD3", 0},
       {"missing code skipped, next read",
@@ -241,10 +241,10 @@ TEST(StatusBarExTest, ValueTexts)
   EXPECT_EQ(texts[2], CString(L"1000 (-30)"));
 }
 
-TEST(StatusBarExTest, ChangeDirectionDrawsAnUnchangedPriceFlat)
+TEST(StatusBarExTest, ChangeDirectionDrawsAnUnchangedPriceLikeAFall)
 {
   const std::pair<const wchar_t*, int> cases[] = {
-      {L"+1.50", 1}, {L"-1.75", -1}, {L" -", 0}, {L"-", 0}, {L" ", 0}, {L"0.00", 0}};
+      {L"+1.50", 1}, {L"-1.75", -1}, {L" -", -1}, {L"-", 0}, {L" ", 0}, {L"0.00", 0}};
   for (const auto& [text, direction] : cases) EXPECT_EQ(CStatusBarEx::ChangeDirection(text), direction) << text;
 }
 
@@ -616,6 +616,8 @@ TEST(StatusBarExTest, RendersRisingFallingAndFlatTickersWithTheirSeparators)
   T_StatusBarEnv env;
   env.GetViewData = [&] { return &t.hub; };
   env.GetAppName = [] { return CString(L"qlnx"); };
+  const COLORREF kFlat = RGB(200, 0, 200);
+  env.GetFaceSysColor = [&](int index) { return index == 6 ? kFlat : RGB(1, 2, 3); };
   PaintableBar bar(env);
   bar.Records()[0] = CStatusBarEx::T_StatusMerch(L"恒指", 2005, L"HSI");
   bar.Records()[1] = CStatusBarEx::T_StatusMerch(L"浦发", 0, L"600000");
@@ -645,8 +647,11 @@ TEST(StatusBarExTest, RendersRisingFallingAndFlatTickersWithTheirSeparators)
 
   EXPECT_GT(CountColour(img, bar.GetTickerPane(0).m_rect, CStatusBarEx::kRiseColor), 10) << "HSI rose";
   EXPECT_GT(CountColour(img, bar.GetTickerPane(1).m_rect, CStatusBarEx::kFallColor), 10) << "600000 fell";
-  EXPECT_EQ(CountColour(img, bar.GetTickerPane(2).m_rect, CStatusBarEx::kFallColor), 0) << "unchanged: flat";
+  // An unchanged price reads " -": drawn like a fall, green and in parentheses.
+  EXPECT_EQ(bar.GetTickerPane(2).m_aValues[1], CString(L" -"));
+  EXPECT_GT(CountColour(img, bar.GetTickerPane(2).m_rect, CStatusBarEx::kFallColor), 10) << "unchanged: green";
   EXPECT_EQ(CountColour(img, bar.GetTickerPane(2).m_rect, CStatusBarEx::kRiseColor), 0);
+  EXPECT_EQ(CountColour(img, bar.GetTickerPane(2).m_rect, kFlat), 0);
   // The grey separator two pixels left of the second and third ticker panes.
   for (int i : {1, 2}) {
     const int x = bar.GetTickerPane(i).m_rect.left - 2;
@@ -677,6 +682,14 @@ TEST(StatusBarExTest, RendersRisingFallingAndFlatTickersWithTheirSeparators)
   for (const CRect* pane : {&bar.GetTickerPane(0).m_rect, &bar.GetClockPane().m_rect, &bar.GetRecentPane().m_rect})
     EXPECT_EQ(CountColour(tick, *pane, RGB(255, 0, 255)), pane->Width() * pane->Height())
         << pane->left << ".." << pane->right;
+
+  // Without a previous close there is no change: the price is drawn flat, in the face scheme's colour 6.
+  t.Price(t.Merch(0, L"600001"), 5.00f, 0.0f, 1234567.0f);
+  bar.RefreshTickers();
+  bar.Invalidate(FALSE);
+  const QImage flat = bar.GetWidget()->grab().toImage();
+  EXPECT_GT(CountColour(flat, bar.GetTickerPane(2).m_rect, kFlat), 10) << "flat: face colour 6";
+  EXPECT_EQ(CountColour(flat, bar.GetTickerPane(2).m_rect, CStatusBarEx::kFallColor), 0);
   bar.DestroyWindow();
   host.DestroyWindow();
 }
@@ -922,4 +935,20 @@ TEST(StatusBarExTest, ClockBeforeTheFirstServerTimeReadsTheMachinesClockOnTheMar
   EXPECT_EQ(bar.GetClockText(), CString(L"03:42:00"));
   EXPECT_EQ(CStatusBarEx::TimeBalloonText(CGmtTime()),
             CString(L"本地时间：2026-12-30 03:42:00\r\n格林威治：2026-12-29 19:42:00"));
+}
+
+// The keyboard wizard reports its close to the bar, which hands the wizard back to no owner.
+TEST(StatusBarExTest, TheWizardsCloseReleasesTheFramesWizard)
+{
+  int released = 0;
+  T_StatusBarEnv env;
+  env.ReleaseKeyboardWizard = [&] { ++released; };
+  CStatusBarEx bar(env);
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_POPUP, CRect(0, 0, 800, 20), nullptr, 0));
+  ASSERT_TRUE(bar.Create(&host));
+  EXPECT_EQ(bar.SendMessage(CStatusBarEx::kMsgWizardClosed), 1);
+  EXPECT_EQ(released, 1);
+  bar.DestroyWindow();
+  host.DestroyWindow();
 }

@@ -602,12 +602,15 @@ TEST_F(DlgTradeQueryTest, PasswordPageChecksAndSendsOnce)
     EXPECT_STREQ(req.fund_account, "资金880001");
     EXPECT_STREQ(req.branch_no, "1");
     EXPECT_STREQ(req.language_type, "1");
-    // The edits hold no secret once it went.
-    for (CEdit* edit : {&query->OldPasswordEdit(), &query->NewPasswordEdit(), &query->ConfirmPasswordEdit()})
+    // The edits keep their texts: a refused change is corrected, not typed again.
+    const std::pair<CEdit*, std::string> kept[] = {{&query->OldPasswordEdit(), c.oldText},
+                                                   {&query->NewPasswordEdit(), c.newText},
+                                                   {&query->ConfirmPasswordEdit(), c.confirm}};
+    for (const auto& [edit, typed] : kept)
     {
       CString text;
       edit->GetWindowText(text);
-      EXPECT_TRUE(text.IsEmpty()) << c.name;
+      EXPECT_EQ(Utf8(text), typed) << c.name;
     }
     // The reply ends the pending change.
     T_OrdrixRspStatus status{};

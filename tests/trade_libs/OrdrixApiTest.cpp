@@ -458,6 +458,22 @@ TEST_F(OrdrixApiTest, HeartbeatsKeepTheSessionOpen)
   EXPECT_EQ(server->ConnectionCount(), 0);
 }
 
+// The gateway measures silence on a steady clock: the machine's clock set two hours forward (a time sync
+// after a pause) closes no idle session.
+TEST_F(OrdrixApiTest, AStepOfTheMachinesClockClosesNoSession)
+{
+  server->SetClock(nullptr);
+  auto wallMs = std::make_shared<std::atomic<int64_t>>(1'700'000'000'000);
+  server->SetDateClock([wallMs] { return wallMs->load(); });
+  Connect();
+  ASSERT_EQ(Login().status.status, 0);
+  *wallMs += 2 * 3600 * 1000;
+  server->CheckSessions();
+  EXPECT_EQ(server->ConnectionCount(), 1);
+  EXPECT_EQ(Await(api->ReqHeartbeat()).status.status, 0);
+  server->SetDateClock(nullptr);
+}
+
 TEST_F(OrdrixApiTest, SurvivesADroppedConnection)
 {
   Connect();

@@ -167,7 +167,7 @@ private:
       position += ordrix::kTradeHeaderSize + header.bodyLength;
       if (header.flags & 1)
         ordrix::UnscrambleBody(body.data(), (int)body.size(), m_server.m_config.Key);
-      LastRequestMs = m_server.NowMs();
+      LastRequestMs = m_server.IdleMs();
       const E_SimFault fault = m_server.FaultFor((int)header.function);
       if (fault == ESF_Silent)
         continue;
@@ -374,7 +374,19 @@ int64_t CTradeServer::NowMs()
 {
   if (m_clock)
     return m_clock();
+  if (m_dateClock)
+    return m_dateClock();
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    .count();
+}
+
+// Idle time is measured on a steady clock: the machine's clock may be set forward (a time sync after a
+// pause), which must not read as a minute of silence from every terminal.
+int64_t CTradeServer::IdleMs()
+{
+  if (m_clock)
+    return m_clock();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
     .count();
 }
 
@@ -401,6 +413,11 @@ void CTradeServer::SetClock(std::function<int64_t()> nowMs)
   RunOnIo([this, &nowMs] { m_clock = std::move(nowMs); });
 }
 
+void CTradeServer::SetDateClock(std::function<int64_t()> nowMs)
+{
+  RunOnIo([this, &nowMs] { m_dateClock = std::move(nowMs); });
+}
+
 void CTradeServer::OnPricesChanged()
 {
   asio::post(Sim().Io(), [this] { MatchAll(); });
@@ -413,7 +430,7 @@ void CTradeServer::CheckSessions()
 
 void CTradeServer::CheckSessionsOnIo()
 {
-  const int64_t now = NowMs();
+  const int64_t now = IdleMs();
   const int64_t limit = (int64_t)m_config.SessionIdleSeconds * 1000;
   std::vector<std::shared_ptr<Connection>> idle;
   for (const auto& connection : m_connections)
@@ -480,7 +497,7 @@ void CTradeServer::Stop()
 void CTradeServer::OnAccept(asio::ip::tcp::socket socket)
 {
   auto connection = std::make_shared<Connection>(*this, std::move(socket), m_nextThread++);
-  connection->LastRequestMs = NowMs();
+  connection->LastRequestMs = IdleMs();
   m_connections.insert(connection);
   connection->Start();
 }

@@ -77,8 +77,11 @@ public:
   // Any thread: matches the waiting orders against the new prices.
   void OnPricesChanged();
 
-  // Any thread. The clock of dates, times and idle sessions (ms since the epoch; null: the system clock).
+  // Any thread. The clock of dates, times and idle sessions (ms since the epoch; null: the system clock for
+  // dates and times, a steady clock for idle sessions, so that a step of the machine's clock closes nothing).
   void SetClock(std::function<int64_t()> nowMs);
+  // Any thread. The clock of dates and times alone (null: the system clock); idle sessions keep theirs.
+  void SetDateClock(std::function<int64_t()> nowMs);
   // Any thread: closes the sessions idle beyond the limit now (the gateway also does it every second).
   void CheckSessions();
   // Any thread: closes every connection (a dropped network, as the terminal sees it).
@@ -123,7 +126,8 @@ private:
   void StartTimer();
   void CheckSessionsOnIo();
   void Remove(Connection* connection);
-  int64_t NowMs();
+  int64_t NowMs();   // dates and times
+  int64_t IdleMs();  // idle sessions
   void LocalDateTime(int& date, int& time);
   CTradePriceSource& Prices() { return m_prices ? *m_prices : m_fixedPrices; }
   CTradeAccountBook* FindBook(const std::string& account);
@@ -166,6 +170,7 @@ private:
   std::map<std::string, std::unique_ptr<CTradeAccountBook>> m_books;  // by login account
   std::set<std::shared_ptr<Connection>> m_connections;
   std::function<int64_t()> m_clock;
+  std::function<int64_t()> m_dateClock;
   int m_nextSession = 1000;
   int m_nextThread = 1;
   std::unique_ptr<asio::steady_timer> m_timer;
