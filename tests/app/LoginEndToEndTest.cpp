@@ -891,7 +891,8 @@ TEST_F(LoginEndToEndTest, TradingIsEnteredAgainAfterItsLogoutInTheSameRun)
     CGridCtrlNormal* funds = query->GetGrid(CDlgTradeQuery::KPageFundInfo);
     EXPECT_TRUE(ProcessUntil([&] { return std::wcstod(funds->GetItemText(1, 1).GetString(), nullptr) == after; }, 10000))
         << "the 资金 page shows the funds the gateway reports after the order";
-    EXPECT_EQ(formFunds(), after);
+    EXPECT_TRUE(ProcessUntil([&] { return formFunds() == after; }, 10000))
+        << "the form's funds follow the gateway's answer after the order";
     frame->GetWidget()->grab().save(TestImagePath("TradingAgainInTheBar.png"));
     EXPECT_EQ(app.ExitInstance(), 0);
   }
