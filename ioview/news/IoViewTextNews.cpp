@@ -222,7 +222,7 @@ void CIoViewTextNews::OnSize(UINT nType, int cx, int cy)
 void CIoViewTextNews::OnPaint(CDC* pDC)
 {
   if (!IsWindowVisible() || !pDC) return;
-  if (IsParentInSplitDrag()) {
+  if (IsHideInCollapsedPane() || IsParentInSplitDrag()) {
     LockRedraw();
     return;
   }
@@ -312,10 +312,10 @@ void CIoViewTextNews::CheckLoadNextPage(int position, bool forced)
 {
   if (m_iLoadedRows < 1) return;
   if (!forced) {
-    // The rows below the scroll position against twice the view's height.
+    // The rows below the scroll position against twice the view's width (a wide list asks early).
     CRect client;
     GetClientRect(&client);
-    if (GetRowsHeight() - position >= 2 * client.Height()) return;
+    if (GetRowsHeight() - position >= 2 * client.Width()) return;
   }
   m_bPagePending = true;
   RequestNewsPage(m_iLoadedRows);
@@ -375,7 +375,7 @@ bool CIoViewTextNews::HoldsNews(int iNewsId) const
 
 void CIoViewTextNews::FillNewsGrid(const std::vector<T_NewsInfo*>& list)
 {
-  if (IsParentInSplitDrag()) {
+  if (IsHideInCollapsedPane() || IsParentInSplitDrag()) {
     LockRedraw();
     return;
   }
@@ -619,7 +619,9 @@ BOOL CIoViewTextNews::PreTranslateMessage(MSG* pMsg)
     OnGridDblClick(m_GridCtrl.GetCellFromPt(pt).row);
     return FALSE;
   }
-  return CIoViewBase::PreTranslateMessage(pMsg);
+  // The base's keys (merchandise stepping, font zoom) do not apply to the list; its keys come through its
+  // container (OnTestKeyDown).
+  return FALSE;
 }
 
 BOOL CIoViewTextNews::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
