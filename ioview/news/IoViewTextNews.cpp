@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "common/Language.h"
 #include "common/MenuResources.h"
@@ -510,7 +511,8 @@ void CIoViewTextNews::OnFlashTick()
   if (!m_GridCtrl.GetSafeHwnd() || m_GridCtrl.GetRowCount() <= 1 || m_GridCtrl.GetColumnCount() < 1) return;
   if (m_iLoadedRows > 0 && m_GridCtrl.IsCellVisible(m_GridCtrl.GetRowCount() - 1, 0)) CheckLoadNextPage(0, true);
   if (m_bPushBusy) return;
-  // Each record finds its row now (a refill may have moved it); every finished record goes.
+  // Each record finds its row now (a refill may have moved it). A finished record goes once it is the newest
+  // left; until then its row is kept plain.
   for (auto it = m_aFlash.begin(); it != m_aFlash.end();) {
     const int row = FindNewsRow(it->iNewsId);
     if (it->iCountdown > 0) {
@@ -519,7 +521,8 @@ void CIoViewTextNews::OnFlashTick()
       ++it;
     } else {
       PaintFlashRow(row, 0);
-      it = m_aFlash.erase(it);
+      if (std::next(it) == m_aFlash.end()) it = m_aFlash.erase(it);
+      else ++it;
     }
   }
 }

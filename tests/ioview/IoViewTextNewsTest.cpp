@@ -270,8 +270,16 @@ TEST_F(IoViewTextNewsTest, PushesGoOnTopAndFlashByTheirOwnCountdown)
   view.OnFlashTick();  // 900: 4, 902: 5
   EXPECT_EQ(TextColourOf(view, view.FindNewsRow(900)), RGB(255, 255, 0));
   EXPECT_EQ(TextColourOf(view, view.FindNewsRow(902)), RGB(200, 200, 200));
-  for (int i = 0; i < 10; ++i) platform::FireWindowTimer(view.m_hWnd, CIoViewTextNews::KTimerFlash);
-  EXPECT_TRUE(view.GetFlashRecords().empty()) << "every finished record goes";
+  // 900 finishes first but stays while a newer record still flashes; the records go newest first.
+  for (int i = 0; i < 5; ++i) platform::FireWindowTimer(view.m_hWnd, CIoViewTextNews::KTimerFlash);
+  ASSERT_EQ(view.GetFlashRecords().size(), 2u);
+  EXPECT_EQ(view.GetFlashRecords()[0].iCountdown, 0);
+  EXPECT_EQ(TextColourOf(view, view.FindNewsRow(900)), RGB(200, 200, 200));
+  platform::FireWindowTimer(view.m_hWnd, CIoViewTextNews::KTimerFlash);
+  ASSERT_EQ(view.GetFlashRecords().size(), 1u);
+  EXPECT_EQ(view.GetFlashRecords()[0].iNewsId, 900);
+  platform::FireWindowTimer(view.m_hWnd, CIoViewTextNews::KTimerFlash);
+  EXPECT_TRUE(view.GetFlashRecords().empty());
   EXPECT_EQ(TextColourOf(view, 0), RGB(200, 200, 200));
   EXPECT_EQ(TextColourOf(view, 1), RGB(200, 200, 200));
 }
