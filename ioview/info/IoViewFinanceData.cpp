@@ -310,7 +310,7 @@ void CIoViewFinanceData::OnPaint(CDC* pDC)
 {
   (void)pDC;
   if (!IsWindowVisible()) return;
-  if (IsDelayRequest() || IsParentInSplitDrag()) {
+  if (IsHideInCollapsedPane() || IsParentInSplitDrag()) {
     LockRedraw();
     return;
   }

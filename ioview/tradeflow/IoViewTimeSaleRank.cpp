@@ -430,7 +430,7 @@ BOOL CIoViewTimeSaleRank::UpdateHScrollBar()
 void CIoViewTimeSaleRank::OnPaint(CDC* pDC)
 {
   if (!IsWindowVisible()) return;
-  if (IsParentInSplitDrag() || IsDelayRequest()) {
+  if (IsParentInSplitDrag() || IsHideInCollapsedPane()) {
     CIoViewBase::LockRedraw();
     return;
   }

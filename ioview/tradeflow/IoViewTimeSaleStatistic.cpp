@@ -674,7 +674,7 @@ void CIoViewTimeSaleStatistic::OnPaint(CDC* pDC)
 {
   (void)pDC;
   if (!IsWindowVisible()) return;
-  if (IsParentInSplitDrag() || IsDelayRequest()) LockRedraw();
+  if (IsParentInSplitDrag() || IsHideInCollapsedPane()) LockRedraw();
   else UnLockRedraw();
 }
 
