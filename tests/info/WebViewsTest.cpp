@@ -484,6 +484,25 @@ TEST_F(WebViewsTest, TheNewsViewFollowsItsHeightAndTheNavigationCodes)
   EXPECT_EQ(view->SendMessage(CIoViewWebPage::KMsgNavigate, 7, 0), 0) << "other codes do nothing";
 }
 
+TEST_F(WebViewsTest, TheNewsPageIsNotRedrawnWhileItsPaneIsCollapsed)
+{
+  CIoViewBase::SetNewsUrl(Address("/news/"));
+  hub = std::make_unique<iotest::CTestHub>();
+  auto* view = new CIoViewNews;
+  views.emplace_back(view);
+  view->SetViewData(&hub->hub);
+  ASSERT_TRUE(iotest::CreateIn(Host(), *view, CRect(0, 0, 600, 400)));
+  ASSERT_TRUE(Shows(view->GetBrowser(), Address("/news/400")));
+  view->SetHideInCollapsedPane(TRUE);
+  view->OnPaint(nullptr);
+  EXPECT_TRUE(view->IsRedrawLocked());
+  view->SetHideInCollapsedPane(FALSE);
+  view->OnPaint(nullptr);
+  EXPECT_FALSE(view->IsRedrawLocked());
+  EXPECT_TRUE(view->IsWindowVisible());
+  EXPECT_TRUE(view->GetBrowser().IsWindowVisible());
+}
+
 TEST_F(WebViewsTest, TheShippedPagesMakeTheirViewsWithoutARecord)
 {
   for (const char* file : {"F10资料.cfm", "期货资讯.cfm"}) {
