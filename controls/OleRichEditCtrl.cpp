@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -100,10 +101,33 @@ long COleRichEditCtrl::StreamInBytes(std::string_view bytes)
     if (text.IsEmpty()) doc.paragraphs.clear();
   }
   const long shown = richedit::ShowRtfDocument(edit, doc);
+  ApplyTextSideMargins();  // a new document starts with the default margins
   edit->document()->setModified(false);
   // The window's text changed: notifications and the positions follow the new document.
   SetSel(0, 0);
   return shown;
+}
+
+void COleRichEditCtrl::SetTextSideMargins(int iLeft, int iRight)
+{
+  m_iSideLeft = iLeft > 0 ? iLeft : 0;
+  m_iSideRight = iRight > 0 ? iRight : 0;
+  ApplyTextSideMargins();
+}
+
+void COleRichEditCtrl::ApplyTextSideMargins()
+{
+  QTextEdit* edit = qobject_cast<QTextEdit*>(GetWidget());
+  if (!edit) return;
+  QTextDocument* document = edit->document();
+  QTextFrame* root = document->rootFrame();
+  QTextFrameFormat format = root->frameFormat();
+  const qreal left = document->documentMargin() + m_iSideLeft;
+  const qreal right = document->documentMargin() + m_iSideRight;
+  if (format.leftMargin() == left && format.rightMargin() == right) return;
+  format.setLeftMargin(left);
+  format.setRightMargin(right);
+  root->setFrameFormat(format);
 }
 
 BOOL COleRichEditCtrl::StreamInFile(const CString& strPath)

@@ -33,6 +33,15 @@ public:
   long StreamInResource(UINT nID, LPCTSTR lpszType);
   // Replaces the text with RTF (or plain) text; the number of characters shown.
   long StreamInBytes(std::string_view bytes);
+  // Keeps the text that many pixels further from the left and the right edge (the formatting rectangle narrowed),
+  // for the text there now and every text streamed in later.
+  void SetTextSideMargins(int iLeft, int iRight);
+
+private:
+  void ApplyTextSideMargins();
+
+  int m_iSideLeft = 0;
+  int m_iSideRight = 0;
 };
 
 namespace richedit {

@@ -40,6 +40,12 @@ void RegisterMoreMenu()
   });
 }
 
+bool IsUntypedKey(UINT key)
+{
+  return (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT || key == VK_DELETE || key == VK_TAB ||
+         key == VK_BACK || (key >= VK_F1 && key <= VK_F24);
+}
+
 void DrawBox(CMemDCEx& dc, const CRect& box, const CString& text, COLORREF textColor, UINT format)
 {
   dc.DrawFrame(box.left, box.top, box.right, box.bottom, CDlgF10::KClrOutline);
@@ -455,8 +461,10 @@ BOOL CDlgF10::PreTranslateMessage(MSG* pMsg)
     PostMessage(WM_CLOSE, 0, 0);
     return TRUE;
   }
-  // Typed characters belong to the frame's code box (the application routes them there while this window
-  // holds its key-routing scope); what is left is not typed into the read-only text.
+  // The keys that type nothing (arrows, pages, Home and End, function keys, Tab) stop here: the text area takes no
+  // key presses. Typed characters belong to the frame's code box (the application routes them there while this
+  // window holds its key-routing scope); what is left is not typed into the read-only text.
+  if (pMsg->message == WM_KEYDOWN && IsUntypedKey(key)) return TRUE;
   if (pMsg->message == WM_CHAR) return TRUE;
   return CDialogEx::PreTranslateMessage(pMsg);
 }

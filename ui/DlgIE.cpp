@@ -39,6 +39,8 @@ BOOL CDlgIE::OnInitDialog()
   m_RichEdit.SetBackgroundColor(FALSE, RGB(255, 255, 255));
   m_RichEdit.SetEventMask(m_RichEdit.GetEventMask() | ENM_LINK | ENM_MOUSEEVENTS | ENM_KEYEVENTS | ENM_SCROLLEVENTS);
   m_RichEdit.SendMessage(EM_AUTOURLDETECT, TRUE, 0);
+  // The notice keeps 20 pixels from either side.
+  m_RichEdit.SetTextSideMargins(20, 20);
   SetWindowText(m_StrTitle.IsEmpty() ? CString(L"浏览器") : m_StrTitle);
   EnsureBrowser();
   LayoutControls();

@@ -153,7 +153,9 @@ int CNewsShowView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT messag
 
 BOOL CNewsShowView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
-  // The scroll view's wheel scrolling only: passing the wheel on as well would scroll a second time.
+  // The scroll view's wheel scrolling, then the standard handling's: an article moves twice the standard amount
+  // per notch.
+  DoMouseWheel(nFlags, zDelta, pt);
   DoMouseWheel(nFlags, zDelta, pt);
   return TRUE;
 }

@@ -32,8 +32,9 @@ namespace {
 
 constexpr int kExportMaxGridColumns = 52;
 constexpr int kExportMaxErrorChars = 1024;
-constexpr COLORREF kExportRiseColour = 255;        // red
-constexpr COLORREF kExportFallColour = 0x00FF00;   // green
+constexpr COLORREF kExportRiseColour = 255;        // red: a "+" symbol cell
+constexpr COLORREF kExportFallBarFill = 255;       // red: a K-line bar that closed below its open
+constexpr COLORREF kExportRiseBarFill = 0x00FF00;  // green: one that closed above it
 constexpr COLORREF kExportSymbolFallColour = 0x7F00;
 constexpr COLORREF kExportNoColour = 0xFF000000;
 
@@ -159,7 +160,7 @@ void ExportChartDataToExcel(T_MerchNodeUserData* pData, CNodeSequence* pNodes, i
       const int row = 3 + i;
       book.SetCellText(sheet, row, 1, Time2AxisString(CGmtTime((time_t)node.m_iID), kind, true, true));
       book.SetCellText(sheet, row, 2, ExportValueText(node.m_fClose, decimals));
-      book.SetCellText(sheet, row, 3, ExportValueText(node.m_fVolume, 0));
+      book.SetCellText(sheet, row, 3, ExportValueText(node.m_fVolume, decimals));
     }
   } else {
     book.SetCellText(sheet, 1, 3, GetLanguageText(L"IoViewShare_1587_0", L"K线") + TimeInterval2String(kind, 0, 0));
@@ -177,11 +178,12 @@ void ExportChartDataToExcel(T_MerchNodeUserData* pData, CNodeSequence* pNodes, i
       book.SetCellText(sheet, row, 3, ExportValueText(node.m_fHigh, decimals));
       book.SetCellText(sheet, row, 4, ExportValueText(node.m_fLow, decimals));
       book.SetCellText(sheet, row, 5, ExportValueText(node.m_fClose, decimals));
-      book.SetCellText(sheet, row, 6, ExportValueText(node.m_fVolume, 0));
-      book.SetCellText(sheet, row, 7, ExportValueText(node.m_fAmount, 0));
-      // Rises red and falls green, as the whole terminal shows them; an unchanged bar stays unfilled.
+      book.SetCellText(sheet, row, 6, ExportValueText(node.m_fVolume, decimals));
+      book.SetCellText(sheet, row, 7, ExportValueText(node.m_fAmount, decimals));
+      // Every figure of the sheet takes the price decimals. A bar that fell fills its row red and one that rose
+      // green; an unchanged bar stays unfilled.
       if (node.m_fOpen != node.m_fClose) {
-        const COLORREF fill = node.m_fOpen < node.m_fClose ? kExportRiseColour : kExportFallColour;
+        const COLORREF fill = node.m_fOpen > node.m_fClose ? kExportFallBarFill : kExportRiseBarFill;
         for (int c = 2; c <= 8; c++) book.SetCellFillColor(sheet, row, c, fill);
       }
     }

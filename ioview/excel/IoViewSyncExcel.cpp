@@ -107,8 +107,9 @@ void CIoViewSyncExcel::OnSize(UINT nType, int cx, int cy)
 
 void CIoViewSyncExcel::OnTimer(UINT_PTR nIDEvent)
 {
-  // Only a running synchronisation has a file to check: no worker is started for it.
-  if (nIDEvent == KTimerCheck && m_eExcelState == EESReady)
+  // The check reaches the worker through its instance, which starts one when none runs (a worker without a
+  // workbook finds nothing to check).
+  if (nIDEvent == KTimerCheck)
     if (ISyncExcelWorker* worker = GetSyncWorker()) worker->RequestCheck();
   CIoViewBase::OnTimer(nIDEvent);
 }

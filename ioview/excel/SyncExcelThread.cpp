@@ -371,14 +371,7 @@ void CSyncExcelThread::WriteDirtyCells()
     int iSheet = FindSheet(StrSheet, false);
     if (iSheet < 0)
     {
-      // The sheet is gone: forget it and tell the view.
-      {
-        std::lock_guard<std::mutex> lock(m_cacheLock);
-        m_mapWritten.erase(StrSheet);
-      }
-      std::lock_guard<std::mutex> lock(m_notifyLock);
-      if (m_notify)
-        m_notify(KSyncMsgSheetLost, (WPARAM) new CString(StrSheet), 0);
+      DropSheet(StrSheet);
       continue;
     }
     for (const auto& [key, cell] : cells)
@@ -506,6 +499,21 @@ int CSyncExcelThread::CheckSheets()
     if (!m_thread.PostThreadMessage(KSyncMsgWriteCells, 0, 0))
       m_bPassWaiting.store(false);
   return 1;
+}
+
+void CSyncExcelThread::DropSheet(const CString& StrSheet)
+{
+  {
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    m_mapPending.erase(StrSheet);
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    m_mapWritten.erase(StrSheet);
+  }
+  std::lock_guard<std::mutex> lock(m_notifyLock);
+  if (m_notify)
+    m_notify(KSyncMsgSheetLost, (WPARAM) new CString(StrSheet), 0);
 }
 
 void CSyncExcelThread::DropExcel()

@@ -152,6 +152,8 @@ private:
   void InitExcel(LPARAM lParam);
   void ShowExcel();
   int CheckSheets();
+  // Forgets a sheet that is gone, its pending cells with it, and tells the view (1322).
+  void DropSheet(const CString& StrSheet);
   // Forgets every sheet, the queue and the workbook, and tells the view (1323).
   void DropExcel();
   // True while the file on disk is the one written last (or none was written yet).

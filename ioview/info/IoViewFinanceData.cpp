@@ -310,7 +310,7 @@ void CIoViewFinanceData::OnPaint(CDC* pDC)
 {
   (void)pDC;
   if (!IsWindowVisible()) return;
-  if (IsDelayRequest() || IsParentInSplitDrag()) {
+  if (IsHideInCollapsedPane() || IsParentInSplitDrag()) {
     LockRedraw();
     return;
   }
@@ -404,13 +404,13 @@ void CIoViewFinanceData::FillValues(int bPriceOnly)
   const int kind = merch->GetFinanceKind();
   if (!IsFinanceLayout(kind)) return;
   const int d = merch->m_iSaveDec;
-  // The price cell follows every price notice once the record is there; the figures wait for a record with a
-  // usable unit (an earlier build stopped before the price cell too, which froze the price of such a record).
+  // A record without a usable unit (none has come yet, or the server's carries none) changes nothing, the
+  // price cell included: the panel shows one record's figures and its price together.
   const CFinanceData* finance = merch->m_pFinanceData.get();
-  if (!finance) return;
+  if (!finance || finance->GetUnit() <= 0) return;
   if (const CRealtimePrice* price = merch->m_pRealtimePrice.get())
     SetCell(m_iFixedRows, 1, PriceCellText(*price, d), kFinValue);
-  if (bPriceOnly || finance->GetUnit() <= 0) {
+  if (bPriceOnly) {
     m_GridCtrl.Refresh();
     return;
   }

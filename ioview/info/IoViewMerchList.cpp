@@ -395,7 +395,7 @@ void CIoViewMerchList::UpdateRows(CMerch* pMerch)
     GrowFreeColumnsToRow(row);
     return;
   }
-  if (IsDelayRequest() || IsParentInSplitDrag()) {
+  if (IsHideInCollapsedPane() || IsParentInSplitDrag()) {
     LockRedraw();
     return;
   }
@@ -600,7 +600,7 @@ void CIoViewMerchList::OnPaint(CDC* pDC)
 {
   (void)pDC;
   if (!IsWindowVisible()) return;
-  if (IsDelayRequest() || IsParentInSplitDrag())
+  if (IsHideInCollapsedPane() || IsParentInSplitDrag())
     LockRedraw();
   else
     UnLockRedraw();

@@ -46,7 +46,7 @@ void CIoViewNewStock::OnPaint(CDC* pDC)
 {
   (void)pDC;
   if (!IsWindowVisible()) return;
-  if (IsDelayRequest() || IsParentInSplitDrag())
+  if (IsHideInCollapsedPane() || IsParentInSplitDrag())
     LockRedraw();
   else
     UnLockRedraw();

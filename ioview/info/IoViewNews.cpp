@@ -72,6 +72,39 @@ void CIoViewNews::ForceRequestViewData()
   GetBrowser().Invalidate();
 }
 
+void CIoViewNews::OnPaint(CDC* pDC)
+{
+  (void)pDC;
+  if (!IsWindowVisible()) return;
+  if (IsHideInCollapsedPane() || IsParentInSplitDrag()) {
+    LockRedraw();
+    return;
+  }
+  UnLockRedraw();
+  if (GetBrowser().GetSafeHwnd()) GetBrowser().RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+}
+
+void CIoViewNews::LockRedraw()
+{
+  if (IsRedrawLocked()) return;
+  SetRedrawLockedFlag(true);
+  if (GetSafeHwnd()) SendMessage(WM_SETREDRAW, 0, 0);
+  if (GetBrowser().GetSafeHwnd()) GetBrowser().SendMessage(WM_SETREDRAW, 0, 0);
+}
+
+void CIoViewNews::UnLockRedraw()
+{
+  if (!IsRedrawLocked()) return;
+  SetRedrawLockedFlag(false);
+  if (GetSafeHwnd()) SendMessage(WM_SETREDRAW, 1, 0);
+  if (GetBrowser().GetSafeHwnd()) GetBrowser().SendMessage(WM_SETREDRAW, 1, 0);
+  // The page comes back whole: hidden and shown again.
+  if (GetSafeHwnd() && IsWindowVisible()) {
+    ShowWindow(SW_HIDE);
+    ShowWindow(SW_SHOW);
+  }
+}
+
 BOOL CIoViewNews::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
   (void)nRepCnt;

@@ -40,6 +40,10 @@ public:
   void ForceRequestViewData() override;
   // Nothing, not even the base behaviour.
   void OnIoViewDeactive() override {}
+  // While its pane is collapsed or its page split-dragged the page is not redrawn; afterwards it is at once.
+  void OnPaint(CDC* pDC) override;
+  void LockRedraw() override;
+  void UnLockRedraw() override;
   void OnSize(UINT nType, int cx, int cy) override;
   BOOL OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "common/Language.h"
 #include "common/MenuResources.h"
@@ -222,7 +223,7 @@ void CIoViewTextNews::OnSize(UINT nType, int cx, int cy)
 void CIoViewTextNews::OnPaint(CDC* pDC)
 {
   if (!IsWindowVisible() || !pDC) return;
-  if (IsParentInSplitDrag()) {
+  if (IsHideInCollapsedPane() || IsParentInSplitDrag()) {
     LockRedraw();
     return;
   }
@@ -312,10 +313,10 @@ void CIoViewTextNews::CheckLoadNextPage(int position, bool forced)
 {
   if (m_iLoadedRows < 1) return;
   if (!forced) {
-    // The rows below the scroll position against twice the view's height.
+    // The rows below the scroll position against twice the view's width (a wide list asks early).
     CRect client;
     GetClientRect(&client);
-    if (GetRowsHeight() - position >= 2 * client.Height()) return;
+    if (GetRowsHeight() - position >= 2 * client.Width()) return;
   }
   m_bPagePending = true;
   RequestNewsPage(m_iLoadedRows);
@@ -375,7 +376,7 @@ bool CIoViewTextNews::HoldsNews(int iNewsId) const
 
 void CIoViewTextNews::FillNewsGrid(const std::vector<T_NewsInfo*>& list)
 {
-  if (IsParentInSplitDrag()) {
+  if (IsHideInCollapsedPane() || IsParentInSplitDrag()) {
     LockRedraw();
     return;
   }
@@ -510,7 +511,8 @@ void CIoViewTextNews::OnFlashTick()
   if (!m_GridCtrl.GetSafeHwnd() || m_GridCtrl.GetRowCount() <= 1 || m_GridCtrl.GetColumnCount() < 1) return;
   if (m_iLoadedRows > 0 && m_GridCtrl.IsCellVisible(m_GridCtrl.GetRowCount() - 1, 0)) CheckLoadNextPage(0, true);
   if (m_bPushBusy) return;
-  // Each record finds its row now (a refill may have moved it); every finished record goes.
+  // Each record finds its row now (a refill may have moved it). A finished record goes once it is the newest
+  // left; until then its row is kept plain.
   for (auto it = m_aFlash.begin(); it != m_aFlash.end();) {
     const int row = FindNewsRow(it->iNewsId);
     if (it->iCountdown > 0) {
@@ -519,7 +521,8 @@ void CIoViewTextNews::OnFlashTick()
       ++it;
     } else {
       PaintFlashRow(row, 0);
-      it = m_aFlash.erase(it);
+      if (std::next(it) == m_aFlash.end()) it = m_aFlash.erase(it);
+      else ++it;
     }
   }
 }
@@ -619,7 +622,9 @@ BOOL CIoViewTextNews::PreTranslateMessage(MSG* pMsg)
     OnGridDblClick(m_GridCtrl.GetCellFromPt(pt).row);
     return FALSE;
   }
-  return CIoViewBase::PreTranslateMessage(pMsg);
+  // The base's keys (merchandise stepping, font zoom) do not apply to the list; its keys come through its
+  // container (OnTestKeyDown).
+  return FALSE;
 }
 
 BOOL CIoViewTextNews::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)

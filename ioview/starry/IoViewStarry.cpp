@@ -227,7 +227,7 @@ void CIoViewStarry::CreateTabBars()
   }
   ReadCollectionIds();
   FilterCollectionIds(m_aCollectionIds);
-  RebuildBlockTabs();
+  RebuildBlockTabs(L"IoViewStarry_729_0");
   for (int i = 0; i < (int)std::size(kStarryAxisRows); ++i) {
     const T_StarryAxisRow& row = kStarryAxisRows[i];
     const CString number = CString::Formatted(L"IoViewStarry_%d_", 740 + i);

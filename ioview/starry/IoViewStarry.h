@@ -258,7 +258,8 @@ public:
   int CountStarsIn(const CRect& rc) const;
 
   // ---- blocks, axes, menus, XML ----
-  void RebuildBlockTabs();
+  // The tabs of the collection ids; a collection name ending in the suffix (by its text key) loses it.
+  void RebuildBlockTabs(const wchar_t* pszSuffixKey = L"IoViewStarry_5066_0");
   void RebuildOwnStocks();
   const CArray<CMerch*>& GetOwnStocks() const { return m_aOwnStocks; }
   const CArray<long>& GetCollectionIds() const { return m_aCollectionIds; }

@@ -99,13 +99,13 @@ int CIoViewStarry::FindCollectionTab(int iBlockId) const
   return -1;
 }
 
-void CIoViewStarry::RebuildBlockTabs()
+void CIoViewStarry::RebuildBlockTabs(const wchar_t* pszSuffixKey)
 {
   const BOOL ready = m_bReady;
   m_bReady = FALSE;
   if (m_TabBlocks.GetSafeHwnd()) {
     m_TabBlocks.DeleteAllTabs();
-    const CString suffix = StarryBlockText(L"IoViewStarry_5066_0", L"板块");
+    const CString suffix = StarryBlockText(pszSuffixKey, L"板块");
     CBlockConfig* config = Config();
     for (int i = 0; i < m_aCollectionIds.GetSize(); ++i) {
       CString name;
@@ -428,9 +428,8 @@ void CIoViewStarry::OnBlockChanged(int iBlockId, int iKind)
 void CIoViewStarry::OnBlockConfigReload(int iStage)
 {
   if (iStage != 1) return;
-  // The same collections as at creation: a reload must not bring in the ones the view refused then.
+  // Every collection of the reloaded configuration (the filter of the creation is not applied again).
   ReadCollectionIds();
-  FilterCollectionIds(m_aCollectionIds);
   T_BlockDesc block;
   if (ReadConfigBlock(m_iBlockId, block)) SetBlock(block, TRUE);
   RebuildBlockTabs();
@@ -499,10 +498,8 @@ BOOL CIoViewStarry::FromXml(TiXmlElement* pElement)
       axisTab + 1 < m_aAxisTypes.GetSize() ? m_aAxisTypes[axisTab].m_StrName : m_CustomAxisType.m_StrName;
 
   SetCoordinate(coordinate, TRUE);
-  if (!found) {
-    block = T_BlockDesc();
-    block.m_eType = EBTLogicBlock;
-  }
+  // Without a block of that id or name the view keeps the block it has (a new view: none).
+  if (!found) block = m_Block;
   SetBlock(block, TRUE);
   for (CGuiTabWnd* bar : {&m_TabBlocks, &m_TabAxes})
     if (bar->GetSafeHwnd()) bar->SetBackground(0, 0);

@@ -6,6 +6,7 @@
 #include "controls/grid/GridCellNormalSys.h"
 #include "controls/grid/GridCtrlNormalSys.h"
 #include "features/blocks/BlockConfig.h"
+#include "features/userdata/MerchMarkManager.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
 #include "model/Merch.h"
@@ -13,37 +14,10 @@
 #include "platform/gui/ImageList.h"
 #include "platform/gui/DC.h"
 
-CTickExPushCounter& CTickExPushCounter::Instance()
-{
-  static CTickExPushCounter counter;
-  return counter;
-}
-
-void CTickExPushCounter::Hold(const CMerch* pMerch)
-{
-  if (pMerch) ++m_mapCounts[pMerch];
-}
-
-bool CTickExPushCounter::Release(const CMerch* pMerch)
-{
-  const auto it = m_mapCounts.find(pMerch);
-  if (it == m_mapCounts.end()) return false;
-  if (--it->second > 0) return false;
-  m_mapCounts.erase(it);
-  return true;
-}
-
-int CTickExPushCounter::GetCount(const CMerch* pMerch) const
-{
-  const auto it = m_mapCounts.find(pMerch);
-  return it == m_mapCounts.end() ? 0 : it->second;
-}
-
 CIoViewBigOrderBase::CIoViewBigOrderBase() = default;
 
 CIoViewBigOrderBase::~CIoViewBigOrderBase()
 {
-  ReleaseAllPushes();
   if (IIoViewMainFrame* frame = GetIoViewMainFrame())
     if (frame->GetKeyboardWizardOwner() == this) frame->SetKeyboardWizardOwner(frame->GetMainFrameWnd(), 6);
 }
@@ -106,29 +80,6 @@ std::vector<CMerch*> CIoViewBigOrderBase::StoreTickEx(const CMmiRespTickEx& answ
   return kept;
 }
 
-void CIoViewBigOrderBase::HoldPushes(const std::vector<CMerch*>& aShown)
-{
-  std::set<CMerch*> shown;
-  for (CMerch* merch : aShown)
-    if (merch) shown.insert(merch);
-  CTickExPushCounter& counter = CTickExPushCounter::Instance();
-  CMmiReqRemovePushPlugInMerchData cancel;
-  cancel.m_iPushKind = KBigOrderPushKind;
-  for (CMerch* merch : m_setPushHeld) {
-    if (shown.count(merch) || !counter.Release(merch)) continue;
-    CMerchKey key;
-    key.m_iMarketId = merch->m_iMarketId;
-    key.m_StrCode = merch->m_StrCode;
-    cancel.m_aMerchs.Add(key);
-  }
-  for (CMerch* merch : shown)
-    if (!m_setPushHeld.count(merch)) counter.Hold(merch);
-  m_setPushHeld.swap(shown);
-  if (cancel.m_aMerchs.GetSize() > 0 && m_pViewData) DoRequestViewData(cancel);
-}
-
-void CIoViewBigOrderBase::ReleaseAllPushes() { HoldPushes({}); }
-
 CBlockLikeMarket* CIoViewBigOrderBase::FindBigOrderBlock(int iBlockId)
 {
   CBlockConfig* config = CBlockConfig::Peek();
@@ -175,6 +126,13 @@ void CIoViewBigOrderBase::ApplyGridFont(CGridCtrl& grid)
   if (!grid.GetSafeHwnd()) return;
   for (BOOL fixedRow : {FALSE, TRUE})
     for (BOOL fixedCol : {FALSE, TRUE}) grid.GetDefaultCell(fixedRow, fixedCol)->SetFont(GetIoViewFont(0));
+}
+
+bool CIoViewBigOrderBase::FillNameMark(CMerch* pMerch, T_CellMark& mark) const
+{
+  CMerchMarkManager* marks = CMerchMarkManager::Peek();
+  T_MarkData data;
+  return pMerch && marks && marks->GetMark(pMerch, data) && MarkToCellMark(data, mark);
 }
 
 int CIoViewBigOrderBase::SampleColumnWidth(const wchar_t* pszKey)

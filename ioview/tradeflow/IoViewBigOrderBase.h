@@ -4,10 +4,8 @@
 // merchandise, build the extended-tick and push requests for a list of merchandise, open a merchandise in
 // the page's group, and are never saved on their own (their host is).
 //
-// Push registrations of kind 4 are counted per merchandise across all views in CTickExPushCounter: a view
-// holds the merchandise it shows, releases those it no longer shows and all it holds when it goes, and the
-// cancellation (1038) leaves only when no view holds a merchandise any more, so two views showing the same
-// merchandise never cancel each other's pushes.
+// Push registrations of kind 4 are never cancelled: a merchandise that scrolled out of view keeps its pushes,
+// and so its cached record stays current for the moment it is shown again without being asked anew.
 //
 // UI thread only.
 
@@ -28,20 +26,6 @@ constexpr UINT UM_BigOrderStart = 1622;
 constexpr UINT UM_BigOrderMenu = 1623;
 constexpr UINT_PTR KTimerIdBigOrderRefresh = 100005;
 constexpr UINT KTimerPeriodBigOrderRefresh = 120000;
-
-// The registrations of extended-tick pushes per merchandise, over all views of the process.
-class CTickExPushCounter
-{
-public:
-  static CTickExPushCounter& Instance();
-  void Hold(const CMerch* pMerch);
-  // True when the last holder let go (the push may be cancelled); false for a merchandise nobody held.
-  bool Release(const CMerch* pMerch);
-  int GetCount(const CMerch* pMerch) const;
-
-private:
-  std::map<const CMerch*, int> m_mapCounts;
-};
 
 // The lock of a view that owns child windows: WM_SETREDRAW to itself, then to each visible child (a child
 // view's own lock first when locking, after when unlocking); the view's lock flag follows.
@@ -72,12 +56,6 @@ public:
   // Stores the records of merchandise the model holds (and, with a filter, that it holds); the kept ones.
   std::vector<CMerch*> StoreTickEx(const CMmiRespTickEx& answer, const std::set<CMerch*>* pFilter);
 
-  // The view now shows exactly these merchandise: newly shown ones are counted, no longer shown ones
-  // released; those that nobody holds any more are cancelled with one 1038.
-  void HoldPushes(const std::vector<CMerch*>& aShown);
-  void ReleaseAllPushes();
-  const std::set<CMerch*>& GetHeldPushes() const { return m_setPushHeld; }
-
   // The block of an id; the default block's id -1 names the default block also where the configuration
   // keeps it under its own id.
   static CBlockLikeMarket* FindBigOrderBlock(int iBlockId);
@@ -88,6 +66,8 @@ public:
   BOOL CreateVirtualGrid(CGridCtrlNormalSys& grid, UINT nId, int iDefaultWidth);
   // The view's font 0 on the grid's four default cells.
   void ApplyGridFont(CGridCtrl& grid);
+  // The user's mark on the merchandise for a name cell; false (the mark left alone) without one.
+  bool FillNameMark(CMerch* pMerch, T_CellMark& mark) const;
   // The width of the sample "测试高宽" in font 0 times 1.15, at least 70.
   int SampleColumnWidth(const wchar_t* pszKey);
 
@@ -127,7 +107,4 @@ public:
 
 protected:
   std::map<CMerch*, T_TickEx> m_mapTickEx;
-
-private:
-  std::set<CMerch*> m_setPushHeld;
 };

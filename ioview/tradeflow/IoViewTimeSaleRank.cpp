@@ -148,7 +148,6 @@ void CIoViewTimeSaleRank::T_Tab::RequestTickEx()
 {
   T_TickExRequests requests = m_pOwner->BuildTickExRequests(m_aMerchs, false);
   m_pOwner->SendTickExRequests(requests);
-  m_pOwner->HoldShownPushes();
 }
 
 int CIoViewTimeSaleRank::T_Tab::RowOf(CMerch* pMerch) const
@@ -180,6 +179,7 @@ void CIoViewTimeSaleRank::T_Tab::GetDispInfo(T_GridItem& item)
       item.strText = CUtilTool::GetMerchName(merch, 0);
       COLORREF block = CLR_DEFAULT;
       if (CUserBlockManager::GetMerchBlockColor(merch, block) && block != CLR_DEFAULT) item.crFgClr = block;
+      m_pOwner->FillNameMark(merch, item.mark);
       break;
     }
     case 2:
@@ -345,13 +345,6 @@ void CIoViewTimeSaleRank::OnMerchSortAnswer(const CMmiRespMerchSort& answer)
   }
 }
 
-void CIoViewTimeSaleRank::HoldShownPushes()
-{
-  std::vector<CMerch*> shown;
-  for (auto& tab : m_aTabs) shown.insert(shown.end(), tab->m_aMerchs.begin(), tab->m_aMerchs.end());
-  HoldPushes(shown);
-}
-
 void CIoViewTimeSaleRank::OnTickExAnswer(const CMmiRespTickEx& answer)
 {
   for (CMerch* merch : StoreTickEx(answer, nullptr))
@@ -437,7 +430,7 @@ BOOL CIoViewTimeSaleRank::UpdateHScrollBar()
 void CIoViewTimeSaleRank::OnPaint(CDC* pDC)
 {
   if (!IsWindowVisible()) return;
-  if (IsParentInSplitDrag() || IsDelayRequest()) {
+  if (IsParentInSplitDrag() || IsHideInCollapsedPane()) {
     CIoViewBase::LockRedraw();
     return;
   }

@@ -113,7 +113,6 @@ public:
 
 private:
   T_Tab* ListOfGrid(HWND hGrid);
-  void HoldShownPushes();
 
   int m_iBlockId = -1;
   std::vector<std::unique_ptr<T_Tab>> m_aTabs;

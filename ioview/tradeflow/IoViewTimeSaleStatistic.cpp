@@ -444,8 +444,6 @@ void CIoViewTimeSaleStatistic::RequestVisibleData()
   }
   SendTickExRequests(requests);
   DoRequestViewData(price);
-  // Pushes follow what is shown: rows that scrolled away are released.
-  HoldPushes(rows);
 }
 
 void CIoViewTimeSaleStatistic::OnTickExAnswer(const CMmiRespTickEx& answer)
@@ -557,6 +555,7 @@ void CIoViewTimeSaleStatistic::GetDispInfo(T_GridItem& item)
       item.strText = CUtilTool::GetMerchName(merch, 0);
       COLORREF block = CLR_DEFAULT;
       if (CUserBlockManager::GetMerchBlockColor(merch, block) && block != CLR_DEFAULT) item.crFgClr = block;
+      FillNameMark(merch, item.mark);
       break;
     }
     case 2:
@@ -675,13 +674,13 @@ void CIoViewTimeSaleStatistic::OnPaint(CDC* pDC)
 {
   (void)pDC;
   if (!IsWindowVisible()) return;
-  if (IsParentInSplitDrag() || IsDelayRequest()) LockRedraw();
+  if (IsParentInSplitDrag() || IsHideInCollapsedPane()) LockRedraw();
   else UnLockRedraw();
 }
 
-void CIoViewTimeSaleStatistic::LockRedraw() { SetRedrawLocked(true, {&m_GridCtrl}); }
+void CIoViewTimeSaleStatistic::LockRedraw() { SetRedrawLocked(true, {&m_GridCtrl, &m_XSBVert, &m_XSBHorz}); }
 
-void CIoViewTimeSaleStatistic::UnLockRedraw() { SetRedrawLocked(false, {&m_GridCtrl}); }
+void CIoViewTimeSaleStatistic::UnLockRedraw() { SetRedrawLocked(false, {&m_GridCtrl, &m_XSBVert, &m_XSBHorz}); }
 
 // ---- input ----
 

@@ -146,9 +146,9 @@ TEST(ExcelExport, ChartKindsWriteTheirTables)
     if (!c.kline) {
       EXPECT_EQ(text("C1"), "<none>");
       EXPECT_EQ(text("A2") + text("B2") + text("C2"), "时间价格成交量");
-      // Prices with the merchandise's decimals, volumes whole; zero as "-".
+      // Every figure with the merchandise's price decimals, volumes too; zero as "-".
       EXPECT_EQ(text("B3"), "10.500");
-      EXPECT_EQ(text("C3"), "1200");
+      EXPECT_EQ(text("C3"), "1200.000");
       EXPECT_EQ(text("C5"), "-");
       EXPECT_EQ(text("D3"), "<none>");
       EXPECT_EQ(fill("B3"), "");
@@ -158,12 +158,13 @@ TEST(ExcelExport, ChartKindsWriteTheirTables)
     EXPECT_EQ(text("A2") + text("B2") + text("C2") + text("D2") + text("E2") + text("F2") + text("G2"),
               "时间开盘价最高价最低价收盘价成交量成交额");
     EXPECT_EQ(text("B3") + "|" + text("C3") + "|" + text("D3") + "|" + text("E3"), "10.000|10.800|9.900|10.500");
-    EXPECT_EQ(text("F3"), "1200");
+    EXPECT_EQ(text("F3"), "1200.000");
     EXPECT_EQ(text("G3"), "-");
-    EXPECT_EQ(text("G4"), "5000000");
-    // A rise fills B to H red, a fall green, an unchanged bar nothing.
-    for (const char* ref : {"B3", "E3", "H3"}) EXPECT_EQ(fill(ref), "FF0000") << ref;
-    for (const char* ref : {"B4", "H4"}) EXPECT_EQ(fill(ref), "00FF00") << ref;
+    EXPECT_EQ(text("G4"), "5000000.000");
+    // A bar that closed above its open fills B to H with 65280 (green), one below with 255 (red), an unchanged
+    // bar nothing.
+    for (const char* ref : {"B3", "E3", "H3"}) EXPECT_EQ(fill(ref), "00FF00") << ref;
+    for (const char* ref : {"B4", "H4"}) EXPECT_EQ(fill(ref), "FF0000") << ref;
     EXPECT_EQ(fill("A3"), "");
     EXPECT_EQ(fill("B5"), "");
   }

@@ -236,15 +236,19 @@ TEST_F(DlgF10Test, EscReturnAndF10CloseTheWindowAndTheViewsEndClosesIt)
     iotest::DrainPosted();
     EXPECT_EQ(hub.GetF10Window(), nullptr) << k.key;
   }
-  // Other keys do nothing in the window.
+  // Other keys do nothing in the window: those that type nothing stop before the text area, a letter goes on to
+  // be routed to the frame's code box.
   CDlgF10* dialog = Open(Merch(0, L"600000"));
-  MSG msg{};
-  msg.hwnd = dialog->m_hWnd;
-  msg.message = WM_KEYDOWN;
-  msg.wParam = 'A';
-  dialog->PreTranslateMessage(&msg);
-  iotest::DrainPosted();
-  EXPECT_EQ(hub.GetF10Window(), dialog);
+  for (const T_Key& k : {T_Key{WM_KEYDOWN, VK_NEXT}, T_Key{WM_KEYDOWN, VK_DOWN}, T_Key{WM_KEYDOWN, VK_HOME},
+                         T_Key{WM_KEYDOWN, VK_F5}, T_Key{WM_KEYDOWN, 'A'}}) {
+    MSG msg{};
+    msg.hwnd = dialog->m_hWnd;
+    msg.message = k.message;
+    msg.wParam = k.key;
+    EXPECT_EQ(dialog->PreTranslateMessage(&msg), k.key != 'A') << k.key;
+    iotest::DrainPosted();
+    EXPECT_EQ(hub.GetF10Window(), dialog) << k.key;
+  }
   // The view's window going closes the window that belongs to it.
   view.DestroyWindow();
   iotest::DrainPosted();

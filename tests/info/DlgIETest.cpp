@@ -173,6 +173,28 @@ TEST_F(DlgIETest, TheNoticeSetsItsTitleBoldAndLeavesTheWordsOfItsText)
   image.save(TestImagePath("DlgIENotice.png"));
 }
 
+// The notice's text keeps 20 pixels from either side of its pane, a long line wrapping before the right edge.
+TEST_F(DlgIETest, TheNoticeTextKeepsItsDistanceFromBothSides)
+{
+  CString body;
+  for (int i = 0; i < 12; ++i) body += L"今晚系统维护, 请提前安排交易。";
+  ShowIEDialog(L"系统维护通知", CString(), body);
+  CDlgIE& dialog = *GetIEDialog();
+  ASSERT_TRUE(dialog.IsNoticeMode());
+  const QImage pane = dialog.GetRichEdit().GetWidget()->grab().toImage();
+  pane.save(TestImagePath("DlgIENoticeSides.png"));
+  int left = pane.width(), right = -1;
+  for (int y = 0; y < pane.height(); ++y)
+    for (int x = 0; x < pane.width(); ++x)
+      if (qGray(pane.pixel(x, y)) < 96) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_GE(right, 0) << "no text drawn";
+  EXPECT_GE(left, 20);
+  EXPECT_LT(right, pane.width() - 20);  // a few lines: no vertical bar
+}
+
 // A link in a notice opens in the desktop's browser only when it is a web address.
 TEST_F(DlgIETest, OnlyWebLinksOfANoticeOpen)
 {

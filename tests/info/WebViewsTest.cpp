@@ -70,6 +70,17 @@ protected:
     }
     return host;
   }
+  // A news view on the web server's news address, 600 x 400 in the host.
+  CIoViewNews* OpenNewsView()
+  {
+    CIoViewBase::SetNewsUrl(Address("/news/"));
+    hub = std::make_unique<iotest::CTestHub>();
+    auto* view = new CIoViewNews;
+    views.emplace_back(view);
+    view->SetViewData(&hub->hub);
+    EXPECT_TRUE(iotest::CreateIn(Host(), *view, CRect(0, 0, 600, 400)));
+    return view;
+  }
   CWebBrowser& Browser()
   {
     browser = std::make_unique<CWebBrowser>();
@@ -428,12 +439,8 @@ TEST_F(WebViewsTest, SavedLocationsComeBackOnlyAsPagesBelowTheBase)
 
 TEST_F(WebViewsTest, TheNewsViewFollowsItsHeightAndTheNavigationCodes)
 {
-  CIoViewBase::SetNewsUrl(Address("/news/"));
-  hub = std::make_unique<iotest::CTestHub>();
-  auto* view = new CIoViewNews;
-  views.emplace_back(view);
-  view->SetViewData(&hub->hub);
-  ASSERT_TRUE(iotest::CreateIn(Host(), *view, CRect(0, 0, 600, 400)));
+  CIoViewNews* view = OpenNewsView();
+  ASSERT_TRUE(view->GetSafeHwnd());
   CWebBrowser& b = view->GetBrowser();
   ASSERT_TRUE(Shows(b, Address("/news/400")));
   EXPECT_EQ(view->GetBaseUrl(), Address("/news/400"));
@@ -482,6 +489,21 @@ TEST_F(WebViewsTest, TheNewsViewFollowsItsHeightAndTheNavigationCodes)
   ASSERT_TRUE(Loaded(b, before));
   EXPECT_EQ(b.GetLocationURL(), Address("/news/420"));
   EXPECT_EQ(view->SendMessage(CIoViewWebPage::KMsgNavigate, 7, 0), 0) << "other codes do nothing";
+}
+
+TEST_F(WebViewsTest, TheNewsPageIsNotRedrawnWhileItsPaneIsCollapsed)
+{
+  CIoViewNews* view = OpenNewsView();
+  ASSERT_TRUE(view->GetSafeHwnd());
+  ASSERT_TRUE(Shows(view->GetBrowser(), Address("/news/400")));
+  view->SetHideInCollapsedPane(TRUE);
+  view->OnPaint(nullptr);
+  EXPECT_TRUE(view->IsRedrawLocked());
+  view->SetHideInCollapsedPane(FALSE);
+  view->OnPaint(nullptr);
+  EXPECT_FALSE(view->IsRedrawLocked());
+  EXPECT_TRUE(view->IsWindowVisible());
+  EXPECT_TRUE(view->GetBrowser().IsWindowVisible());
 }
 
 TEST_F(WebViewsTest, TheShippedPagesMakeTheirViewsWithoutARecord)

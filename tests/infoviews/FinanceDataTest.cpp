@@ -203,10 +203,10 @@ TEST(FinanceDataView, ValuesFollowTheRecordAndThePriceFollowsEveryNotice)
   f.Create();
   CMerch* company = f.info.Merch(infotest::kHK, L"00011");
   f.view.OnVDataMerchChanged(company->m_iMarketId, company->m_StrCode, company);
-  // Before the finance file (an empty record, unit 0) the price cell is live already, the figures wait.
+  // Before the finance file (no record or an empty one, unit 0) neither the price nor the figures show.
   CInfoHub::Price(company, 10.5f, 10.0f);
   f.view.OnVDataRealtimePriceUpdate(company);
-  EXPECT_EQ(f.Cell(1, 1), CString(L"10.50[0.50]"));
+  EXPECT_EQ(f.Cell(1, 1), CString(L""));
   EXPECT_EQ(f.Cell(7, 1), CString(L""));
   f.FillCompany(company);
   f.view.OnVDataPublicFileUpdate(company, 1);
@@ -219,14 +219,20 @@ TEST(FinanceDataView, ValuesFollowTheRecordAndThePriceFollowsEveryNotice)
   // Every value cell of the three tables is filled.
   for (int r = 1; r < 23; ++r)
     for (int c : {1, 3, 5}) EXPECT_FALSE(f.Cell(r, c).IsEmpty()) << r << "," << c;
-  // A unit of 0: the figures stay as they were, the price cell stays live.
-  company->m_pFinanceData->m_afFigures[EFFUnit] = 0;
-  company->m_pFinanceData->m_afFigures[EFFIssuedShares] = 1500;
-  f.view.OnVDataPublicFileUpdate(company, 1);
-  EXPECT_EQ(f.Cell(7, 1), CString(L"2.50B"));
-  CInfoHub::Price(company, 11.0f, 10.0f);
+  // With a usable unit the price cell follows every price notice.
+  CInfoHub::Price(company, 10.8f, 10.0f);
   f.view.OnVDataRealtimePriceUpdate(company);
-  EXPECT_EQ(f.Cell(1, 1), CString(L"11.00[1.00]"));
+  EXPECT_EQ(f.Cell(1, 1), CString(L"10.80[0.80]"));
+  // A unit of 0 or below: neither the figures nor the price cell change.
+  for (float unit : {0.0f, -1.0f}) {
+    company->m_pFinanceData->m_afFigures[EFFUnit] = unit;
+    company->m_pFinanceData->m_afFigures[EFFIssuedShares] = 1500;
+    f.view.OnVDataPublicFileUpdate(company, 1);
+    EXPECT_EQ(f.Cell(7, 1), CString(L"2.50B")) << unit;
+    CInfoHub::Price(company, 11.0f, 10.0f);
+    f.view.OnVDataRealtimePriceUpdate(company);
+    EXPECT_EQ(f.Cell(1, 1), CString(L"10.80[0.80]")) << unit;
+  }
 }
 
 TEST(FinanceDataView, TheTimeCellShowsTheMarketsClockWhateverTheMachinesZone)

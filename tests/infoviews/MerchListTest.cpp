@@ -256,6 +256,36 @@ TEST(MerchListCells, TheTimeColumnShowsTheMarketsClockWhateverTheMachinesZone)
   }
 }
 
+TEST(MerchListCells, ASuspendedListFillsNothingUntilItIsShownAgain)
+{
+  CMerchListFixture f;
+  f.Create();
+  f.view.SetBlockId(7700);
+  f.view.UseColumns({RH::ERHRowNo, RH::ERHCode, RH::ERHPriceNew});
+  CMerch* a = f.info.Merch(infotest::kHK, L"00001");
+  CInfoHub::Price(a, 12.4f, 12.3f);
+  f.view.UpdateRows(nullptr);
+  const CString shown = f.Cell(1, 2);
+  ASSERT_FALSE(shown.IsEmpty());
+  // Its pane collapsed: a full refill only stops the redrawing. A deferred re-request is no suspension.
+  f.view.SetHideInCollapsedPane(TRUE);
+  CInfoHub::Price(a, 13.1f, 12.3f);
+  f.view.UpdateRows(nullptr);
+  EXPECT_TRUE(f.view.IsRedrawLocked());
+  EXPECT_EQ(f.Cell(1, 2), shown);
+  f.view.SetHideInCollapsedPane(FALSE);
+  f.view.UpdateRows(nullptr);
+  EXPECT_FALSE(f.view.IsRedrawLocked());
+  EXPECT_NE(f.Cell(1, 2), shown);
+  f.view.SetDelayRequest(TRUE);
+  CInfoHub::Price(a, 13.5f, 12.3f);
+  const CString before = f.Cell(1, 2);
+  f.view.UpdateRows(nullptr);
+  EXPECT_FALSE(f.view.IsRedrawLocked());
+  EXPECT_NE(f.Cell(1, 2), before);
+  f.view.SetDelayRequest(FALSE);
+}
+
 TEST(MerchListCells, SettledMarketsAndShortAsks)
 {
   // A market of kind 0 compares its prices with the previous settlement; the average stays on the close.

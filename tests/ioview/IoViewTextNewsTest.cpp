@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <QTest>
+
 #include "hub/ViewData.h"
+#include "ioview/FaceScheme.h"
 #include "ioview/SysFace.h"
 #include "ioview/news/IoViewTextNews.h"
 #include "libs/feedhub/NewsManager.h"
@@ -189,28 +192,50 @@ TEST_F(IoViewTextNewsTest, AFullListWithin30SecondsIsIgnoredAndLaterReplacesAll)
   EXPECT_EQ(view.GetGrid().GetRowCount(), 20);
 }
 
-TEST_F(IoViewTextNewsTest, ThePageThresholdIsTwiceTheHeightNotTheWidth)
+TEST_F(IoViewTextNewsTest, ThePageThresholdIsTwiceTheWidthNotTheHeight)
 {
-  // A wide, short view: its width would ask for a page far too early.
-  CIoViewTextNews& view = MakeView(CRect(0, 0, 1200, 200));
+  // A narrow, tall view: twice its width, not its height, is the room below the position that asks.
+  CIoViewTextNews& view = MakeView(CRect(0, 0, 400, 900));
   view.OnVDataNewsListUpdate(Titles(1, 100));
   int rows = 0;
   for (int r = 0; r < view.GetGrid().GetRowCount(); ++r) rows += view.GetGrid().GetRowHeight(r);
   CRect client;
   view.GetClientRect(&client);
-  const int h = client.Height();
+  const int w = client.Width();
+  ASSERT_LT(2 * w, rows);
   struct Case
   {
     int below;  // rows' height below the position
     bool asks;
   };
-  for (const Case& c : {Case{2 * h, false}, Case{2 * h - 1, true}}) {
+  for (const Case& c : {Case{2 * w, false}, Case{2 * w - 1, true}}) {
     SCOPED_TRACE(c.below);
     if (!view.IsPagePending() && view.GetLoadedRowCount() == 0) view.OnVDataNewsListUpdate(Titles(1, 100));
     const size_t before = news.requests.size();
     view.CheckLoadNextPage(rows - c.below, false);
     EXPECT_EQ(news.requests.size() > before, c.asks);
   }
+}
+
+TEST_F(IoViewTextNewsTest, ASuspendedListIsNotFilledAndTheBaseKeysDoNotApply)
+{
+  CFaceScheme store;  // the font zoom's heights
+  store.Init(nullptr);
+  CIoViewTextNews& view = MakeView();
+  view.SetHideInCollapsedPane(TRUE);
+  view.OnVDataNewsListUpdate(Titles(1, 10));
+  EXPECT_EQ(view.GetGrid().GetRowCount(), 0);
+  const size_t before = news.requests.size();
+  view.SetHideInCollapsedPane(FALSE);  // shown again: it asks anew
+  EXPECT_GT(news.requests.size(), before);
+  clock.Advance(31000);
+  view.OnVDataNewsListUpdate(Titles(1, 10));
+  EXPECT_EQ(view.GetGrid().GetRowCount(), 10);
+  // Ctrl+Down, the base's font zoom, is not the list's key.
+  const LONG height = view.GetIoViewFont(ESFNormal)->lfHeight;
+  QTest::keyPress(view.GetWidget(), Qt::Key_Down, Qt::ControlModifier);
+  iotest::DrainPosted();
+  EXPECT_EQ(view.GetIoViewFont(ESFNormal)->lfHeight, height);
 }
 
 TEST_F(IoViewTextNewsTest, PushesGoOnTopAndFlashByTheirOwnCountdown)
@@ -245,8 +270,16 @@ TEST_F(IoViewTextNewsTest, PushesGoOnTopAndFlashByTheirOwnCountdown)
   view.OnFlashTick();  // 900: 4, 902: 5
   EXPECT_EQ(TextColourOf(view, view.FindNewsRow(900)), RGB(255, 255, 0));
   EXPECT_EQ(TextColourOf(view, view.FindNewsRow(902)), RGB(200, 200, 200));
-  for (int i = 0; i < 10; ++i) platform::FireWindowTimer(view.m_hWnd, CIoViewTextNews::KTimerFlash);
-  EXPECT_TRUE(view.GetFlashRecords().empty()) << "every finished record goes";
+  // 900 finishes first but stays while a newer record still flashes; the records go newest first.
+  for (int i = 0; i < 5; ++i) platform::FireWindowTimer(view.m_hWnd, CIoViewTextNews::KTimerFlash);
+  ASSERT_EQ(view.GetFlashRecords().size(), 2u);
+  EXPECT_EQ(view.GetFlashRecords()[0].iCountdown, 0);
+  EXPECT_EQ(TextColourOf(view, view.FindNewsRow(900)), RGB(200, 200, 200));
+  platform::FireWindowTimer(view.m_hWnd, CIoViewTextNews::KTimerFlash);
+  ASSERT_EQ(view.GetFlashRecords().size(), 1u);
+  EXPECT_EQ(view.GetFlashRecords()[0].iNewsId, 900);
+  platform::FireWindowTimer(view.m_hWnd, CIoViewTextNews::KTimerFlash);
+  EXPECT_TRUE(view.GetFlashRecords().empty());
   EXPECT_EQ(TextColourOf(view, 0), RGB(200, 200, 200));
   EXPECT_EQ(TextColourOf(view, 1), RGB(200, 200, 200));
 }

@@ -14,6 +14,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/TestHooks.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "ui/DlgSyncExcel.h"
@@ -243,6 +244,10 @@ TEST(SyncExcelView, SchemesIndexSignalsAndTheEnd)
   EXPECT_TRUE(f.view.GetSyncBlocks().IsEmpty());
   EXPECT_EQ(f.worker.stops, 1);
   EXPECT_TRUE(f.view.GetSmartAttendMerchs().IsEmpty());
+  // The 20-second check still asks the worker (its instance starts one when none runs).
+  const int checks = f.worker.checks;
+  ASSERT_TRUE(platform::FireWindowTimer(f.view.GetSafeHwnd(), CIoViewSyncExcel::KTimerCheck));
+  EXPECT_EQ(f.worker.checks, checks + 1);
   // Adding afterwards starts a new workbook.
   f.view.AddSyncBlock(f.Block(L"板块", {a}, {1}));
   EXPECT_EQ(f.worker.inits.size(), 2u);

@@ -53,11 +53,11 @@ TEST(StarryBlocks, TabsOfTheCollectionsAsAtCreationAndAfterAReload)
   EXPECT_NE(TabOf(*f.view, L"港股▲"), -1);
   EXPECT_EQ(TabOf(*f.view, L"空集合▲"), -1);
   EXPECT_EQ(TabOf(*f.view, L"其他分类▲"), -1);
-  // A reload brings back the same tabs, not every valid collection.
+  // A reload shows every valid collection: the creation's filter is not applied again.
   f.LoadConfig(starrytest::DefaultCollections());
-  std::vector<CString> again;
-  for (int i = 0; i < tabs.GetTabCount(); ++i) again.push_back(tabs.GetTabText(i));
-  EXPECT_EQ(again, captions);
+  for (const CString& caption : captions) EXPECT_NE(TabOf(*f.view, caption), -1) << caption.GetString();
+  EXPECT_NE(TabOf(*f.view, L"其他分类▲"), -1);
+  EXPECT_EQ(tabs.GetTabCount(), f.view->GetCollectionIds().GetSize());
 }
 
 TEST(StarryBlocks, TheBlockMenuOfATab)
@@ -361,9 +361,22 @@ TEST(StarryBlocks, ThePageElementRoundTrip)
       EXPECT_EQ(f.view->GetMerchList().GetSize(), 0);
     }
   }
-  // Another type and another element are refused.
+  // A view already showing a block keeps it when the element names none that exists.
   CStarryFixture f;
   f.Create();
+  {
+    TiXmlDocument doc;
+    doc.Parse("<IoView IoViewType=\"IoViewStarry\" BLOCKID=\"7700\" />", nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_TRUE(f.view->FromXml(doc.RootElement()));
+    TiXmlDocument lost;
+    lost.Parse("<IoView IoViewType=\"IoViewStarry\" BLOCKID=\"4242\" BLOCKNAME=\"没有\" XAXIS=\"85\" />", nullptr,
+               TIXML_ENCODING_UTF8);
+    ASSERT_TRUE(f.view->FromXml(lost.RootElement()));
+    EXPECT_EQ(f.view->GetBlockId(), 7700);
+    EXPECT_EQ(f.view->GetMerchList().GetSize(), 50);
+    EXPECT_EQ(f.view->GetAxisTabs().GetCurtab(), 1);
+  }
+  // Another type and another element are refused.
   TiXmlDocument other;
   other.Parse("<IoView IoViewType=\"IoViewKLine\" />");
   EXPECT_FALSE(f.view->FromXml(other.RootElement()));

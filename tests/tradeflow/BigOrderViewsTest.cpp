@@ -1,6 +1,7 @@
 // The big-order views: the request lists, the ranking answers of the top-ten lists and of the statistics
 // report, the sort cycle, the merge of a ranking into the block, the rows asked after a scroll, the layout of
-// the lists, the shared count of push holders, and the ranking board that hosts both views.
+// the lists, the pushes that stay registered, the users' marks on the names, and the ranking board that hosts
+// both views.
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -9,10 +10,12 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "features/blocks/BlockConfig.h"
+#include "features/userdata/MerchMarkManager.h"
 #include "ioview/boards/IoViewDaDanPaiHang.h"
 #include "ioview/tradeflow/IoViewTimeSaleRank.h"
 #include "ioview/tradeflow/IoViewTimeSaleStatistic.h"
@@ -22,6 +25,7 @@
 #include "platform/gui/DC.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/TestHooks.h"
+#include "tests/common/TempFolder.h"
 #include "tests/common/TestImages.h"
 #include "tests/tradeflow/TradeFlowTestSupport.h"
 
@@ -152,7 +156,7 @@ struct CBigOrderFixture
 
 }  // namespace
 
-// ---- shared requests and the push count ----
+// ---- shared requests, pushes and marks ----
 
 TEST(BigOrderRequests, FirstMerchandiseFillsTheOwnFieldsAndCachedOnesLeaveTheKeyList)
 {
@@ -186,35 +190,97 @@ TEST(BigOrderRequests, FirstMerchandiseFillsTheOwnFieldsAndCachedOnesLeaveTheKey
   EXPECT_TRUE(f.manager.requests.empty());
 }
 
-TEST(BigOrderRequests, TwoViewsSharingAMerchandiseCancelItsPushOnlyWhenBothLetGo)
+TEST(BigOrderRequests, PushesStayRegisteredWhenRowsScrollAwayAndWhenTheViewGoes)
 {
-  CBigOrderHub f;
-  f.LoadBlocks(4);
-  auto first = std::make_unique<CIoViewTimeSaleStatistic>();
-  auto second = std::make_unique<CIoViewTimeSaleStatistic>();
-  first->SetViewData(&f.hub);
-  second->SetViewData(&f.hub);
-  CMerch* a = f.Merch(0);
-  CMerch* b = f.Merch(1);
-  first->HoldPushes({a, b});
-  second->HoldPushes({b});
-  EXPECT_EQ(CTickExPushCounter::Instance().GetCount(b), 2);
+  auto x = std::make_unique<CBigOrderFixture<CIoViewTimeSaleStatistic>>();
+  x->Create(CRect(0, 0, 900, 200));
+  CBigOrderHub& f = x->f;
+  CCellID code(0, 0);
+  x->view.OnFixedRowClick(code);
+  x->view.GetGrid().SetSortColumn(-1);
+  x->view.GetGrid().ResetRowOrder();
+  Deliver(x->view, TickAnswer({{f.Merch(0), 1}, {f.Merch(1), 1}, {f.Merch(2), 1}}));
   f.ClearSent();
-  // The first view scrolls away from both: only a is cancelled, b is still shown by the second.
-  first->HoldPushes({});
-  auto cancels = f.SentPlugIns<CMmiReqRemovePushPlugInMerchData>(EPTReqRemovePushPlugInMerchData);
-  ASSERT_EQ(cancels.size(), 1u);
-  ASSERT_EQ(cancels[0]->m_aMerchs.GetSize(), 1);
-  EXPECT_EQ(cancels[0]->m_aMerchs[0].m_StrCode, CString(L"S00"));
-  EXPECT_EQ(cancels[0]->m_iPushKind, 4);
-  f.ClearSent();
-  first.reset();
+  // The rows scroll far down and back: nothing is cancelled, and the cached records (kept current by their
+  // pushes) are not asked again except the first row's, which fills the request's own fields.
+  x->view.GetGrid().ScrollCellToTopLeft(20, 2);
+  x->view.RequestVisibleData();
+  x->view.GetGrid().ScrollCellToTopLeft(1, 2);
+  x->view.RequestVisibleData();
+  const auto ticks = f.SentPlugIns<CMmiReqTickEx>(EPTReqTickEx);
+  ASSERT_EQ(ticks.size(), 2u);
+  EXPECT_EQ(ticks[1]->m_StrCode, CString(L"S00"));
+  for (int i = 0; i < ticks[1]->m_aMerchMore.GetSize(); ++i)
+    EXPECT_NE(ticks[1]->m_aMerchMore[i].m_StrCode, CString(L"S01")) << i;
+  const auto pushes = f.SentPlugIns<CMmiReqPushPlugInMerchData>(EPTReqPushPlugInMerchData);
+  ASSERT_EQ(pushes.size(), 2u);
+  EXPECT_EQ(pushes[1]->m_aPushMerchs[0].m_StrCode, CString(L"S01"));
+  x->view.DestroyWindow();
+  x->host.DestroyWindow();
+  auto rank = std::make_unique<CIoViewTimeSaleRank>();
+  rank->SetViewData(&f.hub);
+  rank.reset();
   EXPECT_TRUE(f.SentPlugIns<CMmiReqRemovePushPlugInMerchData>(EPTReqRemovePushPlugInMerchData).empty());
-  second.reset();
-  cancels = f.SentPlugIns<CMmiReqRemovePushPlugInMerchData>(EPTReqRemovePushPlugInMerchData);
-  ASSERT_EQ(cancels.size(), 1u);
-  EXPECT_EQ(cancels[0]->m_aMerchs[0].m_StrCode, CString(L"S01"));
-  EXPECT_EQ(CTickExPushCounter::Instance().GetCount(b), 0);
+}
+
+TEST(BigOrderRequests, TheNameCellsCarryTheUsersMark)
+{
+  CTempFolder markFolder("qlnx_bigordermarks");
+  CMerchMarkManager* marks = CMerchMarkManager::Instance();
+  marks->LoadFile(CString((markFolder.Path() / "marks.xml").wstring().c_str()));
+  {
+    CBigOrderFixture<CIoViewTimeSaleStatistic> stat;
+    stat.Create(CRect(0, 0, 900, 330));
+    CBigOrderFixture<CIoViewTimeSaleRank> rank;
+    rank.Create(CRect(0, 0, 1200, 600));
+    std::vector<CMerch*> ten;
+    for (int i = 0; i < 10; ++i) ten.push_back(rank.f.Merch(i));
+    Deliver(rank.view, SortAnswer(-1, 125, 1, 0, ten));
+    marks->SetMerchModel(&stat.f.hub.m_MerchManager);
+    CCellID code(0, 0);
+    stat.view.OnFixedRowClick(code);
+    struct Case
+    {
+      const char* name;
+      std::function<T_GridItem(int row)> cell;
+      CIoViewBase* view;
+      CMerch* marked;
+      CMerch* plain;
+    };
+    const Case cases[] = {
+        {"statistics",
+         [&](int row) {
+           T_GridItem item;
+           item.row = row;
+           item.col = 1;
+           stat.view.GetDispInfo(item);
+           return item;
+         },
+         &stat.view, stat.f.Merch(1), stat.f.Merch(0)},
+        {"top ten",
+         [&](int row) {
+           T_GridItem item;
+           item.row = row;
+           item.col = 1;
+           rank.view.GetList(0)->GetDispInfo(item);
+           return item;
+         },
+         &rank.view, rank.f.Merch(1), rank.f.Merch(0)},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      marks->SetMerchModel(&(c.view == &stat.view ? stat.f : rank.f).hub.m_MerchManager);
+      ASSERT_EQ(marks->SetMark(c.marked, 3), 1);
+      const T_GridItem marked = c.cell(2);
+      EXPECT_EQ(marked.mark.iKind, 1);
+      EXPECT_EQ(marked.mark.strText, CString(L"③"));
+      EXPECT_EQ(marked.mark.clr, c.view->GetIoViewColor(ESCGuideLine16 - 3));
+      EXPECT_TRUE(c.cell(1).mark.strText.IsEmpty());
+      marks->RemoveMark(c.marked);
+    }
+    marks->SetMerchModel(nullptr);
+  }
+  marks->LoadFile(CString());
 }
 
 TEST(BigOrderRequests, AttendMarketsFollowTheBlockType)
@@ -438,7 +504,9 @@ TEST(TimeSaleStatistic, VisibleRowsPlusFiveAreAskedAndTheRowCountFollowsTheFont)
     ASSERT_EQ(prices.size(), 1u);
     const int expected = std::min(visible.GetMaxRow() + 5, blockSize) - visible.GetMinRow() + 1;
     EXPECT_EQ(1 + prices[0]->m_aMerchMore.GetSize(), expected);
-    EXPECT_EQ((int)x.view.GetHeldPushes().size(), expected);
+    const auto pushes = x.f.SentPlugIns<CMmiReqPushPlugInMerchData>(EPTReqPushPlugInMerchData);
+    ASSERT_EQ(pushes.size(), 1u);
+    EXPECT_EQ(1 + pushes[0]->m_aPushMerchs.GetSize(), expected);
     // Rows per screen: the client height over the height of the sample text, plus one.
     CClientDC dc(&x.view);
     CFont* old = dc.SelectObject(x.view.GetIoViewFontObject(0));

@@ -1,5 +1,5 @@
 // The article pop-up: the runs of the laid-out article in order, its scroll sizes, one wheel notch scrolling
-// once, the focus timer of the dialog, and pictures of a scrolled long article.
+// twice the standard amount, the focus timer of the dialog, and pictures of a scrolled long article.
 
 #include <gtest/gtest.h>
 
@@ -185,7 +185,7 @@ TEST(NewsShowView, TheAboutTextIsARedTitleAndTheText)
   EXPECT_EQ(body->font.GetColor(), CNewsShowView::kTextColour);
 }
 
-TEST(NewsShowView, ScrollSizesAreTheExtentPlusOneAndOneNotchScrollsOnce)
+TEST(NewsShowView, ScrollSizesAreTheExtentPlusOneAndOneNotchScrollsTwiceTheStandardAmount)
 {
   ViewHost host;
   host.view->ShowNewsArticle(L"长文", L"05/06/2010 09:30", LongContent(40));
@@ -200,7 +200,7 @@ TEST(NewsShowView, ScrollSizesAreTheExtentPlusOneAndOneNotchScrollsOnce)
   host.view->GetScrollBarSizes(page, line);
   UINT lines = 3;
   SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-  const int notch = std::min<int>((int)lines * line.cy, page.cy);
+  const int notch = 2 * std::min<int>((int)lines * line.cy, page.cy);
   // One notch down through the window's message road (as the wheel arrives), then one up.
   CPoint pt(100, 100);
   host.view->ClientToScreen(&pt);
