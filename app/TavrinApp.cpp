@@ -12,6 +12,7 @@
 #include "app/SingleInstanceGuard.h"
 #include "app/TavrinDoc.h"
 #include "common/AppAccount.h"
+#include "common/ShippedFiles.h"
 #include "ioview/CfmManager.h"
 #include "ioview/MPIDocTemplate.h"
 #include "common/CommonUtil.h"
@@ -281,6 +282,7 @@ void CTavrinApp::LoadUserWorkspaceList(const CString& user, bool& bFromSystem)
     T_WspFileInfo info;
     info.m_StrFilePath = ListPath(userFolder + title + L".wsp");
     info.m_StrFileTitle = title;
+    if (fromSystem) RestoreUnreadableShippedXml(sysFolder + title + L".wsp");
     ReadWorkspaceAttributes((fromSystem ? sysFolder : userFolder) + title + L".wsp", info);
     info.m_StrShowName.Trim();
     if (info.m_StrShowName.IsEmpty()) info.m_StrShowName = title;
@@ -387,6 +389,9 @@ void CopyUserWorkspaceFiles(const CString& user)
     if (find.IsDirectory() || find.IsDots()) continue;
     const CString file = find.GetFileName();
     if (file.GetLength() >= 4 && file.Right(4).CompareNoCase(L".cfm") == 0) continue;
+    // A damaged shipped workspace is taken back before the user gets a copy of it.
+    if (file.GetLength() >= 4 && file.Right(4).CompareNoCase(L".wsp") == 0)
+      RestoreUnreadableShippedXml(WithSeparator(GetSysWorkspacePath()) + file);
     CreateDirectoryPath(target);
     ::CopyFile(find.GetFilePath(), target + file, TRUE);
   }
