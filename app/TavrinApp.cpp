@@ -125,7 +125,9 @@ void CTavrinApp::DestroyLooseWindows()
 void CTavrinApp::ReleaseFrameAndDocument()
 {
   // The main frame goes before the document whose hub it owns; the document releases the engine chain in its
-  // order; the per-user paths stop asking this object. The login notice and the browser dialog go with the windows.
+  // order, first while the per-user paths still answer its account (what the engines save as they go, the
+  // alarms, belongs to its user), then the paths stop asking this object. The login notice and the browser
+  // dialog go with the windows.
   DestroyLooseWindows();
   if (m_OwnedMainWnd && m_OwnedMainWnd->GetSafeHwnd()) m_OwnedMainWnd->DestroyWindow();
   m_OwnedMainWnd.reset();
@@ -137,7 +139,11 @@ void CTavrinApp::ReleaseFrameAndDocument()
     pages.SaveUserDefaultCfm();
     pages.Reset();
   }
-  if (m_OwnedDocument) SetAccountNameSource(AccountNameSource());
+  if (m_OwnedDocument)
+  {
+    m_OwnedDocument->ReleaseEngines();
+    SetAccountNameSource(AccountNameSource());
+  }
   m_OwnedDocument.reset();
   m_pDocument = nullptr;
 }
