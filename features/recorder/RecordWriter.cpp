@@ -585,15 +585,23 @@ CRecordWriter::E_Result CRecordWriter::LeaveOutHeldRows(T_TableWrite& w)
   auto instrumentOf = [&](const T_DbRow& row) {
     return row[(size_t)code].text + L'\x1F' + row[(size_t)name].text;
   };
-  // The instruments of the write not asked yet this run, with the write's earliest time of each.
+  // The instruments of the write not asked yet this run, with the write's earliest time of each. The rows of
+  // one instrument come one after another: the key is made when the instrument changes.
   std::map<std::wstring, std::pair<const T_DbRow*, std::wstring>> toAsk;
+  const T_DbRow* previous = nullptr;
+  std::pair<const T_DbRow*, std::wstring>* asking = nullptr;
   for (size_t r = w.m_iNext; r < w.m_aRows.size(); ++r) {
     const T_DbRow& row = w.m_aRows[r];
     if (row[(size_t)time].isNull) continue;
-    const std::wstring instrument = instrumentOf(row);
-    if (m_aHeldAsked.count(instrument)) continue;
-    auto [at, added] = toAsk.try_emplace(instrument, &row, row[(size_t)time].text);
-    if (!added && row[(size_t)time].text < at->second.second) at->second.second = row[(size_t)time].text;
+    if (!previous || row[(size_t)code].text != (*previous)[(size_t)code].text ||
+        row[(size_t)name].text != (*previous)[(size_t)name].text) {
+      previous = &row;
+      const std::wstring instrument = instrumentOf(row);
+      asking = nullptr;
+      if (m_aHeldAsked.count(instrument)) continue;
+      asking = &toAsk.try_emplace(instrument, &row, row[(size_t)time].text).first->second;
+    }
+    if (asking && row[(size_t)time].text < asking->second) asking->second = row[(size_t)time].text;
   }
   CDataBase& db = *m_pDataBase;
   for (const auto& [instrument, ask] : toAsk) {
