@@ -326,8 +326,8 @@ void BM_LiveHeapSoak(benchmark::State& state)
       const double heap = LiveHeapBytes();
       heapMax = std::max(heapMax, heap);
       if (std::getenv("QLNX_SOAK_TRACE"))
-        std::fprintf(stderr, "soak %3d s heap %.1f MiB queue %d\n", at, heap / (1 << 20),
-                     doc.m_pDataManager ? doc.m_pDataManager->GetRespCount() : -1);
+        std::fprintf(stderr, "soak %3d s heap %.1f MiB resident %.1f MiB queue %d\n", at, heap / (1 << 20),
+                     ResidentBytes() / (1 << 20), doc.m_pDataManager ? doc.m_pDataManager->GetRespCount() : -1);
       samples.emplace_back((double)at, heap);
     }
     const double heapEnd = LiveHeapBytes();
