@@ -8,10 +8,12 @@
 #                           the manual (marketsim's /help page) and the hot-block page (HOTBLOCKCFM, the shipped
 #                           page "热门板块")
 #   config/trade.xml        the trading gateway's key (marketsim draws it at its first start, trade.json)
-# config/sys_index.xml, the shipped system formulas, the login notice's templates (config/notifyfiletemp_*.rtf),
-# and the system pages of workspace/ are copied in when the
-# folder has none of them, and marketsim writes config/user_blocks.xml, the shipped watch list (a demo default
-# group of its catalogue), when the folder has none; a user's own list is copied from it at the first login.
+# The files the installation ships (app/data/: the system formulas config/sys_index.xml, the login notice's
+# templates, the code-index pages, the system pages and workspace of workspace/, the feature pictures of image/)
+# are the terminal's own business: the build puts them beside the program (build/bin/shipped/) and the terminal
+# copies in those the folder lacks and takes back a damaged one. marketsim writes config/user_blocks.xml, the
+# shipped watch list (a demo default group of its catalogue), when the folder has none; a user's own list is
+# copied from it at the first login.
 # The relation lists marketsim writes into its own folder (relative_merchs.xml, hk_warrants.xml) are copied
 # into config/ when missing.
 # Everything else in
@@ -37,26 +39,6 @@ cmake --build "$build" -j "$(nproc)"
 
 data="${QLNX_DATA:-$PWD/run-data}"
 mkdir -p "$data/config"
-# The system formulas (indicators, screening, trading systems and the trend signals' hidden formula), once:
-# the terminal rewrites the file itself afterwards.
-[[ -e "$data/config/sys_index.xml" ]] || cp app/data/sys_index.xml "$data/config/sys_index.xml"
-# The login notice's templates, each only while the folder has none of its name.
-# The code-index view's home pages likewise.
-for shipped in app/data/notifyfiletemp_ch.rtf app/data/notifyfiletemp_zh.rtf app/data/CodeIndex_ch.txt \
-  app/data/CodeIndex_zh.txt; do
-  [[ -e "$data/config/$(basename "$shipped")" ]] || cp "$shipped" "$data/config/"
-done
-# The shipped system pages and workspaces, each only while the folder has no file of its name: the user's
-# changes go to the user's own folder, and a file put here by hand is never overwritten.
-mkdir -p "$data/workspace"
-for shipped in app/data/workspace/*; do
-  [[ -e "$data/workspace/$(basename "$shipped")" ]] || cp "$shipped" "$data/workspace/"
-done
-# The feature buttons' pictures (tools/feature-pictures draws them), the same way.
-mkdir -p "$data/image"
-for shipped in app/data/image/*.png; do
-  [[ -e "$data/image/$(basename "$shipped")" ]] || cp "$shipped" "$data/image/"
-done
 
 pids=()
 recorder_stop=()

@@ -12,6 +12,7 @@
 #include "app/SingleInstanceGuard.h"
 #include "app/TavrinDoc.h"
 #include "common/AppAccount.h"
+#include "common/ShippedFiles.h"
 #include "ioview/CfmManager.h"
 #include "ioview/MPIDocTemplate.h"
 #include "common/CommonUtil.h"
@@ -124,7 +125,9 @@ void CTavrinApp::DestroyLooseWindows()
 void CTavrinApp::ReleaseFrameAndDocument()
 {
   // The main frame goes before the document whose hub it owns; the document releases the engine chain in its
-  // order; the per-user paths stop asking this object. The login notice and the browser dialog go with the windows.
+  // order, first while the per-user paths still answer its account (what the engines save as they go, the
+  // alarms, belongs to its user), then the paths stop asking this object. The login notice and the browser
+  // dialog go with the windows.
   DestroyLooseWindows();
   if (m_OwnedMainWnd && m_OwnedMainWnd->GetSafeHwnd()) m_OwnedMainWnd->DestroyWindow();
   m_OwnedMainWnd.reset();
@@ -136,7 +139,11 @@ void CTavrinApp::ReleaseFrameAndDocument()
     pages.SaveUserDefaultCfm();
     pages.Reset();
   }
-  if (m_OwnedDocument) SetAccountNameSource(AccountNameSource());
+  if (m_OwnedDocument)
+  {
+    m_OwnedDocument->ReleaseEngines();
+    SetAccountNameSource(AccountNameSource());
+  }
   m_OwnedDocument.reset();
   m_pDocument = nullptr;
 }
@@ -281,6 +288,7 @@ void CTavrinApp::LoadUserWorkspaceList(const CString& user, bool& bFromSystem)
     T_WspFileInfo info;
     info.m_StrFilePath = ListPath(userFolder + title + L".wsp");
     info.m_StrFileTitle = title;
+    if (fromSystem) RestoreUnreadableShippedXml(sysFolder + title + L".wsp");
     ReadWorkspaceAttributes((fromSystem ? sysFolder : userFolder) + title + L".wsp", info);
     info.m_StrShowName.Trim();
     if (info.m_StrShowName.IsEmpty()) info.m_StrShowName = title;
@@ -387,6 +395,9 @@ void CopyUserWorkspaceFiles(const CString& user)
     if (find.IsDirectory() || find.IsDots()) continue;
     const CString file = find.GetFileName();
     if (file.GetLength() >= 4 && file.Right(4).CompareNoCase(L".cfm") == 0) continue;
+    // A damaged shipped workspace is taken back before the user gets a copy of it.
+    if (file.GetLength() >= 4 && file.Right(4).CompareNoCase(L".wsp") == 0)
+      RestoreUnreadableShippedXml(WithSeparator(GetSysWorkspacePath()) + file);
     CreateDirectoryPath(target);
     ::CopyFile(find.GetFilePath(), target + file, TRUE);
   }

@@ -2,6 +2,7 @@
 
 #include "common/EtcConfig.h"
 #include "common/PathTable.h"
+#include "common/ShippedFiles.h"
 #include "platform/gui/GdiPlus.h"
 
 namespace {
@@ -140,11 +141,15 @@ Gdiplus::Image* CFeatureImageTable::LoadImage(int iFeatureId) const
   auto it = m_names.find(iFeatureId);
   if (it == m_names.end() || !IsSafeImageName(it->second)) return nullptr;
   const CString path = m_StrImageFolder + it->second + L".png";
-  auto* image = new Gdiplus::Image(path.GetString());
-  if (image->GetLastStatus() != Gdiplus::Ok) {
+  auto load = [&path]() -> Gdiplus::Image* {
+    auto* image = new Gdiplus::Image(path.GetString());
+    if (image->GetLastStatus() == Gdiplus::Ok) return image;
     delete image;
     return nullptr;
-  }
+  };
+  Gdiplus::Image* image = load();
+  // The pictures are the installation's: one that does not decode is kept aside and the shipped one loaded.
+  if (!image && RestoreShippedFileAndTell(path)) image = load();
   return image;
 }
 

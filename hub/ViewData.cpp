@@ -415,6 +415,7 @@ void CViewData::TrimMemory(bool force)
         merch->FreeCaches();
         ++freed;
       }
+  ReturnFreedMemory();
   PostTraceText(L"[CViewData] TrimMemory: %d", freed);
 }
 

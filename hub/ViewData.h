@@ -285,6 +285,8 @@ public:
   // Answers handled per 0x50e after and before login.
   static constexpr int kPumpBatchLoggedIn = 100;
   static constexpr int kPumpBatchLoggingIn = 1;
+  // Queued answers from which a backlog, once worked off, gives its memory back to the system.
+  static constexpr int kRespBacklogReturnMemory = 200;
   // A market whose synchronisation answers are not back within this time is sent again, at most
   // kMarketSyncMaxRetries times; then it is reported and given up so the other markets go on.
   static constexpr DWORD kMarketSyncTimeoutMs = 60000;
@@ -499,6 +501,8 @@ public:
 
   // Answer pump.
   void PumpDataResponses();
+  // Hands the pages of freed memory back to the system (the allocator keeps them otherwise).
+  static void ReturnFreedMemory();
   int GetAnswersPumped() const { return m_iAnswersPumped; }
 
   // Views, listeners, attend lists.
@@ -810,6 +814,8 @@ private:
   DWORD m_dwClockBase = 0;
 
   int m_iAnswersPumped = 0;
+  // The largest number of answers left queued after a pump since memory was last given back.
+  int m_iRespBacklog = 0;
 
   // Views, listeners, attend lists.
   CArray<IHubView*, IHubView*> m_aIoViews;

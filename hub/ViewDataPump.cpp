@@ -1,5 +1,7 @@
 // The answer pump of CViewData and the handlers of each answer type. UI thread.
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -88,6 +90,22 @@ void CViewData::PumpDataResponses()
     DispatchAnswer(node.get());
     ++m_iAnswersPumped;
   }
+  // While the UI thread is held up (a page opening, a long redraw), a fast market queues its decoded pushes
+  // by the hundred, tens of megabytes of price records. The allocator keeps the pages they leave once handled,
+  // mostly in the network thread's arena, so each such burst would raise the program's resident memory for
+  // good; once a backlog is worked off, the pages go back to the system.
+  const int left = m_pDataManager->GetRespCount();
+  m_iRespBacklog = std::max(m_iRespBacklog, left);
+  if (left == 0 && m_iRespBacklog >= kRespBacklogReturnMemory)
+  {
+    m_iRespBacklog = 0;
+    ReturnFreedMemory();
+  }
+}
+
+void CViewData::ReturnFreedMemory()
+{
+  ::malloc_trim(0);
 }
 
 void CViewData::DispatchAnswer(CMmiRespNode* node)

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "common/DamagedFile.h"
+#include "common/ShippedFiles.h"
 #include "common/Utf8TextFile.h"
 #include "common/XmlEnvelope.h"
 #include "common/PathTable.h"
@@ -262,7 +263,11 @@ bool CCfmManager::ReadCfmFileInfo(const CString& StrPath, T_CfmFileInfo& info, b
     }
   }
   TiXmlDocument doc;
-  if (!LoadXmlFileW(doc, info.m_strPath.GetString(), TIXML_ENCODING_UTF8)) {
+  bool read = LoadXmlFileW(doc, info.m_strPath.GetString(), TIXML_ENCODING_UTF8);
+  // A damaged system page is the installation's: it is kept aside and the shipped page takes its place.
+  if (!read && bSystemScan && RestoreShippedFileAndTell(info.m_strPath))
+    read = LoadXmlFileW(doc, info.m_strPath.GetString(), TIXML_ENCODING_UTF8);
+  if (!read) {
     // The trader's own page that does not read: the system page of its name (or a new one) opens instead and
     // the page's next save would replace his layout, so the file is kept aside and he is told.
     if (!bSystemScan) KeepUnparsableXmlFileAside(info.m_strPath);

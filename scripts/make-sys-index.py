@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes app/data/sys_index.xml, the system formula file that run.sh seeds into a new data folder.
+"""Writes app/data/sys_index.xml, the system formula file the installation ships (the terminal copies it into a
+new data folder and takes it back from there when it is damaged).
 
 The formulas are kept here in readable form; the file is written in the stored form the library reads
 and writes (declaration, XMLDATA start tag with codetype "0", the Base64 of each printed group1, end tag).

@@ -5,6 +5,7 @@
 
 #include "common/Language.h"
 #include "common/PathTable.h"
+#include "common/ShippedFiles.h"
 #include "controls/OleRichEditCtrl.h"
 #include "platform/gui/Desktop.h"
 
@@ -118,12 +119,16 @@ bool ReadNoticeLink(CRichEditCtrl& edit, UINT_PTR controlId, LPARAM lParam, CStr
 BOOL FillNoticeFromTemplate(COleRichEditCtrl& edit, const CString& templatePath, const CString& title,
                             const CString& text, T_NoticeFill* fill)
 {
-  BOOL fromFile = !templatePath.IsEmpty() && edit.StreamInFile(templatePath);
-  if (fromFile) {
+  auto streamTemplate = [&edit, &templatePath]() -> BOOL {
+    if (templatePath.IsEmpty() || !edit.StreamInFile(templatePath)) return FALSE;
     CString shown;
     edit.GetWindowText(shown);
-    fromFile = shown.Find(L"context") >= 0;
-  }
+    return shown.Find(L"context") >= 0 ? TRUE : FALSE;
+  };
+  BOOL fromFile = streamTemplate();
+  // The templates are the installation's: one that does not read, or has lost its text's place, is kept
+  // aside and the shipped one read instead.
+  if (!fromFile && RestoreShippedFileAndTell(templatePath)) fromFile = streamTemplate();
   if (!fromFile) edit.StreamInBytes(std::string_view(kBuiltInNoticeTemplate, std::strlen(kBuiltInNoticeTemplate)));
   const T_NoticeFill done = FillNoticePlaceholders(edit, title, text);
   if (fill) *fill = done;

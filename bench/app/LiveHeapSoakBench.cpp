@@ -1,14 +1,16 @@
 // Memory of the terminal on a live market: the program's main frame logged in to marketsim (its own process, so
 // that only the terminal's heap is measured) on loopback, with
-// the K-line page open, the main-force monitor on the Shanghai A shares, the market radar the frame starts,
-// and price alarms on two hundred shares near their prices; the market pushes at its highest rate (a push
-// every 10 ms and 100 quotes a second to every merchandise a link registered). After a warm-up the live
+// the quote report and the K-line page open, the main-force monitor on the Shanghai A shares, the market radar
+// the frame starts, and price alarms on two hundred shares near their prices; the market pushes at its highest
+// rate (a push every millisecond and 1,000 quotes a second to every merchandise a link registered). After a
+// warm-up the live
 // heap (bytes malloc has handed out and not had back) is sampled every five seconds for the soak's length.
 // The floor is the same terminal over a market that pushes nothing. Each reports the heap after the
 // warm-up, its growth to the end and per minute, the largest sample, the growth of the resident set, and the
 // ratio of the heap at the end to the heap after the warm-up (1.00: flat).
 //
-// QLNX_SOAK_SECONDS (default 180) sets the soak's length, QLNX_SOAK_WARMUP_SECONDS (default 60) the warm-up.
+// QLNX_SOAK_SECONDS (default 180) sets the soak's length, QLNX_SOAK_WARMUP_SECONDS (default 60) the warm-up,
+// QLNX_SOAK_PUSH_MS (default 1) the push interval and QLNX_SOAK_LOAD (default 1000) the extra quotes.
 // QLNX_SOAK_HOST (default 127.0.0.11) is the loopback address marketsim listens on (its quote servers take
 // the ports 8008 and 8018 there). Run it alone on a quiet machine: ./build/bin/app_soak_bench
 #include <benchmark/benchmark.h>
@@ -126,13 +128,17 @@ void EnsureApplication()
   EnsureGuiApplication();
 }
 
-// The quotes a second marketsim sends to every registered merchandise besides its pushes: QLNX_SOAK_LOAD,
-// default 10.
-std::string LoadRate()
+// A positive number of the environment, as text; the fallback otherwise.
+std::string PositiveSetting(const char* name, const char* fallback)
 {
-  const char* text = std::getenv("QLNX_SOAK_LOAD");
-  return text && std::atoi(text) > 0 ? text : "10";
+  const char* text = std::getenv(name);
+  return text && std::atoi(text) > 0 ? text : fallback;
 }
+
+// The quotes a second marketsim sends to every registered merchandise besides its pushes, and the
+// milliseconds between its pushes.
+std::string LoadRate() { return PositiveSetting("QLNX_SOAK_LOAD", "1000"); }
+std::string PushInterval() { return PositiveSetting("QLNX_SOAK_PUSH_MS", "1"); }
 
 // marketsim as its own program, on the soak's loopback address, with the data folder under the run's folder.
 class CSoakMarket
@@ -156,9 +162,11 @@ public:
     m_host = host && *host ? host : "127.0.0.11";
     const std::string program = testpaths::MarketsimBinary();
     const std::string ports = (m_folder / "marketsim.ports").string();
-    std::vector<std::string> words = {program, "--data", (m_folder / "marketsim").string(), "--host", m_host,
-                                      "--port-file", ports, "--port", "web=0", "--push-ms", m_bPushing ? "10" : "0",
-                                      "--load", m_bPushing ? LoadRate() : "0"};
+    std::vector<std::string> words = {program,      "--data",     (m_folder / "marketsim").string(),
+                                      "--host",     m_host,       "--port-file",
+                                      ports,        "--port",     "web=0",
+                                      "--push-ms",  m_bPushing ? PushInterval() : "0",
+                                      "--load",     m_bPushing ? LoadRate() : "0"};
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -263,11 +271,12 @@ void BM_LiveHeapSoak(benchmark::State& state)
     frame->SendMessage(UM_MainFrame_StartUp, 0, 0);
     frame->MoveWindow(0, 0, 1400, 900);
     frame->ShowWindow(SW_SHOW);
-    if (!CCfmManager::Instance().OpenCfm(L"K线分析", true, 0))
-    {
-      state.SkipWithError("the K-line page did not open");
-      return;
-    }
+    for (const wchar_t* page : {L"报价列表", L"K线分析"})
+      if (!CCfmManager::Instance().OpenCfm(page, true, 0))
+      {
+        state.SkipWithError("a page did not open");
+        return;
+      }
 
     // The main-force monitor on the Shanghai A shares, in a window of its own.
     CWnd host;
@@ -317,8 +326,8 @@ void BM_LiveHeapSoak(benchmark::State& state)
       const double heap = LiveHeapBytes();
       heapMax = std::max(heapMax, heap);
       if (std::getenv("QLNX_SOAK_TRACE"))
-        std::fprintf(stderr, "soak %3d s heap %.1f MiB queue %d\n", at, heap / (1 << 20),
-                     doc.m_pDataManager ? doc.m_pDataManager->GetRespCount() : -1);
+        std::fprintf(stderr, "soak %3d s heap %.1f MiB resident %.1f MiB queue %d\n", at, heap / (1 << 20),
+                     ResidentBytes() / (1 << 20), doc.m_pDataManager ? doc.m_pDataManager->GetRespCount() : -1);
       samples.emplace_back((double)at, heap);
     }
     const double heapEnd = LiveHeapBytes();
@@ -339,7 +348,8 @@ void BM_LiveHeapSoak(benchmark::State& state)
     state.counters["heap_max_MiB"] = heapMax / (1 << 20);
     state.counters["rss_growth_KiB"] = (ResidentBytes() - residentStart) / 1024;
     state.counters["end_over_warmup"] = heapStart > 0 ? heapEnd / heapStart : 0;
-    state.SetLabel(pushing ? "live market, push 10 ms, load " + LoadRate() + "/s" : "floor: no pushes");
+    state.SetLabel(pushing ? "live market, push " + PushInterval() + " ms, load " + LoadRate() + "/s"
+                           : "floor: no pushes");
 
     if (auto* dialog = dynamic_cast<CDlgMainMontiorInfo*>(monitor->GetDialog()))
       if (dialog->IsMonitoring()) dialog->StartStopMonitor();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 
+#include "common/AppAccount.h"
 #include "common/CommonUtil.h"
 #include "common/DamagedFile.h"
 #include "common/PathTable.h"
@@ -96,7 +97,16 @@ CAlarmCenter::~CAlarmCenter()
   }
 }
 
-CString CAlarmCenter::GetFilePath() const { return m_bPathSet ? m_StrFilePath : GetAlarmFilePath(); }
+namespace {
+
+// The logged-in user's "alarms.xml"; empty before the login, when the per-user folder would be no user's.
+CString UserAlarmFilePath() { return GetLoggedInAccountName().IsEmpty() ? CString() : GetAlarmFilePath(); }
+
+}  // namespace
+
+// Once loaded, the file is the one read, whoever is logged in when it is saved: the exit's save comes when the
+// document is going and its account may be gone.
+CString CAlarmCenter::GetFilePath() const { return m_bPathSet || m_bLoaded ? m_StrFilePath : UserAlarmFilePath(); }
 
 // ---------------------------------------------------------------- the file
 
@@ -144,6 +154,7 @@ void CAlarmCenter::StoreLoadedFlags(const TiXmlElement* flags)
 
 int CAlarmCenter::LoadAlarms()
 {
+  if (!m_bPathSet) m_StrFilePath = UserAlarmFilePath();
   m_bLoaded = true;
   m_iAlarmOn = 0;
   m_iNoPrompt = 0;

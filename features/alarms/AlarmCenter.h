@@ -68,7 +68,7 @@ public:
   int SaveAlarms();
   // The file's text as the writer makes it.
   CString BuildAlarmsText() const;
-  // The file's place; the user's "alarms.xml" until set.
+  // The file's place; until set, the logged-in user's "alarms.xml" (none before the login), fixed when loaded.
   void SetFilePath(const CString& StrPath) { m_StrFilePath = StrPath; m_bPathSet = true; }
   CString GetFilePath() const;
   // Whether a damaged file is reported in a message box (tests turn it off).

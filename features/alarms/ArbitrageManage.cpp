@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/AppAccount.h"
 #include "common/DamagedFile.h"
 #include "common/PathTable.h"
 #include "common/Utf8TextFile.h"
@@ -55,12 +56,19 @@ CViewData* CArbitrageManage::CurrentViewData() const
 
 CString CArbitrageManage::GetFilePath() const
 {
-  return m_StrFilePath.IsEmpty() ? GetUserConfigPath() + L"Arbitrage.xml" : m_StrFilePath;
+  if (!m_StrFilePath.IsEmpty()) return m_StrFilePath;
+  if (!m_StrLoadedPath.IsEmpty()) return m_StrLoadedPath;
+  // Before the login the per-user folder would be no user's.
+  return GetLoggedInAccountName().IsEmpty() ? CString() : GetUserConfigPath() + L"Arbitrage.xml";
 }
 
 int CArbitrageManage::LoadArbitrages()
 {
   m_pViewData = CurrentViewData();
+  // The models are saved where they were read, whoever is logged in at the save.
+  m_StrLoadedPath.Empty();
+  m_StrLoadedPath = GetFilePath();
+  if (m_StrLoadedPath.IsEmpty()) return 0;
   const std::filesystem::path path(platform::NativePath(GetFilePath().GetString()));
   std::ifstream in(path, std::ios::binary);
   if (!in)
@@ -115,6 +123,7 @@ int CArbitrageManage::SaveArbitrages()
   text += L"XMLDATA";
   text += L">";
   const CString path = GetFilePath();
+  if (path.IsEmpty()) return 0;
   std::error_code ec;
   const std::filesystem::path native(platform::NativePath(path.GetString()));
   if (native.has_parent_path())

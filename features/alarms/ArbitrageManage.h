@@ -66,6 +66,7 @@ public:
   void SetViewData(CViewData* viewData) { m_pViewData = viewData; }
   void SetFilePath(const CString& path) { m_StrFilePath = path; }
   void SetTellDamagedFile(bool tell) { m_bTellDamaged = tell; }
+  // The set file, else the file the last load read, else the logged-in user's (empty before the login).
   CString GetFilePath() const;
   // The raw texts of the model elements that did not resolve at the last load.
   const std::vector<CString>& GetUnresolvedElements() const { return m_aUnresolved; }
@@ -88,6 +89,7 @@ private:
   std::vector<CString> m_aUnresolved;
   CAlarmCenter* m_pAlarmCenter = nullptr;  // not owned
   CString m_StrFilePath;  // empty: the user's configuration folder
+  CString m_StrLoadedPath;  // the user's file the last load read (or would have), where the saves go
   bool m_bTellDamaged = true;
 };
 

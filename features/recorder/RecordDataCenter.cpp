@@ -311,6 +311,7 @@ bool CRecordDataCenter::Stop()
   m_iAnswersInWriter = 0;
   m_iIncompleteAnswers = 0;
   m_bInitialLoaded = false;
+  m_mapNewestTick.clear();
   if (wasRunning) m_Log.Write(L"停止工作");
   return true;
 }
@@ -562,8 +563,12 @@ void CRecordDataCenter::OnRealtimeTickPush(const CMmiPushTick* answer, int)
   const CTickArray& list = merch->m_pTimeSales->m_aTicks;
   const CRealtimePrice* price = merch->m_pRealtimePrice.get();
   std::vector<T_TimeSaleTick> rows;
+  // A server the link turns to (or that links again) sends the day's ticks from the open: those of this run
+  // are queued already. The table's own rows of an earlier run are the writer's to leave out.
+  auto newest = m_mapNewestTick.find(merch);
   for (INT_PTR p = 0; p < answer->m_aTicks.GetSize(); ++p) {
     const CTick& pushed = answer->m_aTicks[p];
+    if (newest != m_mapNewestTick.end() && pushed.m_TimeCurrent <= newest->second) continue;
     // The list holds the tick as the hub keeps it (its volume in the market's unit); found by its stamp and
     // price, from the newest.
     INT_PTR index = -1;
@@ -582,6 +587,10 @@ void CRecordDataCenter::OnRealtimeTickPush(const CMmiPushTick* answer, int)
       row.m_fHoldPrev = price ? price->m_fHoldPrev : list[index].m_fHold;
     row.CalcNature();
     rows.push_back(row);
+  }
+  for (const T_TimeSaleTick& row : rows) {
+    CMsTime& last = m_mapNewestTick[merch];
+    if (row.m_Tick.m_TimeCurrent > last) last = row.m_Tick.m_TimeCurrent;
   }
   if (!rows.empty()) m_Writer.Queue(MakeTickJob(T_RecordMerch::Of(*merch), rows, price));
   HandOverMinuteBars(merch);

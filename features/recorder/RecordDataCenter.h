@@ -30,6 +30,7 @@
 #include "hub/ViewDataListner.h"
 #include "model/MerchKey.h"
 #include "model/MmiCommQuote.h"
+#include "model/MsTime.h"
 #include "platform/gui/Messages.h"
 
 class CAbsDataManager;
@@ -177,6 +178,8 @@ private:
   int m_iAnswersInWriter = 0;
   int m_iIncompleteAnswers = 0;  // answers of the loading some of whose rows the server refused
   bool m_bInitialLoaded = false;
+  // The newest tick of each instrument queued since the start: a tick not newer is one of this run's again.
+  std::map<const CMerch*, CMsTime> m_mapNewestTick;
   bool m_bBoxOpen = false;
   int m_iWarningsNotShown = 0;
 };

@@ -1,6 +1,8 @@
 #include "features/recorder/RecordWriter.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 #include <unordered_set>
 
 #include "features/recorder/RecordLog.h"
@@ -31,6 +33,39 @@ CString RecordIdentityCondition(const T_TableWrite& w)
     condition += L" = ?";
   }
   return condition;
+}
+
+int RecordColumnIndex(const T_TableWrite& w, const wchar_t* column)
+{
+  for (int i = 0; i < w.m_iColumns; ++i)
+    if (std::wcscmp(w.m_pColumns[i], column) == 0) return i;
+  return -1;
+}
+
+// A number as the server gives it back: without the zeros ending its decimals (its scale is the text's).
+std::wstring NormalNumberText(const wchar_t* text)
+{
+  std::wstring number(text);
+  if (number.find(L'.') == std::wstring::npos) return number;
+  while (!number.empty() && number.back() == L'0') number.pop_back();
+  if (!number.empty() && number.back() == L'.') number.pop_back();
+  return number;
+}
+
+// The key of a tick row: its time, price, volume, hold change and nature (null numbers marked apart).
+std::wstring HeldTickKey(const std::wstring& time, const wchar_t* price, const wchar_t* volume, const wchar_t* holdDif,
+                         const wchar_t* nature)
+{
+  std::wstring key = time;
+  for (const wchar_t* number : {price, volume}) {
+    key += L'\x1F';
+    key += number ? NormalNumberText(number) : std::wstring(1, L'\x1E');
+  }
+  for (const wchar_t* text : {holdDif, nature}) {
+    key += L'\x1F';
+    if (text) key += text;
+  }
+  return key;
 }
 
 bool IsRecordIdentity(const T_TableWrite& w, int column)
@@ -102,6 +137,7 @@ std::unique_ptr<T_RecordJob> MakeTickJob(const T_RecordMerch& merch, const std::
                                          const CRealtimePrice* price)
 {
   auto job = RecordRowsJob(merch, T_TableWrite::EMInsert, L"Ticks", kTickColumns, 8);
+  job->m_aWrites[0].m_bLeaveOutHeld = true;
   for (const T_TimeSaleTick& tick : ticks) job->m_aWrites[0].m_aRows.push_back(MakeTickRow(merch, tick, price));
   return job;
 }
@@ -212,6 +248,8 @@ bool CRecordWriter::Start(const T_RecordWriterSetup& setup, HWND target)
   }
   m_iReconnects = 0;
   m_aWarnedTables.clear();
+  m_aHeldAsked.clear();
+  m_mapHeldTicks.clear();
   m_pDataBase = std::make_unique<CDataBase>();
   m_pDataBase->SetDriver(setup.m_StrDriver);
   m_pDataBase->SetLoginTimeout(setup.m_iLoginTimeout);
@@ -538,12 +576,101 @@ size_t CRecordWriter::BatchEnd(const T_TableWrite& w, bool upsert)
   return end;
 }
 
+CRecordWriter::E_Result CRecordWriter::LeaveOutHeldRows(T_TableWrite& w)
+{
+  if (!w.m_bLeaveOutHeld || w.m_bHeldLeftOut) return ERDone;
+  const int code = RecordColumnIndex(w, L"code"), name = RecordColumnIndex(w, L"name");
+  const int time = RecordColumnIndex(w, L"\"time\"");
+  if (code < 0 || name < 0 || time < 0) return ERDone;
+  auto instrumentOf = [&](const T_DbRow& row) {
+    return row[(size_t)code].text + L'\x1F' + row[(size_t)name].text;
+  };
+  // The instruments of the write not asked yet this run, with the write's earliest time of each. The rows of
+  // one instrument come one after another: the key is made when the instrument changes.
+  std::map<std::wstring, std::pair<const T_DbRow*, std::wstring>> toAsk;
+  const T_DbRow* previous = nullptr;
+  std::pair<const T_DbRow*, std::wstring>* asking = nullptr;
+  for (size_t r = w.m_iNext; r < w.m_aRows.size(); ++r) {
+    const T_DbRow& row = w.m_aRows[r];
+    if (row[(size_t)time].isNull) continue;
+    if (!previous || row[(size_t)code].text != (*previous)[(size_t)code].text ||
+        row[(size_t)name].text != (*previous)[(size_t)name].text) {
+      previous = &row;
+      const std::wstring instrument = instrumentOf(row);
+      asking = nullptr;
+      if (m_aHeldAsked.count(instrument)) continue;
+      asking = &toAsk.try_emplace(instrument, &row, row[(size_t)time].text).first->second;
+    }
+    if (asking && row[(size_t)time].text < asking->second) asking->second = row[(size_t)time].text;
+  }
+  CDataBase& db = *m_pDataBase;
+  for (const auto& [instrument, ask] : toAsk) {
+    const T_DbRow& row = *ask.first;
+    CRecordSet held;
+    // Every value as text: the key of a held row is made as that of a row to write.
+    const CString sql = L"SELECT \"time\"::text, priceclose::text, volumecur::text, holddif, property FROM \"" +
+                        w.m_StrTable + L"\" WHERE code = ? AND name = ? AND \"time\" >= CAST(? AS timestamp)";
+    if (!db.Execute(sql, {row[(size_t)code], row[(size_t)name], T_DbValue::Text(ask.second)}, &held)) {
+      const E_Failure failure = Classify();
+      if (failure == EFLost) return ERLost;
+      if (failure == EFNoRoom) return ERNoRoom;
+      // A table that cannot be asked cannot be written either: the rows go on to the insert, which tells.
+      m_Log.Write(L"查询已记录的分笔数据失败: " + w.m_StrTable + L" " + CString(row[(size_t)code].text.c_str()) +
+                  L": " + db.GetLastErrorText());
+    } else if (!held.IsEOF()) {
+      T_HeldTicks& ticks = m_mapHeldTicks[instrument];
+      for (; !held.IsEOF(); held.MoveNext()) {
+        const std::wstring at = held.GetCollect(0).GetString();
+        ticks.m_aKeys.insert(HeldTickKey(at, held.IsNull(1) ? nullptr : held.GetCollect(1).GetString(),
+                                         held.IsNull(2) ? nullptr : held.GetCollect(2).GetString(),
+                                         held.GetCollect(3).GetString(), held.GetCollect(4).GetString()));
+        if (at > ticks.m_StrLatest) ticks.m_StrLatest = at;
+      }
+    }
+    m_aHeldAsked.insert(instrument);
+  }
+  w.m_bHeldLeftOut = true;
+  if (m_mapHeldTicks.empty()) return ERDone;
+  const int price = RecordColumnIndex(w, L"priceclose"), volume = RecordColumnIndex(w, L"volumecur");
+  const int holdDif = RecordColumnIndex(w, L"holddif"), nature = RecordColumnIndex(w, L"property");
+  auto valueOf = [](const T_DbRow& row, int column) -> const wchar_t* {
+    return column < 0 || row[(size_t)column].isNull ? nullptr : row[(size_t)column].text.c_str();
+  };
+  std::set<std::wstring> passed;  // instruments whose ticks went beyond the latest held
+  size_t kept = w.m_iNext;
+  for (size_t r = w.m_iNext; r < w.m_aRows.size(); ++r) {
+    T_DbRow& row = w.m_aRows[r];
+    auto held = m_mapHeldTicks.find(instrumentOf(row));
+    if (held != m_mapHeldTicks.end() && !row[(size_t)time].isNull) {
+      const std::wstring& at = row[(size_t)time].text;
+      auto found = held->second.m_aKeys.find(HeldTickKey(at, valueOf(row, price), valueOf(row, volume),
+                                                         valueOf(row, holdDif), valueOf(row, nature)));
+      if (found != held->second.m_aKeys.end()) {
+        held->second.m_aKeys.erase(found);
+        continue;
+      }
+      if (at > held->second.m_StrLatest) passed.insert(held->first);
+    }
+    if (kept != r) w.m_aRows[kept] = std::move(row);
+    ++kept;
+  }
+  if (kept < w.m_aRows.size()) {
+    m_Log.Write(CString::Formatted(L"分笔数据已在表中, 不再重复记录: %d 条", (int)(w.m_aRows.size() - kept)));
+    w.m_aRows.resize(kept);
+  }
+  for (const std::wstring& instrument : passed) m_mapHeldTicks.erase(instrument);
+  for (auto it = m_mapHeldTicks.begin(); it != m_mapHeldTicks.end();)
+    it = it->second.m_aKeys.empty() ? m_mapHeldTicks.erase(it) : std::next(it);
+  return ERDone;
+}
+
 CRecordWriter::E_Result CRecordWriter::RunWrite(T_TableWrite& w)
 {
   if (!w.m_StrUnansweredXid.empty()) {
     const E_Result result = ResolveUnansweredCommit(w);
     if (result != ERDone) return result;
   }
+  if (const E_Result result = LeaveOutHeldRows(w); result != ERDone) return result;
   while (w.m_iNext < w.m_aRows.size()) {
     if (StopRequested()) return ERDone;
     const bool upsert = w.m_eMode == T_TableWrite::EMUpsert || w.m_iNext < w.m_iRecheckEnd;

@@ -9,6 +9,11 @@
 // the rows that exist and inserting the others, which leaves the table as the query, then update or insert,
 // row by row would). Quote and tick jobs queued one after another are written as one job.
 //
+// Ticks have no identity of their own (two trades of one second may be equal), yet a restarted recording is
+// sent the day's ticks again: the first tick write of an instrument in a run asks the table for its rows from
+// that write's earliest tick on, and every tick of this run equal to one of them (time, price, volume, hold
+// change and nature) takes one of them up instead of being written, until the ticks pass the latest held.
+//
 // Nothing recorded is lost to a bad moment of the server:
 // - a lost connection keeps the job; the writer reopens (at once, then after 1, 2, 4 … s, at most 10 s apart)
 //   and runs the job on from where it stopped; a bulk batch that was in flight is written again with the
@@ -31,10 +36,12 @@
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "features/recorder/DataBase.h"
@@ -97,6 +104,10 @@ struct T_TableWrite
   std::wstring m_StrUnansweredPid;  // the server process of that session
   size_t m_iUnansweredEnd = 0;
   int m_iRefused = 0;  // rows or chunks the server refused (each logged)
+  // Ticks: a row the table held before this run is not written again (a restarted recording is sent the
+  // day's ticks once more); checked once, before the first row of the write goes.
+  bool m_bLeaveOutHeld = false;
+  bool m_bHeldLeftOut = false;
 };
 
 struct T_RecordJob
@@ -208,6 +219,8 @@ private:
                    bool lastOnly, T_TableWrite::E_Mode mode);
   E_Result RunJob(T_RecordJob& job);
   E_Result RunWrite(T_TableWrite& w);
+  // The held-ticks check of a write (above); ERDone also when the question was refused (the rows then go in).
+  E_Result LeaveOutHeldRows(T_TableWrite& w);
   // The end of the batch that starts at the write's next row: at most kBatchRows (kUpsertBatchRows) rows of
   // one set of value types, within the rows to re-check when it re-checks, and no identity twice when it
   // updates or inserts.
@@ -243,6 +256,15 @@ private:
   bool m_bStop = false;                              // guarded by m_Lock
   bool m_bRunningJob = false;                        // guarded by m_Lock
   std::set<std::wstring> m_aWarnedTables;           // the thread's
+  // The thread's, from Start on: the instruments (code and name) whose held ticks were asked, and of those
+  // whose held rows this run has not passed yet, the rows' keys (each taken up once) and the latest time.
+  struct T_HeldTicks
+  {
+    std::unordered_multiset<std::wstring> m_aKeys;
+    std::wstring m_StrLatest;
+  };
+  std::set<std::wstring> m_aHeldAsked;
+  std::map<std::wstring, T_HeldTicks> m_mapHeldTicks;
   std::atomic<bool> m_bConnected{false};
   std::atomic<int> m_iReconnects{0};
 };

@@ -187,12 +187,18 @@ CMerch* CBlockManager::ModelMerch(const CMerch* pMerch) const
 int CBlockManager::SaveFile()
 {
   if (m_StrFile.IsEmpty() || !m_pDocument) return 0;
+  // The store's own declaration (it writes UTF-8) in place of the one it read: TinyXML takes a declaration's
+  // values as they stand and prints them without escaping, so a damaged one read back differently at every
+  // save, and could take the root element with it.
+  std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
   TiXmlPrinter printer;
-  m_pDocument->Accept(&printer);
+  for (const TiXmlNode* node = m_pDocument->FirstChild(); node; node = node->NextSibling())
+    if (!node->ToDeclaration()) node->Accept(&printer);
+  text += printer.Str();
   const std::filesystem::path path = ToPath(m_StrFile);
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  return platform::ReplaceFileContents(path, printer.Str()) ? 1 : 0;
+  return platform::ReplaceFileContents(path, text) ? 1 : 0;
 }
 
 CString CBlockManager::GetDefaultGroupName() { return kDefaultGroup; }

@@ -7,6 +7,7 @@
 
 #include "common/Language.h"
 #include "common/PathTable.h"
+#include "common/ShippedFiles.h"
 #include "common/UtilTool.h"
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
@@ -25,6 +26,16 @@ IMPLEMENT_DYNCREATE(CIoViewCodeIndex, CIoViewBase)
 namespace {
 
 const int kLivePages[4] = {788, 782, 783, 8788};
+
+// A home page read from its file is text: not empty, no character its encoding could not give (U+FFFD) and
+// no zero character, which a damaged file (random bytes, or a cut inside a character) brings.
+bool IsReadableHomePage(const CString& text)
+{
+  if (text.IsEmpty()) return false;
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (text[i] == L'\0' || text[i] == L'\xFFFD') return false;
+  return true;
+}
 
 void DeleteDroppedCode(UINT, WPARAM wParam, LPARAM) { delete reinterpret_cast<CString*>(wParam); }
 
@@ -182,7 +193,11 @@ void CIoViewCodeIndex::ShowIndexHome()
   KillTimer(KTimerPoll);
   CLanguage* language = CLanguage::Instance();
   const int id = language && !language->IsSimplifiedChinese() ? language->GetLanguageId() : 0;
-  m_StrPageText = CUtilTool::Instance()->ReadTextFile(platform::WideToUtf8(HomePagePath(id).GetString()));
+  const CString path = HomePagePath(id);
+  m_StrPageText = CUtilTool::Instance()->ReadTextFile(platform::WideToUtf8(path.GetString()));
+  // The home pages are the installation's: a damaged one is kept aside and the shipped page read instead.
+  if (!IsReadableHomePage(m_StrPageText) && RestoreShippedFileAndTell(path))
+    m_StrPageText = CUtilTool::Instance()->ReadTextFile(platform::WideToUtf8(path.GetString()));
   m_aLit.clear();
   m_bLinks = true;
   if (!m_Pane.GetSafeHwnd()) return;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/AppAccount.h"
 #include "common/CommonUtil.h"
 #include "common/PathTable.h"
 #include "ioview/formula/library/FormularContent.h"
@@ -20,6 +21,7 @@
 #include "platform/gui/MessageBox.h"
 #include "tests/boards/BoardsTestSupport.h"
 #include "tests/common/TempFolder.h"
+#include "tests/common/TempWorkDir.h"
 
 namespace {
 
@@ -296,6 +298,46 @@ TEST(AlarmCenter, FileIsWrittenEscapedAndReadByItsRules)
   EXPECT_TRUE(formulas.empty()) << "an unknown formula name is dropped";
   // Loading asked for the prices of the alarm merchandise at once.
   EXPECT_FALSE(f.Sent(ECTReqRealtimePrice).empty());
+}
+
+// The user's file is the one the centre read: the exit's save, which comes as the document goes and its
+// account with it, writes there and not into a folder of no user; before the login there is no file at all.
+TEST(AlarmCenter, TheUsersFileIsTheOneReadWhoeverIsLoggedInAtTheSave)
+{
+  TempWorkDir work;
+  CString account;
+  SetAccountNameSource([&account](CString& out) {
+    out = account;
+    return true;
+  });
+  {
+    CCenterFixture f;
+    auto center = std::make_unique<CAlarmCenter>(&f.hub);
+    center->SetTellDamaged(false);
+    EXPECT_EQ(center->GetFilePath(), CString()) << "before the login";
+    EXPECT_EQ(center->SaveAlarms(), 0);
+    account = L"li";
+    EXPECT_EQ(center->LoadAlarms(), 0);
+    EXPECT_EQ(center->GetFilePath(), CString(L"./private/li/config/alarms.xml"));
+    center->AddMerchAlarm(f.Stock(1), Alarm(11));
+    account.Empty();  // the document's account goes first
+    center.reset();
+    EXPECT_NE(ReadAll("private/li/config/alarms.xml").find("600001"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("private/config")) << "a folder of no user";
+
+    // The arbitrage models likewise.
+    CArbitrageManage models(&f.hub);
+    EXPECT_EQ(models.GetFilePath(), CString());
+    EXPECT_EQ(models.SaveArbitrages(), 0);
+    account = L"li";
+    models.LoadArbitrages();
+    account.Empty();
+    EXPECT_EQ(models.GetFilePath(), CString(L"./private/li/config/Arbitrage.xml"));
+    EXPECT_EQ(models.SaveArbitrages(), 1);
+    EXPECT_TRUE(std::filesystem::exists("private/li/config/Arbitrage.xml"));
+    EXPECT_FALSE(std::filesystem::exists("private/config"));
+  }
+  SetAccountNameSource(AccountNameSource());
 }
 
 TEST(AlarmCenter, ADamagedFileIsKeptAsideAndAMissingOneLoadsEmpty)

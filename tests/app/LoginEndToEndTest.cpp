@@ -299,6 +299,10 @@ TEST_F(LoginEndToEndTest, StartUpLogsInAndOpensTheMainFrame)
     EXPECT_TRUE(second.IsSecondInstance());
     EXPECT_EQ(second.ExitInstance(), 0);
     EXPECT_EQ(app.ExitInstance(), 0);
+    // What the exit saves is the user's: the alarms too, which go with the document.
+    EXPECT_TRUE(std::filesystem::exists("private/demo/config/alarms.xml"));
+    for (const auto& e : std::filesystem::directory_iterator("private"))
+      EXPECT_EQ(e.path().filename(), "demo") << "a folder of no user: " << e.path();
     EXPECT_EQ(app.m_pMainWnd, nullptr);
     EXPECT_EQ(app.m_pDocument, nullptr);
   }

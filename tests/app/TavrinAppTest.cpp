@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "controls/KeyRoutingScope.h"
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
+#include "common/ShippedFiles.h"
 #include "tests/hub/HubTestView.h"
 #include "hub/ViewData.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/app/AppTestFolder.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 
@@ -75,6 +78,38 @@ TEST(TavrinAppWorkspaceTest, CopyNeverOverwritesTheUsersWorkspace)
   // Without a name and without a document nothing is copied anywhere.
   CopyUserWorkspaceFiles(L"");
   EXPECT_FALSE(std::filesystem::exists("private/workspace"));
+}
+
+// The shipped workspaces are the installation's: a damaged one is taken back before the list reads it and
+// before the user gets a copy of it.
+TEST(TavrinAppWorkspaceTest, ADamagedSystemWorkspaceComesBackFromTheInstallation)
+{
+  CAppTestFolder folder("app_wsp_shipped");
+  WriteSystemWorkspaces();
+  CTempFolder installation("qlnx_wsp_shipped");
+  const std::string shipped = Wsp("version=\"100.3\" FileShowName=\"标准\"");
+  CAppTestFolder::Write((installation.Path() / "workspace/std.wsp").string(), shipped);
+  SetShippedFolder(installation.Path());
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
+  const std::string half = shipped.substr(0, shipped.size() / 2);
+  CAppTestFolder::Write("workspace/std.wsp", half);
+  CTavrinApp app;
+  bool fromSystem = false;
+  app.LoadUserWorkspaceList(L"alice", fromSystem);
+  ASSERT_EQ(app.m_aWspFileInfo.GetSize(), 2);
+  EXPECT_EQ(app.m_aWspFileInfo[1].m_StrShowName, L"标准");
+  EXPECT_EQ(CAppTestFolder::Read("workspace/std.wsp.broken-1"), half);
+  CAppTestFolder::Write("workspace/std.wsp", half);
+  CopyUserWorkspaceFiles(L"alice");
+  EXPECT_EQ(CAppTestFolder::Read("private/alice/workspace/std.wsp"), shipped);
+  EXPECT_EQ(CAppTestFolder::Read("workspace/std.wsp.broken-2"), half);
+  EXPECT_EQ(boxes.size(), 2u);
+  platform::SetMessageBoxHook(nullptr);
+  SetShippedFolder({});
 }
 
 TEST(TavrinAppWorkspaceTest, EmptyUserLeavesTheListAsItWas)

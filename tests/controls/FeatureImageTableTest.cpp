@@ -5,11 +5,17 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "common/EtcConfig.h"
+#include "common/ShippedFiles.h"
+#include "platform/gui/MessageBox.h"
 #include "platform/gui/GdiPlus.h"
 #include "platform/gui/QtBridge.h"
+#include "tests/common/TempFolder.h"
+#include "tests/common/TempWorkDir.h"
 
 namespace {
 
@@ -103,6 +109,44 @@ TEST_F(FeatureImageTableTest, LoadsPicturesOnlyFromTheImageFolder)
   }
   for (LPCTSTR name : {L"a/b", L"a\\b", L"..", L"x..y", L"/abs"}) EXPECT_FALSE(CFeatureImageTable::IsSafeImageName(name));
   for (LPCTSTR name : {L"大盘抄底", L"a.b", L""}) EXPECT_TRUE(CFeatureImageTable::IsSafeImageName(name));
+}
+
+// The pictures are the installation's: one that does not decode, or is missing, comes from the shipped copy
+// (the damaged one kept aside); one that is not shipped stays missing.
+TEST_F(FeatureImageTableTest, APictureThatDoesNotDecodeComesBackFromTheInstallation)
+{
+  struct InDataFolder
+  {
+    explicit InDataFolder(const QString& folder) { std::filesystem::current_path(folder.toStdString()); }
+    ~InDataFolder() { std::filesystem::current_path(previous); }
+    std::filesystem::path previous = std::filesystem::current_path();
+  } inFolder(m_dir.path());
+  CTempFolder installation("qlnx_images_shipped");
+  std::filesystem::create_directories(installation.Path() / "image");
+  QImage shipped(17, 10, QImage::Format_ARGB32);
+  shipped.fill(Qt::blue);
+  for (const char* name : {"大盘抄底.png", "大盘逃顶.png"})
+    ASSERT_TRUE(shipped.save(QString::fromStdString((installation.Path() / "image" / name).string())));
+  SetShippedFolder(installation.Path());
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
+  const std::string damaged = "\x89PNG\r\n half a picture";
+  TempWorkDir::WriteFile("image/大盘抄底.png", damaged);
+  CFeatureImageTable table(&m_store, L"./image/");
+  for (int id : {1, 2}) {  // damaged, missing
+    std::unique_ptr<Gdiplus::Image> image(table.LoadImage(id));
+    ASSERT_NE(image, nullptr) << id;
+    EXPECT_EQ(image->GetWidth(), 17u) << id;
+  }
+  EXPECT_EQ(std::unique_ptr<Gdiplus::Image>(table.LoadImage(3)), nullptr) << "not shipped";
+  EXPECT_EQ(TempWorkDir::ReadFile("image/大盘抄底.png.broken-1"), damaged);
+  ASSERT_EQ(boxes.size(), 1u) << "told of the damaged picture only";
+  EXPECT_NE(boxes[0].Find(L"大盘抄底.png.broken-1"), -1) << boxes[0].Str();
+  platform::SetMessageBoxHook(nullptr);
+  SetShippedFolder({});
 }
 
 TEST_F(FeatureImageTableTest, SuppliedTableIsCopiedWhole)

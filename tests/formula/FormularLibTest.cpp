@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "common/ShippedFiles.h"
 #include "ioview/formula/ComputeFormula.h"
 #include "ioview/formula/library/FormularDoc.h"
 #include "model/KLine.h"
@@ -448,6 +449,72 @@ TEST(FormularLib, DamagedFileIsKeptAsideAndTheOthersStillLoad)
     second += ".broken-2";
     EXPECT_FALSE(std::filesystem::exists(second));
   }
+  platform::SetMessageBoxHook(nullptr);
+}
+
+// The system formulas are the installation's: a damaged system file, and the empty template an earlier start
+// wrote for one, give way to the shipped copy, so the charts keep their indicators at this start and the next.
+TEST(FormularLib, DamagedSystemFileComesBackFromTheShippedCopy)
+{
+  const std::string shipped = ShippedSysIndex();
+  std::string random(4096, '\0');
+  for (size_t i = 0; i < random.size(); ++i) random[i] = (char)((i * 2654435761u) >> 13);
+  std::string emptyTemplate;
+  {
+    LibFolder made;
+    made.Load();
+    emptyTemplate = ReadFile(made.Path(&T_FormularPaths::m_strSys));
+  }
+  struct Case
+  {
+    const char* what;
+    std::string bytes;
+    bool told;  // a file that did not read is named to the trader; the empty template was the program's own
+  } cases[] = {
+      {"cut in half", shipped.substr(0, shipped.size() / 2), true},
+      {"random bytes", random, true},
+      {"empty", "", true},
+      {"the empty template of an earlier start", emptyTemplate, false},
+  };
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
+  CTempFolder installation("qlnx_formula_shipped");
+  WriteFile(installation.Path() / "config/sys_index.xml", shipped);
+  SetShippedFolder(installation.Path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    LibFolder f;
+    struct InDataFolder
+    {
+      explicit InDataFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+      ~InDataFolder() { std::filesystem::current_path(previous); }
+      std::filesystem::path previous = std::filesystem::current_path();
+    } inFolder(f.m_Folder.Path());
+    const std::filesystem::path sys = f.Path(&T_FormularPaths::m_strSys);
+    WriteFile(sys, c.bytes);
+    for (int start = 0; start < 2; ++start) {
+      CFormularLib& lib = f.Load();
+      EXPECT_NE(lib.FindFormular(L"MA"), nullptr) << "start " << start;
+      EXPECT_NE(lib.FindFormular(L"MACD"), nullptr) << "start " << start;
+      EXPECT_NE(lib.FindFormular(L"SYSTEM"), nullptr) << "start " << start;
+    }
+    std::filesystem::path kept = sys;
+    kept += ".broken-1";
+    EXPECT_EQ(ReadFile(kept), c.bytes);
+    std::filesystem::path second = sys;
+    second += ".broken-2";
+    EXPECT_FALSE(std::filesystem::exists(second)) << "the second start reads the shipped formulas";
+    ASSERT_EQ(boxes.size(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_NE(boxes[0].Find(L"sys_index.xml.broken-1"), -1) << boxes[0].Str();
+      EXPECT_NE(boxes[0].Find(L"已换回安装时的文件"), -1) << boxes[0].Str();
+    }
+  }
+  SetShippedFolder({});
   platform::SetMessageBoxHook(nullptr);
 }
 

@@ -2,14 +2,15 @@
 // TinyXML's legacy mode) by a CBlockConfig over a small model, and as the user's "user_blocks.xml" that a
 // CUserBlockManager loads. Every block the configuration lists must be found by its id, hold only
 // merchandise of the model, and be found again through the merchandise index of each of its members; a
-// user file that loads must save, and what it saved must load again to the same blocks.
+// user file that loads must save, what it saved must load again to the same blocks, and saving that must write
+// the same bytes.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -155,18 +156,18 @@ void ReadUserBlocks(const std::string& bytes)
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path file = folder / "user_blocks.xml";
   std::ofstream(file, std::ios::binary) << bytes;
+  const auto saved = [&file] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
   BlockSnapshot first, second, third;
   if (!LoadUserBlocks(file, first)) return;
-  // What the store saved loads again, and saving that changes nothing more.
+  const std::string firstSave = saved();
+  // What the store saved loads again to the same blocks, and saving that writes the same bytes.
   if (!LoadUserBlocks(file, second)) std::abort();
+  if (saved() != firstSave) std::abort();
   if (!LoadUserBlocks(file, third)) std::abort();
-  // Control characters other than tab and line breaks have no place in XML, not even as references: TinyXML
-  // writes them as "&#xNN;" and reads that back as text, so a name holding one grows at every save. Only
-  // files without them must come back unchanged.
-  const bool plainXml = std::none_of(bytes.begin(), bytes.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
-  });
-  if (plainXml && !(second == third)) std::abort();
+  if (!(second == third)) std::abort();
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #
 # FUZZ_TARGETS (names separated by blanks) runs only those targets.
 # Exits 77 (ctest: skipped) when clang++ or libFuzzer is missing, so builds with g++ alone still pass.
-# A crash, leak or sanitizer report fails the run; the reproducer is left in the output folder.
+# A crash, leak or sanitizer report fails the run; the reproducer is left in the output folder. A reproducer
+# worth keeping goes into tests/fuzz/corpus/<target>/, which every run starts its corpus with.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -140,6 +141,12 @@ status=0
 for target in ${FUZZ_TARGETS:-fuzz_unpack_one_pack fuzz_unpack_news_pack fuzz_formula fuzz_formula_file fuzz_archive fuzz_rtf fuzz_block_files fuzz_note_index}; do
   corpus="$out/corpus-$target"
   mkdir -p "$corpus"
+  # What the runs found is kept in the tree (tests/fuzz/corpus/<target>/) and starts every run's corpus.
+  if [[ -d "$root/tests/fuzz/corpus/$target" ]]; then
+    for found in "$root/tests/fuzz/corpus/$target"/*; do
+      [[ -e "$corpus/$(basename "$found")" ]] || cp "$found" "$corpus/"
+    done
+  fi
   if [[ $target == fuzz_formula_file && ! -e "$corpus/seed-plain.xml" ]]; then
     printf '%s' '<?xml version="1.0" encoding="utf-8" ?><XMLDATA version="1.0" app="tavrin" data="index"><group1 name="T" type="0"><group2 name="G"><index id="MA" content="ma1:ma(c,n);" password="x"><param name="N" default="5"/><line y="1"/><extraY y="2"/></index></group2></group1><group1 name="S" type="3"><index id="S"/></group1></XMLDATA>' >"$corpus/seed-plain.xml"
   fi

@@ -14,13 +14,16 @@
 #include <memory>
 #include <vector>
 
+#include "common/ShippedFiles.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/SysFace.h"
 #include "ioview/info/IoViewCodeIndex.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Menu.h"
+#include "platform/gui/MessageBox.h"
 #include "platform/gui/TestHooks.h"
+#include "tests/common/TempFolder.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
 #include "tests/info/InfoTestSupport.h"
@@ -270,6 +273,54 @@ TEST_F(IoViewCodeIndexTest, LinksTakeTheFacesNameColour)
   view.SetIoViewColor(ESCStock_Name, RGB(0, 0, 255));
   view.OnIoViewColorChanged();
   EXPECT_EQ(view.GetPane().GetLinkFormat().crTextColor, RGB(0, 0, 255));
+}
+
+// The home pages are the installation's: a damaged one (random bytes, a cut inside a character, an empty
+// file) and a missing one are read from the shipped copy, the damaged one kept aside.
+TEST_F(IoViewCodeIndexTest, ADamagedHomePageComesBackFromTheInstallation)
+{
+  TempWorkDir work;
+  CTempFolder installation("qlnx_codeindex_shipped");
+  const std::string page = "\xEF\xBB\xBF" + platform::WideToUtf8(L"实时指数\r\n  <%$788 恒生指数$#788#%>\r\n");
+  TempWorkDir::WriteFile(installation.Path() / "config/CodeIndex_ch.txt", page);
+  SetShippedFolder(installation.Path());
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
+  std::string random(700, '\0');
+  for (size_t i = 0; i < random.size(); ++i) random[i] = (char)((i * 2654435761u) >> 11);
+  struct Case
+  {
+    const char* what;
+    const char* bytes;  // null: no file
+    size_t length;
+  };
+  const std::string cut = page.substr(0, 8);  // inside the second character of "实时"
+  const Case cases[] = {
+      {"random bytes", random.data(), random.size()},
+      {"cut inside a character", cut.data(), cut.size()},
+      {"empty", "", 0},
+      {"missing", nullptr, 0},
+  };
+  CIoViewCodeIndex& view = MakeView();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("config");
+    boxes.clear();
+    if (c.bytes) TempWorkDir::WriteFile("config/CodeIndex_ch.txt", std::string(c.bytes, c.length));
+    view.ShowIndexHome();
+    ASSERT_EQ(view.GetPane().GetLinks().size(), 1u);
+    EXPECT_EQ(view.GetPane().GetLinks()[0].id, 788);
+    EXPECT_EQ(TempWorkDir::ReadFile("config/CodeIndex_ch.txt"), page);
+    EXPECT_EQ(boxes.size(), c.bytes ? 1u : 0u) << "told of a file kept aside";
+    if (c.bytes) {
+      EXPECT_EQ(TempWorkDir::ReadFile("config/CodeIndex_ch.txt.broken-1"), std::string(c.bytes, c.length));
+    }
+  }
+  platform::SetMessageBoxHook(nullptr);
+  SetShippedFolder({});
 }
 
 TEST_F(IoViewCodeIndexTest, TheViewMenuLacksItsSixthItem)

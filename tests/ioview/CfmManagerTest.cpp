@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "common/PathTable.h"
+#include "common/ShippedFiles.h"
 #include "ioview/CfmManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/common/PrintCString.h"
+#include "tests/common/TempFolder.h"
 #include "tests/common/TempWorkDir.h"
 
 namespace {
@@ -168,6 +170,27 @@ TEST_F(CfmManagerTest, DamagedOwnPagesAndStartPageRecordsAreKeptAsideAndTold)
   Login();
   EXPECT_TRUE(boxes.empty());
   EXPECT_FALSE(fs::exists(UserFile("报价列表.cfm.broken-2")));
+}
+
+TEST_F(CfmManagerTest, DamagedSystemPageComesBackFromTheInstallation)
+{
+  // The system pages are the installation's: one that does not read is kept aside and the shipped page takes
+  // its place, so the page stays in the lists at this login and the next.
+  CTempFolder installation("qlnx_cfm_shipped");
+  TempWorkDir::WriteFile(installation.Path() / "workspace/报价列表.cfm", PageText());
+  SetShippedFolder(installation.Path());
+  const std::string half = PageText().substr(0, PageText().size() / 2);
+  Write(SystemFile("报价列表.cfm"), half);
+  CCfmManager& m = Login();
+  EXPECT_TRUE(m.FindCfm(L"报价列表"));
+  EXPECT_EQ(TempWorkDir::ReadFile(SystemFile("报价列表.cfm")), PageText());
+  EXPECT_EQ(TempWorkDir::ReadFile(SystemFile("报价列表.cfm.broken-1")), half);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].Find(L"报价列表.cfm.broken-1"), -1) << boxes[0].Str();
+  boxes.clear();
+  Login();
+  EXPECT_TRUE(boxes.empty());
+  SetShippedFolder({});
 }
 
 TEST_F(CfmManagerTest, AttributesAreReadWithTheirDefaults)

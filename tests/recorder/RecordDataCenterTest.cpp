@@ -561,6 +561,37 @@ protected:
   }
 };
 
+// The day's ticks come again when a link is made anew: from the other quote server in the same run, and from
+// every server after the terminal restarts. The recording started again over the same day writes each trade
+// once, and the trades it did not see before are written.
+TEST_F(RecordCenterLoadTest, TheDaysTicksSentAgainAreWrittenOnceAlsoAfterARestart)
+{
+  ASSERT_NO_FATAL_FAILURE(StartLoading());
+  ASSERT_NO_FATAL_FAILURE(AnswerTheRest());
+  Round(10);
+  ASSERT_TRUE(UntilAdvancing([&] { return m_pCenter->GetWriter().GetPendingCount() == 0; }));
+  const auto replay = [&](int upTo) {
+    for (const CString& code : kFaultCodes)
+      for (int second = 0; second <= upTo; second += 10) PushTicks(code, second, 3);
+  };
+  // Another server of the same run sends the day from the open.
+  replay(10);
+  ASSERT_TRUE(UntilAdvancing([&] { return m_pCenter->GetWriter().GetPendingCount() == 0; }));
+  for (const CString& code : kFaultCodes) EXPECT_EQ(Rows("Ticks", platform::WideToUtf8(code.GetString())), 6);
+
+  // The terminal restarts: a new recorder over the same tables, sent the day again, with the trades since.
+  m_pCenter->Stop();
+  m_pCenter.reset();
+  m_Manager.requests.clear();
+  ASSERT_NO_FATAL_FAILURE(StartLoading());
+  ASSERT_NO_FATAL_FAILURE(AnswerTheRest());
+  replay(20);
+  ASSERT_TRUE(UntilAdvancing([&] { return m_pCenter->GetWriter().GetPendingCount() == 0; }));
+  for (const CString& code : kFaultCodes) EXPECT_EQ(Rows("Ticks", platform::WideToUtf8(code.GetString())), 9);
+  EXPECT_EQ(Doubles("Ticks", "code, \"time\""), "0");
+  EXPECT_NE(LogText().find("分笔数据已在表中"), std::string::npos);
+}
+
 class RecordCenterFaultTest : public RecordCenterLoadTest, public ::testing::WithParamInterface<T_CenterFault>
 {
 };

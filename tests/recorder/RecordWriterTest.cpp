@@ -743,6 +743,60 @@ TEST_F(RecordWriterTest, TicksWhoseCommitAnswerIsLostAreWrittenOnce)
   platform::ManualClock::RestoreRealTicks();
 }
 
+// A restarted recording is sent the day's ticks again: what the table holds is not written a second time,
+// equal trades of one second counted as the table counts them, and what the first run never saw (the trades
+// while the terminal was away, a third equal trade) is written, whichever jobs the replay comes in.
+TEST_F(RecordWriterTest, ARestartedRecordingOverTheSameDayWritesNoTickTheTableHolds)
+{
+  const T_RecordMerch merch = TestMerch(L"000045", L"深纺织Ａ", 2);
+  const T_RecordMerch other = TestMerch(L"IF01", L"沪深", 1);
+  const auto at = [](int second) { return kDay0930 + CGmtTimeSpan(0, 0, 0, second); };
+  // The first run: six trades, two of them equal in second 2, and one of the other instrument.
+  StartWriter({});
+  m_Writer.Queue(MakeTickJob(merch,
+                             {Tick(at(0), 10.5f, 3, 0, 0, 2), Tick(at(1), 10.51f, 1, 0, 0, 1),
+                              Tick(at(2), 10.5f, 2, 0, 0, 2), Tick(at(2), 10.5f, 2, 0, 0, 2)},
+                             nullptr));
+  m_Writer.Queue(MakeTickJob(merch, {Tick(at(3), 10.49f, 7, 0, 0, 1), Tick(at(4), 10.5f, 1, 0, 0, 0)}, nullptr));
+  m_Writer.Queue(MakeTickJob(other, {Tick(at(2), 3500.0f, 1, 700, 700, 2)}, nullptr));
+  Drain();
+  m_Writer.Stop();
+  EXPECT_EQ(Count("Ticks"), "7");
+
+  // The restart: the day again from the open, in other jobs, a third equal trade in second 2, then the
+  // trades of the seconds the first run did not see.
+  StartWriter({});
+  m_Writer.Queue(MakeTickJob(merch,
+                             {Tick(at(0), 10.5f, 3, 0, 0, 2), Tick(at(1), 10.51f, 1, 0, 0, 1),
+                              Tick(at(2), 10.5f, 2, 0, 0, 2)},
+                             nullptr));
+  m_Writer.Queue(MakeTickJob(other, {Tick(at(2), 3500.0f, 1, 700, 700, 2), Tick(at(5), 3501.0f, 1, 701, 700, 2)},
+                             nullptr));
+  m_Writer.Queue(MakeTickJob(merch,
+                             {Tick(at(2), 10.5f, 2, 0, 0, 2), Tick(at(2), 10.5f, 2, 0, 0, 2),
+                              Tick(at(3), 10.49f, 7, 0, 0, 1), Tick(at(4), 10.5f, 1, 0, 0, 0),
+                              Tick(at(5), 10.52f, 4, 0, 0, 2)},
+                             nullptr));
+  Drain();
+  // Live trades after the replay, equal to a held one of another second, go in as they come.
+  m_Writer.Queue(MakeTickJob(merch, {Tick(at(6), 10.5f, 2, 0, 0, 2), Tick(at(6), 10.5f, 2, 0, 0, 2)}, nullptr));
+  Drain();
+  EXPECT_EQ(Rows(L"SELECT code, \"time\", priceclose, volumecur, count(*) FROM \"Ticks\" "
+                 L"GROUP BY code, \"time\", priceclose, volumecur ORDER BY code, \"time\""),
+            (std::vector<std::string>{
+                "000045|2026-03-02 09:30:00|10.50|3.00|1",
+                "000045|2026-03-02 09:30:01|10.51|1.00|1",
+                "000045|2026-03-02 09:30:02|10.50|2.00|3",
+                "000045|2026-03-02 09:30:03|10.49|7.00|1",
+                "000045|2026-03-02 09:30:04|10.50|1.00|1",
+                "000045|2026-03-02 09:30:05|10.52|4.00|1",
+                "000045|2026-03-02 09:30:06|10.50|2.00|2",
+                "IF01|2026-03-02 09:30:02|3500.0|1.0|1",
+                "IF01|2026-03-02 09:30:05|3501.0|1.0|1",
+            }));
+  EXPECT_TRUE(m_Wnd.m_aWarnings.empty());
+}
+
 TEST_F(RecordWriterTest, StopWithTheServerGoneReturnsWithinTheLoginTimeOut)
 {
   platform::ManualClock clock(1000);

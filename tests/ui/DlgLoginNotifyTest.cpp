@@ -15,12 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "common/ShippedFiles.h"
+#include "platform/gui/MessageBox.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/WindowFrame.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/ui/LoginDlgTestApp.h"
 #include "ui/DlgLoginNotify.h"
 #include "ui/NoticeTemplate.h"
+#include "tests/common/TempFolder.h"
 #include "tests/common/TestImages.h"
 #include "tests/common/TestPaths.h"
 
@@ -268,6 +271,39 @@ TEST_F(DlgLoginNotifyTest, TheTraditionalTemplateUnder3076AndTheBuiltInLayoutWit
     EXPECT_TRUE(FormatOf(*notice, range).dwEffects & CFE_BOLD);
     Close(*notice);
   }
+}
+
+// The templates are the installation's: one that does not read, or has lost its "context", is kept aside and
+// the notice is laid out from the shipped copy, which takes its place.
+TEST_F(DlgLoginNotifyTest, ADamagedTemplateComesBackFromTheInstallation)
+{
+  CTempFolder installation("qlnx_notice_shipped");
+  const std::string shipped = NoticeRtf("SHIPPED title\\par context");
+  CAppTestFolder::Write((installation.Path() / "config/notifyfiletemp_ch.rtf").string(), shipped);
+  SetShippedFolder(installation.Path());
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
+  const std::string cut = shipped.substr(0, shipped.find("context"));
+  auto notice = MakeNotice();
+  notice->SetTemplateLanguage(2052);
+  for (const std::string& damaged : {cut, std::string("\x01\xFF\xFE garbage"), std::string()}) {
+    boxes.clear();
+    std::filesystem::remove("config/notifyfiletemp_ch.rtf.broken-1");
+    WriteTemplate("notifyfiletemp_ch.rtf", damaged);
+    notice->ShowNotice(L"公告", L"內容", 1);
+    ASSERT_TRUE(notice->IsWindowVisible());
+    EXPECT_EQ(Shown(*notice), CString(L"SHIPPED 公告\r\n內容\r\n"));
+    EXPECT_EQ(CAppTestFolder::Read("config/notifyfiletemp_ch.rtf"), shipped);
+    EXPECT_EQ(CAppTestFolder::Read("config/notifyfiletemp_ch.rtf.broken-1"), damaged);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Find(L"notifyfiletemp_ch.rtf.broken-1"), -1) << boxes[0].Str();
+    Close(*notice);
+  }
+  platform::SetMessageBoxHook(nullptr);
+  SetShippedFolder({});
 }
 
 TEST_F(DlgLoginNotifyTest, BothTextsEmptyShowNothing)

@@ -459,6 +459,36 @@ TEST_F(UserBlockManagerTest, AFileWithBrokenCharactersReadsBackTheSameAfterItsFi
   }
 }
 
+// A file read and saved, then read and saved again, is the same the second time, whatever its declaration
+// held: the store writes a declaration of its own.
+TEST_F(UserBlockManagerTest, ADamagedDeclarationReadsBackTheSameAfterTheFirstSave)
+{
+  const char* const kFiles[] = {
+      "<?xmlversion=&quot;encoding><l/>",  // found by the fuzz target: it changed at every save
+      "<?xml version=\"1.0\" encoding=\"gb2312\" standalone='yes'?><XMLDATA><block name=\"G\"/></XMLDATA>",
+      "<?xml version=\"&lt;\" ?>\n<XMLDATA><block name=\"G\"/></XMLDATA>",
+      "<!-- note --><?xml?><XMLDATA><block name=\"G\"><merch code=\"600000\" market=\"1\"/></block></XMLDATA>",
+  };
+  for (const char* text : kFiles) {
+    SCOPED_TRACE(text);
+    auto store = Store(text);
+    const int blocks = store->GetBlockCount();
+    ASSERT_EQ(store->SaveFile(), 1);
+    std::string previous = ReadAll(file);
+    for (int save = 0; save < 2; ++save) {
+      CUserBlockManager again;
+      again.SetMerchModel(&model);
+      again.SetFile(W(file));
+      ASSERT_EQ(again.Load(), 1);
+      EXPECT_EQ(again.GetBlockCount(), blocks);
+      ASSERT_EQ(again.SaveFile(), 1);
+      EXPECT_EQ(ReadAll(file), previous) << "save " << save;
+      previous = ReadAll(file);
+    }
+    EXPECT_EQ(previous.rfind("<?xml version=\"1.0\" encoding=\"utf-8\" ?>", 0), 0u) << previous;
+  }
+}
+
 TEST_F(UserBlockManagerTest, AnObserverLeavingWhileOthersAreToldIsSkipped)
 {
   auto store = Store(kTwoBlocks);

@@ -11,8 +11,10 @@
 #include "common/HotKey.h"
 #include "common/PathTable.h"
 #include "common/PinyinInitials.h"
+#include "common/ShippedFiles.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "ioview/formula/library/FormularLibHub.h"
+#include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
 
 namespace {
@@ -138,7 +140,21 @@ void CFormularLib::LoadAll()
       std::unique_ptr<TiXmlDocument> slot;
       if (writer(path.c_str(), slot)) file.Load(path.c_str());
     };
-    loadOrTemplate(m_SysFile, m_Paths.m_strSys, WriteSysIndexTemplate);
+    // The system formulas are the installation's: a file that does not read, and one that holds no formula
+    // (the empty template an earlier start left for a damaged one), is replaced by the shipped copy; the
+    // empty template only when no copy ships.
+    EnsureParentFolder(m_Paths.m_strSys);
+    const bool sysRead = m_SysFile.Load(m_Paths.m_strSys.c_str());
+    if (!sysRead || m_SysFile.GetNameMap().Entries().empty()) {
+      const CString sysPath(platform::Utf8ToWide(m_Paths.m_strSys).c_str());
+      std::filesystem::path kept;
+      if (RestoreShippedFile(sysPath, &kept)) {
+        if (!sysRead && !kept.empty())
+          pending.m_aDamagedFiles.push_back(RestoredShippedFileMessage(std::filesystem::u8path(m_Paths.m_strSys), kept));
+        m_SysFile.Load(m_Paths.m_strSys.c_str());
+      }
+      if (!m_SysFile.HasDocument()) loadOrTemplate(m_SysFile, m_Paths.m_strSys, WriteSysIndexTemplate);
+    }
     m_SysFile.Save();  // always rewritten in the stored form at start-up
     loadOrTemplate(m_ModifyFile, m_Paths.m_strModify, WriteSysIndexTemplate);
     loadOrTemplate(m_UserFile, m_Paths.m_strUser, WriteUserIndexTemplate);
