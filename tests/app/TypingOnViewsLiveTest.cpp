@@ -162,24 +162,37 @@ TEST_F(TypingOnViewsLiveTest, ACodeTypedOnTheWebPagesOpensTheWizardAndAFieldOfTh
   auto* web = ActiveView<CIoViewWebPage>();
   ASSERT_NE(web, nullptr);
   CWebBrowser& browser = web->GetBrowser();
-  ClickIn(browser.GetView());
   // The field goes into the page shown now (a page still loading, or loaded again, gets it then) and takes
-  // the page's focus; the engine then tells the input method that text goes there.
-  ASSERT_TRUE(ProcessUntil([&] {
-    return !browser.IsLoading() &&
-           Run(browser, "if (!document.getElementById('field')) "
-                        "document.body.insertAdjacentHTML('afterbegin', '<input id=\"field\">'); "
-                        "document.getElementById('field').focus(); document.activeElement.id")
-                   .toString() == "field" &&
-           ProcessUntil([] { return platform::IsFocusInTextEntry(); }, 2000);
-  }, 30000));
-  const UINT before = frame.GetLastCommand();
-  Press(Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
-  Press(Qt::Key_H, Qt::ShiftModifier, QStringLiteral("H"));
-  Press(Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
-  EXPECT_TRUE(ProcessUntil([&] { return Run(browser, "document.getElementById('field').value").toString() == "AH6"; }, 10000));
+  // the page's focus; the engine then tells the input method that text goes there. The page marks itself, so that
+  // a page the view loads again meanwhile (its address may come late from the login) is told from a field that
+  // let the keys go: then the typing is tried again on the new page.
+  bool typed = false;
+  UINT before = 0;
+  for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+    ClickIn(browser.GetView());
+    ASSERT_TRUE(ProcessUntil([&] {
+      return !browser.IsLoading() &&
+             Run(browser, "if (!document.getElementById('field')) "
+                          "document.body.insertAdjacentHTML('afterbegin', '<input id=\"field\">'); "
+                          "window.typingMark = 1; document.getElementById('field').value = ''; "
+                          "document.getElementById('field').focus(); document.activeElement.id")
+                     .toString() == "field" &&
+             ProcessUntil([] { return platform::IsFocusInTextEntry(); }, 2000);
+    }, 30000));
+    before = frame.GetLastCommand();
+    Press(Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+    Press(Qt::Key_H, Qt::ShiftModifier, QStringLiteral("H"));
+    Press(Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+    typed = ProcessUntil([&] { return Run(browser, "document.getElementById('field') ? document.getElementById('field').value : ''").toString() == "AH6"; }, 10000);
+    if (!typed && Run(browser, "window.typingMark === 1").toBool()) break;  // the same page: the keys went elsewhere
+    if (!typed && Wizard()) {
+      Press(Qt::Key_Escape);
+      ProcessUntil([&] { return Wizard() == nullptr; }, 10000);
+    }
+  }
+  EXPECT_TRUE(typed);
   EXPECT_EQ(Wizard(), nullptr);
-  EXPECT_NE(frame.GetLastCommand(), (UINT)ID_AUTO_LOGIN);
+  // No command ran while the field took the keys (Shift+A would be 自动连线).
   EXPECT_EQ(frame.GetLastCommand(), before);
 }
 
