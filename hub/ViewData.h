@@ -602,6 +602,11 @@ public:
   void RequestMerchData(CMmiCommBase* request);
   void DisconnectQuoteServers();
   void ClearPushMaps();
+  // Whether a connection id is among the connected links of the active service list.
+  static bool IsLinkListed(const std::vector<T_ActiveService>& services, long commId);
+  // Drops the push records of links that are not connected (stopped by the program, which reports no
+  // disconnection), so that the merchandise are asked for and registered again on a link that is up.
+  void ForgetPushesOfIdleLinks();
   const CPushMap& GetPricePushMap() const { return m_mapPushPrice; }
   const CPushMap& GetTickPushMap() const { return m_mapPushTick; }
   const CPushMap& GetLevel2PushMap() const { return m_mapPushLevel2; }
