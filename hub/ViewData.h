@@ -262,6 +262,13 @@ public:
     ELSLoginSuccess = 5,
     ELSLoginFail = 6,
   };
+  // Logged in with every market synchronised: state 5, or state 2 over a synchronised model, which is where the
+  // silent re-authentication after a kick-off leaves a user whose links and views run on.
+  bool IsLoggedIn() const
+  {
+    const int state = m_eLoginState.load();
+    return state == ELSLoginSuccess || (state == ELSAuthSuccess && m_MerchManager.m_bMarketsReady);
+  }
 
   // Timer ids and periods (ms).
   enum

@@ -646,7 +646,7 @@ void CViewData::HandleCommTimeout(long commId, int kind)
       return;
     if (notSmooth)
     {
-      if (m_eLoginState.load() == ELSLoginSuccess && m_Hooks.ShowStatusBarNotice)
+      if (IsLoggedIn() && m_Hooks.ShowStatusBarNotice)
         m_Hooks.ShowStatusBarNotice(0);
       return;
     }
@@ -761,7 +761,7 @@ void CViewData::OnRespError(const CMmiCommBase* answer, long commId, long serial
       }
     }
   }
-  else if (error->IsSessionInvalid() && commId >= 0 && m_eLoginState.load() == ELSLoginSuccess &&
+  else if (error->IsSessionInvalid() && commId >= 0 && IsLoggedIn() &&
            !m_bKickedOff.load() && !(m_Hooks.IsManualReconnect && m_Hooks.IsManualReconnect()))
   {
     // The server ended the session of a running link: it would stay connected and carry nothing. The link

@@ -260,13 +260,17 @@ TEST_F(MainFrameLoginTest, AKickOffShowsTheNoticeAndOkLogsInAgainWhileQuitCloses
   EXPECT_TRUE(ProcessUntil([&] { return choices > 0 && !QApplication::activeModalWidget(); }, 30000));
   EXPECT_NE(frame->GetSafeHwnd(), nullptr);
   EXPECT_TRUE(pushes.MoveOn(login, 30000));
+  // Logged in again: a link whose session the server ends afterwards is replaced as before the kick-off.
+  EXPECT_TRUE(hub->IsLoggedIn());
+  Control(m_pMarketsim->Sim(), "fault quote autherror");
+  EXPECT_TRUE(pushes.MoveOn(LinkOf(m_pDoc->m_pCommManager, m_pMarketsim->Sim(), "quote2"), 30000));
 
   // The second time the user quits: the frame goes without a question and ends the program's message loop,
   // which runs here as in the program. A quit asked while no loop runs would stay pending in Qt and end every
   // later modal loop of this process at once (the next test's login dialog among them).
   answer = QStringLiteral("退出");
   const int boxesBefore = m_iBoxes;
-  quote->InjectFault(ESF_Kick);
+  Control(m_pMarketsim->Sim(), "fault quote2 kick");  // the server of the live link now
   QTimer giveUp;
   giveUp.setSingleShot(true);
   QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
