@@ -78,6 +78,11 @@ DWORD CCommunication::GetTimeLastSend() const
   return HasSocket() ? m_pSocketClient->GetTimeLastSend() : 0;
 }
 
+DWORD CCommunication::GetTimeLastRecv() const
+{
+  return HasSocket() ? m_pSocketClient->GetTimeLastRecv() : 0;
+}
+
 unsigned long CCommunication::StartService(DWORD delayMs)
 {
   if (!HasSocket()) return 0;
@@ -110,7 +115,8 @@ void CCommunication::StopService()
   // stopped link that had taken over from the preferred one): nothing is reported for that, and the next
   // server that authenticates announces the service again, so that its data is asked for again.
   const CArray<CDataService*, CDataService*> services = CopyDataServices();
-  for (CDataService* service : services) service->OnCommnicationStopped(service->BeFirstCommunication(m_StrAddress, m_iPort) != 0);
+  for (CDataService* service : services)
+    service->OnCommnicationStopped(service->BeFirstCommunication(m_StrAddress, m_iPort) != 0);
 }
 
 long CCommunication::RequestNow(CMmiCommBase* msg)

@@ -34,6 +34,7 @@
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LoginStandIn.h"
 #include "tests/app/MarketsimLogin.h"
+#include "platform/core/Clock.h"
 #include "tests/common/LeapClock.h"
 #include "tests/marketsim/SimTestClient.h"
 #include "tools/marketsim/QuoteServer.h"
@@ -93,6 +94,16 @@ protected:
   }
 
   CViewData* Hub() const { return m_pDoc->m_pViewData; }
+
+  // The main frame takes the hub over and runs its start message, as after the program's login.
+  std::unique_ptr<CMainFrame> StartFrame()
+  {
+    auto frame = std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
+    if (!frame->LoadFrame()) return nullptr;
+    Hub()->SetOwnerWindow(frame->GetSafeHwnd());
+    frame->SendMessage(UM_MainFrame_StartUp, 0, 0);
+    return frame;
+  }
 
   std::unique_ptr<CAppTestFolder> m_pFolder;
   std::unique_ptr<CMarketsimLogin> m_pMarketsim;
@@ -204,6 +215,19 @@ long LinkOf(CCommManager* comm, CMarketSim& sim, const char* server)
   return comm->GetCommunicationID(CString(platform::Utf8ToWide(sim.Host()).c_str()), sim.PortOf(server));
 }
 
+// The quote link of that id.
+CCommunication* LinkById(CCommManager* comm, long commId)
+{
+  CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
+  comm->GetCommnunicaionList(list);
+  for (int i = 0; i < list.GetSize(); ++i)
+  {
+    auto* link = dynamic_cast<CCommunication*>(list[i]);
+    if (link && link->GetCommunicationId() == commId) return link;
+  }
+  return nullptr;
+}
+
 // The quote server kicks the user off while the main frame runs: the frame disconnects and shows the kick
 // notice; "重新登录" re-authenticates silently (the kicked-off flag clears, so time-outs count again) and
 // connects again; "退出" closes the program without asking.
@@ -212,12 +236,8 @@ TEST_F(MainFrameLoginTest, AKickOffShowsTheNoticeAndOkLogsInAgainWhileQuitCloses
   LogIn(4);
   if (HasFatalFailure()) return;
   CViewData* hub = Hub();
-  auto* quote = dynamic_cast<CQuoteServer*>(m_pMarketsim->Sim().Find("quote"));
-  ASSERT_NE(quote, nullptr);
-  auto frame = std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
-  ASSERT_TRUE(frame->LoadFrame());
-  hub->SetOwnerWindow(frame->GetSafeHwnd());
-  frame->SendMessage(UM_MainFrame_StartUp, 0, 0);
+  std::unique_ptr<CMainFrame> frame = StartFrame();
+  ASSERT_NE(frame, nullptr);
 
   // The notice is answered with the button the test chooses, once it is shown. The connect command's
   // manual server choice, which follows a new login, is answered by connecting to the best server.
@@ -251,7 +271,7 @@ TEST_F(MainFrameLoginTest, AKickOffShowsTheNoticeAndOkLogsInAgainWhileQuitCloses
   CPushedPrices pushes(hub);
   const long login = LinkOf(m_pDoc->m_pCommManager, m_pMarketsim->Sim(), "quote");
   ASSERT_TRUE(pushes.MoveOn(login, 20000));
-  quote->InjectFault(ESF_Kick);
+  Control(m_pMarketsim->Sim(), "fault quote kick");
   ASSERT_TRUE(ProcessUntil([&] { return notices == 1; }, 30000));
   ASSERT_TRUE(ProcessUntil([&] { return hub->m_bKickedOff.load() == 0; }, 30000));
   EXPECT_EQ(hub->m_eLoginState.load(), CViewData::ELSAuthSuccess);
@@ -293,10 +313,9 @@ TEST_F(MainFrameLoginTest, TheNetworkPaneFollowsTheQuoteLinksThroughFaultsAndRec
   auto* quote = dynamic_cast<CQuoteServer*>(m_pMarketsim->Sim().Find("quote"));
   auto* quote2 = dynamic_cast<CQuoteServer*>(m_pMarketsim->Sim().Find("quote2"));
   ASSERT_TRUE(quote && quote2);
-  CMainFrame frame(MakeAppMainFrameEnv());
-  ASSERT_TRUE(frame.LoadFrame());
-  hub->SetOwnerWindow(frame.GetSafeHwnd());
-  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  const std::unique_ptr<CMainFrame> started = StartFrame();
+  ASSERT_NE(started, nullptr);
+  CMainFrame& frame = *started;
   CStatusBarEx* bar = frame.GetStatusBar();
   ASSERT_NE(bar, nullptr);
   auto authenticated = [&] {
@@ -365,10 +384,9 @@ TEST_F(MainFrameLoginTest, ALinkThatBringsNothingIsLeftForTheOtherServerWithinTh
   CViewData* hub = Hub();
   CCommManager* comm = m_pDoc->m_pCommManager;
   CMarketSim& sim = m_pMarketsim->Sim();
-  CMainFrame frame(MakeAppMainFrameEnv());
-  ASSERT_TRUE(frame.LoadFrame());
-  hub->SetOwnerWindow(frame.GetSafeHwnd());
-  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  const std::unique_ptr<CMainFrame> started = StartFrame();
+  ASSERT_NE(started, nullptr);
+  CMainFrame& frame = *started;
   CStatusBarEx* bar = frame.GetStatusBar();
   ASSERT_NE(bar, nullptr);
   std::vector<CString> balloons;
@@ -394,6 +412,17 @@ TEST_F(MainFrameLoginTest, ALinkThatBringsNothingIsLeftForTheOtherServerWithinTh
     ASSERT_TRUE(pushes.MoveOn(live, 20000)) << c.mode;
     balloons.clear();
     Control(sim, std::string("fault ") + c.server + " " + c.mode);
+    // The time-out is reached once what the server sent before the fault has come in (a stalled server's half
+    // packet waits in the link): the silence counts from the link's last byte.
+    CCommunication* link = LinkById(comm, live);
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(ProcessUntil(
+        [&] {
+          const bool halfIn = std::string(c.mode) != "half" || link->GetTimeBeginUnpack() != 0;
+          return halfIn && timeGetTime() - link->GetTimeLastRecv() >= 500;
+        },
+        10000))
+        << c.mode;
     m_pClock->Leap(CCommunication::kStallMs + CCommunication::kSilenceTimerMs);
     EXPECT_TRUE(pushes.MoveOn(next, 10000)) << c.mode;
     EXPECT_NE(std::find(balloons.begin(), balloons.end(), CString(L"自动重连中...\n长时间未收到数据, 请检查网络!")),
@@ -417,10 +446,9 @@ TEST_F(MainFrameLoginTest, TheConnectCommandAfterAFailoverBringsThePricesBackFro
   CViewData* hub = Hub();
   CCommManager* comm = m_pDoc->m_pCommManager;
   CMarketSim& sim = m_pMarketsim->Sim();
-  CMainFrame frame(MakeAppMainFrameEnv());
-  ASSERT_TRUE(frame.LoadFrame());
-  hub->SetOwnerWindow(frame.GetSafeHwnd());
-  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  const std::unique_ptr<CMainFrame> started = StartFrame();
+  ASSERT_NE(started, nullptr);
+  CMainFrame& frame = *started;
   CPushedPrices pushes(hub);
   const long first = LinkOf(comm, sim, "quote");
   const long second = LinkOf(comm, sim, "quote2");

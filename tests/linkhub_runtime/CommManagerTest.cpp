@@ -338,11 +338,7 @@ TEST_F(CommManagerTest, SilenceIsReportedOnceAndTheProgramRestarts)
 TEST_F(CommManagerTest, SilenceIsCountedFromTheConnectionWhenNothingCameSince)
 {
   StartSim(1);
-  directory.AddService(kRealtimeService, kMarket, 8, {Quote(0)});
-  MakeManager();
-  manager->InitAllService(CProxyInfo(), L"demo", L"demo123");
-  manager->StartAllService(0);
-  ASSERT_TRUE(WaitCount(T_CommEvent::kServiceConnected, kRealtimeService, 1));
+  ASSERT_TRUE(StartRealtimeService({Quote(0)}, 0));
   ASSERT_GT(State(1).m_uiRecvBytes, 0u);
 
   // Stopped for two minutes, then started again on a server that answers nothing.
@@ -482,11 +478,7 @@ TEST_F(CommManagerTest, FailsOverRoundThreeServersWithGrowingDelays)
 TEST_F(CommManagerTest, AReplacedLinkHandsItsServiceToTheNextServer)
 {
   StartSim(2);
-  directory.AddService(kRealtimeService, kMarket, 8, {Quote(0), Quote(1)});
-  MakeManager();
-  manager->InitAllService(CProxyInfo(), L"demo", L"demo123");
-  manager->StartAllService(1);
-  ASSERT_TRUE(WaitCount(T_CommEvent::kServiceConnected, kRealtimeService, 1));
+  ASSERT_TRUE(StartRealtimeService({Quote(0), Quote(1)}, 1));
   sim->Quote(0).InjectFault(ESF_AuthError);
   ASSERT_TRUE(WaitFor([&] { return Connection(1)->GetAuthState() == EASNotAuth; }));
 
@@ -510,11 +502,7 @@ TEST_F(CommManagerTest, AReplacedLinkHandsItsServiceToTheNextServer)
 TEST_F(CommManagerTest, AStoppedLinkThatAloneProvidedItsServiceLetsTheNextOneAnnounceIt)
 {
   StartSim(2);
-  directory.AddService(kRealtimeService, kMarket, 8, {Quote(0), Quote(1)});
-  MakeManager();
-  manager->InitAllService(CProxyInfo(), L"demo", L"demo123");
-  manager->StartAllService(1);
-  ASSERT_TRUE(WaitCount(T_CommEvent::kServiceConnected, kRealtimeService, 1));
+  ASSERT_TRUE(StartRealtimeService({Quote(0), Quote(1)}, 1));
   sim->Quote(0).InjectFault(ESF_Drop);
   ASSERT_TRUE(WaitCount(T_CommEvent::kServiceConnected, kRealtimeService, 2));
   ASSERT_TRUE(WaitFor([&] { return Connection(2)->IsAuthSuccessed() != 0; }));
