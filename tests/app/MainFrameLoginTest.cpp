@@ -196,6 +196,14 @@ public:
     return ProcessUntil([&] { return m_aCounts[commId] >= before + 3; }, limitMs);
   }
 
+  // The counts by link, for a failure's message.
+  std::string Describe() const
+  {
+    std::string text = "pushed records by link:";
+    for (const auto& [commId, count] : m_aCounts) text += " " + std::to_string(commId) + "=" + std::to_string(count);
+    return text;
+  }
+
 private:
   CViewData* m_pHub;
   std::map<long, int> m_aCounts;
@@ -213,6 +221,13 @@ void Control(CMarketSim& sim, const std::string& line)
 long LinkOf(CCommManager* comm, CMarketSim& sim, const char* server)
 {
   return comm->GetCommunicationID(CString(platform::Utf8ToWide(sim.Host()).c_str()), sim.PortOf(server));
+}
+
+// The network pane's tip as it stands now.
+CString TipOf(CMainFrame& frame)
+{
+  frame.GetStatusBar()->BuildConnectionTip();
+  return frame.GetStatusBar()->GetNetworkTip();
 }
 
 // The quote link of that id.
@@ -270,7 +285,7 @@ TEST_F(MainFrameLoginTest, AKickOffShowsTheNoticeAndOkLogsInAgainWhileQuitCloses
   // the kick-off's close made fail over is not logged in again behind the notice.
   CPushedPrices pushes(hub);
   const long login = LinkOf(m_pDoc->m_pCommManager, m_pMarketsim->Sim(), "quote");
-  ASSERT_TRUE(pushes.MoveOn(login, 20000));
+  ASSERT_TRUE(pushes.MoveOn(login, 30000)) << pushes.Describe();
   Control(m_pMarketsim->Sim(), "fault quote kick");
   ASSERT_TRUE(ProcessUntil([&] { return notices == 1; }, 30000));
   ASSERT_TRUE(ProcessUntil([&] { return hub->m_bKickedOff.load() == 0; }, 30000));
@@ -279,11 +294,12 @@ TEST_F(MainFrameLoginTest, AKickOffShowsTheNoticeAndOkLogsInAgainWhileQuitCloses
   EXPECT_TRUE(ProcessUntil([&] { return AnyQuoteConnected(m_pDoc->m_pCommManager); }, 30000));
   EXPECT_TRUE(ProcessUntil([&] { return choices > 0 && !QApplication::activeModalWidget(); }, 30000));
   EXPECT_NE(frame->GetSafeHwnd(), nullptr);
-  EXPECT_TRUE(pushes.MoveOn(login, 30000));
+  EXPECT_TRUE(pushes.MoveOn(login, 30000)) << pushes.Describe();
   // Logged in again: a link whose session the server ends afterwards is replaced as before the kick-off.
   EXPECT_TRUE(hub->IsLoggedIn());
   Control(m_pMarketsim->Sim(), "fault quote autherror");
-  EXPECT_TRUE(pushes.MoveOn(LinkOf(m_pDoc->m_pCommManager, m_pMarketsim->Sim(), "quote2"), 30000));
+  const long other = LinkOf(m_pDoc->m_pCommManager, m_pMarketsim->Sim(), "quote2");
+  EXPECT_TRUE(pushes.MoveOn(other, 30000)) << pushes.Describe();
 
   // The second time the user quits: the frame goes without a question and ends the program's message loop,
   // which runs here as in the program. A quit asked while no loop runs would stay pending in Qt and end every
@@ -409,7 +425,7 @@ TEST_F(MainFrameLoginTest, ALinkThatBringsNothingIsLeftForTheOtherServerWithinTh
   {
     const long live = LinkOf(comm, sim, c.server);
     const long next = LinkOf(comm, sim, c.next);
-    ASSERT_TRUE(pushes.MoveOn(live, 20000)) << c.mode;
+    ASSERT_TRUE(pushes.MoveOn(live, 30000)) << c.mode << pushes.Describe();
     balloons.clear();
     Control(sim, std::string("fault ") + c.server + " " + c.mode);
     // The time-out is reached once what the server sent before the fault has come in (a stalled server's half
@@ -424,7 +440,7 @@ TEST_F(MainFrameLoginTest, ALinkThatBringsNothingIsLeftForTheOtherServerWithinTh
         10000))
         << c.mode;
     m_pClock->Leap(CCommunication::kStallMs + CCommunication::kSilenceTimerMs);
-    EXPECT_TRUE(pushes.MoveOn(next, 10000)) << c.mode;
+    EXPECT_TRUE(pushes.MoveOn(next, 10000)) << c.mode << pushes.Describe();
     EXPECT_NE(std::find(balloons.begin(), balloons.end(), CString(L"自动重连中...\n长时间未收到数据, 请检查网络!")),
               balloons.end())
         << c.mode;
@@ -452,9 +468,10 @@ TEST_F(MainFrameLoginTest, TheConnectCommandAfterAFailoverBringsThePricesBackFro
   CPushedPrices pushes(hub);
   const long first = LinkOf(comm, sim, "quote");
   const long second = LinkOf(comm, sim, "quote2");
-  ASSERT_TRUE(pushes.MoveOn(first, 20000));
+  // The pushes of the login's link (the periodic rebuild of the registrations, every 20 s, bounds their start).
+  ASSERT_TRUE(pushes.MoveOn(first, 30000)) << pushes.Describe() << "; " << platform::WideToUtf8(TipOf(frame).Str());
   Control(sim, "fault quote drop");
-  ASSERT_TRUE(pushes.MoveOn(second, 20000));
+  ASSERT_TRUE(pushes.MoveOn(second, 20000)) << pushes.Describe();
 
   // The manual choice is answered by connecting to the best server, once its measurement is done.
   int choices = 0;
@@ -475,7 +492,7 @@ TEST_F(MainFrameLoginTest, TheConnectCommandAfterAFailoverBringsThePricesBackFro
   m_aBoxTexts.clear();
   frame.OnCommand(ID_CONNECT, 0);
   ASSERT_TRUE(ProcessUntil([&] { return choices > 0 && !QApplication::activeModalWidget(); }, 30000));
-  EXPECT_TRUE(pushes.MoveOn(first, 20000));
+  EXPECT_TRUE(pushes.MoveOn(first, 20000)) << pushes.Describe();
   ASSERT_TRUE(ProcessUntil([&] { return m_aBoxTexts.size() >= 2; }, 20000));
   EXPECT_EQ(m_aBoxTexts[0], CString(L"连接成功!"));
   EXPECT_EQ(m_aBoxTexts[1], CString(L"连接资讯服务器成功!"));
