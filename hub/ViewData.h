@@ -653,6 +653,8 @@ public:
   std::atomic<int> m_bKickedOff{0};
   // The silent re-authentication after a kick-off has started and has not ended yet.
   std::atomic<int> m_bReauthRunning{0};
+  // The kick-off notice is open: the user has not yet chosen between a new login and the end of the program.
+  bool m_bKickNoticeOpen = false;
   int m_bAuthErrorSeen = 0;
   // The authentication requests sent on quote links and not answered yet: (communication id, serial) -> the
   // session number the request carried.
