@@ -894,6 +894,7 @@ private:
   DWORD m_dwQuoteWatchdog = 0;
   DWORD m_dwNewsWatchdog = 0;
   int m_bConnectRequested = 0;
+  int m_bQuoteNoticeOpen = 0;  // the quote watchdog's "连接成功!" box is open (the news box waits for it)
   int m_bUpdaterStarted = 0;
   int m_bStarted = 0;
   UINT m_nLastUnavailable = 0;

@@ -594,7 +594,16 @@ void CMainFrame::OnOptimizeServerDone()
   // open dialog repeats is no choice yet.
   if (ranking && !ranking->IsAutoMode() && ranking->IsRetesting()) return;
   m_bManualReconnect = 0;
-  if (!ranking || !ranking->IsAutoMode()) return;
+  if (!ranking) return;
+  if (!ranking->IsAutoMode()) {
+    // The user's choice: the hub orders the links and authenticates the chosen server. The quote watchdog
+    // still watches for it, so that the connect command reports the quote link ("连接成功!"), not only the news
+    // link.
+    ranking->RemoveNotify(this);
+    m_bRankingListener = 0;
+    SetFrameTimer(KTimerIdQuoteWatchdog, 500);
+    return;
+  }
   CCommManager* comm = m_Env.GetCommManager ? m_Env.GetCommManager() : nullptr;
   if (!comm) return;
 

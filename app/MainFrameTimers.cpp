@@ -85,7 +85,9 @@ void CMainFrame::OnQuoteWatchdog()
   m_dwQuoteWatchdog = 0;
   if (m_bConnectRequested) {
     m_bConnectRequested = 0;
+    m_bQuoteNoticeOpen = 1;
     MessageBox(GetLanguageText(L"MainFrm_4739_0", L"连接成功!"), GetAppName(), MB_OK);
+    m_bQuoteNoticeOpen = 0;
   }
 }
 
@@ -94,8 +96,9 @@ void CMainFrame::OnNewsWatchdog()
   ++m_dwNewsWatchdog;
   const BOOL connected = m_Env.HasDocument && m_Env.HasDocument() && AnyNewsServerConnected();
   // While the quote servers are still being chosen the box waits: the choice's dialog would open over it
-  // and hide it.
-  if (connected && m_bManualReconnect) return;
+  // and hide it. After the connect command it also waits for the quote link's own report, which comes first.
+  const bool quoteReportDue = m_bConnectRequested && m_mapTimers.count(KTimerIdQuoteWatchdog) != 0;
+  if (connected && (m_bManualReconnect || quoteReportDue || m_bQuoteNoticeOpen)) return;
   if (connected) {
     m_dwNewsWatchdog = 0;
     KillFrameTimer(KTimerIdNewsWatchdog);

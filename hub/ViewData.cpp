@@ -177,7 +177,7 @@ bool CViewData::OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam)
       OnNewsDisconnectedNotice((long)wParam);
       return true;
     case UM_ViewData_NewsStalled:
-      if (m_Hooks.ShowStatusBarNotice && m_eLoginState.load() == ELSLoginSuccess)
+      if (m_Hooks.ShowStatusBarNotice && IsLoggedIn())
         m_Hooks.ShowStatusBarNotice(3);
       return true;
     case UM_ViewData_F10List:

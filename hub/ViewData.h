@@ -262,6 +262,13 @@ public:
     ELSLoginSuccess = 5,
     ELSLoginFail = 6,
   };
+  // Logged in with every market synchronised: state 5, or state 2 over a synchronised model, which is where the
+  // silent re-authentication after a kick-off leaves a user whose links and views run on.
+  bool IsLoggedIn() const
+  {
+    const int state = m_eLoginState.load();
+    return state == ELSLoginSuccess || (state == ELSAuthSuccess && m_MerchManager.m_bMarketsReady);
+  }
 
   // Timer ids and periods (ms).
   enum
@@ -606,6 +613,11 @@ public:
   void RequestMerchData(CMmiCommBase* request);
   void DisconnectQuoteServers();
   void ClearPushMaps();
+  // Whether a connection id is among the connected links of the active service list.
+  static bool IsLinkListed(const std::vector<T_ActiveService>& services, long commId);
+  // Drops the push records of links that are not connected (stopped by the program, which reports no
+  // disconnection), so that the merchandise are asked for and registered again on a link that is up.
+  void ForgetPushesOfIdleLinks();
   const CPushMap& GetPricePushMap() const { return m_mapPushPrice; }
   const CPushMap& GetTickPushMap() const { return m_mapPushTick; }
   const CPushMap& GetLevel2PushMap() const { return m_mapPushLevel2; }
@@ -645,6 +657,8 @@ public:
   std::atomic<int> m_bKickedOff{0};
   // The silent re-authentication after a kick-off has started and has not ended yet.
   std::atomic<int> m_bReauthRunning{0};
+  // The kick-off notice is open: the user has not yet chosen between a new login and the end of the program.
+  bool m_bKickNoticeOpen = false;
   int m_bAuthErrorSeen = 0;
   // The authentication requests sent on quote links and not answered yet: (communication id, serial) -> the
   // session number the request carried.

@@ -306,9 +306,11 @@ void CViewData::OnQuoteServerConnected(long commId)
   }
   if (m_bRankingWait)
     return;
-  // A server that connects again after the login.
+  // A server that connects again after the login. Not while the kick-off notice waits for the user: the
+  // session was taken by another login, and a failover that raced the kick-off's disconnection must not take
+  // it back behind the notice; the user's choice there logs in again or ends the program.
   const bool manual = m_Hooks.IsManualReconnect && m_Hooks.IsManualReconnect();
-  if (!manual)
+  if (!manual && !m_bKickNoticeOpen)
   {
     SendAuthOn(commId, L"服务器 %d 重连上, 重发认证请求: UserID = %d UserSession = %s UserName = %s AuthSvrID = %d "
                        L"iProduct = %d iSubProduct = %d \n");
@@ -524,6 +526,9 @@ void CViewData::OnServiceReconnected(long serviceId)
   }
   if (!m_pServiceDispose)
     return;
+  // The views ask again below: what was registered on a link that is gone must not answer them from the
+  // merchandise's last figures as if its pushes still came.
+  ForgetPushesOfIdleLinks();
   auto serves = [&](int marketId, int kinds) { return m_pServiceDispose->HasRight(marketId, kinds, (int)serviceId); };
   for (auto& breed : m_MerchManager.m_aBreeds)
     for (auto& market : breed->m_aMarkets)
@@ -551,6 +556,10 @@ void CViewData::OnServiceReconnected(long serviceId)
       merchs.Add(a.m_pMerch);
   }
   RequestPricesFor(merchs);
+  // The pushes come again now that the service has an authenticated link: the registrations sent when the
+  // link connected went before its authentication and were refused, and the next periodic rebuild is up to
+  // 20 s away.
+  RebuildPushRegistrations();
 }
 
 void CViewData::OnQuoteServerDisconnected(long commId)
@@ -637,7 +646,7 @@ void CViewData::HandleCommTimeout(long commId, int kind)
       return;
     if (notSmooth)
     {
-      if (m_eLoginState.load() == ELSLoginSuccess && m_Hooks.ShowStatusBarNotice)
+      if (IsLoggedIn() && m_Hooks.ShowStatusBarNotice)
         m_Hooks.ShowStatusBarNotice(0);
       return;
     }
@@ -652,7 +661,16 @@ void CViewData::HandleCommTimeout(long commId, int kind)
   if (m_pDataManager)
     m_pDataManager->OnCommunicationTimeout(commId);
   if (m_pCommManager)
-    m_pCommManager->StartService(commId);
+  {
+    // After the login a link that brought nothing for the time-out is dropped and its services go on to their
+    // next server (the same one when a service has no other): started again on the same server, a server
+    // that went silent would take the link back and keep it silent, with the other servers unused. During the
+    // login the link is started again, and a lost first server ends the login below.
+    if (frame)
+      m_pCommManager->ReplaceCommunication(commId);
+    else
+      m_pCommManager->StartService(commId);
+  }
   if (frame && m_Hooks.ShowStatusBarNotice)
     m_Hooks.ShowStatusBarNotice(1);
   if (m_eLoginState.load() == ELSLogining)
@@ -666,7 +684,9 @@ void CViewData::OnRespKickOut(const CMmiCommBase* answer)
   const auto* kick = static_cast<const CMmiRespKick*>(answer);
   PostTraceText(L"被踢了:%s\n", kick->m_StrReason);
   m_bKickedOff.store(1);
+  m_bKickNoticeOpen = true;
   const bool confirmed = m_Hooks.ConfirmKickedOff && m_Hooks.ConfirmKickedOff(kick->m_StrReason);
+  m_bKickNoticeOpen = false;
   if (confirmed)
   {
     Reauthenticate();
@@ -743,7 +763,7 @@ void CViewData::OnRespError(const CMmiCommBase* answer, long commId, long serial
       }
     }
   }
-  else if (error->IsSessionInvalid() && commId >= 0 && m_eLoginState.load() == ELSLoginSuccess &&
+  else if (error->IsSessionInvalid() && commId >= 0 && IsLoggedIn() &&
            !m_bKickedOff.load() && !(m_Hooks.IsManualReconnect && m_Hooks.IsManualReconnect()))
   {
     // The server ended the session of a running link: it would stay connected and carry nothing. The link

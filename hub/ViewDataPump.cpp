@@ -78,7 +78,7 @@ void CViewData::PumpDataResponses()
 {
   if (!m_pDataManager)
     return;
-  const int batch = m_eLoginState.load() == ELSLoginSuccess ? kPumpBatchLoggedIn : kPumpBatchLoggingIn;
+  const int batch = IsLoggedIn() ? kPumpBatchLoggedIn : kPumpBatchLoggingIn;
   for (int i = 0; i < batch; ++i)
   {
     // The node and its answer are ours once taken; deleting the node deletes the answer.

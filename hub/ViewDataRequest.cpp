@@ -97,6 +97,25 @@ bool CViewData::HasDataOfKind(CMerch* merch, int kind) const
   }
 }
 
+bool CViewData::IsLinkListed(const std::vector<T_ActiveService>& services, long commId)
+{
+  for (const T_ActiveService& s : services)
+    if (std::find(s.m_aCommIds.begin(), s.m_aCommIds.end(), commId) != s.m_aCommIds.end())
+      return true;
+  return false;
+}
+
+void CViewData::ForgetPushesOfIdleLinks()
+{
+  if (!m_Hooks.GetActiveServiceList)
+    return;
+  std::vector<T_ActiveService> services;
+  m_Hooks.GetActiveServiceList(services);
+  for (CPushMap* map : {&m_mapPushPrice, &m_mapPushTick, &m_mapPushLevel2})
+    for (auto it = map->begin(); it != map->end();)
+      it = IsLinkListed(services, it->second.m_lCommId) ? std::next(it) : map->erase(it);
+}
+
 void CViewData::ClearPushMaps()
 {
   m_mapPushPrice.clear();
@@ -488,6 +507,11 @@ void CViewData::RequestPushRegistration(const CMmiCommBase* request)
   map->clear();
   std::vector<T_ActiveService> services;
   bool servicesFetched = false;
+  auto fetchServices = [&] {
+    if (!servicesFetched && m_Hooks.GetActiveServiceList)
+      m_Hooks.GetActiveServiceList(services);
+    servicesFetched = true;
+  };
   std::vector<std::pair<CMerch*, long>> chosen;
   for (const CMerchKey& key : keys)
   {
@@ -498,6 +522,15 @@ void CViewData::RequestPushRegistration(const CMmiCommBase* request)
       continue;
     long commId = -1;
     auto prev = previous.find(merch);
+    // A merchandise stays on the link that carries its pushes while that link is up. A link the program
+    // stopped (the connect command and the ranking stop links without a disconnection notice) carries
+    // nothing: the merchandise is placed anew, or its pushes would be registered on a link that is gone.
+    if (prev != previous.end() && m_Hooks.GetActiveServiceList)
+    {
+      fetchServices();
+      if (!IsLinkListed(services, prev->second.m_lCommId))
+        prev = previous.end();
+    }
     if (prev != previous.end())
       commId = prev->second.m_lCommId;
     else
@@ -505,9 +538,7 @@ void CViewData::RequestPushRegistration(const CMmiCommBase* request)
       const int service = ServiceIdOf(merch->m_iMarketId, kind);
       if (service < 0)
         continue;
-      if (!servicesFetched && m_Hooks.GetActiveServiceList)
-        m_Hooks.GetActiveServiceList(services);
-      servicesFetched = true;
+      fetchServices();
       for (const T_ActiveService& s : services)
         if (s.m_iServiceId == service && !s.m_aCommIds.empty())
         {
@@ -531,24 +562,30 @@ void CViewData::RequestPushRegistration(const CMmiCommBase* request)
         group.push_back(chosen[(size_t)i].first);
         chosen.erase(chosen.begin() + i);
       }
+    int sent = 0;
     if (type == ECTRegisterPushTick)
     {
       CMmiRegisterPushTick reg;
       FillRegistration(reg, group);
-      SendRequest(&reg, 0, commId);
+      sent = SendRequest(&reg, 0, commId);
     }
     else if (type == ECTRegisterPushLevel2)
     {
       CMmiRegisterPushLevel2 reg;
       FillRegistration(reg, group);
-      SendRequest(&reg, 0, commId);
+      sent = SendRequest(&reg, 0, commId);
     }
     else
     {
       CMmiRegisterPushPrice reg;
       FillRegistration(reg, group);
-      SendRequest(&reg, 0, commId);
+      sent = SendRequest(&reg, 0, commId);
     }
+    // Only a registration the link took is recorded: a record stands for pushes that come, and answers the
+    // views' requests from the merchandise's own figures. A link that is connected but not yet authenticated
+    // (a server just taken over) refuses it; its merchandise are asked for when the link is authenticated.
+    if (sent <= 0)
+      continue;
     for (CMerch* merch : group)
       (*map)[merch] = T_PushServerAndTime{commId, now};
   }

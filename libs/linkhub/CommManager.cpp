@@ -217,7 +217,7 @@ void CCommManager::ReplaceCommunication(long commId)
     connection = FindCommunicationById(commId);
   }
   if (!connection || !connection->HasSocket()) return;
-  PostTraceText(L"###C %d 会话失效, 断开并改连下一台服务器", commId);
+  PostTraceText(L"###C %d 断开并改连下一台服务器", commId);
   connection->StopService();
   connection->OnSocketError();
 }

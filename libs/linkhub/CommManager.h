@@ -67,7 +67,8 @@ public:
   void StartService(long commId) override;
   void StopService(long commId) override;
   // Stops the connection and lets every data service it serves go on to its next server, as when the link
-  // breaks: for a link whose session the server ended, which would stay connected but carry nothing.
+  // breaks: for a link that stays connected but carries nothing (its session ended by the server, or a
+  // server that went silent).
   void ReplaceCommunication(long commId);
   void GetActiveServiceList(CArray<T_TinyServiceInfo, T_TinyServiceInfo&>& out) override;
   unsigned long RequestCommData(CMmiCommBase* msg, T_RequestRet& ret, long commId) override;

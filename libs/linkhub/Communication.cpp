@@ -78,6 +78,11 @@ DWORD CCommunication::GetTimeLastSend() const
   return HasSocket() ? m_pSocketClient->GetTimeLastSend() : 0;
 }
 
+DWORD CCommunication::GetTimeLastRecv() const
+{
+  return HasSocket() ? m_pSocketClient->GetTimeLastRecv() : 0;
+}
+
 unsigned long CCommunication::StartService(DWORD delayMs)
 {
   if (!HasSocket()) return 0;
@@ -106,11 +111,12 @@ void CCommunication::StopService()
   KillTimer(kSilenceTimerId);
   m_uiTimeBeginUnpack = 0;
   if (HasSocket()) m_pSocketClient->DisConnect();
-  // A service whose preferred server this is no longer has it; nothing is reported for that.
+  // A service whose preferred server this is no longer has it, nor one that this link alone provided (a
+  // stopped link that had taken over from the preferred one): nothing is reported for that, and the next
+  // server that authenticates announces the service again, so that its data is asked for again.
   const CArray<CDataService*, CDataService*> services = CopyDataServices();
-  for (CDataService* service : services) {
-    if (service->BeFirstCommunication(m_StrAddress, m_iPort)) service->SetProvidingService(0);
-  }
+  for (CDataService* service : services)
+    service->OnCommnicationStopped(service->BeFirstCommunication(m_StrAddress, m_iPort) != 0);
 }
 
 long CCommunication::RequestNow(CMmiCommBase* msg)
@@ -308,7 +314,12 @@ void CCommunication::OnSocketError()
 void CCommunication::OnXTimer(long id)
 {
   if (id != kSilenceTimerId || !HasSocket()) return;
-  const DWORD last = m_pSocketClient->GetTimeLastRecv();
+  // Counted from the connection when nothing has come since it began: the last byte of an earlier connection
+  // says nothing of this one, and a link that brings nothing at all (a server that takes the connection and
+  // never answers) is as silent as one that stopped.
+  DWORD last = m_pSocketClient->GetTimeLastRecv();
+  const DWORD connected = m_pSocketClient->GetTimeConnected();
+  if (last == 0 || (int32_t)(last - connected) < 0) last = connected;
   const DWORD now = timeGetTime();
   if (last == 0 || m_bNoDataReported.load() || (int32_t)(now - last) <= 0 || (DWORD)(now - last) < kStallMs) return;
   long expected = 0;

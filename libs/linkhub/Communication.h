@@ -73,8 +73,9 @@ public:
   bool ChangeAuthState(E_AuthState from, E_AuthState to);
   // The socket's state (0 idle); 0 when there is no socket.
   long GetSocketState() const;
-  // The socket's time of last send; 0 when there is no socket.
+  // The socket's time of last send, and of last receive; 0 when there is no socket.
   DWORD GetTimeLastSend() const;
+  DWORD GetTimeLastRecv() const;
   // The incomplete-packet watch: 0 when no incomplete packet is pending, else the tick when the pending
   // one was first seen, (DWORD)-1 once it has been reported.
   DWORD GetTimeBeginUnpack() const { return m_uiTimeBeginUnpack.load(); }

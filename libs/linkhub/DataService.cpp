@@ -92,6 +92,17 @@ void CDataService::OnCommnicationConnected(long commId)
   }
 }
 
+void CDataService::OnCommnicationStopped(bool wasFirst)
+{
+  // The list is copied first: the providing lock is taken with no other link lock held.
+  const CArray<CCommunication*, CCommunication*> list = GetCommunications();
+  CCriticalLockGuard providing(m_LockProviding);
+  bool provided = false;
+  for (CCommunication* connection : list)
+    if (connection->IsConnected() && connection->IsAuthSuccessed()) provided = true;
+  if (wasFirst || !provided) m_bProvidingService = 0;
+}
+
 void CDataService::OnCommnicationError(long commId)
 {
   CCommunication* next = nullptr;

@@ -48,6 +48,10 @@ public:
   // A connection of this service has just failed (socket thread); it is already marked not connected and
   // not authenticated.
   void OnCommnicationError(long commId);
+  // A connection of this service was stopped by the program (it is already marked not connected and not
+  // authenticated): the service stops providing, without a notice, when that was its first server or when
+  // no other server of it is authenticated, so that the next authenticated server is reported again.
+  void OnCommnicationStopped(bool wasFirst);
 
   // A failover that found no idle server: starts the next server once every socket of the list is idle
   // and none is authenticated, drops it once one is authenticated. Returns true while it stays pending

@@ -18,8 +18,10 @@
 #include "controls/statusbar/StatusBarEx.h"
 #include "common/PathTable.h"
 #include "hub/ViewData.h"
+#include "hub/ViewDataListner.h"
 #include "hub/ViewDataMessages.h"
 #include "libs/linkhub/CommManager.h"
+#include "libs/linkhub/Communication.h"
 #include "libs/linkhub/AbsCommunicationShow.h"
 #include "libs/linkhub/ServerState.h"
 #include "model/Breed.h"
@@ -32,6 +34,9 @@
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LoginStandIn.h"
 #include "tests/app/MarketsimLogin.h"
+#include "platform/core/Clock.h"
+#include "tests/common/LeapClock.h"
+#include "tests/marketsim/SimTestClient.h"
 #include "tools/marketsim/QuoteServer.h"
 #include "ui/OptimizeServer.h"
 
@@ -52,8 +57,9 @@ protected:
   {
     EnsureGuiApplication();
     m_pFolder = std::make_unique<CAppTestFolder>("mainframe_login");
-    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest&) {
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& box) {
       ++m_iBoxes;
+      m_aBoxTexts.push_back(box.text);
       return IDNO;
     });
     m_pMarketsim = std::make_unique<CMarketsimLogin>(lastOctetBase, false);
@@ -84,9 +90,20 @@ protected:
     m_pMarketsim.reset();
     platform::SetMessageBoxHook(nullptr);
     m_pFolder.reset();
+    m_pClock.reset();
   }
 
   CViewData* Hub() const { return m_pDoc->m_pViewData; }
+
+  // The main frame takes the hub over and runs its start message, as after the program's login.
+  std::unique_ptr<CMainFrame> StartFrame()
+  {
+    auto frame = std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
+    if (!frame->LoadFrame()) return nullptr;
+    Hub()->SetOwnerWindow(frame->GetSafeHwnd());
+    frame->SendMessage(UM_MainFrame_StartUp, 0, 0);
+    return frame;
+  }
 
   std::unique_ptr<CAppTestFolder> m_pFolder;
   std::unique_ptr<CMarketsimLogin> m_pMarketsim;
@@ -94,6 +111,9 @@ protected:
   CLoginStandIn m_Login;
   CSysConfig m_SavedConfig;
   int m_iBoxes = 0;
+  std::vector<CString> m_aBoxTexts;
+  // Set by the tests that reach the links' long time-outs: made before the login, gone after the engines.
+  std::unique_ptr<CLeapClock> m_pClock;
 };
 
 TEST_F(MainFrameLoginTest, FrameTakesOverTheHubAfterALoginAgainstMarketsim)
@@ -154,6 +174,75 @@ bool AnyQuoteConnected(CCommManager* comm)
   return false;
 }
 
+// The price records the quote links push to the hub, counted with the link of the latest one: the prices of
+// the status bar's tickers, which the frame keeps registered whatever page is open.
+class CPushedPrices : public CViewDataListner
+{
+public:
+  explicit CPushedPrices(CViewData* hub) : m_pHub(hub) { m_pHub->AddViewDataListner(this); }
+  ~CPushedPrices() override { m_pHub->RemoveViewDataListner(this); }
+  CPushedPrices(const CPushedPrices&) = delete;
+  CPushedPrices& operator=(const CPushedPrices&) = delete;
+
+  void OnRealtimePriceUpdate(const CRealtimePrice*, int serial, int commId) override
+  {
+    if (serial >= 0) return;  // an answer to a request, not a push
+    ++m_aCounts[commId];
+  }
+  // Prices move on that link: a few pushed records arrive on it from now on, within limitMs.
+  bool MoveOn(long commId, int limitMs)
+  {
+    const int before = m_aCounts[commId];
+    return ProcessUntil([&] { return m_aCounts[commId] >= before + 3; }, limitMs);
+  }
+
+  // The counts by link, for a failure's message.
+  std::string Describe() const
+  {
+    std::string text = "pushed records by link:";
+    for (const auto& [commId, count] : m_aCounts) text += " " + std::to_string(commId) + "=" + std::to_string(count);
+    return text;
+  }
+
+private:
+  CViewData* m_pHub;
+  std::map<long, int> m_aCounts;
+};
+
+// One line to marketsim's control port, answered "ok".
+void Control(CMarketSim& sim, const std::string& line)
+{
+  CSimTestClient control(sim.Host(), sim.PortOf("control"));
+  control.SendRaw(line + "\n");
+  EXPECT_EQ(control.ReadBytes(2), "ok") << line;
+}
+
+// The id of the quote link to a server's port.
+long LinkOf(CCommManager* comm, CMarketSim& sim, const char* server)
+{
+  return comm->GetCommunicationID(CString(platform::Utf8ToWide(sim.Host()).c_str()), sim.PortOf(server));
+}
+
+// The network pane's tip as it stands now.
+CString TipOf(CMainFrame& frame)
+{
+  frame.GetStatusBar()->BuildConnectionTip();
+  return frame.GetStatusBar()->GetNetworkTip();
+}
+
+// The quote link of that id.
+CCommunication* LinkById(CCommManager* comm, long commId)
+{
+  CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
+  comm->GetCommnunicaionList(list);
+  for (int i = 0; i < list.GetSize(); ++i)
+  {
+    auto* link = dynamic_cast<CCommunication*>(list[i]);
+    if (link && link->GetCommunicationId() == commId) return link;
+  }
+  return nullptr;
+}
+
 // The quote server kicks the user off while the main frame runs: the frame disconnects and shows the kick
 // notice; "重新登录" re-authenticates silently (the kicked-off flag clears, so time-outs count again) and
 // connects again; "退出" closes the program without asking.
@@ -162,12 +251,8 @@ TEST_F(MainFrameLoginTest, AKickOffShowsTheNoticeAndOkLogsInAgainWhileQuitCloses
   LogIn(4);
   if (HasFatalFailure()) return;
   CViewData* hub = Hub();
-  auto* quote = dynamic_cast<CQuoteServer*>(m_pMarketsim->Sim().Find("quote"));
-  ASSERT_NE(quote, nullptr);
-  auto frame = std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
-  ASSERT_TRUE(frame->LoadFrame());
-  hub->SetOwnerWindow(frame->GetSafeHwnd());
-  frame->SendMessage(UM_MainFrame_StartUp, 0, 0);
+  std::unique_ptr<CMainFrame> frame = StartFrame();
+  ASSERT_NE(frame, nullptr);
 
   // The notice is answered with the button the test chooses, once it is shown. The connect command's
   // manual server choice, which follows a new login, is answered by connecting to the best server.
@@ -196,7 +281,12 @@ TEST_F(MainFrameLoginTest, AKickOffShowsTheNoticeAndOkLogsInAgainWhileQuitCloses
   });
   poll.start();
 
-  quote->InjectFault(ESF_Kick);
+  // The prices come back from the chosen server after the new login, and stay away until then: a link that
+  // the kick-off's close made fail over is not logged in again behind the notice.
+  CPushedPrices pushes(hub);
+  const long login = LinkOf(m_pDoc->m_pCommManager, m_pMarketsim->Sim(), "quote");
+  ASSERT_TRUE(pushes.MoveOn(login, 30000)) << pushes.Describe();
+  Control(m_pMarketsim->Sim(), "fault quote kick");
   ASSERT_TRUE(ProcessUntil([&] { return notices == 1; }, 30000));
   ASSERT_TRUE(ProcessUntil([&] { return hub->m_bKickedOff.load() == 0; }, 30000));
   EXPECT_EQ(hub->m_eLoginState.load(), CViewData::ELSAuthSuccess);
@@ -204,13 +294,19 @@ TEST_F(MainFrameLoginTest, AKickOffShowsTheNoticeAndOkLogsInAgainWhileQuitCloses
   EXPECT_TRUE(ProcessUntil([&] { return AnyQuoteConnected(m_pDoc->m_pCommManager); }, 30000));
   EXPECT_TRUE(ProcessUntil([&] { return choices > 0 && !QApplication::activeModalWidget(); }, 30000));
   EXPECT_NE(frame->GetSafeHwnd(), nullptr);
+  EXPECT_TRUE(pushes.MoveOn(login, 30000)) << pushes.Describe();
+  // Logged in again: a link whose session the server ends afterwards is replaced as before the kick-off.
+  EXPECT_TRUE(hub->IsLoggedIn());
+  Control(m_pMarketsim->Sim(), "fault quote autherror");
+  const long other = LinkOf(m_pDoc->m_pCommManager, m_pMarketsim->Sim(), "quote2");
+  EXPECT_TRUE(pushes.MoveOn(other, 30000)) << pushes.Describe();
 
   // The second time the user quits: the frame goes without a question and ends the program's message loop,
   // which runs here as in the program. A quit asked while no loop runs would stay pending in Qt and end every
   // later modal loop of this process at once (the next test's login dialog among them).
   answer = QStringLiteral("退出");
   const int boxesBefore = m_iBoxes;
-  quote->InjectFault(ESF_Kick);
+  Control(m_pMarketsim->Sim(), "fault quote2 kick");  // the server of the live link now
   QTimer giveUp;
   giveUp.setSingleShot(true);
   QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
@@ -233,10 +329,9 @@ TEST_F(MainFrameLoginTest, TheNetworkPaneFollowsTheQuoteLinksThroughFaultsAndRec
   auto* quote = dynamic_cast<CQuoteServer*>(m_pMarketsim->Sim().Find("quote"));
   auto* quote2 = dynamic_cast<CQuoteServer*>(m_pMarketsim->Sim().Find("quote2"));
   ASSERT_TRUE(quote && quote2);
-  CMainFrame frame(MakeAppMainFrameEnv());
-  ASSERT_TRUE(frame.LoadFrame());
-  hub->SetOwnerWindow(frame.GetSafeHwnd());
-  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  const std::unique_ptr<CMainFrame> started = StartFrame();
+  ASSERT_NE(started, nullptr);
+  CMainFrame& frame = *started;
   CStatusBarEx* bar = frame.GetStatusBar();
   ASSERT_NE(bar, nullptr);
   auto authenticated = [&] {
@@ -291,6 +386,116 @@ TEST_F(MainFrameLoginTest, TheNetworkPaneFollowsTheQuoteLinksThroughFaultsAndRec
   EXPECT_FALSE(bar->IsQuoteConnected());
   EXPECT_EQ(bar->GetNetworkTip(), CString(L"所有行情服务器连接已经中断!"));
   EXPECT_EQ(bar->GetOutageCounter(1), 4);
+  frame.DestroyWindow();
+}
+
+// A quote link that carries nothing (its server went silent, or stalled in the middle of a packet) is dropped
+// once the silence watch's 60 s are up, and its services go on to the other server: the status bar says so and
+// the prices move again, from the other server, within a few seconds of the time-out.
+TEST_F(MainFrameLoginTest, ALinkThatBringsNothingIsLeftForTheOtherServerWithinTheTimeOut)
+{
+  m_pClock = std::make_unique<CLeapClock>();
+  LogIn(8);
+  if (HasFatalFailure()) return;
+  CViewData* hub = Hub();
+  CCommManager* comm = m_pDoc->m_pCommManager;
+  CMarketSim& sim = m_pMarketsim->Sim();
+  const std::unique_ptr<CMainFrame> started = StartFrame();
+  ASSERT_NE(started, nullptr);
+  CMainFrame& frame = *started;
+  CStatusBarEx* bar = frame.GetStatusBar();
+  ASSERT_NE(bar, nullptr);
+  std::vector<CString> balloons;
+  bar->GetEnv().ShowBalloon = [&](const CString&, const CString& text, int, CPoint) { balloons.push_back(text); };
+  CPushedPrices pushes(hub);
+
+  struct Case
+  {
+    const char* server;  // the server of the live link
+    const char* mode;
+    const char* next;    // the other one
+    const wchar_t* nextPort;
+  };
+  // The login leaves only the 8008 link open; after the first case the data come from 8018.
+  const Case cases[] = {
+      {"quote", "silent", "quote2", L":8018 认证成功"},
+      {"quote2", "half", "quote", L":8008 认证成功"},
+  };
+  for (const Case& c : cases)
+  {
+    const long live = LinkOf(comm, sim, c.server);
+    const long next = LinkOf(comm, sim, c.next);
+    ASSERT_TRUE(pushes.MoveOn(live, 30000)) << c.mode << pushes.Describe();
+    balloons.clear();
+    Control(sim, std::string("fault ") + c.server + " " + c.mode);
+    // The time-out is reached once what the server sent before the fault has come in (a stalled server's half
+    // packet waits in the link): the silence counts from the link's last byte.
+    CCommunication* link = LinkById(comm, live);
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(ProcessUntil(
+        [&] {
+          const bool halfIn = std::string(c.mode) != "half" || link->GetTimeBeginUnpack() != 0;
+          return halfIn && timeGetTime() - link->GetTimeLastRecv() >= 500;
+        },
+        10000))
+        << c.mode;
+    m_pClock->Leap(CCommunication::kStallMs + CCommunication::kSilenceTimerMs);
+    EXPECT_TRUE(pushes.MoveOn(next, 10000)) << c.mode << pushes.Describe();
+    EXPECT_NE(std::find(balloons.begin(), balloons.end(), CString(L"自动重连中...\n长时间未收到数据, 请检查网络!")),
+              balloons.end())
+        << c.mode;
+    bar->BuildConnectionTip();
+    EXPECT_TRUE(bar->IsQuoteConnected()) << c.mode;
+    EXPECT_GE(bar->GetNetworkTip().Find(c.nextPort), 0) << platform::WideToUtf8(bar->GetNetworkTip().Str());
+    Control(sim, std::string("fault ") + c.server + " none");
+  }
+  frame.DestroyWindow();
+}
+
+// The connect command while the prices come from the failover's server: every link is started again, the user
+// chooses the login's server in the manual choice and the prices move again from it (the push registrations
+// of the stopped link are not kept); the quote link reports its success before the news link does.
+TEST_F(MainFrameLoginTest, TheConnectCommandAfterAFailoverBringsThePricesBackFromTheChosenServer)
+{
+  LogIn(9);
+  if (HasFatalFailure()) return;
+  CViewData* hub = Hub();
+  CCommManager* comm = m_pDoc->m_pCommManager;
+  CMarketSim& sim = m_pMarketsim->Sim();
+  const std::unique_ptr<CMainFrame> started = StartFrame();
+  ASSERT_NE(started, nullptr);
+  CMainFrame& frame = *started;
+  CPushedPrices pushes(hub);
+  const long first = LinkOf(comm, sim, "quote");
+  const long second = LinkOf(comm, sim, "quote2");
+  // The pushes of the login's link (the periodic rebuild of the registrations, every 20 s, bounds their start).
+  ASSERT_TRUE(pushes.MoveOn(first, 30000)) << pushes.Describe() << "; " << platform::WideToUtf8(TipOf(frame).Str());
+  Control(sim, "fault quote drop");
+  ASSERT_TRUE(pushes.MoveOn(second, 20000)) << pushes.Describe();
+
+  // The manual choice is answered by connecting to the best server, once its measurement is done.
+  int choices = 0;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    for (QPushButton* button : modal->findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("连接主站") && button->isEnabled())
+      {
+        ++choices;
+        button->click();
+        return;
+      }
+  });
+  poll.start();
+  m_aBoxTexts.clear();
+  frame.OnCommand(ID_CONNECT, 0);
+  ASSERT_TRUE(ProcessUntil([&] { return choices > 0 && !QApplication::activeModalWidget(); }, 30000));
+  EXPECT_TRUE(pushes.MoveOn(first, 20000)) << pushes.Describe();
+  ASSERT_TRUE(ProcessUntil([&] { return m_aBoxTexts.size() >= 2; }, 20000));
+  EXPECT_EQ(m_aBoxTexts[0], CString(L"连接成功!"));
+  EXPECT_EQ(m_aBoxTexts[1], CString(L"连接资讯服务器成功!"));
   frame.DestroyWindow();
 }
 

@@ -216,6 +216,59 @@ TEST_F(ViewDataTest, PushRegistrationsAreGroupedPerConnection)
   EXPECT_TRUE(manager.requests.empty());
 }
 
+// A push record stands for pushes that come: a registration the link refuses (connected, not yet
+// authenticated) leaves none, so the merchandise's price is still asked for; a merchandise whose link is no
+// longer up (stopped by the program, without a disconnection notice) is registered on a link that is.
+TEST_F(ViewDataTest, PushRegistrationsFollowTheLinksThatAreUp)
+{
+  std::vector<T_ActiveService> active{{5, {3}}};
+  T_ViewDataHooks hooks;
+  hooks.GetServiceId = [](int, int) { return 5; };
+  hooks.GetActiveServiceList = [&](std::vector<T_ActiveService>& out) { out = active; };
+  hub->SetHooks(hooks);
+  CMerch* merch = Merch(0, L"600000");
+  merch->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+  FakeView view;
+  view.Attend(merch, EDSTPrice);
+  hub->AddIoView(&view);
+  auto priceAsked = [&] {
+    manager.requests.clear();
+    CMmiReqRealtimePrice req;
+    req.m_iMarketId = 0;
+    req.m_StrCode = L"600000";
+    hub->RequestViewData(&req);
+    return !manager.OfType(ECTReqRealtimePrice).empty();
+  };
+
+  manager.route = [](const SentRequest& s) { return s.type == ECTRegisterPushPrice ? -1L : 3L; };
+  hub->RebuildPushRegistrations();
+  ASSERT_EQ(manager.OfType(ECTRegisterPushPrice).size(), 1u);
+  EXPECT_TRUE(hub->GetPricePushMap().empty());
+  EXPECT_TRUE(priceAsked());
+
+  manager.route = [](const SentRequest& s) { return s.commId >= 0 ? s.commId : 3L; };
+  hub->RebuildPushRegistrations();
+  ASSERT_EQ(hub->GetPricePushMap().count(merch), 1u);
+  EXPECT_EQ(hub->GetPricePushMap().at(merch).m_lCommId, 3);
+  EXPECT_FALSE(priceAsked());
+
+  // Link 3 was stopped and link 4 serves the service now.
+  active = {{5, {4}}};
+  manager.requests.clear();
+  hub->RebuildPushRegistrations();
+  const auto moved = manager.OfType(ECTRegisterPushPrice);
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].commId, 4);
+  EXPECT_EQ(hub->GetPricePushMap().at(merch).m_lCommId, 4);
+
+  // No link up: the records go, and the price is asked for again.
+  active.clear();
+  hub->ForgetPushesOfIdleLinks();
+  EXPECT_TRUE(hub->GetPricePushMap().empty());
+  EXPECT_TRUE(priceAsked());
+  hub->RemoveIoView(&view);
+}
+
 TEST_F(ViewDataTest, ServerClockCarriesTheRemainderOfASecond)
 {
   hub->OnServerTime(CGmtTime(1000000));

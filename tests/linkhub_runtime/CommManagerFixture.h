@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "libs/linkhub/CommManager.h"
 #include "libs/linkhub/Communication.h"
@@ -53,6 +54,17 @@ protected:
   {
     manager = std::make_unique<CCommManager>(notify, &directory);
     if (autoAuth) notify.autoAuth = manager.get();
+  }
+
+  // The realtime service over the servers given, with a manager that authenticates every link, started on
+  // its first server only (firstOnly) or on all of them; returns once the service is provided.
+  bool StartRealtimeService(std::vector<auth::_ServerInfo> servers, unsigned long firstOnly)
+  {
+    directory.AddService(kRealtimeService, kMarket, 8, std::move(servers));
+    MakeManager();
+    manager->InitAllService(CProxyInfo(), L"demo", L"demo123");
+    manager->StartAllService(firstOnly);
+    return WaitCount(T_CommEvent::kServiceConnected, kRealtimeService, 1);
   }
 
   CCommunication* Connection(long commId)

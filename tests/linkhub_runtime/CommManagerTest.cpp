@@ -309,19 +309,20 @@ TEST_F(CommManagerTest, SilenceIsReportedOnceAndTheProgramRestarts)
   ASSERT_TRUE(WaitCount(T_CommEvent::kLongTimeNoData, 1, 1));
   clock.Advance(6000);
   Connection(1)->OnXTimer(CCommunication::kSilenceTimerId);
-  const std::vector<T_CommEvent> events = notify.Events();
-  int reports = 0;
-  for (const T_CommEvent& e : events) {
-    if (e.kind != T_CommEvent::kLongTimeNoData) continue;
-    ++reports;
-    EXPECT_EQ(e.a, 1);
-    EXPECT_EQ(e.b, ERCTNoDataAtAll);
-  }
-  EXPECT_EQ(reports, 1);
-  // A connection that never received a byte is never reported.
+  // A connection that has brought nothing since it connected is as silent: it is reported too, 60 s after it
+  // connected, once.
   EXPECT_EQ(Connection(2)->IsConnected(), 1u);
+  ASSERT_TRUE(WaitCount(T_CommEvent::kLongTimeNoData, 2, 1));
   Connection(2)->OnXTimer(CCommunication::kSilenceTimerId);
-  EXPECT_EQ(notify.Count(T_CommEvent::kLongTimeNoData, 2), 0);
+  for (long commId : {1L, 2L}) {
+    int reports = 0;
+    for (const T_CommEvent& e : notify.Events()) {
+      if (e.kind != T_CommEvent::kLongTimeNoData || e.a != commId) continue;
+      ++reports;
+      EXPECT_EQ(e.b, ERCTNoDataAtAll);
+    }
+    EXPECT_EQ(reports, 1) << commId;
+  }
 
   // The program restarts the stalled connection; it works again.
   sim->Quote(0).InjectFault(ESF_None);
@@ -329,6 +330,32 @@ TEST_F(CommManagerTest, SilenceIsReportedOnceAndTheProgramRestarts)
   manager->StartService(1);
   ASSERT_TRUE(WaitCount(T_CommEvent::kServiceConnected, kRealtimeService, 2));
   EXPECT_TRUE(PriceAnswered());
+}
+
+// The silence of a link is counted from its latest connection when nothing has come since: the last byte of an
+// earlier connection does not make a link started again look silent at once, and a server that takes the
+// connection and never answers is reported after the same 60 s.
+TEST_F(CommManagerTest, SilenceIsCountedFromTheConnectionWhenNothingCameSince)
+{
+  StartSim(1);
+  ASSERT_TRUE(StartRealtimeService({Quote(0)}, 0));
+  ASSERT_GT(State(1).m_uiRecvBytes, 0u);
+
+  // Stopped for two minutes, then started again on a server that answers nothing.
+  manager->StopService(1);
+  clock.Advance(120000);
+  sim->Quote(0).InjectFault(ESF_Silent);
+  notify.autoAuth = nullptr;
+  manager->StartService(1);
+  ASSERT_TRUE(WaitCount(T_CommEvent::kServerConnected, 1, 2));
+  Connection(1)->OnXTimer(CCommunication::kSilenceTimerId);
+  clock.Advance(59999);
+  Connection(1)->OnXTimer(CCommunication::kSilenceTimerId);
+  EXPECT_EQ(notify.Count(T_CommEvent::kLongTimeNoData, 1), 0);
+  clock.Advance(3001);
+  ASSERT_TRUE(WaitCount(T_CommEvent::kLongTimeNoData, 1, 1));
+  Connection(1)->OnXTimer(CCommunication::kSilenceTimerId);
+  EXPECT_EQ(notify.Count(T_CommEvent::kLongTimeNoData, 1), 1);
 }
 
 TEST_F(CommManagerTest, IncompletePacketIsReportedOnceUntilAWholeOneArrives)
@@ -451,11 +478,7 @@ TEST_F(CommManagerTest, FailsOverRoundThreeServersWithGrowingDelays)
 TEST_F(CommManagerTest, AReplacedLinkHandsItsServiceToTheNextServer)
 {
   StartSim(2);
-  directory.AddService(kRealtimeService, kMarket, 8, {Quote(0), Quote(1)});
-  MakeManager();
-  manager->InitAllService(CProxyInfo(), L"demo", L"demo123");
-  manager->StartAllService(1);
-  ASSERT_TRUE(WaitCount(T_CommEvent::kServiceConnected, kRealtimeService, 1));
+  ASSERT_TRUE(StartRealtimeService({Quote(0), Quote(1)}, 1));
   sim->Quote(0).InjectFault(ESF_AuthError);
   ASSERT_TRUE(WaitFor([&] { return Connection(1)->GetAuthState() == EASNotAuth; }));
 
@@ -471,6 +494,30 @@ TEST_F(CommManagerTest, AReplacedLinkHandsItsServiceToTheNextServer)
   // Unknown ids change nothing.
   manager->ReplaceCommunication(99);
   EXPECT_EQ(Connection(2)->IsAuthSuccessed(), 1u);
+}
+
+// A link that took a service over from its first server and is then stopped by the program (as the connect
+// command stops every link before it starts them again) leaves the service not providing: the next server that
+// authenticates announces the service again, so that the program asks for its data again.
+TEST_F(CommManagerTest, AStoppedLinkThatAloneProvidedItsServiceLetsTheNextOneAnnounceIt)
+{
+  StartSim(2);
+  ASSERT_TRUE(StartRealtimeService({Quote(0), Quote(1)}, 1));
+  sim->Quote(0).InjectFault(ESF_Drop);
+  ASSERT_TRUE(WaitCount(T_CommEvent::kServiceConnected, kRealtimeService, 2));
+  ASSERT_TRUE(WaitFor([&] { return Connection(2)->IsAuthSuccessed() != 0; }));
+
+  manager->StopAllService();
+  EXPECT_EQ(notify.Count(T_CommEvent::kServiceDisconnected, kRealtimeService), 1);  // silently
+  manager->StartAllService(0);
+  ASSERT_TRUE(WaitCount(T_CommEvent::kServiceConnected, kRealtimeService, 3));
+  EXPECT_TRUE(PriceAnswered());
+  // Stopping a link while another one still provides changes nothing.
+  ASSERT_TRUE(WaitFor([&] { return Connection(1)->IsAuthSuccessed() && Connection(2)->IsAuthSuccessed(); }));
+  manager->StopService(2);
+  manager->StartService(2);
+  ASSERT_TRUE(WaitFor([&] { return Connection(2)->IsAuthSuccessed() != 0; }));
+  EXPECT_EQ(notify.Count(T_CommEvent::kServiceConnected, kRealtimeService), 3);
 }
 
 TEST_F(CommManagerTest, AllServersDownAreRetriedAtABoundedPace)

@@ -184,6 +184,7 @@ TEST_F(PassgateIntegration, LoginFillsTheServiceDirectory)
   EXPECT_EQ(servers[0].Port, m_sim->PortOf("quote"));
   EXPECT_STREQ(servers[0].IP, L"127.0.0.1");
   EXPECT_EQ(servers[0].GP, user.Gp);
+  EXPECT_EQ(servers[0].NT, 1);  // a telecom line: the server choice names its type
   EXPECT_EQ(servers[1].TY, auth::EST_News);
   EXPECT_EQ(servers[1].Port, m_sim->PortOf("news"));
   EXPECT_EQ(servers[2].TY, auth::EST_Trade);

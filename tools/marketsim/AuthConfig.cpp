@@ -108,6 +108,9 @@ void CAuthConfig::SetDefaults()
   quote.Type = "QT";
   quote.Name = "本地行情";
   quote.Listener = "quote";
+  // Network type 1 (a telecom line), the type of the terminal's default authentication server: the terminal's
+  // server choice names it (类型) and scores a server of the user's own type higher.
+  quote.Net = 1;
   Server news = quote;
   news.Id = 2;
   news.Type = "NS";

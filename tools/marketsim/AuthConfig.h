@@ -11,7 +11,8 @@
 //   markets           [{bm, id, name, sid, rights}]: market rights, rights = data-service bits
 //   servers           [{id, type "QT"|"NS"|"TD", name, listener, port, http_port, online, max, net,
 //                       trade_kind}]: the port is that of the simulator's server named by listener when it
-//                       runs, else the port given here; QT servers serve every market right
+//                       runs, else the port given here; QT servers serve every market right; net is the
+//                       network type (1 telecom, 2 netcom, 3 other; 1 by default)
 //   org_data          [{ty, ps, text}]: organisation data of every reply; the defaults hold the
 //                     announcements of the terminal's status bar under id 2002
 //   accounts          [{name, password, id, group, group_name, org, org_name, auth_id, auth_name, product,
