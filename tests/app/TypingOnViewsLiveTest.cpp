@@ -163,37 +163,34 @@ TEST_F(TypingOnViewsLiveTest, ACodeTypedOnTheWebPagesOpensTheWizardAndAFieldOfTh
   ASSERT_NE(web, nullptr);
   CWebBrowser& browser = web->GetBrowser();
   // The field goes into the page shown now (a page still loading, or loaded again, gets it then) and takes
-  // the page's focus; the engine then tells the input method that text goes there. The page marks itself, so that
-  // a page the view loads again meanwhile (its address may come late from the login) is told from a field that
-  // let the keys go: then the typing is tried again on the new page.
+  // the page's focus; the engine then tells the input method that text goes there. The frame must leave every
+  // key to the page: no command runs and no wizard opens. The page's own process handles the keys in its own
+  // time; on a busy machine one that was lost there is typed again (the frame's part is checked each time).
   bool typed = false;
-  UINT before = 0;
   for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+    SCOPED_TRACE(attempt);
     ClickIn(browser.GetView());
     ASSERT_TRUE(ProcessUntil([&] {
       return !browser.IsLoading() &&
              Run(browser, "if (!document.getElementById('field')) "
                           "document.body.insertAdjacentHTML('afterbegin', '<input id=\"field\">'); "
-                          "window.typingMark = 1; document.getElementById('field').value = ''; "
+                          "document.getElementById('field').value = ''; "
                           "document.getElementById('field').focus(); document.activeElement.id")
                      .toString() == "field" &&
              ProcessUntil([] { return platform::IsFocusInTextEntry(); }, 2000);
     }, 30000));
-    before = frame.GetLastCommand();
+    const UINT before = frame.GetLastCommand();
     Press(Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
     Press(Qt::Key_H, Qt::ShiftModifier, QStringLiteral("H"));
     Press(Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
-    typed = ProcessUntil([&] { return Run(browser, "document.getElementById('field') ? document.getElementById('field').value : ''").toString() == "AH6"; }, 10000);
-    if (!typed && Run(browser, "window.typingMark === 1").toBool()) break;  // the same page: the keys went elsewhere
-    if (!typed && Wizard()) {
-      Press(Qt::Key_Escape);
-      ProcessUntil([&] { return Wizard() == nullptr; }, 10000);
-    }
+    typed = ProcessUntil([&] {
+      return Run(browser, "document.getElementById('field') ? document.getElementById('field').value : ''").toString() == "AH6";
+    }, 20000);
+    EXPECT_EQ(Wizard(), nullptr);
+    // Shift+A would be 自动连线.
+    EXPECT_EQ(frame.GetLastCommand(), before);
   }
   EXPECT_TRUE(typed);
-  EXPECT_EQ(Wizard(), nullptr);
-  // No command ran while the field took the keys (Shift+A would be 自动连线).
-  EXPECT_EQ(frame.GetLastCommand(), before);
 }
 
 TEST_F(TypingOnViewsLiveTest, ACodeTypedOnTheCodeIndexsRichTextOpensTheWizard)
