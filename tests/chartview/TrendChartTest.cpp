@@ -23,6 +23,9 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/Dialog.h"
 #include "tests/common/TempFolder.h"
+#include "tests/common/TempWorkDir.h"
+#include "common/Language.h"
+#include "common/UtilTool.h"
 #include "ui/DlgNewNote.h"
 #include "ui/screening/DlgChooseStockVar.h"
 #include "ioview/IoViewExpTrend.h"
@@ -1133,6 +1136,53 @@ TEST(TrendChartTest, DaysChainBackThroughTheDayKLines)
   EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行【最近3日分时】"));
 }
 
+namespace {
+
+const char kTrendLanguage[] =
+    "<XMLDATA><Language LanguageID=\"1033\"><Resource><StringGroup>"
+    "<String ResID=\"IoViewTrend_6628_0\" Content=\"%s [session %02d:%02d-%02d:%02d]\"/>"
+    "<String ResID=\"IoViewTrend_6643_0\" Content=\"%s [last %d days]\"/>"
+    "</StringGroup></Resource></Language></XMLDATA>";
+const char kTrendLanguageSetup[] =
+    "<XMLDATA><Language Default=\"2052\">"
+    "<LanguageItem Name=\"en.xml\" DescriptionCH=\"English\" DescriptionZH=\"英文\" Selected=\"1\" Id=\"1033\"/>"
+    "</Language></XMLDATA>";
+
+// The program's language switched to the file above for the test's length, in a folder of its own.
+struct CTrendLanguageScope
+{
+  CTrendLanguageScope() : previousModule(CUtilTool::Instance()->GetModuleDirectory())
+  {
+    TempWorkDir::WriteFile("app/language/en.xml", kTrendLanguage);
+    TempWorkDir::WriteFile("config/LanguageSetup.xml", kTrendLanguageSetup);
+    CUtilTool::Instance()->SetModuleDirectory(platform::WindowsPath((dir.Path() / "app").string()));
+    CLanguage::Instance()->Load(nullptr);
+  }
+  ~CTrendLanguageScope()
+  {
+    CLanguage::Instance()->SelectLanguageMenu(CLanguage::LANGUAGE_MENU_DEFAULT, CString());
+    CUtilTool::Instance()->SetModuleDirectory(previousModule);
+  }
+  TempWorkDir dir;
+  CString previousModule;
+};
+
+}  // namespace
+
+TEST(TrendChartTest, DayTitlesComeFromTheChosenLanguage)
+{
+  CTrendLanguageScope language;
+  ASSERT_TRUE(CLanguage::Instance()->IsLanguageLoaded());
+  CTrendFixture f;
+  f.MorningBars();
+  SetDayBars(f, {10, 11});
+  f.Show();
+  EXPECT_TRUE(SendKey(f.view, WM_SYSKEYDOWN, '3'));
+  EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行 [last 3 days]"));
+  EXPECT_TRUE(SendKey(f.view, WM_SYSKEYDOWN, VK_OEM_MINUS));
+  EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行 [session 09:30-11:30]"));
+}
+
 TEST(TrendChartTest, DayKeysAndMenuCommands)
 {
   CTrendFixture f;
@@ -1367,6 +1417,46 @@ TEST(TrendChartTest, OverlayIsScaledOnItsOwnBase)
   ASSERT_TRUE(price->AxisValueToValue(lo, bottom));
   EXPECT_NEAR(top, 10.20f, 1e-3);
   EXPECT_NEAR(bottom, 9.80f, 1e-3);
+}
+
+TEST(TrendChartTest, NewMinuteOnScreenRefreshesTheOverlays)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  CMerch* index = f.Other(L"600001", 1, 30.0f);
+  f.SetMinuteBarsOf(index, TrendRamp(30.0f, 0.02f));
+  ASSERT_TRUE(f.view.AddCmpMerch(index, false, false));
+  f.view.OnVDataMerchKLineUpdate(index);
+  const HWND hwnd = f.view.GetSafeHwnd();
+  auto overlayRefreshArmed = [&] {
+    for (const auto& t : platform::GetWindowTimers(hwnd))
+      if (t.id == 45535) return t.elapse == 50u;
+    return false;
+  };
+  if (overlayRefreshArmed()) platform::FireWindowTimer(hwnd, 45535);
+  ASSERT_FALSE(overlayRefreshArmed());
+  const struct
+  {
+    const char* what;
+    int minute;  // server time 10:mm, one bar per minute from 09:30
+    bool armed;
+  } steps[] = {
+      {"the same minutes again", 0, false},
+      {"a new last minute", 1, true},
+      {"a new last minute again", 2, true},
+      {"nothing new", 2, false},
+  };
+  for (const auto& step : steps) {
+    f.hub.SetServerTimeForTest(TrendAt(14, 10, step.minute));
+    f.MorningBars(31 + step.minute);
+    f.view.OnVDataMerchKLineUpdate(f.merch);
+    EXPECT_EQ(overlayRefreshArmed(), step.armed) << step.what;
+    if (step.armed) {
+      EXPECT_TRUE(platform::FireWindowTimer(hwnd, 45535)) << step.what;
+    }
+    EXPECT_FALSE(overlayRefreshArmed()) << step.what;
+  }
 }
 
 TEST(TrendChartTest, ChosenOverlayIsAddedAndRequested)
@@ -2246,6 +2336,25 @@ TEST(TrendChartTest, AuctionNodesInsideTheWindow)
   ClickTrendButton(f.view, 0);
   f.view.UpdateAxisLayout(FALSE);
   EXPECT_EQ(f.view.m_pRegionMain->GetLeftMargin(), 0);
+}
+
+TEST(TrendChartTest, HalfSessionKeyRefreshesTheAuctionStrip)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  ClickTrendButton(f.view, 4);
+  ASSERT_NE(f.view.GetAuctionNodes(), nullptr);
+  EXPECT_EQ(f.view.GetAuctionNodes()->GetSize(), 0);
+  // Auction records that came without their own notice show when Alt+- switches the session shown, both ways.
+  f.merch->m_aAuctions.Add(Auction(TrendAt(14, 9, 15, 0), 10.05f, 200.0f, '2'));
+  EXPECT_TRUE(SendKey(f.view, WM_SYSKEYDOWN, VK_OEM_MINUS));
+  ASSERT_TRUE(f.view.IsHalfSession());
+  EXPECT_EQ(f.view.GetAuctionNodes()->GetSize(), 1);
+  f.merch->m_aAuctions.Add(Auction(TrendAt(14, 9, 20, 0), 10.06f, 300.0f, '2'));
+  EXPECT_TRUE(SendKey(f.view, WM_SYSKEYDOWN, VK_OEM_MINUS));
+  ASSERT_FALSE(f.view.IsHalfSession());
+  EXPECT_EQ(f.view.GetAuctionNodes()->GetSize(), 2);
 }
 
 TEST(TrendChartTest, RenderedAuctionStrip)
