@@ -800,3 +800,36 @@ TEST(TickChartTest, IntervalOfADragOverEmptyBarsAndOfSpace)
     EXPECT_EQ(f.view.GetTimeMarkBegin().GetTime(), -1);
   }
 }
+
+TEST(TickChartTest, ArrowKeysCarryTheSubChartTitlesWithTheCross)
+{
+  CTickFixture f;
+  f.MorningTicks();
+  f.Show();
+  f.Draw();
+  ASSERT_FALSE(f.view.GetSubRegions().IsEmpty());
+  CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+  auto volumeTitle = [&] {
+    for (int i = 0; i < sub->GetCurveCount(); i++)
+      if (sub->GetCurve(i)->GetTitle().Find(L"VVOL") == 0) return sub->GetCurve(i)->GetTitle();
+    return CString();
+  };
+  // Trade i has the volume 100 + i; the first Left puts the cross on the last trade.
+  const struct
+  {
+    UINT key;
+    int cross;
+    const wchar_t* title;
+  } presses[] = {
+      {VK_LEFT, 179, L"VVOL:279.00"},
+      {VK_LEFT, 178, L"VVOL:278.00"},
+      {VK_LEFT, 177, L"VVOL:277.00"},
+      {VK_RIGHT, 178, L"VVOL:278.00"},
+  };
+  for (const auto& p : presses) {
+    MSG msg{f.view.GetSafeHwnd(), WM_KEYDOWN, p.key, 1};
+    EXPECT_TRUE(f.view.PreTranslateMessage(&msg));
+    EXPECT_EQ(f.view.m_pRegionMain->GetCrossIndex(), p.cross);
+    EXPECT_EQ(volumeTitle(), CString(p.title)) << p.cross;
+  }
+}
