@@ -213,6 +213,11 @@ void CIoViewChart::FitAxisSizes()
   measure(m_pRegionMain);
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
     if (m_aSubRegions[i].m_pSubRegionYRight) measure(m_aSubRegions[i].m_pSubRegionMain);
+  // The latest price is labelled on the axis too, and may lie outside the divisions' texts.
+  if (m_pMerchXml && m_pMerchXml->m_pRealtimePrice) {
+    const int width = dc.GetTextExtent(ValueToText(m_pMerchXml->m_pRealtimePrice->m_fPriceNew, false, true)).cx + 3;
+    if (width > w) w = width;
+  }
   int hx = 0;
   if (m_pRegionXAxis && m_pRegionMain->GetXDivides().GetSize() > 0)
     hx = dc.GetTextExtent(m_pRegionMain->GetXDivides()[0].m_StrText).cy;

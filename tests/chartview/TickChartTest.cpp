@@ -72,6 +72,7 @@ public:
   using CIoViewTick::m_aMerchDatas;
   using CIoViewTick::m_pRegionMain;
   using CIoViewTick::m_pRegionXAxis;
+  using CIoViewTick::m_pRegionRightY;
 };
 
 // 600000 of an A-share market (sessions 09:30-11:30 and 13:00-15:00; market kind 1) at 14:10 of the trading day.
@@ -832,4 +833,23 @@ TEST(TickChartTest, ArrowKeysCarryTheSubChartTitlesWithTheCross)
     EXPECT_EQ(f.view.m_pRegionMain->GetCrossIndex(), p.cross);
     EXPECT_EQ(volumeTitle(), CString(p.title)) << p.cross;
   }
+}
+
+TEST(TickChartTest, RightAxisIsWideEnoughForTheLatestPrice)
+{
+  CTickFixture f;
+  f.MorningTicks();
+  f.Show();
+  f.Draw();
+  const int divisionsOnly = f.view.m_pRegionRightY->GetRect().Width();
+  ASSERT_GT(divisionsOnly, 0);
+  // A latest price far outside the drawn range (a bad tick) needs more room than the division texts.
+  f.merch->m_pRealtimePrice->m_fPriceNew = 9999.99f;
+  f.view.FitAxisSizes();
+  f.view.UpdateAxisLayout(FALSE);
+  EXPECT_GT(f.view.m_pRegionRightY->GetRect().Width(), divisionsOnly);
+  f.merch->m_pRealtimePrice->m_fPriceNew = 10.2f;
+  f.view.FitAxisSizes();
+  f.view.UpdateAxisLayout(FALSE);
+  EXPECT_EQ(f.view.m_pRegionRightY->GetRect().Width(), divisionsOnly);
 }
