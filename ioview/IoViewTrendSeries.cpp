@@ -275,6 +275,8 @@ int CIoViewTrend::UpdateMainTrendData()
   CGmtTime begin;
   CGmtTime end;
   if (!GetTrendTimeRange(begin, end)) return 0;
+  // The session shown moves on with the server time: its title follows.
+  if (m_bHalfSession) UpdateTrendTitle();
   const CKLine* bars = node->m_aKLines.GetData();
   const int count = (int)node->m_aKLines.GetSize();
   const int first = FindKLineAtOrAfter(bars, count, begin);

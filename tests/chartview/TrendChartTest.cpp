@@ -1183,6 +1183,20 @@ TEST(TrendChartTest, DayTitlesComeFromTheChosenLanguage)
   EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行 [session 09:30-11:30]"));
 }
 
+TEST(TrendChartTest, HalfSessionTitleFollowsTheSessionOfTheServerTime)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  EXPECT_TRUE(SendKey(f.view, WM_SYSKEYDOWN, VK_OEM_MINUS));
+  ASSERT_TRUE(f.view.IsHalfSession());
+  EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行 【时间段 09:30--11:30】"));
+  // The afternoon's first minute K-line comes: the chart and its title are the afternoon session's.
+  f.hub.SetServerTimeForTest(TrendAt(14, 13, 1));
+  f.view.OnVDataMerchKLineUpdate(f.merch);
+  EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行 【时间段 13:00--15:00】"));
+}
+
 TEST(TrendChartTest, DayKeysAndMenuCommands)
 {
   CTrendFixture f;
