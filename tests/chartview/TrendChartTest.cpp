@@ -971,6 +971,8 @@ TEST(TrendChartTest, MinuteBuySellRequestsFollowTheOptionAndTheSession)
     {"option off", L"0", 10, 0, 0},
     {"option on, in session", L"1", 10, 1, 1},
     {"option on, after the close", L"1", 16, 1, 0},
+    {"any other number is on", L"2", 10, 1, 1},
+    {"a text that is no number is off", L"yes", 10, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
