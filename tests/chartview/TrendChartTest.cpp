@@ -23,9 +23,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/Dialog.h"
 #include "tests/common/TempFolder.h"
-#include "tests/common/TempWorkDir.h"
-#include "common/Language.h"
-#include "common/UtilTool.h"
+#include "tests/common/LanguageFileScope.h"
 #include "ui/DlgNewNote.h"
 #include "ui/screening/DlgChooseStockVar.h"
 #include "ioview/IoViewExpTrend.h"
@@ -1151,22 +1149,9 @@ const char kTrendLanguageSetup[] =
     "</Language></XMLDATA>";
 
 // The program's language switched to the file above for the test's length, in a folder of its own.
-struct CTrendLanguageScope
+struct CTrendLanguageScope : CLanguageFileScope
 {
-  CTrendLanguageScope() : previousModule(CUtilTool::Instance()->GetModuleDirectory())
-  {
-    TempWorkDir::WriteFile("app/language/en.xml", kTrendLanguage);
-    TempWorkDir::WriteFile("config/LanguageSetup.xml", kTrendLanguageSetup);
-    CUtilTool::Instance()->SetModuleDirectory(platform::WindowsPath((dir.Path() / "app").string()));
-    CLanguage::Instance()->Load(nullptr);
-  }
-  ~CTrendLanguageScope()
-  {
-    CLanguage::Instance()->SelectLanguageMenu(CLanguage::LANGUAGE_MENU_DEFAULT, CString());
-    CUtilTool::Instance()->SetModuleDirectory(previousModule);
-  }
-  TempWorkDir dir;
-  CString previousModule;
+  CTrendLanguageScope() : CLanguageFileScope(kTrendLanguage, kTrendLanguageSetup) {}
 };
 
 }  // namespace
