@@ -244,8 +244,8 @@ void CIoViewChart::DeleteIndexByName(const CString& StrName)
 void CIoViewChart::OnVDataFormulaChanged(int iKind, const CString& StrName)
 {
   switch (iKind) {
-    case 0:
-    case 1: RecomputeIndexByName(StrName); break;  // parameters changed
+    case 0: RecomputeIndexByName(StrName); break;  // a chart's own parameters changed
+    case 1:                                         // parameters changed in the library
     case 2: ReloadIndexFormula(StrName); break;    // the formula was edited
     case 3: DeleteIndexByName(StrName); break;     // the formula was deleted
     default: break;
@@ -283,7 +283,7 @@ int CIoViewChart::ModifyIndexParams()
     std::shared_ptr<CFormularContent> copy = it->second;
     if (!EditFormulaParams(copy.get())) return 0;
     pIndex->UseSharedCopy(copy);
-    BroadcastFormulaChange(1, copy->m_strName);
+    BroadcastFormulaChange(0, copy->m_strName);
     return 0;
   }
   // A fresh copy of the indicator's formula becomes the region's copy; an older copy of another formula leaves
@@ -294,7 +294,7 @@ int CIoViewChart::ModifyIndexParams()
   copy->m_bModified = 1;
   pIndex->UseSharedCopy(copy);
   SetRegionFormula(pRegion, copy);
-  BroadcastFormulaChange(1, copy->m_strName);
+  BroadcastFormulaChange(0, copy->m_strName);
   return 0;
 }
 

@@ -66,7 +66,8 @@ BOOL CIoViewChart::SetAutoCmpExp(BOOL bOn, BOOL bAsk)
   }
   if (!bOn && m_bAutoCmpExp) {
     if (bAsk &&
-        AfxMessageBox(GetLanguageText(L"IoViewChart_5120_0", L"是否取消自动叠加大盘？"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        ::MessageBox(GetSafeHwnd(), GetLanguageText(L"IoViewChart_5120_0", L"是否取消自动叠加大盘？"),
+                     GetLanguageText(L"IoViewChart_5120_1", L"提示"), MB_YESNO | MB_ICONQUESTION) != IDYES)
       return FALSE;
     m_bAutoCmpExp = 0;
     ClearCmpMerchs();

@@ -2,6 +2,8 @@
 // region-draw notices, the region key, the axis options and the fitting of the axis sizes to their texts, the
 // volume-colouring setting shared by every chart, the indicator name lists of the menus and the node export.
 
+#include <cwchar>
+
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
 #include "chart/ChartRegionViewParam.h"
@@ -213,6 +215,11 @@ void CIoViewChart::FitAxisSizes()
   measure(m_pRegionMain);
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
     if (m_aSubRegions[i].m_pSubRegionYRight) measure(m_aSubRegions[i].m_pSubRegionMain);
+  // The latest price is labelled on the axis too, and may lie outside the divisions' texts.
+  if (m_pMerchXml && m_pMerchXml->m_pRealtimePrice) {
+    const int width = dc.GetTextExtent(ValueToText(m_pMerchXml->m_pRealtimePrice->m_fPriceNew, false, true)).cx + 3;
+    if (width > w) w = width;
+  }
   int hx = 0;
   if (m_pRegionXAxis && m_pRegionMain->GetXDivides().GetSize() > 0)
     hx = dc.GetTextExtent(m_pRegionMain->GetXDivides()[0].m_StrText).cy;
@@ -222,18 +229,23 @@ void CIoViewChart::FitAxisSizes()
   FitAxisSizesTo(w > 0 ? std::max(w + 3, 18) : w, hx, TRUE);
 }
 
-BOOL CIoViewChart::IsShowVolBuySellColor() const
+namespace {
+
+// Any number other than 0 is on; an absent or unreadable value is off.
+bool ChartVolBuySellColourStored()
 {
   CString value;
   CEtcConfig::Instance()->GetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"0", value);
-  return value == L"1";
+  return std::wcstol(value.GetString(), nullptr, 10) != 0;
 }
+
+}  // namespace
+
+BOOL CIoViewChart::IsShowVolBuySellColor() const { return ChartVolBuySellColourStored(); }
 
 void CIoViewChart::SetShowVolBuySellColor(BOOL bShow)
 {
-  CString value;
-  CEtcConfig::Instance()->GetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"0", value);
-  if ((value == L"1") == (bShow != FALSE)) return;
+  if (ChartVolBuySellColourStored() == (bShow != FALSE)) return;
   CEtcConfig::Instance()->SetValue(L"IoViewTrend", L"ShowVolBuySellColor", bShow ? L"1" : L"0");
   if (IIoViewMainFrame* frame = GetIoViewMainFrame())
     if (CWnd* wnd = frame->GetMainFrameWnd()) wnd->SendMessageToDescendants(KMsgChartRedoKLineUpdate, 0, 0, TRUE);

@@ -8,6 +8,7 @@
 #include "chart/ChartCurve.h"
 #include "chart/ChartDrawer.h"
 #include "chart/ChartRegion.h"
+#include "chart/MemDCEx.h"
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
 #include "common/MenuResources.h"
@@ -763,23 +764,17 @@ void CIoViewTick::OnKeyRightAndCtrl(int iRepeat)
   FullRedraw();
 }
 
-namespace {
-
-// Moves the cross of a region to a node and draws it in keyboard mode.
-void TickDrawCross(CWnd* pView, CChartRegion* pMain, int iIndex)
+void CIoViewTick::DrawCrossByKey(int iIndex)
 {
-  CChartCurve* main = pMain->GetMainCurve();
-  pMain->SetCrossIndex(iIndex);
+  CChartCurve* main = m_pRegionMain ? m_pRegionMain->GetMainCurve() : nullptr;
   int x = 0;
   if (!main || !main->NodeIndexToX(iIndex, x)) return;
-  pMain->RegionToClientX(x);
-  pMain->FlushChartBuffer(TRUE);
-  CClientDC dc(pView);
-  pMain->DrawCross(&dc, x, -1, 2);
-  pMain->FlushScreenBuffer();
+  m_pRegionMain->SetCrossIndex(iIndex);
+  m_pRegionMain->FlushChartBuffer(TRUE);
+  if (CDC* screen = GetScreenBufferDC()) m_pRegionMain->DrawCrossAtNode(screen, iIndex, 2);
+  m_pRegionMain->FlushScreenBuffer();
+  RefreshAtCursor();
 }
-
-}  // namespace
 
 void CIoViewTick::OnKeyLeft()
 {
@@ -803,7 +798,7 @@ void CIoViewTick::OnKeyLeft()
     index = 0;
   }
   if (!m_pRegionMain->MoveCrossToValidNode(index, TRUE)) return;
-  TickDrawCross(this, m_pRegionMain, m_pRegionMain->GetCrossIndex());
+  DrawCrossByKey(m_pRegionMain->GetCrossIndex());
 }
 
 void CIoViewTick::OnKeyRight()
@@ -828,7 +823,7 @@ void CIoViewTick::OnKeyRight()
     index = now - 1;
   }
   if (index < 0 || !m_pRegionMain->MoveCrossToValidNode(index, FALSE)) return;
-  TickDrawCross(this, m_pRegionMain, m_pRegionMain->GetCrossIndex());
+  DrawCrossByKey(m_pRegionMain->GetCrossIndex());
 }
 
 void CIoViewTick::SetCrossIndexForTest(int iIndex)
@@ -880,6 +875,8 @@ void CIoViewTick::OnKeySpace()
   }
   ScheduleRedraw();
   OpenIntervalAnalysis();
+  // The marks the dialog left on the chart are drawn.
+  if (m_TimeMarkBegin.GetTime() != -1 || m_TimeMarkEnd.GetTime() != -1) ScheduleRedraw();
 }
 
 bool CIoViewTick::TakeShownIntervalTicks(int iFirst, int iLast)

@@ -102,6 +102,8 @@ public:
   void OnKeyRight() override;
   void OnKeyLeftAndCtrl(int iRepeat) override;
   void OnKeyRightAndCtrl(int iRepeat) override;
+  void OnKeyLeftAndCtrlOnce() override { OnKeyLeftAndCtrl(1); }
+  void OnKeyRightAndCtrlOnce() override { OnKeyRightAndCtrl(1); }
   void OnKeySpace() override;
   void OnSelectNodeRange(int iFirst, int iLast) override;
   // A Ctrl-drag over node positions: the ticks between the two bars' times, offered as "区间统计".
@@ -202,6 +204,9 @@ public:
 
 protected:
   void BuildTickMenu540();
+  // The cross moved by a key: drawn on the screen buffer at the node (the pointer follows), then the curve
+  // titles of every region take the values under it.
+  void DrawCrossByKey(int iIndex);
   // The interval analysis dialog on the interval's ticks, modal.
   void OpenIntervalAnalysis();
   // The ticks between two bar positions cut to the shown window; false (no interval) unless there are two.

@@ -187,6 +187,9 @@ void CIoViewTrend::SetHalfSession(bool bOn)
   UpdateTrendTitle();
   if (m_pMerchXml) OnVDataMerchKLineUpdate(m_pMerchXml);
   if (m_pRegionMain) {
+    // The auction strip follows the session shown as well.
+    if (GetCurTrendBtnType() == ETBAuction && !m_aMerchDatas.IsEmpty() && m_aMerchDatas[0])
+      OnVDataMerchAuctionUpdate(m_aMerchDatas[0]->m_pMerchNode);
     SetRedrawFlags(KRedrawAll);
     Invalidate(FALSE);
   }
@@ -202,10 +205,12 @@ void CIoViewTrend::UpdateTrendTitle()
     if (!GetCurSessionRange(open, close)) return;
     // The session's close is its last trading minute; the title names the close as received.
     const CGmtTime shownClose(close.GetTime() + 60);
-    m_pRegionMain->SetTitle(name + CString::Formatted(L" 【时间段 %02d:%02d--%02d:%02d】", open.GetHour(), open.GetMinute(),
-                                                      shownClose.GetHour(), shownClose.GetMinute()));
+    const CString format = LanguageFormat(L"IoViewTrend_6628_0", L"%s 【时间段 %02d:%02d--%02d:%02d】");
+    m_pRegionMain->SetTitle(CString::Formatted(format.GetString(), name.GetString(), open.GetHour(), open.GetMinute(),
+                                               shownClose.GetHour(), shownClose.GetMinute()));
   } else if (m_aTrendDayTimes.GetSize() > 1) {
-    m_pRegionMain->SetTitle(name + CString::Formatted(L"【最近%d日分时】", (int)m_aTrendDayTimes.GetSize()));
+    const CString format = LanguageFormat(L"IoViewTrend_6643_0", L"%s【最近%d日分时】");
+    m_pRegionMain->SetTitle(CString::Formatted(format.GetString(), name.GetString(), (int)m_aTrendDayTimes.GetSize()));
   } else {
     m_pRegionMain->SetTitle(name);
   }

@@ -7,6 +7,7 @@
 #include "ioview/ComputeRegionIndex.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewTrend.h"
+#include "ioview/UpdateShowDataChangeGuard.h"
 #include "hub/ViewData.h"
 #include "model/KLineSearch.h"
 #include "model/Merch.h"
@@ -15,6 +16,12 @@ namespace {
 
 // Times compare as unsigned 32-bit values, as the wire holds them.
 inline uint32_t TrendMinuteKey(CGmtTime t) { return (uint32_t)t.GetTime(); }
+
+// The main node sequence of a record, as the show-data guard reads it.
+const CNodeDataArray* TrendShownNodes(const T_MerchNodeUserData* pData)
+{
+  return pData && pData->m_pKLinesShow ? &pData->m_pKLinesShow->GetNodeArray() : nullptr;
+}
 
 }  // namespace
 
@@ -247,6 +254,8 @@ int CIoViewTrend::UpdateMainTrendData()
   if (info.m_fHoldPrev == 0.0f) info.RecalcHold(merch);
   // Days still missing from a multi-day chart come as the day K-lines arrive.
   if (m_aTrendDayTimes.GetSize() < m_iTrendDayCount) ExtendTrendDays();
+  // Whatever the outcome, a new first or last minute on screen re-arms the overlays' refresh.
+  CUpdateShowDataChangeGuard showGuard(this, pData, TrendShownNodes);
 
   auto emptyAll = [&]() {
     pData->m_aKLinesCompare.RemoveAll();
@@ -266,6 +275,8 @@ int CIoViewTrend::UpdateMainTrendData()
   CGmtTime begin;
   CGmtTime end;
   if (!GetTrendTimeRange(begin, end)) return 0;
+  // The session shown moves on with the server time: its title follows.
+  if (m_bHalfSession) UpdateTrendTitle();
   const CKLine* bars = node->m_aKLines.GetData();
   const int count = (int)node->m_aKLines.GetSize();
   const int first = FindKLineAtOrAfter(bars, count, begin);

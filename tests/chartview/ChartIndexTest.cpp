@@ -15,6 +15,7 @@
 #include "chart/IndexDrawer.h"
 #include "chart/SelfDrawCurve.h"
 #include "hub/ViewData.h"
+#include "ioview/formula/library/FormularLib.h"
 #include "ioview/DialogSDSetting.h"
 #include "ioview/ComputeRegionIndex.h"
 #include "ioview/IndexParam.h"
@@ -362,6 +363,47 @@ TEST(ChartIndexTest, ParametersEditedInOneRegionOnly)
   f.view.SetHotCurve(second->m_aIndexLines[0].m_pCurve);
   f.view.ModifyIndexParams();
   EXPECT_EQ(second->m_pContent->m_fParamDefault[0], 9.0f);
+}
+
+TEST(ChartIndexTest, FormulaChangedInTheLibraryIsReloadedByTheCharts)
+{
+  const struct
+  {
+    int kind;
+    float shown;  // KDJ's first parameter in both sub-charts afterwards
+  } cases[] = {{0, 9.0f}, {1, 15.0f}, {2, 15.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    CIndexFixture f;
+    ASSERT_TRUE(f.view.AddSubRegion(TRUE, FALSE));
+    ASSERT_TRUE(f.view.AddSubRegion(TRUE, FALSE));
+    T_IndexParam* plain = f.view.AddIndexToRegion(f.Sub(0), L"KDJ");
+    T_IndexParam* own = f.view.AddIndexToRegion(f.Sub(1), L"KDJ");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(own, nullptr);
+    // The second sub-chart's own parameters, set through the chart's parameter dialog.
+    f.view.m_fnEditParams = [](CFormularContent* formula) {
+      formula->m_fParamDefault[0] = 9.0f;
+      return TRUE;
+    };
+    f.view.SetPickedRegion(f.Sub(1));
+    f.view.SetHotCurve(own->m_aIndexLines[0].m_pCurve);
+    f.view.ModifyIndexParams();
+    // The formula manager changes the library's formula, then tells the charts.
+    std::shared_ptr<CFormularContent> library = CFormularLib::Instance()->FindFormular(L"KDJ");
+    ASSERT_NE(library, nullptr);
+    library->m_fParamDefault[0] = 15.0f;
+    f.view.OnVDataFormulaChanged(c.kind, L"KDJ");
+    for (int region = 0; region < 2; region++) {
+      CChartRegion* sub = f.Sub(region);
+      T_IndexParam* shown = nullptr;
+      for (INT_PTR i = 0; i < f.data->aIndexs.GetSize(); i++)
+        if (f.data->aIndexs[i]->pRegion == sub) shown = f.data->aIndexs[i];
+      ASSERT_NE(shown, nullptr) << region;
+      ASSERT_NE(shown->m_pContent, nullptr) << region;
+      EXPECT_EQ(shown->m_pContent->m_fParamDefault[0], c.shown) << region;
+    }
+  }
 }
 
 TEST(ChartIndexTest, DeletingTheCurrentSubChartAfterAPickOnTheMainRegionReturns)

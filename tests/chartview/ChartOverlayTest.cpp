@@ -97,13 +97,16 @@ TEST(ChartOverlayTest, SwitchingOffAsksFirst)
   f.view.OnVDataMerchChanged(0, L"600000", f.Merch(0, L"600000"));
   ASSERT_TRUE(f.view.SetAutoCmpExp(TRUE, FALSE));
   CString asked;
+  CString caption;
   int answer = IDNO;
   platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& r) {
     asked = r.text;
+    caption = r.caption;
     return answer;
   });
   EXPECT_FALSE(f.view.SetAutoCmpExp(FALSE, TRUE));
   EXPECT_EQ(asked, CString(L"是否取消自动叠加大盘？"));
+  EXPECT_EQ(caption, CString(L"提示"));
   EXPECT_TRUE(f.view.IsAutoCmpExp());
   answer = IDYES;
   EXPECT_TRUE(f.view.SetAutoCmpExp(FALSE, TRUE));

@@ -72,6 +72,7 @@ public:
   using CIoViewTick::m_aMerchDatas;
   using CIoViewTick::m_pRegionMain;
   using CIoViewTick::m_pRegionXAxis;
+  using CIoViewTick::m_pRegionRightY;
 };
 
 // 600000 of an A-share market (sessions 09:30-11:30 and 13:00-15:00; market kind 1) at 14:10 of the trading day.
@@ -799,4 +800,56 @@ TEST(TickChartTest, IntervalOfADragOverEmptyBarsAndOfSpace)
     EXPECT_FLOAT_EQ(hooks.opened.prevPrice, c.prevPrice);
     EXPECT_EQ(f.view.GetTimeMarkBegin().GetTime(), -1);
   }
+}
+
+TEST(TickChartTest, ArrowKeysCarryTheSubChartTitlesWithTheCross)
+{
+  CTickFixture f;
+  f.MorningTicks();
+  f.Show();
+  f.Draw();
+  ASSERT_FALSE(f.view.GetSubRegions().IsEmpty());
+  CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+  auto volumeTitle = [&] {
+    for (int i = 0; i < sub->GetCurveCount(); i++)
+      if (sub->GetCurve(i)->GetTitle().Find(L"VVOL") == 0) return sub->GetCurve(i)->GetTitle();
+    return CString();
+  };
+  // Trade i has the volume 100 + i; the first Left puts the cross on the last trade.
+  const struct
+  {
+    UINT key;
+    int cross;
+    const wchar_t* title;
+  } presses[] = {
+      {VK_LEFT, 179, L"VVOL:279.00"},
+      {VK_LEFT, 178, L"VVOL:278.00"},
+      {VK_LEFT, 177, L"VVOL:277.00"},
+      {VK_RIGHT, 178, L"VVOL:278.00"},
+  };
+  for (const auto& p : presses) {
+    MSG msg{f.view.GetSafeHwnd(), WM_KEYDOWN, p.key, 1};
+    EXPECT_TRUE(f.view.PreTranslateMessage(&msg));
+    EXPECT_EQ(f.view.m_pRegionMain->GetCrossIndex(), p.cross);
+    EXPECT_EQ(volumeTitle(), CString(p.title)) << p.cross;
+  }
+}
+
+TEST(TickChartTest, RightAxisIsWideEnoughForTheLatestPrice)
+{
+  CTickFixture f;
+  f.MorningTicks();
+  f.Show();
+  f.Draw();
+  const int divisionsOnly = f.view.m_pRegionRightY->GetRect().Width();
+  ASSERT_GT(divisionsOnly, 0);
+  // A latest price far outside the drawn range (a bad tick) needs more room than the division texts.
+  f.merch->m_pRealtimePrice->m_fPriceNew = 9999.99f;
+  f.view.FitAxisSizes();
+  f.view.UpdateAxisLayout(FALSE);
+  EXPECT_GT(f.view.m_pRegionRightY->GetRect().Width(), divisionsOnly);
+  f.merch->m_pRealtimePrice->m_fPriceNew = 10.2f;
+  f.view.FitAxisSizes();
+  f.view.UpdateAxisLayout(FALSE);
+  EXPECT_EQ(f.view.m_pRegionRightY->GetRect().Width(), divisionsOnly);
 }

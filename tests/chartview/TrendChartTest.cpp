@@ -23,6 +23,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/Dialog.h"
 #include "tests/common/TempFolder.h"
+#include "tests/common/LanguageFileScope.h"
 #include "ui/DlgNewNote.h"
 #include "ui/screening/DlgChooseStockVar.h"
 #include "ioview/IoViewExpTrend.h"
@@ -968,6 +969,8 @@ TEST(TrendChartTest, MinuteBuySellRequestsFollowTheOptionAndTheSession)
     {"option off", L"0", 10, 0, 0},
     {"option on, in session", L"1", 10, 1, 1},
     {"option on, after the close", L"1", 16, 1, 0},
+    {"any other number is on", L"2", 10, 1, 1},
+    {"a text that is no number is off", L"yes", 10, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1131,6 +1134,54 @@ TEST(TrendChartTest, DaysChainBackThroughTheDayKLines)
   EXPECT_EQ(dynamic_cast<const CMmiReqMerchKLine*>(klines[0].req.get())->m_TimeStart, TrendAt(10, 8, 30));
   // The series spans the three days' minutes.
   EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行【最近3日分时】"));
+}
+
+namespace {
+
+const char kTrendLanguage[] =
+    "<XMLDATA><Language LanguageID=\"1033\"><Resource><StringGroup>"
+    "<String ResID=\"IoViewTrend_6628_0\" Content=\"%s [session %02d:%02d-%02d:%02d]\"/>"
+    "<String ResID=\"IoViewTrend_6643_0\" Content=\"%s [last %d days]\"/>"
+    "</StringGroup></Resource></Language></XMLDATA>";
+const char kTrendLanguageSetup[] =
+    "<XMLDATA><Language Default=\"2052\">"
+    "<LanguageItem Name=\"en.xml\" DescriptionCH=\"English\" DescriptionZH=\"英文\" Selected=\"1\" Id=\"1033\"/>"
+    "</Language></XMLDATA>";
+
+// The program's language switched to the file above for the test's length, in a folder of its own.
+struct CTrendLanguageScope : CLanguageFileScope
+{
+  CTrendLanguageScope() : CLanguageFileScope(kTrendLanguage, kTrendLanguageSetup) {}
+};
+
+}  // namespace
+
+TEST(TrendChartTest, DayTitlesComeFromTheChosenLanguage)
+{
+  CTrendLanguageScope language;
+  ASSERT_TRUE(CLanguage::Instance()->IsLanguageLoaded());
+  CTrendFixture f;
+  f.MorningBars();
+  SetDayBars(f, {10, 11});
+  f.Show();
+  EXPECT_TRUE(SendKey(f.view, WM_SYSKEYDOWN, '3'));
+  EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行 [last 3 days]"));
+  EXPECT_TRUE(SendKey(f.view, WM_SYSKEYDOWN, VK_OEM_MINUS));
+  EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行 [session 09:30-11:30]"));
+}
+
+TEST(TrendChartTest, HalfSessionTitleFollowsTheSessionOfTheServerTime)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  EXPECT_TRUE(SendKey(f.view, WM_SYSKEYDOWN, VK_OEM_MINUS));
+  ASSERT_TRUE(f.view.IsHalfSession());
+  EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行 【时间段 09:30--11:30】"));
+  // The afternoon's first minute K-line comes: the chart and its title are the afternoon session's.
+  f.hub.SetServerTimeForTest(TrendAt(14, 13, 1));
+  f.view.OnVDataMerchKLineUpdate(f.merch);
+  EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行 【时间段 13:00--15:00】"));
 }
 
 TEST(TrendChartTest, DayKeysAndMenuCommands)
@@ -1367,6 +1418,46 @@ TEST(TrendChartTest, OverlayIsScaledOnItsOwnBase)
   ASSERT_TRUE(price->AxisValueToValue(lo, bottom));
   EXPECT_NEAR(top, 10.20f, 1e-3);
   EXPECT_NEAR(bottom, 9.80f, 1e-3);
+}
+
+TEST(TrendChartTest, NewMinuteOnScreenRefreshesTheOverlays)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  CMerch* index = f.Other(L"600001", 1, 30.0f);
+  f.SetMinuteBarsOf(index, TrendRamp(30.0f, 0.02f));
+  ASSERT_TRUE(f.view.AddCmpMerch(index, false, false));
+  f.view.OnVDataMerchKLineUpdate(index);
+  const HWND hwnd = f.view.GetSafeHwnd();
+  auto overlayRefreshArmed = [&] {
+    for (const auto& t : platform::GetWindowTimers(hwnd))
+      if (t.id == 45535) return t.elapse == 50u;
+    return false;
+  };
+  if (overlayRefreshArmed()) platform::FireWindowTimer(hwnd, 45535);
+  ASSERT_FALSE(overlayRefreshArmed());
+  const struct
+  {
+    const char* what;
+    int minute;  // server time 10:mm, one bar per minute from 09:30
+    bool armed;
+  } steps[] = {
+      {"the same minutes again", 0, false},
+      {"a new last minute", 1, true},
+      {"a new last minute again", 2, true},
+      {"nothing new", 2, false},
+  };
+  for (const auto& step : steps) {
+    f.hub.SetServerTimeForTest(TrendAt(14, 10, step.minute));
+    f.MorningBars(31 + step.minute);
+    f.view.OnVDataMerchKLineUpdate(f.merch);
+    EXPECT_EQ(overlayRefreshArmed(), step.armed) << step.what;
+    if (step.armed) {
+      EXPECT_TRUE(platform::FireWindowTimer(hwnd, 45535)) << step.what;
+    }
+    EXPECT_FALSE(overlayRefreshArmed()) << step.what;
+  }
 }
 
 TEST(TrendChartTest, ChosenOverlayIsAddedAndRequested)
@@ -2246,6 +2337,25 @@ TEST(TrendChartTest, AuctionNodesInsideTheWindow)
   ClickTrendButton(f.view, 0);
   f.view.UpdateAxisLayout(FALSE);
   EXPECT_EQ(f.view.m_pRegionMain->GetLeftMargin(), 0);
+}
+
+TEST(TrendChartTest, HalfSessionKeyRefreshesTheAuctionStrip)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  ClickTrendButton(f.view, 4);
+  ASSERT_NE(f.view.GetAuctionNodes(), nullptr);
+  EXPECT_EQ(f.view.GetAuctionNodes()->GetSize(), 0);
+  // Auction records that came without their own notice show when Alt+- switches the session shown, both ways.
+  f.merch->m_aAuctions.Add(Auction(TrendAt(14, 9, 15, 0), 10.05f, 200.0f, '2'));
+  EXPECT_TRUE(SendKey(f.view, WM_SYSKEYDOWN, VK_OEM_MINUS));
+  ASSERT_TRUE(f.view.IsHalfSession());
+  EXPECT_EQ(f.view.GetAuctionNodes()->GetSize(), 1);
+  f.merch->m_aAuctions.Add(Auction(TrendAt(14, 9, 20, 0), 10.06f, 300.0f, '2'));
+  EXPECT_TRUE(SendKey(f.view, WM_SYSKEYDOWN, VK_OEM_MINUS));
+  ASSERT_FALSE(f.view.IsHalfSession());
+  EXPECT_EQ(f.view.GetAuctionNodes()->GetSize(), 2);
 }
 
 TEST(TrendChartTest, RenderedAuctionStrip)

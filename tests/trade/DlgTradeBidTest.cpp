@@ -17,6 +17,7 @@
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/WinApp.h"
 #include "tests/common/PrintCString.h"
+#include "tests/common/LanguageFileScope.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
 #include "tests/trade/TradeFormFixture.h"
@@ -853,22 +854,9 @@ const char kTradeLanguageSetup[] =
     "</Language></XMLDATA>";
 
 // The program's language switched to the file above for the test's length, in a folder of its own.
-struct CTradeLanguageScope
+struct CTradeLanguageScope : CLanguageFileScope
 {
-  CTradeLanguageScope() : previousModule(CUtilTool::Instance()->GetModuleDirectory())
-  {
-    TempWorkDir::WriteFile("app/language/en.xml", kTradeLanguage);
-    TempWorkDir::WriteFile("config/LanguageSetup.xml", kTradeLanguageSetup);
-    CUtilTool::Instance()->SetModuleDirectory(platform::WindowsPath((dir.Path() / "app").string()));
-    CLanguage::Instance()->Load(nullptr);
-  }
-  ~CTradeLanguageScope()
-  {
-    CLanguage::Instance()->SelectLanguageMenu(CLanguage::LANGUAGE_MENU_DEFAULT, CString());
-    CUtilTool::Instance()->SetModuleDirectory(previousModule);
-  }
-  TempWorkDir dir;
-  CString previousModule;
+  CTradeLanguageScope() : CLanguageFileScope(kTradeLanguage, kTradeLanguageSetup) {}
 };
 
 TEST_F(DlgTradeBidTest, TitlesAndStandByTextComeFromTheChosenLanguage)
