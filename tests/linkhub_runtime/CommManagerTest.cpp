@@ -300,6 +300,18 @@ TEST_F(CommManagerTest, SilenceIsReportedOnceAndTheProgramRestarts)
   ASSERT_TRUE(WaitCount(T_CommEvent::kServiceConnected, kRealtimeService, 1));
 
   sim->Quote(0).InjectFault(ESF_Silent);
+  // What the server sent before the fault may still be on its way (a loaded machine reads it late): the silence
+  // counts from the last byte, so the clock moves on once the link has taken nothing for a stretch of polls.
+  uint32_t seen = State(1).m_uiRecvBytes;
+  int quiet = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    const uint32_t now = State(1).m_uiRecvBytes;
+    if (now != seen) {
+      seen = now;
+      quiet = 0;
+    }
+    return ++quiet >= 300;
+  }));
   const DWORD lastRecv = clock.Now();
   clock.Set(lastRecv + 59999);
   Connection(1)->OnXTimer(CCommunication::kSilenceTimerId);
