@@ -76,23 +76,21 @@ int CIoView52Weeks::OnCreate(LPCREATESTRUCT lpCreateStruct)
   InitialIoViewFace(this);
   CalcTabHeight();
   InitGrid();
-  // The list is asked at once; while no matching answer has come it is asked again with growing pauses.
-  RequestBlockHLMerchs(1);
-  StartRetries();
+  // The first tick of the list timer asks for the list (the waiting flag is set from construction).
+  if (GetSafeHwnd()) SetTimer(KTimerId52WeeksList, KTimerPeriod52WeeksList);
   return 0;
 }
 
 void CIoView52Weeks::OnDestroy()
 {
-  KillTimer(KTimerId52WeeksRetry);
+  KillTimer(KTimerId52WeeksList);
   CIoViewBase::OnDestroy();
 }
 
-void CIoView52Weeks::StartRetries()
+void CIoView52Weeks::StartListTimer()
 {
   m_bWaiting = TRUE;
-  m_uRetryPeriod = KTimerPeriod52WeeksFirst;
-  if (GetSafeHwnd()) SetTimer(KTimerId52WeeksRetry, m_uRetryPeriod);
+  if (GetSafeHwnd()) SetTimer(KTimerId52WeeksList, KTimerPeriod52WeeksList);
 }
 
 void CIoView52Weeks::SetBarColours()
@@ -200,21 +198,21 @@ void CIoView52Weeks::SwitchList(UINT uCommand)
     if (m_GridCtrl.GetColumnCount() > 1) m_GridCtrl.SetColumnWidth(1, m_aWidths[1]);
   }
   RequestBlockHLMerchs(1);
-  StartRetries();
+  StartListTimer();
   if (GetSafeHwnd() && !m_rcTab.IsRectEmpty()) RedrawWindow(&m_rcTab, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void CIoView52Weeks::ForceRequestViewData()
 {
   RequestBlockHLMerchs(1);
-  StartRetries();
+  StartListTimer();
 }
 
 void CIoView52Weeks::OnVDataBlockHLMerchsUpdate(int iBlockId, int iNewHigh, const CArray<CMerch*, CMerch*>& aMerchs)
 {
   if (iBlockId != m_iBlockId || (iNewHigh ? 1 : 0) != m_iNewHigh) return;
   m_bWaiting = FALSE;
-  KillTimer(KTimerId52WeeksRetry);
+  KillTimer(KTimerId52WeeksList);
   m_aList.clear();
   for (int i = 0; i < aMerchs.GetSize(); ++i)
     if (aMerchs[i]) m_aList.push_back(aMerchs[i]);
@@ -532,16 +530,12 @@ void CIoView52Weeks::UnLockRedraw()
 
 void CIoView52Weeks::OnTimer(UINT_PTR nIDEvent)
 {
-  if (nIDEvent != KTimerId52WeeksRetry) return;
+  if (nIDEvent != KTimerId52WeeksList) return;
+  // One shot: a list still unanswered after 3 seconds is asked once more, and not again.
   RequestRealtimePrices();
-  if (!m_bWaiting) {
-    KillTimer(KTimerId52WeeksRetry);
-    return;
-  }
-  // No matching answer yet: ask again, and wait twice as long before the next try (up to a minute).
-  RequestBlockHLMerchs(1);
-  m_uRetryPeriod = std::min(m_uRetryPeriod * 2, KTimerPeriod52WeeksMax);
-  SetTimer(KTimerId52WeeksRetry, m_uRetryPeriod);
+  if (m_bWaiting) RequestBlockHLMerchs(1);
+  m_bWaiting = FALSE;
+  KillTimer(KTimerId52WeeksList);
 }
 
 BOOL CIoView52Weeks::PreTranslateMessage(MSG* pMsg)

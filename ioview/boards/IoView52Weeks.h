@@ -15,9 +15,8 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/report/ReportScheme.h"
 
-constexpr UINT_PTR KTimerId52WeeksRetry = 1;
-constexpr UINT KTimerPeriod52WeeksFirst = 3000;  // the first retry; each further one waits twice as long
-constexpr UINT KTimerPeriod52WeeksMax = 60000;
+constexpr UINT_PTR KTimerId52WeeksList = 1;
+constexpr UINT KTimerPeriod52WeeksList = 3000;  // one shot: the first list request, or the one repeat of it
 constexpr int K52WeeksListCount = 6;
 constexpr int K52WeeksPage = 50;
 constexpr UINT KCmd52WeeksFirst = 47055;  // 47055 + list index, in the order of the list table
@@ -69,7 +68,6 @@ public:
   int GetSelectedList() const { return m_iSelectedList; }
   int GetAppendedRows() const { return m_iAppendedRows; }
   BOOL IsWaiting() const { return m_bWaiting; }
-  UINT GetRetryPeriod() const { return m_uRetryPeriod; }
   int GetTabHeight() const { return m_iTabHeight; }
   CRect GetTabRect() const { return m_rcTab; }
   const std::vector<CMerch*>& GetListMerchs() const { return m_aList; }
@@ -127,7 +125,7 @@ private:
   void InitColumns();
   void InitGrid();
   void SetBarColours();
-  void StartRetries();
+  void StartListTimer();
   bool VisibleRows(int& iFirst, int& iLast);
 
   CXScrollBar m_XSBVert;
@@ -147,6 +145,5 @@ private:
   CDrawButton m_aButtons[K52WeeksListCount];
   int m_iAppendedRows = 0;
   BOOL m_bWaiting = TRUE;
-  UINT m_uRetryPeriod = KTimerPeriod52WeeksFirst;
   BOOL m_bLockRedraw = FALSE;
 };

@@ -261,25 +261,17 @@ void CIoViewPrice::FillWarrant(const CRealtimePrice& price, int iDec, float fRef
   SetSymbolCell(0, 1, PriceSignedText(PriceOrderRatio(sb, sa), 0, 2, FALSE, TRUE, TRUE), 0);
   SetSymbolCell(0, 3, L"-", 0);
   FillBookAndDayRows(price, iDec, fRefer);
-  // No limit price reaches the terminal: both limit cells show a dash.
+  // No limit price reaches the terminal: both limit cells show a dash. The warrant's terms below are not
+  // filled by the quote update either: each value cell shows a dash.
   SetPlainCell(16, 1, L"-", ESCText);
   SetPlainCell(16, 3, L"-", ESCText);
-  const CFinanceData* finance = m_pMerchXml->m_pFinanceData.get();
-  auto figure = [finance](int id, int decimals) {
-    return finance ? FloatToString(finance->m_afFigures[id], decimals, FALSE, TRUE, FALSE) : CString(L"-");
-  };
-  SetPlainCell(17, 1, FloatToString(price.m_fChangeRate, 2, TRUE, TRUE, FALSE) + L"%", ESCText);
-  SetPlainCell(17, 3, figure(EFFLeverage, 2), ESCText);
-  SetPlainCell(18, 3, figure(EFFPremium, 2), ESCText);
-  const int maturity = m_pMerchXml->GetMaturityDate();
-  SetPlainCell(19, 1,
-               maturity > 0 ? CString::Formatted(L"%04d-%02d-%02d", maturity / 10000, maturity / 100 % 100, maturity % 100)
-                            : CString(L"-"),
-               ESCText);
+  SetPlainCell(17, 1, L"-", ESCText);
+  SetPlainCell(17, 3, L"-", ESCText);
+  SetPlainCell(18, 3, L"-", ESCText);
+  SetPlainCell(19, 1, L"-", ESCText);
   SetSymbolCell(19, 3, L"-", 0);
-  SetPlainCell(20, 1, figure(EFFConversionRatio, 2), ESCText);
-  const float strike = m_pMerchXml->GetStrikePrice();
-  SetPlainCell(20, 3, FloatToString(strike, iDec, FALSE, TRUE, FALSE), ESCText, TRUE);
+  SetPlainCell(20, 1, L"-", ESCText);
+  SetSymbolCell(20, 3, L"-", 0);
   SetBottomLines(m_GridQuote, {0, 5, 10, 14, 15, 18, 20});
 }
 

@@ -514,7 +514,7 @@ void CIoViewReportRank::OnContextMenu(CWnd* pWnd, CPoint point)
   ShowRankMenu(window.left, window.top);
 }
 
-void CIoViewReportRank::BuildRankMenu(CMenu& menu, std::vector<CBlockLikeMarket*>& aMarkets, std::vector<int>& aRanks)
+void CIoViewReportRank::BuildRankMenu(CNewMenu& menu, std::vector<CBlockLikeMarket*>& aMarkets, std::vector<int>& aRanks)
 {
   aMarkets.clear();
   aRanks.clear();
@@ -554,6 +554,9 @@ void CIoViewReportRank::BuildRankMenu(CMenu& menu, std::vector<CBlockLikeMarket*
   menu.AppendMenu(MF_SEPARATOR, 0, L"");
   menu.AppendMenu(MF_STRING, 34006, RankText(L"IoViewReportRank_1192_0", L"字体放大 CTRL+↑"));
   menu.AppendMenu(MF_STRING, 34007, RankText(L"IoViewReportRank_1193_0", L"字体缩小 CTRL+↓"));
+  // The merchandise and layout commands every view offers; their ids lie above the ranking items, so the
+  // choice goes to the main frame.
+  AppendIoViewMenu(&menu);
   if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this); page && page->IsLockSplit())
     CMPIChildFrame::RemoveLayoutMenuItems(&menu);
 }

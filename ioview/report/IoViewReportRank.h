@@ -65,7 +65,7 @@ public:
   // The texts and colour keys of one cell, as the grid's display request gets them.
   void GetCellItem(T_GridItem& item);
   // The context menu built as it is shown (ids: 1 open, 10.. markets, 1000.. rankings, others commands).
-  void BuildRankMenu(CMenu& menu, std::vector<CBlockLikeMarket*>& aMarkets, std::vector<int>& aRanks);
+  void BuildRankMenu(CNewMenu& menu, std::vector<CBlockLikeMarket*>& aMarkets, std::vector<int>& aRanks);
   // Acts on a chosen menu id.
   void OnRankMenuChoice(int iChoice, const std::vector<CBlockLikeMarket*>& aMarkets, const std::vector<int>& aRanks);
   void ShowRankMenu(int x, int y);

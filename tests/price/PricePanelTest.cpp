@@ -258,7 +258,8 @@ TEST_F(PricePanel, FuturesIndexWarrantAndForeignExchangeValues)
   EXPECT_EQ(Text(3, 1), CString(L"+30.00"));
   EXPECT_EQ(Text(4, 1), CString(L"+1.00%"));
 
-  // The warrant's rows come from its finance record and its merchandise.
+  // The warrant's terms are not filled by the quote update, even when its finance record and merchandise hold
+  // them: every one of their value cells shows a dash, as do the limit cells.
   CMerch* warrant = Merch(2003, L"10000");
   warrant->m_fFloat1 = 25.5f;
   warrant->m_iInt5 = 20270630;
@@ -273,21 +274,17 @@ TEST_F(PricePanel, FuturesIndexWarrantAndForeignExchangeValues)
   w.m_astBuyPrices[0].m_fVolume = 100;
   w.m_astSellPrices[0].m_fVolume = 300;
   Show(2003, L"10000");
-  for (auto [row, col, text] : {std::tuple{16, 1, L"-"}, std::tuple{16, 3, L"-"}, std::tuple{17, 1, L"1.50%"},
-                                std::tuple{17, 3, L"5.50"}, std::tuple{18, 3, L"12.30"}, std::tuple{19, 1, L"2027-06-30"},
-                                std::tuple{20, 1, L"10.00"}, std::tuple{20, 3, L"25.50"}, std::tuple{0, 1, L"-50.00%"}})
+  for (auto [row, col, text] : {std::tuple{16, 1, L"-"}, std::tuple{16, 3, L"-"}, std::tuple{17, 1, L"-"},
+                                std::tuple{17, 3, L"-"}, std::tuple{18, 3, L"-"}, std::tuple{19, 1, L"-"},
+                                std::tuple{20, 1, L"-"}, std::tuple{0, 1, L"-50.00%"}})
   {
     SCOPED_TRACE(row * 10 + col);
     EXPECT_EQ(Text(row, col), CString(text));
   }
-  EXPECT_FALSE(IsSymbol(20, 3));
+  // The cells beside 到期日 and 行权比 hide their dash.
+  EXPECT_TRUE(IsSymbol(19, 3));
+  EXPECT_TRUE(IsSymbol(20, 3));
   EXPECT_EQ(dynamic_cast<CGridCellSymbol*>(Cell(0, 1))->GetSignFlags(), 0u);
-  // Without a finance record the rows show dashes.
-  warrant->m_pFinanceData.reset();
-  warrant->m_iInt5 = 0;
-  view->OnVDataRealtimePriceUpdate(warrant);
-  EXPECT_EQ(Text(17, 3), CString(L"-"));
-  EXPECT_EQ(Text(19, 1), CString(L"-"));
 
   CRealtimePrice& fx = Price(4000, L"CNY");
   fx.m_fPricePrevClose = 7.2f;

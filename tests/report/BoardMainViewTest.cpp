@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -87,6 +92,29 @@ TEST_F(BoardMainViewTest, ARankingBoardInAPageFindsItsMainViewAndShowsItsMenu)
   });
   board->ShowRankMenu(100, 100);
   EXPECT_FALSE(shown.empty());
+
+  // A right click on a row of the grid offers the merchandise commands of every view after the font items.
+  CArray<CMerch*, CMerch*> answer;
+  answer.Add(Merch(0, L"600000"));
+  answer.Add(Merch(0, L"600001"));
+  board->OnVDataBlockSortUpdate(-1, 0, 1, 0, board->GetRequest().m_iCount, answer);
+  iotest::DrainPosted();
+  ASSERT_NE(board->GetSelectedMerch(), nullptr);
+  shown.clear();
+  QWidget* grid = board->GetGrid().GetWidget();
+  ASSERT_NE(grid, nullptr);
+  QTest::mouseClick(grid, Qt::RightButton, Qt::NoModifier, QPoint(20, 5));
+  iotest::DrainPosted();
+  const auto at = [&shown](const wchar_t* text) {
+    return std::find(shown.begin(), shown.end(), CString(text)) - shown.begin();
+  };
+  const auto fontDown = at(L"字体缩小 CTRL+↓");
+  ASSERT_LT(fontDown, (std::ptrdiff_t)shown.size());
+  for (const wchar_t* text : {L"所属板块     CTRL+R", L"加入自选板块 CTRL+Z", L"标记当前商品"}) {
+    SCOPED_TRACE(platform::WideToUtf8(text));
+    EXPECT_LT(at(text), (std::ptrdiff_t)shown.size());
+    EXPECT_GT(at(text), fontDown);
+  }
 
   // Outside a page there is no main view, and no menu.
   CWnd host;

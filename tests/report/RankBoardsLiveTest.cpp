@@ -289,7 +289,8 @@ TEST(RankBoardsLive, FiftyTwoWeekBoardShowsTheServersListsPageByPage)
   ASSERT_TRUE(iotest::CreateIn(host, board, CRect(0, 0, 700, 420)));
   // New highs of Hong Kong stocks, the list the board shows first: the server's whole list (however long), its
   // first page made, more made as the grid scrolls to the end, and prices for the rows.
-  ASSERT_TRUE(ProcessUntil([&] { return !board.IsWaiting(); }, 60000));
+  // The list timer's first tick asks for it; the answer fills the list.
+  ASSERT_TRUE(ProcessUntil([&] { return !board.GetListMerchs().empty(); }, 60000));
   const size_t listed = board.GetListMerchs().size();
   ASSERT_GT(listed, 0u);
   for (CMerch* m : board.GetListMerchs()) EXPECT_EQ(m->m_iMarketId, 2002);
@@ -304,7 +305,8 @@ TEST(RankBoardsLive, FiftyTwoWeekBoardShowsTheServersListsPageByPage)
   // New lows of the warrants: another list, asked once.
   board.SwitchList(KCmd52WeeksFirst + 3);
   EXPECT_TRUE(board.IsWaiting());
-  ASSERT_TRUE(ProcessUntil([&] { return !board.IsWaiting(); }, 60000));
+  EXPECT_TRUE(board.GetListMerchs().empty());
+  ASSERT_TRUE(ProcessUntil([&] { return !board.GetListMerchs().empty(); }, 60000));
   EXPECT_EQ(board.GetBlockId(), 2003);
   EXPECT_EQ(board.GetNewHigh(), 0);
   for (CMerch* m : board.GetListMerchs()) EXPECT_EQ(m->m_iMarketId, 2003);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "controls/grid/GridCellSymbol.h"
+#include "controls/menu/NewMenu.h"
 #include "features/blocks/BlockConfig.h"
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
@@ -242,7 +243,7 @@ TEST(ReportRank, TheMenuLeavesOutTheShownBlockAndTheCurrentRankingByName)
 {
   CRankFixture f;
   f.Create();
-  CMenu menu;
+  CNewMenu menu;
   std::vector<CBlockLikeMarket*> markets;
   std::vector<int> ranks;
   f.view->BuildRankMenu(menu, markets, ranks);
@@ -254,7 +255,7 @@ TEST(ReportRank, TheMenuLeavesOutTheShownBlockAndTheCurrentRankingByName)
 
   // A ranking whose name equals two entries' names leaves both out.
   f.view->SetRank(CIoViewReportRank::T_Header{15, 1, L"今日振幅排名"});
-  CMenu again;
+  CNewMenu again;
   f.view->BuildRankMenu(again, markets, ranks);
   EXPECT_EQ(std::count(ranks.begin(), ranks.end(), 2), 0);
   // Choosing the market sets the block; choosing a ranking sets it.

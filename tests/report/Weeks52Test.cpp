@@ -95,10 +95,10 @@ struct CWeeksFixture
       if (auto* req = dynamic_cast<const CMmiReqBlockHLMerchs*>(r.req.get())) out.push_back(req);
     return out;
   }
-  bool RetryTimerRuns() const
+  bool ListTimerRuns() const
   {
     for (const auto& t : platform::GetWindowTimers(view->GetSafeHwnd()))
-      if (t.id == KTimerId52WeeksRetry) return true;
+      if (t.id == KTimerId52WeeksList) return true;
     return false;
   }
 
@@ -114,20 +114,24 @@ TEST(Weeks52, RowsAreMadeFiftyAtATimeAndOnlyMatchingAnswersCount)
 {
   CWeeksFixture f;
   f.Create();
-  // The list is asked at creation: stocks, new highs.
-  ASSERT_EQ(f.ListRequests().size(), 1u);
-  EXPECT_EQ(f.ListRequests()[0]->m_iBlockId, 2002);
-  EXPECT_EQ(f.ListRequests()[0]->m_iHLKind, 1);
-
+  // Nothing is asked before the list timer's first tick.
+  EXPECT_TRUE(f.ListRequests().empty());
+  EXPECT_TRUE(f.view->IsWaiting());
   // An answer for the other direction changes nothing.
   f.Answer(120, 2002, 0);
   EXPECT_TRUE(f.view->GetListMerchs().empty());
   EXPECT_EQ(f.view->GetGrid().GetRowCount(), 1);
   EXPECT_TRUE(f.view->IsWaiting());
+  // The tick asks for stocks, new highs, and the timer ends.
+  ASSERT_TRUE(platform::FireWindowTimer(f.view->GetSafeHwnd(), KTimerId52WeeksList));
+  ASSERT_EQ(f.ListRequests().size(), 1u);
+  EXPECT_EQ(f.ListRequests()[0]->m_iBlockId, 2002);
+  EXPECT_EQ(f.ListRequests()[0]->m_iHLKind, 1);
+  EXPECT_FALSE(f.ListTimerRuns());
 
   f.Answer(120);
   EXPECT_FALSE(f.view->IsWaiting());
-  EXPECT_FALSE(f.RetryTimerRuns());
+  EXPECT_FALSE(f.ListTimerRuns());
   EXPECT_EQ(f.view->GetListMerchs().size(), 120u);
   EXPECT_EQ(f.view->GetGrid().GetRowCount(), 51);
   EXPECT_EQ(f.view->GetGrid().GetItemText(1, 0), CString(L"00001"));
@@ -151,7 +155,7 @@ TEST(Weeks52, RowsAreMadeFiftyAtATimeAndOnlyMatchingAnswersCount)
   EXPECT_EQ((CMerch*)f.view->GetGrid().GetItemData(120, 0), f.rows[119]);
 }
 
-TEST(Weeks52, SwitchingListsAsksOnceAndRetriesWithGrowingPauses)
+TEST(Weeks52, SwitchingListsAsksOnceAndRepeatsAnUnansweredRequestOnce)
 {
   CWeeksFixture f;
   f.Create();
@@ -172,17 +176,23 @@ TEST(Weeks52, SwitchingListsAsksOnceAndRetriesWithGrowingPauses)
   f.view->SwitchList(47061);
   EXPECT_EQ(f.view->GetBlockId(), 2003);
 
-  // No answer: each tick asks again and doubles the pause, up to a minute.
-  for (UINT expected : {6000u, 12000u, 24000u, 48000u, 60000u, 60000u}) {
-    const size_t sent = f.ListRequests().size();
-    ASSERT_TRUE(platform::FireWindowTimer(f.view->GetSafeHwnd(), KTimerId52WeeksRetry));
-    EXPECT_EQ(f.ListRequests().size(), sent + 1);
-    EXPECT_EQ(f.view->GetRetryPeriod(), expected);
-  }
-  // The matching answer ends the retries.
+  // No answer within the 3 seconds: the tick asks once more, and the timer ends there.
+  const size_t sent = f.ListRequests().size();
+  ASSERT_TRUE(f.ListTimerRuns());
+  ASSERT_TRUE(platform::FireWindowTimer(f.view->GetSafeHwnd(), KTimerId52WeeksList));
+  EXPECT_EQ(f.ListRequests().size(), sent + 1);
+  EXPECT_FALSE(f.view->IsWaiting());
+  EXPECT_FALSE(f.ListTimerRuns());
+  // A list answered in time is not asked again by the tick.
+  f.view->SwitchList(47059);
   CArray<CMerch*, CMerch*> none;
-  f.view->OnVDataBlockHLMerchsUpdate(2003, 0, none);
-  EXPECT_FALSE(f.RetryTimerRuns());
+  f.view->OnVDataBlockHLMerchsUpdate(2004, 1, none);
+  EXPECT_FALSE(f.ListTimerRuns());
+  f.view->ForceRequestViewData();
+  const size_t forced = f.ListRequests().size();
+  f.view->OnVDataBlockHLMerchsUpdate(2004, 1, none);
+  EXPECT_FALSE(f.ListTimerRuns());
+  EXPECT_EQ(f.ListRequests().size(), forced);
   // Back to stocks: the name column narrows again.
   f.view->SwitchList(47057);
   EXPECT_EQ(f.view->GetGrid().GetColumnWidth(1), 84);
