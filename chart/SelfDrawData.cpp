@@ -228,7 +228,10 @@ void T_SelfDrawData::DrawDragPreview(CChartRegion* pRegion, CSelfDrawCurve* pLin
   CPen pen(PS_SOLID, 1, m_clrLine & 0xFFFFFFu);
   CPen* oldPen = pDC->SelectObject(&pen);
   const COLORREF clr = m_eTool == SDT_Segment || m_eTool == SDT_Line ? m_clrLine : KFigureDefault;
-  DrawFigure(m_eTool, a, m_StrText, pRegion, nullptr, pDC, nullptr, clr);
+  // The one-click lines and the high and low labels show no moving copy: they stay where they are until the
+  // release puts them at the drop point.
+  const bool previewed = !IsOneClickLine(m_eTool) && m_eTool != SDT_HighMark && m_eTool != SDT_LowMark;
+  if (previewed) DrawFigure(m_eTool, a, m_StrText, pRegion, nullptr, pDC, nullptr, clr);
   pDC->SelectObject(oldPen);
   pRegion->FlushScreenBuffer();
 }

@@ -155,9 +155,11 @@ void CGridCtrlNormalSys::ExpandColumnsByWeights(std::vector<int> weights)
   if (m_nColCount <= 0) return;
   EnableScrollBars(SB_HORZ, FALSE);
   const int k = (int)weights.size();
-  // The weights of the columns there are, not whole rounds of the list.
+  // Fewer columns than weights: equal parts. Otherwise the weights of the columns there are, not whole
+  // rounds of the list: whole rounds put the last columns of a count that is no multiple of the list
+  // (5 columns of weights 1, 2) past the right edge, where no scroll bar reaches them.
   long long total = 0;
-  for (int col = 0; k > 0 && col < m_nColCount; ++col) total += weights[col % k];
+  for (int col = 0; k > 0 && m_nColCount >= k && col < m_nColCount; ++col) total += weights[col % k];
   CRect client;
   GetClientRect(&client);
   if (total < 1) {

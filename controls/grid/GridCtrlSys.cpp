@@ -47,8 +47,9 @@ void CGridCtrlSys::FitEqually(std::vector<UINT>& sizes, int total)
   const int each = total / count;
   for (UINT& size : sizes) size = (UINT)std::max(each, 0);
   if (each <= 0) return;
-  // What the equal parts leave over goes one pixel each to the first items.
-  int left = total - each * count;
+  // The total modulo one part goes one pixel each to the first items, round again while pixels are left;
+  // with as many parts as fit evenly (1230 in 40 parts of 30) nothing is handed out and the rest stays empty.
+  int left = total % each;
   for (int i = 0; left > 0; i = (i + 1) % count, --left) ++sizes[i];
 }
 

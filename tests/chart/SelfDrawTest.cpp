@@ -408,6 +408,45 @@ TEST(SelfDrawInputTest, DraggingALine)
   }
 }
 
+// While the button is held, a moved segment shows a copy at the pointer; a one-click line and a high label show
+// none and stay where they were until the release.
+TEST(SelfDrawInputTest, DragPreviewWhileTheButtonIsHeld)
+{
+  struct Case
+  {
+    const char* name;
+    int tool;
+    CPoint a, b;        // placement
+    CPoint press, to;   // the held drag
+    CPoint moved;       // a pixel of the figure at its moved place
+    bool previewed;
+  };
+  const Case cases[] = {
+      {"segment", SDT_Segment, CPoint(100, 100), CPoint(200, 100), CPoint(150, 100), CPoint(150, 200),
+       CPoint(150, 200), true},
+      {"horizontal", SDT_Horizontal, CPoint(150, 150), CPoint(), CPoint(150, 150), CPoint(250, 100),
+       CPoint(120, 100), false},
+      {"vertical", SDT_Vertical, CPoint(150, 150), CPoint(), CPoint(150, 150), CPoint(250, 100), CPoint(250, 250),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFigureChart chart;
+    chart.Repaint();
+    PlaceTool(chart, c.tool, c.a, c.b, CPoint());
+    ASSERT_EQ(chart.Lines().GetSize(), 1);
+    chart.Press(c.press.x, c.press.y);
+    chart.Move((c.press.x + c.to.x) / 2, (c.press.y + c.to.y) / 2, true);
+    chart.Move(c.to.x, c.to.y, true);
+    const QImage held = chart.Snapshot();
+    EXPECT_EQ(chart.At(held, c.moved.x, c.moved.y) == Rgb(kBlue), c.previewed) << "a copy at the pointer";
+    EXPECT_EQ(chart.At(held, c.press.x, c.press.y), Rgb(kBlue)) << "the line at its place";
+    chart.Release(c.to.x, c.to.y);
+    chart.Repaint();
+    EXPECT_EQ(chart.At(chart.Snapshot(), c.moved.x, c.moved.y), Rgb(kBlue)) << "moved on release";
+  }
+}
+
 TEST(SelfDrawFigureTest, ValuesOffTheRange)
 {
   // Nodes 20 to 30 close at 30 to 40 and reach highs of 32 to 42: on a range up to 50 the regression line and the

@@ -31,9 +31,12 @@ TEST(GridCtrlSysTest, EqualFittingHandsOutWhatIsLeftOver)
     int width;
     std::vector<int> expected;
   };
-  std::vector<int> forty(40, 30);
-  for (int i = 0; i < 30; ++i) forty[i] = 31;
-  const Case cases[] = {{7, 100, {15, 15, 14, 14, 14, 14, 14}}, {40, 1230, forty}, {3, 2, {0, 0, 0}}};
+  // 1230 modulo 30 is 0: nothing is handed out and the last 30 pixels stay empty. 38 in 10 parts of 3
+  // hands out 38 modulo 3 = 2 pixels, not the 8 the parts leave.
+  const Case cases[] = {{7, 100, {15, 15, 14, 14, 14, 14, 14}},
+                        {40, 1230, std::vector<int>(40, 30)},
+                        {10, 38, {4, 4, 3, 3, 3, 3, 3, 3, 3, 3}},
+                        {3, 2, {0, 0, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     reporttest::Fixture<CGridCtrlSys> f;
@@ -61,6 +64,7 @@ TEST(GridCtrlSysTest, WeightedFittingTotalsTheWeightsOfTheColumnsThereAre)
   const Case cases[] = {{4, {1, 2}, {100, 200, 100, 200}},
                         {5, {1, 2}, {85, 171, 85, 171, 85}},
                         {3, {}, {200, 200, 200}},
+                        {2, {1, 2, 3}, {300, 300}},
                         {3, {0, 0}, {200, 200, 200}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
