@@ -484,26 +484,39 @@ void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch)
 
 void CIoViewKLine::OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind)
 {
-  if (!pMerch || iFileKind != EPFTWeight) return;
-  bool bOurs = false;
-  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++)
-    if (m_aMerchDatas[i]->m_pMerchNode == pMerch) bOurs = true;
-  if (!bOurs) return;
+  // Only the ex-rights file of the merchandise on show changes the bars.
+  T_MerchNodeUserData* pMain = MainData();
+  if (!pMerch || iFileKind != EPFTWeight || !pMain || pMain->m_pMerchNode != pMerch) return;
   m_bFullRecompute = 1;
-  if (T_MerchNodeUserData* pData = MainData()) UpdateMainMerchKLine(pData, false);
+  if (GetWeightType() == 2) {
+    ScheduleRedraw();
+    return;
+  }
+  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) SetMerchTitle(m_aMerchDatas[i]);
+  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
+    T_MerchNodeUserData* pData = m_aMerchDatas[i];
+    if (pData->m_pMerchNode != pMerch) continue;
+    if (pData == pMain)
+      UpdateMainMerchKLine(pData, false);
+    else
+      UpdateSubMerchKLine(pData, true);
+  }
   ScheduleRedraw();
 }
 
 void CIoViewKLine::OnVDataPublicFileDataUpdate()
 {
+  // The weights are read (or asked for) before the bars are adjusted with them again.
+  RequestWeightFiles();
   m_bFullRecompute = 1;
+  m_aSaneNodes.RemoveAll();
   for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
     T_MerchNodeUserData* pData = m_aMerchDatas[i];
-    if (pData->bMainMerch)
-      UpdateMainMerchKLine(pData, true);
+    if (!pData->m_pMerchNode) continue;
+    if (pData == MainData())
+      UpdateMainMerchKLine(pData, false);
     else
       UpdateSubMerchKLine(pData, true);
-    SetMerchTitle(pData);
   }
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();

@@ -525,6 +525,7 @@ public:
   bool UpdateSaneSignals(T_MerchNodeUserData* pData, int c);
   void ArmNextBarCheck();
   void ResetNextBarCheck();
+  void RestartNextBarCheckFor(T_MerchNodeUserData* pData, bool bWasEmpty, CGmtTime oldLastTime);
   void OnNextBarTimer(UINT_PTR id);
   bool IsNextBarArmed() const { return m_bNextBarArmed != 0; }
   CGmtTime GetNextBarEnd() const { return m_TimeNextBarEnd; }

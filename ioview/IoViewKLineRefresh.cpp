@@ -251,6 +251,7 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   // The old bars of the period (the indicators' lines were made from them, and the trend signals compare with
   // them) against the new: how many at the front are unchanged, to their bits.
   const int held = (int)pData->m_aKLinesFull.GetSize();
+  const CGmtTime oldLastTime = held > 0 ? pData->m_aKLinesFull[held - 1].m_TimeCurrent : CGmtTime(0);
   int fresh = 0;
   int same = 0;
   int c = 0;  // as CompareKLines tells it: 0 the same, 1 the last bar changed, 2 one bar more, 3 other bars
@@ -324,6 +325,7 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   // extend those they ran over: any other change (an older bar replaced, new ex-rights terms, fewer bars) makes
   // them full runs, even where the runs' few sampled bars did not see it. Going on, each indicator line's nodes of
   // the unchanged bars stay.
+  RestartNextBarCheckFor(pData, held == 0, oldLastTime);
   const bool bExtends = held > 0 && fresh >= held && same >= held - 1;
   if (!bExtends && m_pSaneRun) m_pSaneRun->Reset();
   const bool bSignalRedraw = UpdateSaneSignals(pData, c);

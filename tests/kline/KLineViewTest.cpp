@@ -438,6 +438,48 @@ TEST(KLineViewTest, ExRightsModes)
   }
 }
 
+// The two server-file notices: which rebuild the bars of the chart, and that the changed-data notice asks for the
+// ex-rights file before it rebuilds. A marker in the final bars survives where nothing is rebuilt.
+TEST(KLineViewTest, ServerFileNoticesRebuildOnlyForTheirFile)
+{
+  struct Case
+  {
+    const char* what;
+    int mode;
+    std::function<void(CKLineFixture&)> notice;
+    bool rebuilt;
+    size_t weightRequests;
+  };
+  const Case cases[] = {
+      {"data changed", 0, [](CKLineFixture& f) { f.view.OnVDataPublicFileDataUpdate(); }, true, 1},
+      {"data changed without ex-rights", 2, [](CKLineFixture& f) { f.view.OnVDataPublicFileDataUpdate(); }, true, 1},
+      {"the shown stock's weights", 0, [](CKLineFixture& f) { f.view.OnVDataPublicFileUpdate(f.stock, EPFTWeight); },
+       true, 0},
+      {"weights while ex-rights are off", 2,
+       [](CKLineFixture& f) { f.view.OnVDataPublicFileUpdate(f.stock, EPFTWeight); }, false, 0},
+      {"the shown stock's finance file", 0,
+       [](CKLineFixture& f) { f.view.OnVDataPublicFileUpdate(f.stock, EPFTFinance); }, false, 0},
+      {"another merchandise's weights", 0,
+       [](CKLineFixture& f) { f.view.OnVDataPublicFileUpdate(f.future, EPFTWeight); }, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CIoViewBase::SetWeightType(c.mode);
+    CKLineFixture f(300);
+    f.Show(f.stock);
+    T_MerchNodeUserData* main = f.Main();
+    ASSERT_EQ(main->m_aKLinesFull.GetSize(), 300);
+    main->m_aKLinesFull[0].m_fHold = 12345.0f;
+    f.manager.requests.clear();
+    c.notice(f);
+    EXPECT_EQ(main->m_aKLinesFull[0].m_fHold != 12345.0f, c.rebuilt);
+    size_t weights = 0;
+    for (const auto& r : f.manager.OfType(ECTReqPublicFile))
+      if (static_cast<const CMmiReqPublicFile*>(r.req.get())->m_eFileType == EPFTWeight) weights++;
+    EXPECT_EQ(weights, c.weightRequests);
+  }
+}
+
 TEST(KLineViewTest, PeriodsCombineAndRequestTheirBase)
 {
   CKLineFixture f(300);
