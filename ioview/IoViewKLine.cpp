@@ -289,6 +289,9 @@ void CIoViewKLine::OnNodesReleased(CChartRegion*, CChartCurve*, CNodeSequence* p
 void CIoViewKLine::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence*, CNodeData*, int x,
                                        int y)
 {
+  // The cross goes off before any menu opens, as in the other charts.
+  m_aCommonIndexNames.RemoveAll();
+  if (m_pRegionMain) m_pRegionMain->BroadcastMessage(5, 0);
   m_pRegionPick = pRegion;
   m_pCurvePick = pCurve;
   if (!MainData() || !MainData()->m_pMerchNode) return;
@@ -921,8 +924,9 @@ void CIoViewKLine::OffsetNodeId(int64_t& id, int nDelta)
 
 int CIoViewKLine::GetMainInterval() const
 {
+  // 13, outside every period, while no record exists.
   T_MerchNodeUserData* pData = MainData();
-  return pData ? pData->m_eTimeIntervalFull : m_iKLineInterval;
+  return pData ? pData->m_eTimeIntervalFull : ENTICount;
 }
 
 // ---- tool bars -----------------------------------------------------------------------------------------------------

@@ -55,6 +55,7 @@ struct T_KLineRequestPlan
   int iMultiple = 1;       // native bars per shown bar
   int iCount = 0;          // bars asked for
   bool bFromOldest = false;  // counted back from the oldest native bar held (else from the server time)
+  bool bEndsPass = false;    // history is missing for a record holding fewer bars than it shows
 };
 
 class CIoViewKLine : public CIoViewChart,

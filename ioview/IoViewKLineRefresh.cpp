@@ -674,7 +674,7 @@ const CArray<CKLine>& CIoViewKLine::AdjustedNativeBars(T_MerchNodeUserData* pDat
 void CIoViewKLine::TakePeriodFrom(const CIoViewKLine& source)
 {
   const int interval = source.GetMainInterval();
-  if (interval < 0) return;
+  if (interval < 0 || interval >= ENTICount) return;
   if (interval == ENTIMinuteUser) SetUserCycle(ENTIMinuteUser, source.m_iUserMinutes);
   if (interval == ENTIDayUser) SetUserCycle(ENTIDayUser, source.m_iUserDays);
   if (GetMainInterval() == interval) return;

@@ -11,6 +11,7 @@
 #include "chart/NodeSequence.h"
 #include "common/NumberFormat.h"
 #include "ioview/IoViewShare.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/Messages.h"
 #include "tests/kline/KLineTestSupport.h"
 
@@ -343,6 +344,34 @@ TEST(KLineCrossTest, IndicatorTitlesKeepTheirDecimalsUnderTheCross)
     for (size_t i = 0; i < averages.size(); i++)
       EXPECT_EQ(std::wstring(averages[i]->GetTitle().GetString()), std::wstring(computed[i].GetString()));
   }
+}
+
+// A right click while the cross is on turns it off before the chart's menu opens: the menu is shown over a chart
+// without the cross, and the cross stays off after the menu is dismissed.
+TEST(KLineCrossTest, RightClickTurnsTheCrossOffBeforeTheMenu)
+{
+  CCrossChart c(RGB(0, 0, 0), RGB(255, 255, 0));
+  const CRect plot = c.Main()->GetPlotRect();
+  const QPoint at(c.BarPoint(60).x, plot.top + plot.Height() / 2);
+  QTest::mouseMove(c.widget, at);
+  QTest::mouseDClick(c.widget, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(c.widget, Qt::LeftButton, {}, at);
+  QTest::mouseMove(c.widget, at + QPoint(1, 0));
+  c.Now();
+  ASSERT_TRUE(c.Main()->IsActiveCross());
+  int menus = 0;
+  bool crossWhileShown = true;
+  platform::SetPopupMenuHook([&](const CMenu&, int, int) {
+    menus++;
+    crossWhileShown = c.Main()->IsActiveCross();
+    return 0u;
+  });
+  QTest::mouseClick(c.widget, Qt::RightButton, {}, at + QPoint(1, 0));
+  c.Now();
+  platform::SetPopupMenuHook(nullptr);
+  EXPECT_EQ(menus, 1);
+  EXPECT_FALSE(crossWhileShown);
+  EXPECT_FALSE(c.Main()->IsActiveCross());
 }
 
 }  // namespace

@@ -125,13 +125,14 @@ TEST(KLineRulesTest, RequestPlans)
       {"enough held: nothing", 1, 10, 200, 400, 200, false, false, EKTBDay, 0, false},
       {"10000 stays", 1, 10, 10000, 0, 0, true, true, EKTBDay, 10000, false},
       {"10001 becomes 9999", 8, 10, 10001, 0, 0, true, true, EKTBDay, 9999, false},
-      {"held fewer than shown: nothing for this record", 1, 10, 200, 100, 150, false, false, EKTBDay, 0, false},
+      {"held fewer than shown: the pass ends", 1, 10, 200, 100, 150, false, false, EKTBDay, 0, false},
       {"user minutes 120: hourly bars, 300 x 2", 7, 120, 200, 0, 0, true, true, EKTBHour, 600, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const T_KLineRequestPlan plan = CIoViewKLine::PlanKLineRequest(c.kind, c.minutes, 10, c.nodeNumber, c.held, c.shown, c.force);
     EXPECT_TRUE(plan.bMapped);
+    EXPECT_EQ(plan.bEndsPass, c.held < c.shown && !c.force);
     ASSERT_EQ(plan.bRequest, c.request);
     if (!c.request) continue;
     EXPECT_EQ(plan.eBase, c.base);
@@ -357,22 +358,43 @@ TEST(KLineViewTest, RequestsThroughTheHub)
   EXPECT_EQ(g.view.GetMineRequestCount(), 0);
 }
 
-TEST(KLineViewTest, RecordWithUnmappedPeriodDoesNotStopThePass)
+// A record whose period does not map, or which shows more bars than it holds while history is missing, ends the
+// request pass: a later record asks for nothing and no ex-rights file is asked for.
+TEST(KLineViewTest, ARecordThatCannotAskEndsThePass)
 {
-  CKLineFixture f(300);
-  f.Show(f.stock);
-  T_MerchNodeUserData* main = f.Main();
-  // An overlay record added by hand, then the main record's user minutes made unusable.
-  int reused = 0;
-  T_MerchNodeUserData* overlay = f.view.CreateMerchData(f.future, false, reused);
-  ASSERT_NE(overlay, nullptr);
-  main->m_eTimeIntervalFull = ENTIMinuteUser;
-  main->m_iTimeUserMultipleMinutes = 0;
-  const int before = f.view.GetKLineRequestCount();
-  f.view.ForceRequestViewData();
-  // The main record is skipped; the overlay still asks.
-  EXPECT_EQ(f.view.GetKLineRequestCount(), before + 1);
-  EXPECT_EQ(f.view.GetLastKLineRequest()->m_StrCode, CString(L"HSIZ6"));
+  struct Case
+  {
+    const char* what;
+    std::function<void(T_MerchNodeUserData*)> spoil;
+    bool force;
+  };
+  const Case cases[] = {
+      {"unmapped period",
+       [](T_MerchNodeUserData* main) {
+         main->m_eTimeIntervalFull = ENTIMinuteUser;
+         main->m_iTimeUserMultipleMinutes = 0;
+       },
+       true},
+      {"fewer bars held than shown", [](T_MerchNodeUserData* main) { main->m_aKLinesCompare.SetSize(100); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CKLineFixture f(300);
+    f.Show(f.stock);
+    T_MerchNodeUserData* main = f.Main();
+    int reused = 0;
+    ASSERT_NE(f.view.CreateMerchData(f.future, false, reused), nullptr);
+    c.spoil(main);
+    f.manager.requests.clear();
+    const int before = f.view.GetKLineRequestCount();
+    if (c.force)
+      f.view.ForceRequestViewData();
+    else
+      f.view.RequestViewData();
+    EXPECT_EQ(f.view.GetKLineRequestCount(), before);
+    EXPECT_EQ(f.Sent(ECTReqRealtimePrice), 0u);
+    EXPECT_EQ(f.Sent(ECTReqPublicFile), 0u);
+  }
 }
 
 TEST(KLineViewTest, RebuildSkipsUnchangedAndFollowsAppends)
@@ -478,6 +500,17 @@ TEST(KLineViewTest, ServerFileNoticesRebuildOnlyForTheirFile)
       if (static_cast<const CMmiReqPublicFile*>(r.req.get())->m_eFileType == EPFTWeight) weights++;
     EXPECT_EQ(weights, c.weightRequests);
   }
+}
+
+// A view without a record reports no period (13), whatever period it was given, so no period button shows as
+// chosen; with the record the record's period.
+TEST(KLineViewTest, AViewWithoutARecordReportsNoPeriod)
+{
+  CKLineFixture f(300);
+  EXPECT_EQ(f.view.GetMainInterval(), ENTICount);
+  f.Show(f.stock);
+  f.view.SetIntervalAll(ENTIWeek);
+  EXPECT_EQ(f.view.GetMainInterval(), ENTIWeek);
 }
 
 TEST(KLineViewTest, PeriodsCombineAndRequestTheirBase)
