@@ -14,6 +14,8 @@
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
 #include "common/NumberFormat.h"
+#include "common/UtilTool.h"
+#include "ioview/formula/library/FormularLib.h"
 #include "common/XmlEnvelope.h"
 #include "controls/grid/GridCellNormalSys.h"
 #include "controls/grid/GridCtrl.h"
@@ -427,25 +429,34 @@ void CIoViewKLine::ClearShownData(T_MerchNodeUserData* pData)
 
 void CIoViewKLine::SetMerchTitle(T_MerchNodeUserData* pData)
 {
-  if (!pData || !pData->m_pKLinesShow || !pData->m_pMerchNode) return;
+  if (!pData || !pData->m_pKLinesShow) return;
   CNodeSequence* nodes = pData->m_pKLinesShow;
-  CString title = pData->m_pMerchNode->m_StrName;
-  if (title.IsEmpty()) title = pData->m_pMerchNode->m_StrCode;
-  title += L" ";
-  title += TimeInterval2String(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
-                               pData->m_iTimeUserMultipleDays);
-  if (pData->bMainMerch && !IsFuturesLike(pData->m_pMerchNode)) {
-    const int mode = GetWeightType();
-    if (mode == 0) title += KLineText(L"IoViewKLine_WeightForward", L"(前复权)");
-    if (mode == 1) title += KLineText(L"IoViewKLine_WeightBackward", L"(后复权)");
+  CMerch* pMerch = pData->m_pMerchNode;
+  const CString interval =
+      TimeInterval2String(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes, pData->m_iTimeUserMultipleDays);
+  CString title;
+  if (pData->bMainMerch) {
+    if (pMerch)
+      title = CUtilTool::GetMerchName(pMerch) + L" " + pMerch->m_StrCode + L" " + interval + L" ";
+    else
+      title = L" " + interval + KLineText(L"IoViewKLine_1333_1", L" (无)");
+    if (!pMerch || !IsFuturesLike(pMerch)) {
+      const int mode = GetWeightType();
+      if (mode == 0) title += pMerch ? KLineText(L"IoViewKLine_1367_0", L" (前复权) ")
+                                     : KLineText(L"IoViewKLine_1341_0", L" (前复权) ");
+      if (mode == 1) title += pMerch ? KLineText(L"IoViewKLine_1371_0", L" (后复权) ")
+                                     : KLineText(L"IoViewKLine_1345_0", L" (后复权) ");
+    }
+  } else if (pMerch) {
+    title = L"[" + CUtilTool::GetMerchName(pMerch) + KLineText(L"IoViewKLine_1377_1", L" 叠加] ");
   }
   nodes->m_StrName = title;
   nodes->m_StrPrefix.Empty();
+  // The price part follows the main record's title; the cross replaces it with the values of its bar.
   CString suffix;
-  if (pData->m_pMerchNode->m_pRealtimePrice && pData->m_pMerchNode->m_pRealtimePrice->m_fPriceNew > 0.0f)
-    suffix = L" " + KLineText(L"IoViewKLine_LastPrice", L"最新价: ") +
-             FloatToString(pData->m_pMerchNode->m_pRealtimePrice->m_fPriceNew, pData->m_pMerchNode->m_iSaveDec, FALSE,
-                           TRUE, FALSE);
+  if (pData->bMainMerch && pMerch && pMerch->m_pRealtimePrice)
+    suffix = KLineText(L"IoViewKLine_1365_0", L"最新价: ") +
+             FloatToString(pMerch->m_pRealtimePrice->m_fPriceNew, pMerch->m_iSaveDec, FALSE, TRUE, FALSE);
   nodes->m_StrSuffix = suffix;
   if (m_pCurveKLine && m_pCurveKLine->GetNodes() == nodes) m_pCurveKLine->SetTitle(title + suffix);
 }
@@ -472,6 +483,7 @@ void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch)
   for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
     T_MerchNodeUserData* pData = m_aMerchDatas[i];
     if (pData->m_pMerchNode != pMerch) continue;
+    SetMerchTitle(pData);
     if (pData->bMainMerch) {
       UpdateMainMerchKLine(pData, false);
       // The start-date locate: an answer came; the next tick shows the start bar once it is held.
@@ -507,6 +519,23 @@ void CIoViewKLine::OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind)
   ScheduleRedraw();
 }
 
+void CIoViewKLine::OnVDataFormulaChanged(int iKind, const CString& StrName)
+{
+  // 4 and 8: a colour-K-line or trading-system formula changed, its tips are computed again; 5 and 9: one of
+  // them was removed.
+  switch (iKind) {
+    case EFCClrKLineChanged:
+    case EFCTradeChanged:
+      if (T_MerchNodeUserData* pData = MainData()) UpdateMainMerchKLine(pData, true);
+      break;
+    case EFCClrKLineChanged + 1: ClearColorKLine(); break;
+    case EFCTradeChanged + 1: ClearTradingSystem(); break;
+    default: CIoViewChart::OnVDataFormulaChanged(iKind, StrName); break;
+  }
+  if (T_MerchNodeUserData* pData = MainData())
+    if (pData->m_pMerchNode) OnVDataMerchKLineUpdate(pData->m_pMerchNode);
+}
+
 void CIoViewKLine::OnVDataPublicFileDataUpdate()
 {
   // The weights are read (or asked for) before the bars are adjusted with them again.
@@ -525,15 +554,10 @@ void CIoViewKLine::OnVDataPublicFileDataUpdate()
   ScheduleRedraw();
 }
 
-void CIoViewKLine::OnVDataRealtimePriceUpdate(CMerch* pMerch)
+void CIoViewKLine::OnVDataRealtimePriceUpdate(CMerch*)
 {
-  // The price moves the last bar through the K-line cache (a K-line notice follows); here only the title.
-  T_MerchNodeUserData* pData = MainData();
-  if (!pData || pData->m_pMerchNode != pMerch) return;
-  // The volume-at-price histogram spans the plot and follows the last bar's volume.
-  CLivePushScope push(*this, !m_bVolumeAtPrice);
-  SetMerchTitle(pData);
-  ScheduleRedraw();
+  // Nothing: the price moves the last bar through the K-line cache, and the K-line notice that follows rebuilds
+  // the bars and the title with its price.
 }
 
 void CIoViewKLine::OnVDataForceUpdate()

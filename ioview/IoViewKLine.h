@@ -107,6 +107,7 @@ public:
   void RequestViewData() override;
   void OnVDataMerchKLineUpdate(CMerch* pMerch) override;
   void OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind) override;
+  void OnVDataFormulaChanged(int iKind, const CString& StrName) override;
   // The ex-rights mode changed (the hub tells every view): every record is adjusted anew and titled for the mode.
   void OnVDataPublicFileDataUpdate() override;
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;

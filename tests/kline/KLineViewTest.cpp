@@ -19,8 +19,10 @@
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/IoViewShare.h"
+#include "ioview/formula/library/FormularLib.h"
 #include "model/Market.h"
 #include "model/Merch.h"
+#include "model/RealtimePrice.h"
 #include "model/MmiCommQuote.h"
 #include "model/MmiCommSession.h"
 #include "model/KLineWeight.h"
@@ -513,6 +515,52 @@ TEST(KLineViewTest, AViewWithoutARecordReportsNoPeriod)
   EXPECT_EQ(f.view.GetMainInterval(), ENTIWeek);
 }
 
+// The bar title of the main record names the stock, its code, the period, the ex-rights mode and the last price;
+// a futures contract shows no mode; an overlay is named in brackets.
+TEST(KLineViewTest, BarTitlesOfTheMainRecordAndAnOverlay)
+{
+  const struct
+  {
+    const char* what;
+    int mode;
+    bool future;
+    bool price;
+    const wchar_t* title;
+  } cases[] = {
+      {"forward", 0, false, false, L"浦发银行 600000 日线  (前复权) "},
+      {"backward with a price", 1, false, true, L"浦发银行 600000 日线  (后复权) 最新价: 10.50"},
+      {"none", 2, false, false, L"浦发银行 600000 日线 "},
+      {"a future in forward mode", 0, true, false, L"HSIZ6 HSIZ6 日线 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CIoViewBase::SetWeightType(c.mode);
+    CKLineFixture f(300);
+    CMerch* merch = c.future ? f.future : f.stock;
+    if (c.future) {
+      merch->m_StrName = L"HSIZ6";
+      PutCache(merch, EKTBDay, DayBars(300));
+    }
+    if (c.price) {
+      merch->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+      merch->m_pRealtimePrice->m_fPriceNew = 10.5f;
+    }
+    f.Show(merch);
+    EXPECT_EQ(f.view.GetKLineCurve()->GetTitle(), CString(c.title));
+  }
+  CIoViewBase::SetWeightType(2);
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  CMerch* other = nullptr;
+  f.hub.m_MerchManager.FindMerch(L"600001", 1, other);
+  other->m_StrName = L"白云机场";
+  PutCache(other, EKTBDay, DayBars(300));
+  ASSERT_EQ(f.view.AddOverlayMerch(other, FALSE, FALSE), 1);
+  ASSERT_EQ(f.view.GetMerchDatas().GetSize(), 2);
+  f.view.OnVDataMerchKLineUpdate(other);
+  EXPECT_EQ(f.view.GetMerchDatas()[1]->m_pKLinesShow->m_StrName, CString(L"[白云机场 叠加] "));
+}
+
 TEST(KLineViewTest, PeriodsCombineAndRequestTheirBase)
 {
   CKLineFixture f(300);
@@ -948,6 +996,25 @@ TEST(KLineViewTest, ColourKLineMarksOnlyTheBarsOfItsCondition)
   EXPECT_GT(doji, 5);
   EXPECT_GT(rising, 20);
   EXPECT_GT(falling, 20);
+}
+
+// The formula library's notices about tip formulas: a changed colour-K-line formula recomputes its colours, a
+// removed one leaves the chart and the bars take their normal colours again.
+TEST(KLineViewTest, FormulaNoticesOfTheColourKLine)
+{
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  ASSERT_TRUE(f.view.SetColorKLineByName(L"十字星"));
+  const struct
+  {
+    int kind;
+    bool kept;
+  } cases[] = {{EFCClrKLineChanged, true}, {EFCIndexChanged, true}, {EFCClrKLineChanged + 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    f.view.OnVDataFormulaChanged(c.kind, L"十字星");
+    EXPECT_EQ(f.view.HasColorFormula(), c.kept);
+  }
 }
 
 // A pane split short (or narrow) draws the bars that fit: the main band's margins give way to a plot of some
