@@ -524,8 +524,11 @@ bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
       for (INT_PTR i = 1; i < m_aMerchDatas.GetSize(); i++)
         if (m_aMerchDatas[i]->m_pKLinesShow && pCurve->GetNodes() == m_aMerchDatas[i]->m_pKLinesShow) pOwner = m_aMerchDatas[i];
     if (pOwner && pOwner->m_pMerchNode) name = pOwner->m_pMerchNode->m_StrName;
-    const CString text = CLanguage::Instance()->GetText(L"IoViewKLine_3673_0", L"导出[") + name +
-                         CLanguage::Instance()->GetText(L"IoViewKLine_3673_1", L"]到Excel");
+    // Picked bars (the main ones or an overlay's) and no picked bars read through keys of their own.
+    const bool overlay = pCurve && (pCurve == m_pCurveKLine || pOwner != pMain);
+    const CString text =
+        CLanguage::Instance()->GetText(overlay ? L"IoViewKLine_3673_0" : L"IoViewKLine_3685_0", L"导出[") + name +
+        CLanguage::Instance()->GetText(overlay ? L"IoViewKLine_3673_1" : L"IoViewKLine_3685_1", L"]到Excel");
     popup->ModifyMenu(KCmdExport, MF_BYCOMMAND | MF_STRING, KCmdExport, text);
   }
   // The bar under the click in the main region (the history recall's day).
