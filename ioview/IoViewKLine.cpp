@@ -24,6 +24,8 @@
 #include "ioview/formula/ExpertTrade.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "ioview/IoViewShare.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/IoViewManager.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MmiCommSession.h"
@@ -571,7 +573,16 @@ void CIoViewKLine::OnIoViewActive()
   CIoViewChart::OnIoViewActive();
   PostChouMaNotify(0);
   ScheduleRedraw();
-  PostChouMaNotify(0);
+}
+
+void CIoViewKLine::SetChildFrameTitle()
+{
+  // The page reads the view's name and the merchandise it shows.
+  const T_IoViewObject* record = CIoViewManager::GetIoViewObject(this);
+  if (!record) return;
+  CString title = record->m_StrLongName;
+  if (m_pMerchXml) title += L" " + CUtilTool::GetMerchName(m_pMerchXml, 0);
+  if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this)) page->SetChildFrameTitle(title, FALSE);
 }
 
 bool CIoViewKLine::HasZlmmIndex(T_MerchNodeUserData* pData) const
@@ -587,8 +598,10 @@ bool CIoViewKLine::HasZlmmIndex(T_MerchNodeUserData* pData) const
 
 void CIoViewKLine::OnIoViewDeactive()
 {
-  HideTips();
   CIoViewChart::OnIoViewDeactive();
+  HideTips();
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
 }
 
 // ---- page file -----------------------------------------------------------------------------------------------------

@@ -100,6 +100,7 @@ public:
   CString GetDefaultXML() override;
   BOOL FromXmlExtra(TiXmlElement* pElement) override;
   CString GetXmlExtraAttributes() override;
+  void SetChildFrameTitle() override;
   void OnIoViewActive() override;
   void OnIoViewDeactive() override;
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
