@@ -13,6 +13,7 @@
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
+#include "common/TraceText.h"
 #include "common/NumberFormat.h"
 #include "common/UtilTool.h"
 #include "ioview/formula/library/FormularLib.h"
@@ -338,6 +339,7 @@ void CIoViewKLine::StoreKLineBParam()
 
 void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
 {
+  PostTraceText(L"[Client==>] CIoViewKLine::OnVDataMerchChanged");
   if (!pMerch || pMerch == m_pMerchXml) return;
   TakeKLineBParam(iMarketId, StrMerchCode);
   CIoViewChart::OnVDataMerchChanged(iMarketId, StrMerchCode, pMerch);

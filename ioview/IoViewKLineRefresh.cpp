@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/TraceText.h"
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
 #include "ioview/ComputeRegionIndex.h"
@@ -504,6 +505,7 @@ void CIoViewKLine::SetUserCycle(int iKind, int iValue)
 int CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pData, bool bForce)
 {
   if (!pData || pData == MainData() || !pData->m_pMerchNode) return 0;
+  PostTraceText(L"[==>Client] CIoViewKLine::UpdateSubMerchKLine 开始");
   CMerch* pMerch = pData->m_pMerchNode;
   // It no longer waits for the deferred update of the overlays.
   RemovePendingCmpMerch(pMerch);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/Language.h"
+#include "common/UtilTool.h"
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -203,8 +204,8 @@ void BuildOptionChain(const CString& StrInput, const CMerchManager& model, int i
     if (line.m_pCall || line.m_pPut) chain.m_aLines.Add(line);
   }
 
-  if (chain.m_pFutures) chain.m_StrUnderlyingName = chain.m_pFutures->m_StrName;
-  else if (chain.m_pSpot) chain.m_StrUnderlyingName = chain.m_pSpot->m_StrName;
+  if (chain.m_pFutures) chain.m_StrUnderlyingName = CUtilTool::GetMerchName(chain.m_pFutures, 0);
+  else if (chain.m_pSpot) chain.m_StrUnderlyingName = CUtilTool::GetMerchName(chain.m_pSpot, 0);
   else if (chain.m_aLines.GetSize() == 0) chain.m_StrUnderlyingName = GetLanguageText(L"IoViewOptionsReport_2617_0", L"没有找到商品");
   chain.m_StrLastValidInput = StrInput;
 }
