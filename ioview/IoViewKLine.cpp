@@ -352,6 +352,8 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     m_iNodeNumber = std::clamp((int)rc.Width() / 15, (int)KMinNodeNumber, (int)KMaxNodeNumber);
     m_bSizeFromWidth = 0;
   }
+  // A curve picked on the merchandise shown before is no pick on this one.
+  m_pCurvePick = nullptr;
   if (m_iNodeNumber > KMerchChangeNodeCap) m_iNodeNumber = KMerchChangeNodeCap;
   m_mapMines.clear();
 
