@@ -76,6 +76,20 @@ struct CCrossChart
     EXPECT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fClose, y, TRUE));
     return CPoint(x + Main()->GetRect().left, y + Main()->GetRect().top);
   }
+  // Switches the cross on by a double click in the middle of the plot over shown bar i and moves it one pixel;
+  // returns where the mouse rests.
+  QPoint CrossOnBar(int i)
+  {
+    const CRect plot = Main()->GetPlotRect();
+    const QPoint at(BarPoint(i).x, plot.top + plot.Height() / 2);
+    QTest::mouseMove(widget, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    // A double click ends with its button let go: QTest keeps a button it pressed held for every later test.
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    QTest::mouseMove(widget, at + QPoint(1, 0));
+    Now();
+    return at + QPoint(1, 0);
+  }
   // The close cell of the value strip.
   CString StripClose() { return f.view.GetNodeInfoGrid().GetItemText(0, 5); }
   CString CloseText(int fullIndex)
@@ -223,13 +237,7 @@ TEST(KLineCrossTest, LeavingTheChartShowsTheNewestBarAgain)
   const int newest = (int)c.f.Main()->m_aKLinesFull.GetSize() - 1;
   EXPECT_EQ(c.StripClose(), c.CloseText(newest));
 
-  const CRect plot = c.Main()->GetPlotRect();
-  const QPoint at(c.BarPoint(40).x, plot.top + plot.Height() / 2);
-  QTest::mouseMove(c.widget, at);
-  QTest::mouseDClick(c.widget, Qt::LeftButton, {}, at);
-  QTest::mouseRelease(c.widget, Qt::LeftButton, {}, at);
-  QTest::mouseMove(c.widget, at + QPoint(1, 0));
-  c.Now();
+  c.CrossOnBar(40);
   ASSERT_TRUE(c.Main()->IsActiveCross());
   const int bar = c.f.Main()->m_iShowPosInFullList + c.Main()->GetCrossIndex();
   EXPECT_EQ(c.StripClose(), c.CloseText(bar));
@@ -351,13 +359,7 @@ TEST(KLineCrossTest, IndicatorTitlesKeepTheirDecimalsUnderTheCross)
 TEST(KLineCrossTest, RightClickTurnsTheCrossOffBeforeTheMenu)
 {
   CCrossChart c(RGB(0, 0, 0), RGB(255, 255, 0));
-  const CRect plot = c.Main()->GetPlotRect();
-  const QPoint at(c.BarPoint(60).x, plot.top + plot.Height() / 2);
-  QTest::mouseMove(c.widget, at);
-  QTest::mouseDClick(c.widget, Qt::LeftButton, {}, at);
-  QTest::mouseRelease(c.widget, Qt::LeftButton, {}, at);
-  QTest::mouseMove(c.widget, at + QPoint(1, 0));
-  c.Now();
+  const QPoint at = c.CrossOnBar(60);
   ASSERT_TRUE(c.Main()->IsActiveCross());
   int menus = 0;
   bool crossWhileShown = true;
@@ -366,7 +368,7 @@ TEST(KLineCrossTest, RightClickTurnsTheCrossOffBeforeTheMenu)
     crossWhileShown = c.Main()->IsActiveCross();
     return 0u;
   });
-  QTest::mouseClick(c.widget, Qt::RightButton, {}, at + QPoint(1, 0));
+  QTest::mouseClick(c.widget, Qt::RightButton, {}, at);
   c.Now();
   platform::SetPopupMenuHook(nullptr);
   EXPECT_EQ(menus, 1);
