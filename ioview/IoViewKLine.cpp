@@ -13,7 +13,10 @@
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
+#include "common/TraceText.h"
 #include "common/NumberFormat.h"
+#include "common/UtilTool.h"
+#include "ioview/formula/library/FormularLib.h"
 #include "common/XmlEnvelope.h"
 #include "controls/grid/GridCellNormalSys.h"
 #include "controls/grid/GridCtrl.h"
@@ -22,6 +25,8 @@
 #include "ioview/formula/ExpertTrade.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "ioview/IoViewShare.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/IoViewManager.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MmiCommSession.h"
@@ -289,6 +294,9 @@ void CIoViewKLine::OnNodesReleased(CChartRegion*, CChartCurve*, CNodeSequence* p
 void CIoViewKLine::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence*, CNodeData*, int x,
                                        int y)
 {
+  // The cross goes off before any menu opens, as in the other charts.
+  m_aCommonIndexNames.RemoveAll();
+  if (m_pRegionMain) m_pRegionMain->BroadcastMessage(5, 0);
   m_pRegionPick = pRegion;
   m_pCurvePick = pCurve;
   if (!MainData() || !MainData()->m_pMerchNode) return;
@@ -331,6 +339,7 @@ void CIoViewKLine::StoreKLineBParam()
 
 void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
 {
+  PostTraceText(L"[Client==>] CIoViewKLine::OnVDataMerchChanged");
   if (!pMerch || pMerch == m_pMerchXml) return;
   TakeKLineBParam(iMarketId, StrMerchCode);
   CIoViewChart::OnVDataMerchChanged(iMarketId, StrMerchCode, pMerch);
@@ -343,6 +352,8 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     m_iNodeNumber = std::clamp((int)rc.Width() / 15, (int)KMinNodeNumber, (int)KMaxNodeNumber);
     m_bSizeFromWidth = 0;
   }
+  // A curve picked on the merchandise shown before is no pick on this one.
+  m_pCurvePick = nullptr;
   if (m_iNodeNumber > KMerchChangeNodeCap) m_iNodeNumber = KMerchChangeNodeCap;
   m_mapMines.clear();
 
@@ -424,25 +435,34 @@ void CIoViewKLine::ClearShownData(T_MerchNodeUserData* pData)
 
 void CIoViewKLine::SetMerchTitle(T_MerchNodeUserData* pData)
 {
-  if (!pData || !pData->m_pKLinesShow || !pData->m_pMerchNode) return;
+  if (!pData || !pData->m_pKLinesShow) return;
   CNodeSequence* nodes = pData->m_pKLinesShow;
-  CString title = pData->m_pMerchNode->m_StrName;
-  if (title.IsEmpty()) title = pData->m_pMerchNode->m_StrCode;
-  title += L" ";
-  title += TimeInterval2String(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
-                               pData->m_iTimeUserMultipleDays);
-  if (pData->bMainMerch && !IsFuturesLike(pData->m_pMerchNode)) {
-    const int mode = GetWeightType();
-    if (mode == 0) title += KLineText(L"IoViewKLine_WeightForward", L"(前复权)");
-    if (mode == 1) title += KLineText(L"IoViewKLine_WeightBackward", L"(后复权)");
+  CMerch* pMerch = pData->m_pMerchNode;
+  const CString interval =
+      TimeInterval2String(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes, pData->m_iTimeUserMultipleDays);
+  CString title;
+  if (pData->bMainMerch) {
+    if (pMerch)
+      title = CUtilTool::GetMerchName(pMerch) + L" " + pMerch->m_StrCode + L" " + interval + L" ";
+    else
+      title = L" " + interval + KLineText(L"IoViewKLine_1333_1", L" (无)");
+    if (!pMerch || !IsFuturesLike(pMerch)) {
+      const int mode = GetWeightType();
+      if (mode == 0) title += pMerch ? KLineText(L"IoViewKLine_1367_0", L" (前复权) ")
+                                     : KLineText(L"IoViewKLine_1341_0", L" (前复权) ");
+      if (mode == 1) title += pMerch ? KLineText(L"IoViewKLine_1371_0", L" (后复权) ")
+                                     : KLineText(L"IoViewKLine_1345_0", L" (后复权) ");
+    }
+  } else if (pMerch) {
+    title = L"[" + CUtilTool::GetMerchName(pMerch) + KLineText(L"IoViewKLine_1377_1", L" 叠加] ");
   }
   nodes->m_StrName = title;
   nodes->m_StrPrefix.Empty();
+  // The price part follows the main record's title; the cross replaces it with the values of its bar.
   CString suffix;
-  if (pData->m_pMerchNode->m_pRealtimePrice && pData->m_pMerchNode->m_pRealtimePrice->m_fPriceNew > 0.0f)
-    suffix = L" " + KLineText(L"IoViewKLine_LastPrice", L"最新价: ") +
-             FloatToString(pData->m_pMerchNode->m_pRealtimePrice->m_fPriceNew, pData->m_pMerchNode->m_iSaveDec, FALSE,
-                           TRUE, FALSE);
+  if (pData->bMainMerch && pMerch && pMerch->m_pRealtimePrice)
+    suffix = KLineText(L"IoViewKLine_1365_0", L"最新价: ") +
+             FloatToString(pMerch->m_pRealtimePrice->m_fPriceNew, pMerch->m_iSaveDec, FALSE, TRUE, FALSE);
   nodes->m_StrSuffix = suffix;
   if (m_pCurveKLine && m_pCurveKLine->GetNodes() == nodes) m_pCurveKLine->SetTitle(title + suffix);
 }
@@ -469,6 +489,7 @@ void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch)
   for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
     T_MerchNodeUserData* pData = m_aMerchDatas[i];
     if (pData->m_pMerchNode != pMerch) continue;
+    SetMerchTitle(pData);
     if (pData->bMainMerch) {
       UpdateMainMerchKLine(pData, false);
       // The start-date locate: an answer came; the next tick shows the start bar once it is held.
@@ -484,40 +505,65 @@ void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch)
 
 void CIoViewKLine::OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind)
 {
-  if (!pMerch || iFileKind != EPFTWeight) return;
-  bool bOurs = false;
-  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++)
-    if (m_aMerchDatas[i]->m_pMerchNode == pMerch) bOurs = true;
-  if (!bOurs) return;
+  // Only the ex-rights file of the merchandise on show changes the bars.
+  T_MerchNodeUserData* pMain = MainData();
+  if (!pMerch || iFileKind != EPFTWeight || !pMain || pMain->m_pMerchNode != pMerch) return;
   m_bFullRecompute = 1;
-  if (T_MerchNodeUserData* pData = MainData()) UpdateMainMerchKLine(pData, false);
+  if (GetWeightType() == 2) {
+    ScheduleRedraw();
+    return;
+  }
+  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) SetMerchTitle(m_aMerchDatas[i]);
+  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
+    T_MerchNodeUserData* pData = m_aMerchDatas[i];
+    if (pData->m_pMerchNode != pMerch) continue;
+    if (pData == pMain)
+      UpdateMainMerchKLine(pData, false);
+    else
+      UpdateSubMerchKLine(pData, true);
+  }
   ScheduleRedraw();
+}
+
+void CIoViewKLine::OnVDataFormulaChanged(int iKind, const CString& StrName)
+{
+  // 4 and 8: a colour-K-line or trading-system formula changed, its tips are computed again; 5 and 9: one of
+  // them was removed.
+  switch (iKind) {
+    case EFCClrKLineChanged:
+    case EFCTradeChanged:
+      if (T_MerchNodeUserData* pData = MainData()) UpdateMainMerchKLine(pData, true);
+      break;
+    case EFCClrKLineChanged + 1: ClearColorKLine(); break;
+    case EFCTradeChanged + 1: ClearTradingSystem(); break;
+    default: CIoViewChart::OnVDataFormulaChanged(iKind, StrName); break;
+  }
+  if (T_MerchNodeUserData* pData = MainData())
+    if (pData->m_pMerchNode) OnVDataMerchKLineUpdate(pData->m_pMerchNode);
 }
 
 void CIoViewKLine::OnVDataPublicFileDataUpdate()
 {
+  // The weights are read (or asked for) before the bars are adjusted with them again.
+  RequestWeightFiles();
   m_bFullRecompute = 1;
+  m_aSaneNodes.RemoveAll();
   for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
     T_MerchNodeUserData* pData = m_aMerchDatas[i];
-    if (pData->bMainMerch)
-      UpdateMainMerchKLine(pData, true);
+    if (!pData->m_pMerchNode) continue;
+    if (pData == MainData())
+      UpdateMainMerchKLine(pData, false);
     else
       UpdateSubMerchKLine(pData, true);
-    SetMerchTitle(pData);
   }
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
 }
 
-void CIoViewKLine::OnVDataRealtimePriceUpdate(CMerch* pMerch)
+void CIoViewKLine::OnVDataRealtimePriceUpdate(CMerch*)
 {
-  // The price moves the last bar through the K-line cache (a K-line notice follows); here only the title.
-  T_MerchNodeUserData* pData = MainData();
-  if (!pData || pData->m_pMerchNode != pMerch) return;
-  // The volume-at-price histogram spans the plot and follows the last bar's volume.
-  CLivePushScope push(*this, !m_bVolumeAtPrice);
-  SetMerchTitle(pData);
-  ScheduleRedraw();
+  // Nothing: the price moves the last bar through the K-line cache, and the K-line notice that follows rebuilds
+  // the bars and the title with its price.
 }
 
 void CIoViewKLine::OnVDataForceUpdate()
@@ -531,7 +577,16 @@ void CIoViewKLine::OnIoViewActive()
   CIoViewChart::OnIoViewActive();
   PostChouMaNotify(0);
   ScheduleRedraw();
-  PostChouMaNotify(0);
+}
+
+void CIoViewKLine::SetChildFrameTitle()
+{
+  // The page reads the view's name and the merchandise it shows.
+  const T_IoViewObject* record = CIoViewManager::GetIoViewObject(this);
+  if (!record) return;
+  CString title = record->m_StrLongName;
+  if (m_pMerchXml) title += L" " + CUtilTool::GetMerchName(m_pMerchXml, 0);
+  if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this)) page->SetChildFrameTitle(title, FALSE);
 }
 
 bool CIoViewKLine::HasZlmmIndex(T_MerchNodeUserData* pData) const
@@ -547,8 +602,10 @@ bool CIoViewKLine::HasZlmmIndex(T_MerchNodeUserData* pData) const
 
 void CIoViewKLine::OnIoViewDeactive()
 {
-  HideTips();
   CIoViewChart::OnIoViewDeactive();
+  HideTips();
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
 }
 
 // ---- page file -----------------------------------------------------------------------------------------------------
@@ -908,8 +965,9 @@ void CIoViewKLine::OffsetNodeId(int64_t& id, int nDelta)
 
 int CIoViewKLine::GetMainInterval() const
 {
+  // 13, outside every period, while no record exists.
   T_MerchNodeUserData* pData = MainData();
-  return pData ? pData->m_eTimeIntervalFull : m_iKLineInterval;
+  return pData ? pData->m_eTimeIntervalFull : ENTICount;
 }
 
 // ---- tool bars -----------------------------------------------------------------------------------------------------

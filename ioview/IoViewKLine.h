@@ -55,6 +55,7 @@ struct T_KLineRequestPlan
   int iMultiple = 1;       // native bars per shown bar
   int iCount = 0;          // bars asked for
   bool bFromOldest = false;  // counted back from the oldest native bar held (else from the server time)
+  bool bEndsPass = false;    // history is missing for a record holding fewer bars than it shows
 };
 
 class CIoViewKLine : public CIoViewChart,
@@ -99,6 +100,7 @@ public:
   CString GetDefaultXML() override;
   BOOL FromXmlExtra(TiXmlElement* pElement) override;
   CString GetXmlExtraAttributes() override;
+  void SetChildFrameTitle() override;
   void OnIoViewActive() override;
   void OnIoViewDeactive() override;
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
@@ -106,6 +108,7 @@ public:
   void RequestViewData() override;
   void OnVDataMerchKLineUpdate(CMerch* pMerch) override;
   void OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind) override;
+  void OnVDataFormulaChanged(int iKind, const CString& StrName) override;
   // The ex-rights mode changed (the hub tells every view): every record is adjusted anew and titled for the mode.
   void OnVDataPublicFileDataUpdate() override;
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
@@ -525,6 +528,7 @@ public:
   bool UpdateSaneSignals(T_MerchNodeUserData* pData, int c);
   void ArmNextBarCheck();
   void ResetNextBarCheck();
+  void RestartNextBarCheckFor(T_MerchNodeUserData* pData, bool bWasEmpty, CGmtTime oldLastTime);
   void OnNextBarTimer(UINT_PTR id);
   bool IsNextBarArmed() const { return m_bNextBarArmed != 0; }
   CGmtTime GetNextBarEnd() const { return m_TimeNextBarEnd; }

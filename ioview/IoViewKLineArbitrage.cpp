@@ -12,6 +12,7 @@
 #include "chart/ChartViewHost.h"
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
+#include "common/TraceText.h"
 #include "common/NumberFormat.h"
 #include "common/UtilTool.h"
 #include "ioview/ComputeRegionIndex.h"
@@ -176,9 +177,12 @@ void CIoViewKLineArbitrage::OnArbitrageModify(const T_Arbitrage* pOld, const T_A
   if (pOld && pNew && m_Arbitrage.IsSameModel(*pOld)) SetArbitrage(*pNew);
 }
 
-void CIoViewKLineArbitrage::OnVDataMerchChanged(int, const CString&, CMerch*)
+void CIoViewKLineArbitrage::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
 {
-  // The view shows its model, not the page's merchandise.
+  // The view shows its model, not the page's merchandise: while no model names leg A (whose instrument is the
+  // view's merchandise then) the merchandise is only kept; nothing is requested.
+  PostTraceText(L"[Client==>] CIoViewKLineArbitrage::OnVDataMerchChanged");
+  if (pMerch && pMerch != m_pMerchXml && !m_Arbitrage.m_ArbA.m_pMerch) SetMerchXml(iMarketId, StrMerchCode, pMerch);
 }
 
 CIoViewKLineArbitrage::T_LegRecord* CIoViewKLineArbitrage::GetLegMerchData(CMerch* pMerch)
@@ -269,6 +273,7 @@ BOOL CIoViewKLineArbitrage::UpdateSubMerchKLine(T_LegRecord& leg, BOOL bForce)
 {
   T_MerchNodeUserData* pSpread = SpreadRecord();
   if (!pSpread || !leg.m_pMerch) return FALSE;
+  PostTraceText(L"[==>Client] CIoViewKLineArbitrage::UpdateSubMerchKLine 开始");
   int built = 0;
   E_KLineTypeBase base = EKTBDay;
   int multiple = 1;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/TraceText.h"
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
 #include "chart/DrawSupport.h"
@@ -377,6 +378,7 @@ bool CIoViewKLine::HasOverlays() const { return m_aMerchDatas.GetSize() > 1; }
 void CIoViewKLine::CalcLayoutRegions(BOOL bMainOnly)
 {
   if (!m_pRegionMain || !MainData()) return;
+  PostTraceText(L"CalcLayoutRegions: 计算主region的坐标值， 对称坐标");
   if (m_pCurveKLine) {
     const int type = GetAxisYType();
     m_pCurveKLine->SetAxisMode(type);
@@ -392,8 +394,10 @@ void CIoViewKLine::CalcLayoutRegions(BOOL bMainOnly)
       }
     }
   }
+  PostTraceText(L"CalcLayoutRegions: 计算所有曲线的上下边界值");
   CalcRegionYRange(m_pRegionMain, true);
   if (bMainOnly) return;
+  PostTraceText(L"CalcLayoutRegions: 计算所有附图曲线的最大最小值");
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) CalcRegionYRange(m_aSubRegions[i].m_pSubRegionMain, false);
 }
 

@@ -108,25 +108,22 @@ void CIoViewKLine::OnAxisMenuCommand(UINT nID)
       p.m_bUseMinLow = 0;
       break;
     case KCmdAxisHigh: {
-      // Bounded by the low point only while that point is in use.
+      // At least the stored low point, whether or not that point is in use (by default the smallest float).
       int use = p.m_bUseMaxTop;
       float value = p.m_bUseMaxTop ? p.m_fUseDefYMaxTop : hi;
-      const float bound = p.m_bUseMinLow ? p.m_fUseDefYMinLow : 0.0f;
       if (!AskAxisValue(L"IoViewKLine_15410_0", L"调整Y轴高点", L"IoViewKLine_15411_0", L"请输入Y轴高点",
-                        L"IoViewKLine_15412_0", L"(大于0的数)", bound, 1, use, value))
+                        L"IoViewKLine_15412_0", L"(大于0的数)", p.m_fUseDefYMinLow, 1, use, value))
         return;
       p.m_bUseMaxTop = use;
       if (use) p.m_fUseDefYMaxTop = value;
       break;
     }
     case KCmdAxisLow: {
-      // Bounded by the high point only while that point is in use, else by 0 from below.
+      // At most the stored high point, whether or not that point is in use (by default the largest float).
       int use = p.m_bUseMinLow;
       float value = p.m_bUseMinLow ? p.m_fUseDefYMinLow : lo;
-      const bool byHigh = p.m_bUseMaxTop != 0;
       if (!AskAxisValue(L"IoViewKLine_15444_0", L"调整Y轴低点", L"IoViewKLine_15445_0", L"请输入Y轴低点",
-                        L"IoViewKLine_15446_0", L"(大于0的数)", byHigh ? p.m_fUseDefYMaxTop : 0.0f, byHigh ? 0 : 1,
-                        use, value))
+                        L"IoViewKLine_15446_0", L"(大于0的数)", p.m_fUseDefYMaxTop, 0, use, value))
         return;
       p.m_bUseMinLow = use;
       if (use) p.m_fUseDefYMinLow = value;
@@ -138,9 +135,9 @@ void CIoViewKLine::OnAxisMenuCommand(UINT nID)
       if (!AskAxisValue(L"IoViewKLine_15485_0", L"调整坐标增量", L"IoViewKLine_15486_0", L"请输入坐标增量值",
                         L"IoViewKLine_15446_0", L"(大于0的数)", 0.0f, 1, use, value))
         return;
-      // The box decides, as it does for the high and low points.
-      p.m_bUseYClip = use && value > 0.0f ? 1 : 0;
-      if (use) p.m_fUseDefYClip = value;
+      // An entered increment is used whatever the box shows.
+      p.m_bUseYClip = 1;
+      p.m_fUseDefYClip = value;
       p.m_fTopValue = 0.0f;
       break;
     }
@@ -524,8 +521,11 @@ bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
       for (INT_PTR i = 1; i < m_aMerchDatas.GetSize(); i++)
         if (m_aMerchDatas[i]->m_pKLinesShow && pCurve->GetNodes() == m_aMerchDatas[i]->m_pKLinesShow) pOwner = m_aMerchDatas[i];
     if (pOwner && pOwner->m_pMerchNode) name = pOwner->m_pMerchNode->m_StrName;
-    const CString text = CLanguage::Instance()->GetText(L"IoViewKLine_3673_0", L"导出[") + name +
-                         CLanguage::Instance()->GetText(L"IoViewKLine_3673_1", L"]到Excel");
+    // Picked bars (the main ones or an overlay's) and no picked bars read through keys of their own.
+    const bool overlay = pCurve && (pCurve == m_pCurveKLine || pOwner != pMain);
+    const CString text =
+        CLanguage::Instance()->GetText(overlay ? L"IoViewKLine_3673_0" : L"IoViewKLine_3685_0", L"导出[") + name +
+        CLanguage::Instance()->GetText(overlay ? L"IoViewKLine_3673_1" : L"IoViewKLine_3685_1", L"]到Excel");
     popup->ModifyMenu(KCmdExport, MF_BYCOMMAND | MF_STRING, KCmdExport, text);
   }
   // The bar under the click in the main region (the history recall's day).

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/TraceText.h"
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
 #include "ioview/ComputeRegionIndex.h"
@@ -251,6 +252,7 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   // The old bars of the period (the indicators' lines were made from them, and the trend signals compare with
   // them) against the new: how many at the front are unchanged, to their bits.
   const int held = (int)pData->m_aKLinesFull.GetSize();
+  const CGmtTime oldLastTime = held > 0 ? pData->m_aKLinesFull[held - 1].m_TimeCurrent : CGmtTime(0);
   int fresh = 0;
   int same = 0;
   int c = 0;  // as CompareKLines tells it: 0 the same, 1 the last bar changed, 2 one bar more, 3 other bars
@@ -324,6 +326,7 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   // extend those they ran over: any other change (an older bar replaced, new ex-rights terms, fewer bars) makes
   // them full runs, even where the runs' few sampled bars did not see it. Going on, each indicator line's nodes of
   // the unchanged bars stay.
+  RestartNextBarCheckFor(pData, held == 0, oldLastTime);
   const bool bExtends = held > 0 && fresh >= held && same >= held - 1;
   if (!bExtends && m_pSaneRun) m_pSaneRun->Reset();
   const bool bSignalRedraw = UpdateSaneSignals(pData, c);
@@ -502,6 +505,7 @@ void CIoViewKLine::SetUserCycle(int iKind, int iValue)
 int CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pData, bool bForce)
 {
   if (!pData || pData == MainData() || !pData->m_pMerchNode) return 0;
+  PostTraceText(L"[==>Client] CIoViewKLine::UpdateSubMerchKLine 开始");
   CMerch* pMerch = pData->m_pMerchNode;
   // It no longer waits for the deferred update of the overlays.
   RemovePendingCmpMerch(pMerch);
@@ -672,7 +676,7 @@ const CArray<CKLine>& CIoViewKLine::AdjustedNativeBars(T_MerchNodeUserData* pDat
 void CIoViewKLine::TakePeriodFrom(const CIoViewKLine& source)
 {
   const int interval = source.GetMainInterval();
-  if (interval < 0) return;
+  if (interval < 0 || interval >= ENTICount) return;
   if (interval == ENTIMinuteUser) SetUserCycle(ENTIMinuteUser, source.m_iUserMinutes);
   if (interval == ENTIDayUser) SetUserCycle(ENTIDayUser, source.m_iUserDays);
   if (GetMainInterval() == interval) return;

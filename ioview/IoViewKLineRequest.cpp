@@ -57,9 +57,12 @@ T_KLineRequestPlan CIoViewKLine::PlanKLineRequest(int iInterval, int iUserMinute
     missing = wanted;
     plan.bRequest = true;
   } else if (missing > 0) {
-    // A record that holds fewer bars than it shows has nothing older to page from; it is left for the next
-    // answer (and the other records still ask).
-    if (iNativeHeld < iShownNodes) return plan;
+    // A record that holds fewer bars than it shows has nothing older to page from: the pass waits for the
+    // answers already asked for.
+    if (iNativeHeld < iShownNodes) {
+      plan.bEndsPass = true;
+      return plan;
+    }
     if (missing < 2 * iNodeNumber * M) missing *= 2;
     plan.bFromOldest = iShownNodes > 0;
     plan.bRequest = true;
@@ -86,8 +89,9 @@ void CIoViewKLine::RequestViewData()
     const int shown = pData->m_pKLinesShow ? pData->m_pKLinesShow->GetSize() : 0;
     const T_KLineRequestPlan plan = PlanKLineRequest(pData->m_eTimeIntervalFull, userMinutes, userDays, m_iNodeNumber,
                                                      (int)pData->m_aKLinesCompare.GetSize(), shown, m_bForceRequest != 0);
-    // A record whose period does not map is skipped; the others still ask.
-    if (!plan.bMapped) continue;
+    // A period that does not map, or history missing under the shown bars, ends the pass: nothing more is asked
+    // for this record or a later one, nor the ex-rights files.
+    if (!plan.bMapped || plan.bEndsPass) return;
     if (pData->m_eTimeIntervalCompare != plan.iBuiltFrom) {
       pData->m_eTimeIntervalCompare = plan.iBuiltFrom;
       pData->m_aKLinesCompare.RemoveAll();
@@ -117,7 +121,7 @@ void CIoViewKLine::RequestViewData()
     DoRequestViewData(finance);
     if (!pData->bMainMerch || !m_pViewData) continue;
     const auto it = m_mapMineTime.find(pData);
-    if (it != m_mapMineTime.end() && it->second.GetTime() + KMineInterval > serverTime.GetTime()) continue;
+    if (it != m_mapMineTime.end() && it->second.GetTime() + KMineInterval >= serverTime.GetTime()) continue;
     CMmiNewsReqLandMine mine;
     mine.m_iMarketId = pMerch->m_iMarketId;
     mine.m_StrCode = pMerch->m_StrCode;

@@ -334,6 +334,17 @@ void CIoViewKLine::ArmNextBarCheck()
   }
 }
 
+void CIoViewKLine::RestartNextBarCheckFor(T_MerchNodeUserData* pData, bool bWasEmpty, CGmtTime oldLastTime)
+{
+  // The check waits for the end of the newest bar: the first bars (after a change of merchandise too), a newest
+  // bar of another time, or one of another day than the server's give it another end to wait for.
+  const CArray<CKLine>& bars = pData->m_aKLinesFull;
+  if (bars.IsEmpty()) return;
+  const CGmtTime newLast = bars[bars.GetSize() - 1].m_TimeCurrent;
+  const CGmtTime now = MarketTimeOr(GetViewData() ? GetViewData()->GetServerTime() : CGmtTime());
+  if (bWasEmpty || newLast != oldLastTime || newLast.GetDay() != now.GetDay()) ArmNextBarCheck();
+}
+
 void CIoViewKLine::OnKLineTimer() { OnNextBarTimer(KTimerIdKLineStep); }
 
 void CIoViewKLine::OnNextBarTimer(UINT_PTR id)

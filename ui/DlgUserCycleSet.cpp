@@ -82,19 +82,9 @@ void CDlgUserCycleSet::OnOK()
   int lo = 0;
   int hi = 0;
   if (GetCycleRange(m_iKind, lo, hi)) {
-    if (m_iValue < lo || m_iValue > hi) {
-      // Out of range: say which values count and let the user type again.
-      const CString unit = m_iKind == 8 ? UserCycleText(L"dlgusercycleset_days", L"天")
-                                        : UserCycleText(L"dlgusercycleset_minutes", L"分钟");
-      CString message;
-      message.Format(L"%s %d - %d %s", UserCycleText(L"dlgusercycleset_range", L"请输入"), lo, hi, unit);
+    // An N outside the range shown beside the edit, or the N already in force, closes without a change.
+    if (m_iValue < lo || m_iValue > hi || m_iValue == before) {
       m_iValue = before;
-      AfxMessageBox(message, MB_ICONWARNING);
-      m_Edit.SetFocus();
-      m_Edit.SetSel(0, -1);
-      return;
-    }
-    if (m_iValue == before) {
       EndDialog(IDOK);
       return;
     }

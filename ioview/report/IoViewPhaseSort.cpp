@@ -17,6 +17,7 @@
 #include "common/UtilTool.h"
 #include "common/XmlEnvelope.h"
 #include "controls/grid/GridCellNormalSys.h"
+#include "controls/menu/NewMenu.h"
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
@@ -801,9 +802,20 @@ void CIoViewPhaseSort::OpenRowMerch(int iRow)
 
 // ---- context menu ----
 
-void CIoViewPhaseSort::BuildContextMenu(CMenu& menu) const
+void CIoViewPhaseSort::BuildContextMenu(CNewMenu& menu)
 {
   menu.CreatePopupMenu();
+  AppendOwnMenuItems(menu);
+  // The base list opens with its own separator.
+  const int last = menu.GetMenuItemCount() - 1;
+  if (last >= 0 && (menu.GetMenuState(last, MF_BYPOSITION) & MF_SEPARATOR)) menu.RemoveMenu(last, MF_BYPOSITION);
+  AppendIoViewMenu(&menu);
+  if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this); page && page->IsLockSplit())
+    CMPIChildFrame::RemoveLayoutMenuItems(&menu);
+}
+
+void CIoViewPhaseSort::AppendOwnMenuItems(CMenu& menu) const
+{
   if (m_CalcShown.m_aResults.IsEmpty()) {
     menu.AppendMenu(MF_STRING, KCmdParameters, PhaseText(L"IoViewPhaseSort_1688_0", L"设置排行参数"));
     menu.AppendMenu(MF_SEPARATOR);
@@ -829,7 +841,7 @@ void CIoViewPhaseSort::BuildContextMenu(CMenu& menu) const
 
 void CIoViewPhaseSort::ShowContextMenu(CPoint point)
 {
-  CMenu menu;
+  CNewMenu menu;
   BuildContextMenu(menu);
   IIoViewMainFrame* frame = GetIoViewMainFrame();
   CWnd* owner = frame && frame->GetMainFrameWnd() ? frame->GetMainFrameWnd() : this;

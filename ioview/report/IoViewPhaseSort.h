@@ -144,8 +144,9 @@ public:
   CXScrollBar& GetVertBar() { return m_XSBVert; }
   // The merchandise at a data row of the grid's current order (row 1 the first shown), null outside.
   CMerch* GetMerchAtRow(int iRow) const;
-  // The context menu's popup as ShowContextMenu builds it (own items only).
-  void BuildContextMenu(CMenu& menu) const;
+  // The context menu's popup as ShowContextMenu builds it: the own items, then the view base's merchandise
+  // and layout commands (the layout ones left out while the page's split is locked).
+  void BuildContextMenu(CNewMenu& menu);
   // Runs a command of the context menu.
   void OnContextCommand(UINT nCmd);
   // The last-price times shared by every period ranking view.
@@ -227,6 +228,7 @@ private:
   void HeaderClick(int iCol);
   void OnTabChanged();
   void ShowContextMenu(CPoint point);
+  void AppendOwnMenuItems(CMenu& menu) const;
   void OpenRowMerch(int iRow);
   void RunParameterDialog();
   COLORREF TitleBackground() const;

@@ -5,6 +5,8 @@
 #include <cwchar>
 #include <vector>
 
+#include "common/Language.h"
+#include "common/UtilTool.h"
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -134,7 +136,7 @@ void BuildOptionChain(const CString& StrInput, const CMerchManager& model, int i
   chain.m_StrInput = StrInput;
   const T_OptionInputCode code = ParseInputCode(StrInput);
   if (!code.IsValid()) {
-    chain.m_StrUnderlyingName = L"无效的商品名";
+    chain.m_StrUnderlyingName = GetLanguageText(L"IoViewOptionsReport_2488_0", L"无效的商品名");
     return;
   }
   const int month = LetterToMonth(code.m_cMonth);
@@ -202,8 +204,8 @@ void BuildOptionChain(const CString& StrInput, const CMerchManager& model, int i
     if (line.m_pCall || line.m_pPut) chain.m_aLines.Add(line);
   }
 
-  if (chain.m_pFutures) chain.m_StrUnderlyingName = chain.m_pFutures->m_StrName;
-  else if (chain.m_pSpot) chain.m_StrUnderlyingName = chain.m_pSpot->m_StrName;
-  else if (chain.m_aLines.GetSize() == 0) chain.m_StrUnderlyingName = L"没有找到商品";
+  if (chain.m_pFutures) chain.m_StrUnderlyingName = CUtilTool::GetMerchName(chain.m_pFutures, 0);
+  else if (chain.m_pSpot) chain.m_StrUnderlyingName = CUtilTool::GetMerchName(chain.m_pSpot, 0);
+  else if (chain.m_aLines.GetSize() == 0) chain.m_StrUnderlyingName = GetLanguageText(L"IoViewOptionsReport_2617_0", L"没有找到商品");
   chain.m_StrLastValidInput = StrInput;
 }

@@ -312,13 +312,15 @@ TEST(KLineCommandsTest, AxisMenuCommands)
   EXPECT_EQ(f.view.m_aShiftRightSpaceCalls[0], std::make_pair(24, 0));
   EXPECT_FLOAT_EQ(p.m_fUseDefXRightSpace, 5.0f);
 
-  // 47044: a high below an unused low is accepted; with its box the value is kept.
+  // 47044: bounded from below by the stored low point even while that point is not in use; with its box the
+  // value is kept.
   p.m_bUseMinLow = 0;
-  p.m_fUseDefYMinLow = 50.0f;
+  p.m_fUseDefYMinLow = 5.0f;
   g_valueAnswer = T_ValueAnswer{1, L"12.5"};
   f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisHigh, 0);
   EXPECT_EQ(g_valueAnswer.title, CString(L"调整Y轴高点"));
-  EXPECT_FLOAT_EQ(g_valueAnswer.bound, 0.0f);
+  EXPECT_FLOAT_EQ(g_valueAnswer.bound, 5.0f);
+  EXPECT_EQ(g_valueAnswer.boundIsMin, 1);
   EXPECT_EQ(p.m_bUseMaxTop, 1);
   EXPECT_FLOAT_EQ(p.m_fUseDefYMaxTop, 12.5f);
   // 47045 with the high in use: bounded by it from above.
@@ -333,14 +335,14 @@ TEST(KLineCommandsTest, AxisMenuCommands)
   EXPECT_EQ(p.m_bUseMaxTop, 0);
   EXPECT_EQ(p.m_bUseMinLow, 0);
 
-  // 47046 with its box cleared leaves the increment off; checked, it is on.
-  g_valueAnswer = T_ValueAnswer{0, L"0.5"};
-  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisStep, 0);
-  EXPECT_EQ(p.m_bUseYClip, 0);
-  g_valueAnswer = T_ValueAnswer{1, L"0.5"};
-  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisStep, 0);
-  EXPECT_EQ(p.m_bUseYClip, 1);
-  EXPECT_FLOAT_EQ(p.m_fUseDefYClip, 0.5f);
+  // 47046 turns the increment on with the entered value, with its box cleared as well as checked.
+  for (const int box : {0, 1}) {
+    f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisDefaultStep, 0);
+    g_valueAnswer = T_ValueAnswer{box, box ? L"0.5" : L"0.25"};
+    f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisStep, 0);
+    EXPECT_EQ(p.m_bUseYClip, 1) << box;
+    EXPECT_FLOAT_EQ(p.m_fUseDefYClip, box ? 0.5f : 0.25f) << box;
+  }
   f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisDefaultStep, 0);
   EXPECT_EQ(p.m_bUseYClip, 0);
 

@@ -11,6 +11,7 @@
 #include "chart/NodeSequence.h"
 #include "common/NumberFormat.h"
 #include "ioview/IoViewShare.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/Messages.h"
 #include "tests/kline/KLineTestSupport.h"
 
@@ -74,6 +75,20 @@ struct CCrossChart
     EXPECT_TRUE(f.view.GetKLineCurve()->NodeIndexToX(i, x));
     EXPECT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fClose, y, TRUE));
     return CPoint(x + Main()->GetRect().left, y + Main()->GetRect().top);
+  }
+  // Switches the cross on by a double click in the middle of the plot over shown bar i and moves it one pixel;
+  // returns where the mouse rests.
+  QPoint CrossOnBar(int i)
+  {
+    const CRect plot = Main()->GetPlotRect();
+    const QPoint at(BarPoint(i).x, plot.top + plot.Height() / 2);
+    QTest::mouseMove(widget, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    // A double click ends with its button let go: QTest keeps a button it pressed held for every later test.
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    QTest::mouseMove(widget, at + QPoint(1, 0));
+    Now();
+    return at + QPoint(1, 0);
   }
   // The close cell of the value strip.
   CString StripClose() { return f.view.GetNodeInfoGrid().GetItemText(0, 5); }
@@ -222,13 +237,7 @@ TEST(KLineCrossTest, LeavingTheChartShowsTheNewestBarAgain)
   const int newest = (int)c.f.Main()->m_aKLinesFull.GetSize() - 1;
   EXPECT_EQ(c.StripClose(), c.CloseText(newest));
 
-  const CRect plot = c.Main()->GetPlotRect();
-  const QPoint at(c.BarPoint(40).x, plot.top + plot.Height() / 2);
-  QTest::mouseMove(c.widget, at);
-  QTest::mouseDClick(c.widget, Qt::LeftButton, {}, at);
-  QTest::mouseRelease(c.widget, Qt::LeftButton, {}, at);
-  QTest::mouseMove(c.widget, at + QPoint(1, 0));
-  c.Now();
+  c.CrossOnBar(40);
   ASSERT_TRUE(c.Main()->IsActiveCross());
   const int bar = c.f.Main()->m_iShowPosInFullList + c.Main()->GetCrossIndex();
   EXPECT_EQ(c.StripClose(), c.CloseText(bar));
@@ -343,6 +352,28 @@ TEST(KLineCrossTest, IndicatorTitlesKeepTheirDecimalsUnderTheCross)
     for (size_t i = 0; i < averages.size(); i++)
       EXPECT_EQ(std::wstring(averages[i]->GetTitle().GetString()), std::wstring(computed[i].GetString()));
   }
+}
+
+// A right click while the cross is on turns it off before the chart's menu opens: the menu is shown over a chart
+// without the cross, and the cross stays off after the menu is dismissed.
+TEST(KLineCrossTest, RightClickTurnsTheCrossOffBeforeTheMenu)
+{
+  CCrossChart c(RGB(0, 0, 0), RGB(255, 255, 0));
+  const QPoint at = c.CrossOnBar(60);
+  ASSERT_TRUE(c.Main()->IsActiveCross());
+  int menus = 0;
+  bool crossWhileShown = true;
+  platform::SetPopupMenuHook([&](const CMenu&, int, int) {
+    menus++;
+    crossWhileShown = c.Main()->IsActiveCross();
+    return 0u;
+  });
+  QTest::mouseClick(c.widget, Qt::RightButton, {}, at);
+  c.Now();
+  platform::SetPopupMenuHook(nullptr);
+  EXPECT_EQ(menus, 1);
+  EXPECT_FALSE(crossWhileShown);
+  EXPECT_FALSE(c.Main()->IsActiveCross());
 }
 
 }  // namespace

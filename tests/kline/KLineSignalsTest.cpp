@@ -186,6 +186,65 @@ TEST(KLineSignalsTest, NextBarCheckArmsForTheBarEndAndStopsAfterTheDay)
   EXPECT_EQ(f.view.GetNextBarEnd().GetTime(), 0);
 }
 
+// Each rebuild that brings a newest bar with another end to wait for restarts the check: the first bars, a newer
+// bar, and the first bars of another merchandise; a changed last bar of the same time on the server's day does not.
+TEST(KLineSignalsTest, RebuildsRestartTheNextBarCheckForANewNewestBar)
+{
+  CKLineSignalFixture f(0);
+  CArray<CKLine> bars;
+  for (CGmtTime t = At(3, 3, 9, 30); t <= At(3, 3, 10, 25); t += CGmtTimeSpan(300)) bars.Add(DayBar(t.GetTime(), 10, 10.2f));
+  f.hub.SetServerTimeForTest(At(3, 3, 10, 20));
+  f.view.SetDrawSaneIndex(true);
+  f.Show(f.stock);
+  f.view.SetIntervalAll(ENTIMinute15);
+  ASSERT_TRUE(f.Main()->m_aKLinesFull.IsEmpty());
+  CMerch* other = nullptr;
+  f.hub.m_MerchManager.FindMerch(L"600001", 1, other);
+  KLineSetCalendar(*other->m_pMarket);
+  struct Step
+  {
+    const char* what;
+    std::function<void()> change;
+    bool armed;
+    CGmtTime end;
+  };
+  const Step steps[] = {
+      {"the first bars arrive",
+       [&] {
+         PutCache(f.stock, EKTBMinute5, bars);
+         f.view.OnVDataMerchKLineUpdate(f.stock);
+       },
+       true, At(3, 3, 10, 29, 50)},
+      {"the last bar changes",
+       [&] {
+         bars[bars.GetSize() - 1].m_fPriceClose += 0.1f;
+         PutCache(f.stock, EKTBMinute5, bars);
+         f.view.OnVDataMerchKLineUpdate(f.stock);
+       },
+       false, CGmtTime(0)},
+      {"a bar of the next quarter hour",
+       [&] {
+         bars.Add(DayBar(At(3, 3, 10, 30).GetTime(), 10, 10.2f));
+         PutCache(f.stock, EKTBMinute5, bars);
+         f.hub.SetServerTimeForTest(At(3, 3, 10, 31));
+         f.view.OnVDataMerchKLineUpdate(f.stock);
+       },
+       true, At(3, 3, 10, 44, 50)},
+      {"another merchandise with bars",
+       [&] {
+         PutCache(other, EKTBMinute5, bars);
+         f.Show(other);
+       },
+       true, At(3, 3, 10, 44, 50)},
+  };
+  for (const Step& s : steps) {
+    f.view.ResetNextBarCheck();
+    s.change();
+    EXPECT_EQ(f.view.IsNextBarArmed(), s.armed) << s.what;
+    EXPECT_EQ(f.view.GetNextBarEnd().GetTime(), s.end.GetTime()) << s.what;
+  }
+}
+
 TEST(KLineSignalsTest, WeeklyCheckArmsOnTheWeeksLastTradingDay)
 {
   CKLineSignalFixture f(0);

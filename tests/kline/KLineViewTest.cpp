@@ -19,8 +19,10 @@
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/IoViewShare.h"
+#include "ioview/formula/library/FormularLib.h"
 #include "model/Market.h"
 #include "model/Merch.h"
+#include "model/RealtimePrice.h"
 #include "model/MmiCommQuote.h"
 #include "model/MmiCommSession.h"
 #include "model/KLineWeight.h"
@@ -125,13 +127,14 @@ TEST(KLineRulesTest, RequestPlans)
       {"enough held: nothing", 1, 10, 200, 400, 200, false, false, EKTBDay, 0, false},
       {"10000 stays", 1, 10, 10000, 0, 0, true, true, EKTBDay, 10000, false},
       {"10001 becomes 9999", 8, 10, 10001, 0, 0, true, true, EKTBDay, 9999, false},
-      {"held fewer than shown: nothing for this record", 1, 10, 200, 100, 150, false, false, EKTBDay, 0, false},
+      {"held fewer than shown: the pass ends", 1, 10, 200, 100, 150, false, false, EKTBDay, 0, false},
       {"user minutes 120: hourly bars, 300 x 2", 7, 120, 200, 0, 0, true, true, EKTBHour, 600, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const T_KLineRequestPlan plan = CIoViewKLine::PlanKLineRequest(c.kind, c.minutes, 10, c.nodeNumber, c.held, c.shown, c.force);
     EXPECT_TRUE(plan.bMapped);
+    EXPECT_EQ(plan.bEndsPass, c.held < c.shown && !c.force);
     ASSERT_EQ(plan.bRequest, c.request);
     if (!c.request) continue;
     EXPECT_EQ(plan.eBase, c.base);
@@ -357,22 +360,43 @@ TEST(KLineViewTest, RequestsThroughTheHub)
   EXPECT_EQ(g.view.GetMineRequestCount(), 0);
 }
 
-TEST(KLineViewTest, RecordWithUnmappedPeriodDoesNotStopThePass)
+// A record whose period does not map, or which shows more bars than it holds while history is missing, ends the
+// request pass: a later record asks for nothing and no ex-rights file is asked for.
+TEST(KLineViewTest, ARecordThatCannotAskEndsThePass)
 {
-  CKLineFixture f(300);
-  f.Show(f.stock);
-  T_MerchNodeUserData* main = f.Main();
-  // An overlay record added by hand, then the main record's user minutes made unusable.
-  int reused = 0;
-  T_MerchNodeUserData* overlay = f.view.CreateMerchData(f.future, false, reused);
-  ASSERT_NE(overlay, nullptr);
-  main->m_eTimeIntervalFull = ENTIMinuteUser;
-  main->m_iTimeUserMultipleMinutes = 0;
-  const int before = f.view.GetKLineRequestCount();
-  f.view.ForceRequestViewData();
-  // The main record is skipped; the overlay still asks.
-  EXPECT_EQ(f.view.GetKLineRequestCount(), before + 1);
-  EXPECT_EQ(f.view.GetLastKLineRequest()->m_StrCode, CString(L"HSIZ6"));
+  struct Case
+  {
+    const char* what;
+    std::function<void(T_MerchNodeUserData*)> spoil;
+    bool force;
+  };
+  const Case cases[] = {
+      {"unmapped period",
+       [](T_MerchNodeUserData* main) {
+         main->m_eTimeIntervalFull = ENTIMinuteUser;
+         main->m_iTimeUserMultipleMinutes = 0;
+       },
+       true},
+      {"fewer bars held than shown", [](T_MerchNodeUserData* main) { main->m_aKLinesCompare.SetSize(100); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CKLineFixture f(300);
+    f.Show(f.stock);
+    T_MerchNodeUserData* main = f.Main();
+    int reused = 0;
+    ASSERT_NE(f.view.CreateMerchData(f.future, false, reused), nullptr);
+    c.spoil(main);
+    f.manager.requests.clear();
+    const int before = f.view.GetKLineRequestCount();
+    if (c.force)
+      f.view.ForceRequestViewData();
+    else
+      f.view.RequestViewData();
+    EXPECT_EQ(f.view.GetKLineRequestCount(), before);
+    EXPECT_EQ(f.Sent(ECTReqRealtimePrice), 0u);
+    EXPECT_EQ(f.Sent(ECTReqPublicFile), 0u);
+  }
 }
 
 TEST(KLineViewTest, RebuildSkipsUnchangedAndFollowsAppends)
@@ -436,6 +460,105 @@ TEST(KLineViewTest, ExRightsModes)
     EXPECT_NEAR(out[100].m_fPriceClose, c.before, 1e-3);
     EXPECT_NEAR(out[250].m_fPriceClose, c.after, 1e-3);
   }
+}
+
+// The two server-file notices: which rebuild the bars of the chart, and that the changed-data notice asks for the
+// ex-rights file before it rebuilds. A marker in the final bars survives where nothing is rebuilt.
+TEST(KLineViewTest, ServerFileNoticesRebuildOnlyForTheirFile)
+{
+  struct Case
+  {
+    const char* what;
+    int mode;
+    std::function<void(CKLineFixture&)> notice;
+    bool rebuilt;
+    size_t weightRequests;
+  };
+  const Case cases[] = {
+      {"data changed", 0, [](CKLineFixture& f) { f.view.OnVDataPublicFileDataUpdate(); }, true, 1},
+      {"data changed without ex-rights", 2, [](CKLineFixture& f) { f.view.OnVDataPublicFileDataUpdate(); }, true, 1},
+      {"the shown stock's weights", 0, [](CKLineFixture& f) { f.view.OnVDataPublicFileUpdate(f.stock, EPFTWeight); },
+       true, 0},
+      {"weights while ex-rights are off", 2,
+       [](CKLineFixture& f) { f.view.OnVDataPublicFileUpdate(f.stock, EPFTWeight); }, false, 0},
+      {"the shown stock's finance file", 0,
+       [](CKLineFixture& f) { f.view.OnVDataPublicFileUpdate(f.stock, EPFTFinance); }, false, 0},
+      {"another merchandise's weights", 0,
+       [](CKLineFixture& f) { f.view.OnVDataPublicFileUpdate(f.future, EPFTWeight); }, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CIoViewBase::SetWeightType(c.mode);
+    CKLineFixture f(300);
+    f.Show(f.stock);
+    T_MerchNodeUserData* main = f.Main();
+    ASSERT_EQ(main->m_aKLinesFull.GetSize(), 300);
+    main->m_aKLinesFull[0].m_fHold = 12345.0f;
+    f.manager.requests.clear();
+    c.notice(f);
+    EXPECT_EQ(main->m_aKLinesFull[0].m_fHold != 12345.0f, c.rebuilt);
+    size_t weights = 0;
+    for (const auto& r : f.manager.OfType(ECTReqPublicFile))
+      if (static_cast<const CMmiReqPublicFile*>(r.req.get())->m_eFileType == EPFTWeight) weights++;
+    EXPECT_EQ(weights, c.weightRequests);
+  }
+}
+
+// A view without a record reports no period (13), whatever period it was given, so no period button shows as
+// chosen; with the record the record's period.
+TEST(KLineViewTest, AViewWithoutARecordReportsNoPeriod)
+{
+  CKLineFixture f(300);
+  EXPECT_EQ(f.view.GetMainInterval(), ENTICount);
+  f.Show(f.stock);
+  f.view.SetIntervalAll(ENTIWeek);
+  EXPECT_EQ(f.view.GetMainInterval(), ENTIWeek);
+}
+
+// The bar title of the main record names the stock, its code, the period, the ex-rights mode and the last price;
+// a futures contract shows no mode; an overlay is named in brackets.
+TEST(KLineViewTest, BarTitlesOfTheMainRecordAndAnOverlay)
+{
+  const struct
+  {
+    const char* what;
+    int mode;
+    bool future;
+    bool price;
+    const wchar_t* title;
+  } cases[] = {
+      {"forward", 0, false, false, L"浦发银行 600000 日线  (前复权) "},
+      {"backward with a price", 1, false, true, L"浦发银行 600000 日线  (后复权) 最新价: 10.50"},
+      {"none", 2, false, false, L"浦发银行 600000 日线 "},
+      {"a future in forward mode", 0, true, false, L"HSIZ6 HSIZ6 日线 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CIoViewBase::SetWeightType(c.mode);
+    CKLineFixture f(300);
+    CMerch* merch = c.future ? f.future : f.stock;
+    if (c.future) {
+      merch->m_StrName = L"HSIZ6";
+      PutCache(merch, EKTBDay, DayBars(300));
+    }
+    if (c.price) {
+      merch->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+      merch->m_pRealtimePrice->m_fPriceNew = 10.5f;
+    }
+    f.Show(merch);
+    EXPECT_EQ(f.view.GetKLineCurve()->GetTitle(), CString(c.title));
+  }
+  CIoViewBase::SetWeightType(2);
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  CMerch* other = nullptr;
+  f.hub.m_MerchManager.FindMerch(L"600001", 1, other);
+  other->m_StrName = L"白云机场";
+  PutCache(other, EKTBDay, DayBars(300));
+  ASSERT_EQ(f.view.AddOverlayMerch(other, FALSE, FALSE), 1);
+  ASSERT_EQ(f.view.GetMerchDatas().GetSize(), 2);
+  f.view.OnVDataMerchKLineUpdate(other);
+  EXPECT_EQ(f.view.GetMerchDatas()[1]->m_pKLinesShow->m_StrName, CString(L"[白云机场 叠加] "));
 }
 
 TEST(KLineViewTest, PeriodsCombineAndRequestTheirBase)
@@ -873,6 +996,25 @@ TEST(KLineViewTest, ColourKLineMarksOnlyTheBarsOfItsCondition)
   EXPECT_GT(doji, 5);
   EXPECT_GT(rising, 20);
   EXPECT_GT(falling, 20);
+}
+
+// The formula library's notices about tip formulas: a changed colour-K-line formula recomputes its colours, a
+// removed one leaves the chart and the bars take their normal colours again.
+TEST(KLineViewTest, FormulaNoticesOfTheColourKLine)
+{
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  ASSERT_TRUE(f.view.SetColorKLineByName(L"十字星"));
+  const struct
+  {
+    int kind;
+    bool kept;
+  } cases[] = {{EFCClrKLineChanged, true}, {EFCIndexChanged, true}, {EFCClrKLineChanged + 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    f.view.OnVDataFormulaChanged(c.kind, L"十字星");
+    EXPECT_EQ(f.view.HasColorFormula(), c.kept);
+  }
 }
 
 // A pane split short (or narrow) draws the bars that fit: the main band's margins give way to a plot of some

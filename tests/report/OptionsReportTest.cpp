@@ -3,6 +3,9 @@
 // board's stripes and strike tint as drawn.
 
 #include "ioview/report/IoViewOptionsReport.h"
+#include <algorithm>
+#include <QTest>
+#include "platform/gui/Menu.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -392,6 +395,38 @@ TEST(OptionsReport, EnterOnADataRowIsConsumedWithItsScanCode)
     SCOPED_TRACE(c.flags);
     EXPECT_EQ(f.view->OnTestKeyDown(c.key, c.repeat, c.flags), c.taken);
   }
+}
+
+// The right button on the board opens its own menu, whose zoom item names the key this board had.
+TEST(OptionsReport, RightButtonMenuNamesTheZoomKey)
+{
+  COptionsFixture f;
+  f.Create();
+  // A frame whose main window is the host owns the menu.
+  struct CHostFrame : iotest::CFakeFrame
+  {
+    CWnd* wnd = nullptr;
+    CWnd* GetMainFrameWnd() override { return wnd; }
+  } owner;
+  owner.wnd = &f.host;
+  std::vector<CString> texts;
+  platform::SetPopupMenuHook([&](const CMenu& shown, int, int) {
+    for (int pos = 0; pos < shown.GetMenuItemCount(); ++pos) {
+      CString text;
+      shown.GetMenuString(pos, text, MF_BYPOSITION);
+      texts.push_back(text);
+    }
+    return 0u;
+  });
+  // The right button reaches the board through the message pump's pre-translation, as in the program.
+  MSG msg{};
+  msg.hwnd = f.view->GetGrid().GetSafeHwnd();
+  msg.message = WM_RBUTTONDOWN;
+  EXPECT_TRUE(f.view->PreTranslateMessage(&msg));
+  platform::SetPopupMenuHook(nullptr);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), CString(L"放大 CTRL+Z")), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), CString(L"寻找   CTRL+F")), texts.end());
 }
 
 TEST(OptionsReport, RenderedBoardStripesEvenRowsAndTintsTheStrike)

@@ -377,6 +377,45 @@ TEST(PhaseSort, KindSwitchMovesItsColumnFourthSortedDescendingAndTheRankHeaderRe
   EXPECT_EQ(f.Shown(), (std::vector<std::wstring>{L"600000", L"600001", L"600002"}));
 }
 
+// A right click on a row offers the report's own items, then the merchandise commands of the row's stock;
+// without results only the parameter item and no stock commands.
+TEST(PhaseSort, TheRightButtonMenuEndsWithTheRowsMerchandiseCommands)
+{
+  const struct
+  {
+    bool results;
+    std::vector<UINT> offered, absent;
+  } cases[] = {
+      {true, {1, 2, 3, 4, 6, 9, 35141, 35148, 46074, 34013}, {}},
+      {false, {3, 34013}, {1, 4, 35141, 35148}},
+  };
+  for (const auto& c : cases) {
+    CPhaseSortFixture f;
+    f.Create();
+    TakeParam(f, 2000);
+    if (c.results) ShowRows(f, {{L"甲", 10, 11, 10, 30}, {L"乙", 10, 9, 10, 11}});
+    CGridCtrlNormalSys& grid = f.view->GetGrid();
+    std::vector<UINT> ids;
+    platform::SetPopupMenuHook([&](const CMenu& shown, int, int) {
+      for (int pos = 0; pos < shown.GetMenuItemCount(); ++pos) ids.push_back(shown.GetMenuItemID(pos));
+      return 0u;
+    });
+    // On the first row's change cell, or in the middle of the empty report.
+    CRect cell;
+    if (c.results)
+      ASSERT_TRUE(grid.GetCellRect(1, 3, &cell));
+    else
+      grid.GetClientRect(&cell);
+    const QPoint at(cell.CenterPoint().x, cell.CenterPoint().y);
+    QTest::mouseClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(grid.GetWidget(), Qt::RightButton, Qt::NoModifier, at);
+    iotest::DrainPosted();
+    platform::SetPopupMenuHook(nullptr);
+    for (UINT id : c.offered) EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << c.results << " " << id;
+    for (UINT id : c.absent) EXPECT_EQ(std::find(ids.begin(), ids.end(), id), ids.end()) << c.results << " " << id;
+  }
+}
+
 TEST(PhaseSort, TitleCellsAndPixels)
 {
   CPhaseSortFixture f;

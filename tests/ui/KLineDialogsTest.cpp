@@ -261,9 +261,9 @@ TEST_F(KLineDialogTest, UserCycleRangesPerKind)
     bool applied;
   };
   const Case cases[] = {
-    {8, 10, L"10", true, false},  {8, 10, L"20", true, true},   {8, 10, L"365", false, false},
-    {8, 10, L"0", false, false},  {8, 10, L"364", true, true},  {7, 5, L"720", true, true},
-    {7, 5, L"721", false, false}, {7, 5, L"1", true, true},     {8, 10, L"2.5", false, false},
+    {8, 10, L"10", true, false},  {8, 10, L"20", true, true},   {8, 10, L"365", true, false},
+    {8, 10, L"0", true, false},   {8, 10, L"364", true, true},  {7, 5, L"720", true, true},
+    {7, 5, L"721", true, false},  {7, 5, L"1", true, true},     {8, 10, L"2.5", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -296,12 +296,8 @@ TEST_F(KLineDialogTest, UserCycleRangesPerKind)
     } else {
       EXPECT_TRUE(owner.calls.empty());
     }
-    if (!c.closes) {
-      ASSERT_EQ(boxes.size(), 1u);
-      if (CString(c.typed) != L"2.5") {
-        EXPECT_EQ(boxes[0], c.kind == 8 ? CString(L"请输入 1 - 364 天") : CString(L"请输入 1 - 720 分钟"));
-      }
-    }
+    // Only a text that is no whole number is refused with a message; the dialog stays open for it.
+    EXPECT_EQ(boxes.size(), c.closes ? 0u : 1u);
   }
 }
 
