@@ -117,8 +117,6 @@ void RegisterOptionsMenu()
     CMenu popup;
     popup.CreatePopupMenu();
     CIoViewBase::AppendPageEditItems(popup);
-    // This board's menu names the zoom by the key it had here.
-    popup.ModifyMenu(34005, MF_BYCOMMAND | MF_STRING, 34005, L"放大 CTRL+Z");
     popup.AppendMenu(MF_STRING, 34015, L"寻找   CTRL+F");
     popup.AppendMenu(MF_STRING, 32780, L"风格设置(&O)\tAlt+O");
     popup.AppendMenu(MF_SEPARATOR);

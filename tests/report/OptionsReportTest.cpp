@@ -397,7 +397,7 @@ TEST(OptionsReport, EnterOnADataRowIsConsumedWithItsScanCode)
   }
 }
 
-// The right button on the board opens its own menu, whose zoom item names the key this board had.
+// The right button on the board opens its own menu, whose zoom item names the zoom's key (Ctrl+Z is 加入自选板块).
 TEST(OptionsReport, RightButtonMenuNamesTheZoomKey)
 {
   COptionsFixture f;
@@ -425,7 +425,7 @@ TEST(OptionsReport, RightButtonMenuNamesTheZoomKey)
   EXPECT_TRUE(f.view->PreTranslateMessage(&msg));
   platform::SetPopupMenuHook(nullptr);
   ASSERT_FALSE(texts.empty());
-  EXPECT_NE(std::find(texts.begin(), texts.end(), CString(L"放大 CTRL+Z")), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), CString(L"放大 F7")), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), CString(L"寻找   CTRL+F")), texts.end());
 }
 
