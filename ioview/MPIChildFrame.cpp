@@ -684,6 +684,7 @@ CTavrinView* CMPIChildFrame::InsertViewToLayout(CWnd* pView, int iType, double d
       tabs->SetCurrentGroupId(group);
       CTavrinView* added = MakeMainView(tabs, (UINT)n + 1);
       if (!added) return nullptr;
+      added->m_clrBk = view->m_clrBk;
       const int m = tabs->m_wndTab.GetTabCount();
       tabs->SaveActiveView(m - 1, added);
       tabs->m_wndTab.SetCurtab(m - 1);
@@ -714,6 +715,7 @@ CTavrinView* CMPIChildFrame::InsertViewToLayout(CWnd* pView, int iType, double d
     top->SetParent(tabs);
     CTavrinView* added = MakeMainView(tabs, 2);
     if (!added) return nullptr;
+    added->m_clrBk = view->m_clrBk;
     tabs->m_wndTab.AddTab(caption, caption, caption);
     tabs->SaveActiveView(1, added);
     tabs->SwitchToTab(0);
@@ -755,6 +757,7 @@ CTavrinView* CMPIChildFrame::InsertViewToLayout(CWnd* pView, int iType, double d
     split->DestroyWindow();
     return nullptr;
   }
+  added->m_clrBk = view->m_clrBk;
   view->SetParent(split);
   view->SetDlgCtrlID(0);
   if (parentSplit) parentSplit->SetPane(paneIndex, parentSplit->GetPaneStyle(paneIndex), parentSplit->GetPaneTitle(paneIndex), split);
