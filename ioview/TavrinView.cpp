@@ -180,7 +180,8 @@ void CTavrinView::OnActivateView(BOOL bActive)
     if (CIoViewBase* view = m_IoViewManager.GetActiveIoView())
       view->SetChildFrameTitle();
     else if (IsIoViewManagerEmpty())
-      if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->SetTargetMainView(this);
+      // Not while a page is read: its containers fill after their main views come up.
+      if (IIoViewMainFrame* frame = GetIoViewMainFrame(); frame && !frame->IsLayoutLoading()) frame->SetTargetMainView(this);
   }
   else
   {
