@@ -801,7 +801,12 @@ int CMPIChildFrame::DelIoViewFromLayout(CWnd* pView)
     outer->SetPane(j, outer->GetPaneStyle(j), outer->GetPaneTitle(j), other);
   }
   split->DestroyWindow();  // the removed view goes with it
-  if (CTavrinView* survivor = FindFirstMainView(other)) ActivateFirstView(survivor);
+  CTavrinView* survivor = FindFirstMainView(other);
+  if (survivor) ActivateFirstView(survivor);
+  // Inside a nested split an empty survivor takes the next view made, unless another main view waits for it.
+  if (survivor && dynamic_cast<CBiSplitterWnd*>(p2) && survivor->IsIoViewManagerEmpty() && frame &&
+      !frame->HasTargetMainView())
+    frame->SetTargetMainView(survivor);
   if (auto* outer = dynamic_cast<CBiSplitterWnd*>(p2))
     outer->RecalcLayout();
   else if (auto* tabs = dynamic_cast<CTabSplitWnd*>(p2))

@@ -3,6 +3,9 @@
 // by check mark, the group drop-down under lock mode, following the active main view and closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
@@ -13,6 +16,7 @@
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "controls/BiSplitterWnd.h"
+#include "controls/menu/NewMenu.h"
 #include "controls/tabs/TabSplitWnd.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
@@ -242,6 +246,62 @@ TEST_F(MainViewLayoutTest, CollapsingAPaneSuspendsItsMainViewAndItsViewsUntilItI
   split->ShowPane(pane);
   EXPECT_FALSE(main->IsSuspended());
   EXPECT_FALSE(view->IsHideInCollapsedPane());
+}
+
+TEST_F(MainViewLayoutTest, ViewMenusLoseTheLayoutEntriesWhileThePageHasItsSplitLocked)
+{
+  Command(33357);
+  CIoViewBase* view = main->GetIoViewManager().GetActiveIoView();
+  ASSERT_NE(view, nullptr);
+  // The ids of a menu and of its popups' items, with -1 for a popup.
+  std::function<void(const CMenu&, std::vector<int>&)> collect = [&](const CMenu& menu, std::vector<int>& out) {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+    {
+      out.push_back((int)menu.GetMenuItemID(i));
+      if (CMenu* sub = menu.GetSubMenu(i)) collect(*sub, out);
+    }
+  };
+  auto has = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
+  for (BOOL locked : {FALSE, TRUE})
+  {
+    page->SetLockSplit(locked);
+    std::vector<int> shown;
+    platform::SetPopupMenuHook([&](const CMenu& menu, int, int) -> UINT {
+      collect(menu, shown);
+      return 0;
+    });
+    view->ShowDefaultMenu();
+    platform::SetPopupMenuHook(nullptr);
+    EXPECT_EQ(has(shown, 34013), !locked) << locked;  // 删除 (the view)
+    EXPECT_EQ(has(shown, 34008), !locked) << locked;  // the split popup
+    EXPECT_TRUE(has(shown, 46969)) << locked;         // the view's own entries stay
+    CNewMenu appended;
+    appended.CreatePopupMenu();
+    view->AppendIoViewMenu(&appended);
+    std::vector<int> standard;
+    collect(appended, standard);
+    for (int id : {32779, 34012, 34013, 34008}) EXPECT_EQ(has(standard, id), !locked) << locked << " " << id;
+    EXPECT_TRUE(has(standard, 32780)) << locked;
+    appended.DestroyMenu();
+  }
+  page->SetLockSplit(FALSE);
+}
+
+TEST_F(MainViewLayoutTest, ClosingANestedPaneLeavesItsEmptySurvivorAsTheTargetOfTheNextView)
+{
+  Command(33357);
+  Command(34011);  // main | right
+  CTavrinView* right = frame->GetActiveMainView();
+  Command(34009);  // main | (right / below)
+  CTavrinView* below = frame->GetActiveMainView();
+  ASSERT_NE(below, right);
+  frame->SetTargetMainView(nullptr);
+  Command(34012);  // close the active pane
+  EXPECT_EQ(frame->GetActiveMainView(), right);
+  EXPECT_EQ(frame->GetTargetMainView(), right);
+  Command(33352);  // the next view goes there
+  EXPECT_EQ(right->GetIoViewManager().GetIoViewCount(), 1);
+  EXPECT_EQ(main->GetIoViewManager().GetIoViewCount(), 1);
 }
 
 // ---- splits by dragging an edge ----
