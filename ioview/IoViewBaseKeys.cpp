@@ -294,8 +294,6 @@ void CIoViewBase::RegisterDefaultMenu()
     CMenu popup;
     popup.CreatePopupMenu();
     CIoViewBase::AppendPageEditItems(popup);
-    // This menu names the zoom by its Ctrl+Z key.
-    popup.ModifyMenu(34005, MF_BYCOMMAND | MF_STRING, 34005, L"放大 CTRL+Z");
     popup.AppendMenu(MF_STRING, 32780, L"风格设置(&O)\tAlt+O");
     menu.AppendMenu(MF_POPUP, (UINT_PTR)popup.m_hMenu, L"");
   });
