@@ -302,6 +302,7 @@ public:
   void SetNewsInputActive(BOOL bActive) override { m_bNewsInputActive = bActive; }
   BOOL IsNewsInputActive() const { return m_bNewsInputActive; }
   void SetTargetMainView(CWnd* pMainView) override;
+  BOOL HasTargetMainView() override { return m_pTargetMainView ? TRUE : FALSE; }
   void OnMainViewGone(CWnd* pMainView) override;
   CString GetAppName() override;
   CString GetAccountName() override { return m_Env.GetAccount ? m_Env.GetAccount() : CString(); }

@@ -122,6 +122,10 @@ void CMainFrame::RegisterPageCommandHandlers()
   AddCommandRangeHandler(KCmdFontBigger, KCmdFontSmaller, &CMainFrame::OnFontZoomCommand);
   AddCommandHandler(KCmdRemoveCurrentView, &CMainFrame::OnRemoveCurrentView);
   AddCommandHandler(KCmdMinSizeLock, &CMainFrame::OnMinSizeLock);
+  AddUpdateHandler(KCmdMinSizeLock, KCmdMinSizeLock, [this](CCmdUI* ui) {  // checked while the lock is on
+    CTavrinView* main = GetActiveMainView();
+    ui->SetCheck(main && main->m_bMinMax ? 1 : 0);
+  });
   AddCommandRangeHandler(KCmdViewBack, KCmdViewForward, &CMainFrame::OnStepViewCommand);
   AddCommandRangeHandler(ID_SPLIT_TOP, ID_SPLIT_RIGHT, &CMainFrame::OnSplitCommand);
   AddCommandRangeHandler(KCmdMainViewFirst, KCmdMainViewLast, &CMainFrame::OnMainViewCommand);

@@ -15,6 +15,7 @@
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/NonClient.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/SystemInfo.h"
@@ -478,6 +479,20 @@ void CBiSplitterWnd::ShowSplitter()
     ShowWindow(SW_SHOW);
 }
 
+namespace {
+
+void TellPaneSuspended(CWnd* pPane, BOOL bSuspended)
+{
+  if (!pPane || !pPane->GetSafeHwnd()) return;
+  pPane->SendMessage(UM_BiSplitter_PaneSuspended, bSuspended, 0);
+  platform::ForEachChildWindow(pPane->GetSafeHwnd(), [bSuspended](HWND h) {
+    ::SendMessage(h, UM_BiSplitter_PaneSuspended, bSuspended, 0);
+    return true;
+  });
+}
+
+}  // namespace
+
 void CBiSplitterWnd::HidePane(int nIndex)
 {
   CPane& pane = m_panes[nIndex & 1];
@@ -485,6 +500,7 @@ void CBiSplitterWnd::HidePane(int nIndex)
   if (other.m_bVisible) {
     if (pane.m_pWnd && pane.m_pWnd->GetSafeHwnd()) pane.m_pWnd->ShowWindow(SW_HIDE);
     pane.m_bVisible = FALSE;
+    TellPaneSuspended(pane.m_pWnd, TRUE);
     m_bBarShown = FALSE;
     RecalcLayout();
     return;
@@ -516,6 +532,7 @@ void CBiSplitterWnd::ShowPane(int nIndex)
   }
   if (pane.m_pWnd && pane.m_pWnd->GetSafeHwnd()) pane.m_pWnd->ShowWindow(SW_SHOW);
   pane.m_bVisible = TRUE;
+  TellPaneSuspended(pane.m_pWnd, FALSE);
   if (other.m_bVisible && shown) {
     m_bBarShown = TRUE;
   } else if (other.m_bVisible) {

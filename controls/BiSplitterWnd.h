@@ -67,6 +67,10 @@ public:
 };
 
 // One pane of the splitter.
+// Sent to every window inside a pane the splitter collapses (wParam 1) or shows again (wParam 0): the page
+// main views there stop and restart their views' painting and requests.
+constexpr UINT UM_BiSplitter_PaneSuspended = 0x0C3A;
+
 struct CPane
 {
   DWORD m_dwStyle = 0;

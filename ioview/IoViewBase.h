@@ -239,6 +239,8 @@ public:
   static void RegisterDefaultMenu();
   // The page items every view menu starts with: split, delete, copy and paste of a view, zoom.
   static void AppendPageEditItems(CMenu& popup);
+  // A context menu of the view loses its layout entries while the view's page has its split locked.
+  void RemoveLockedLayoutItems(CMenu* pMenu);
   // The sub-menu "标记当前商品" of the mark commands: 46012 remove, 46013 text mark, 46014..46019 ① to ⑥, 46020 the
   // mark manager.
   static void AppendMarkSubMenu(CMenu& popup);

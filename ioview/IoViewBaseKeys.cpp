@@ -309,7 +309,7 @@ void CIoViewBase::ShowDefaultMenu()
   IIoViewMainFrame* frame = GetIoViewMainFrame();
   CWnd* owner = frame ? frame->GetMainFrameWnd() : nullptr;
   if (!popup || !owner) return;
-  // The page removes its layout entries while its split is locked, once pages exist.
+  RemoveLockedLayoutItems(popup);
   CPoint pt;
   GetCursorPos(&pt);
   popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_VERTICAL, pt.x, pt.y, owner);
@@ -342,7 +342,7 @@ void CIoViewBase::AppendIoViewMenu(CNewMenu* pMenu)
     if (!serverBlock.IsEmpty())
     {
       CString item;
-      item.Format(Text(L"IoViewBase_1883_0", L"加入[%s] ALT+Z").GetString(), serverBlock.GetString());
+      item.Format(Text(L"IoViewBase_1882_0", L"加入[%s] ALT+Z").GetString(), serverBlock.GetString());
       pMenu->AppendODMenu(item, MF_STRING, 35146);
     }
     pMenu->AppendODMenu(Text(L"IoViewBase_1885_0", L"加入自选板块 CTRL+Z"), MF_STRING, 35148);
@@ -382,7 +382,15 @@ void CIoViewBase::AppendIoViewMenu(CNewMenu* pMenu)
   pMenu->AppendODMenu(L"", MF_SEPARATOR);
   pMenu->AppendODMenu(Text(L"IoViewBase_1942_0", L"风格设置"), MF_STRING, 32780);
   pMenu->AppendODMenu(Text(L"IoViewBase_1945_0", L"版面布局"), MF_STRING, 32779);
+  RemoveLockedLayoutItems(pMenu);
   pMenu->LoadToolBar(kMenuIconTable);
+}
+
+void CIoViewBase::RemoveLockedLayoutItems(CMenu* pMenu)
+{
+  // Only a page whose split is locked takes its layout entries away; outside a page the menu stays whole.
+  CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this);
+  if (pMenu && page && page->IsLockSplit()) CMPIChildFrame::RemoveLayoutMenuItems(pMenu);
 }
 
 // ---- commands ----

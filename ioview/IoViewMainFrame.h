@@ -90,6 +90,7 @@ public:
   virtual void GetBlockMenuInfo(std::vector<T_BlockMenuInfo>& aInfo) { aInfo.clear(); }
   // Remembers the (empty) main view into which the next view made by command goes; null forgets it.
   virtual void SetTargetMainView(CWnd* pMainView) {}
+  virtual BOOL HasTargetMainView() { return FALSE; }
   // Writes text as UTF-8 without byte-order mark (nothing for a null path or an empty text).
   virtual void WriteUtf8File(const char* pszPath, const CString& StrText) {}
   // The application's name (page titles and tab captions without a name of their own).

@@ -24,6 +24,7 @@
 #include "ioview/quote/IoViewSingleReportEx.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/IoViewTick.h"
+#include "ioview/TavrinView.h"
 #include "ioview/news/IoViewTextNews.h"
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
@@ -1037,4 +1038,18 @@ CString CIoViewManager::GetDefaultXml(int iGroupId, BOOL bNoView, CIoViewBase* p
   }
   text += L"</IoViewManager>\n";
   return text;
+}
+
+void CIoViewManager::OnPaint(CDC* pDC)
+{
+  if (GetIoViewCount() != 0) return;
+  auto* main = dynamic_cast<CTavrinView*>(GetParent());
+  if (!main) return;
+  // The main view draws in its own client coordinates; the container lies inside its frame.
+  CRect rc;
+  GetWindowRect(&rc);
+  main->ScreenToClient(&rc);
+  const CPoint old = pDC->OffsetViewportOrg(-rc.left, -rc.top);
+  main->DrawEmptyHint(pDC);
+  pDC->SetViewportOrg(old);
 }

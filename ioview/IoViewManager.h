@@ -197,7 +197,8 @@ public:
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnSize(UINT nType, int cx, int cy) override;
-  void OnPaint(CDC* pDC) override {}
+  // An empty container shows its main view's hint, which it covers.
+  void OnPaint(CDC* pDC) override;
   BOOL OnEraseBkgnd(CDC* pDC) override { return TRUE; }
 
 private:

@@ -684,6 +684,7 @@ CTavrinView* CMPIChildFrame::InsertViewToLayout(CWnd* pView, int iType, double d
       tabs->SetCurrentGroupId(group);
       CTavrinView* added = MakeMainView(tabs, (UINT)n + 1);
       if (!added) return nullptr;
+      added->m_clrBk = view->m_clrBk;
       const int m = tabs->m_wndTab.GetTabCount();
       tabs->SaveActiveView(m - 1, added);
       tabs->m_wndTab.SetCurtab(m - 1);
@@ -714,6 +715,7 @@ CTavrinView* CMPIChildFrame::InsertViewToLayout(CWnd* pView, int iType, double d
     top->SetParent(tabs);
     CTavrinView* added = MakeMainView(tabs, 2);
     if (!added) return nullptr;
+    added->m_clrBk = view->m_clrBk;
     tabs->m_wndTab.AddTab(caption, caption, caption);
     tabs->SaveActiveView(1, added);
     tabs->SwitchToTab(0);
@@ -755,6 +757,7 @@ CTavrinView* CMPIChildFrame::InsertViewToLayout(CWnd* pView, int iType, double d
     split->DestroyWindow();
     return nullptr;
   }
+  added->m_clrBk = view->m_clrBk;
   view->SetParent(split);
   view->SetDlgCtrlID(0);
   if (parentSplit) parentSplit->SetPane(paneIndex, parentSplit->GetPaneStyle(paneIndex), parentSplit->GetPaneTitle(paneIndex), split);
@@ -798,7 +801,12 @@ int CMPIChildFrame::DelIoViewFromLayout(CWnd* pView)
     outer->SetPane(j, outer->GetPaneStyle(j), outer->GetPaneTitle(j), other);
   }
   split->DestroyWindow();  // the removed view goes with it
-  if (CTavrinView* survivor = FindFirstMainView(other)) ActivateFirstView(survivor);
+  CTavrinView* survivor = FindFirstMainView(other);
+  if (survivor) ActivateFirstView(survivor);
+  // Inside a nested split an empty survivor takes the next view made, unless another main view waits for it.
+  if (survivor && dynamic_cast<CBiSplitterWnd*>(p2) && survivor->IsIoViewManagerEmpty() && frame &&
+      !frame->HasTargetMainView())
+    frame->SetTargetMainView(survivor);
   if (auto* outer = dynamic_cast<CBiSplitterWnd*>(p2))
     outer->RecalcLayout();
   else if (auto* tabs = dynamic_cast<CTabSplitWnd*>(p2))

@@ -4,19 +4,24 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <tinyxml.h>
 
 #include "common/Language.h"
+#include "controls/BiSplitterWnd.h"
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewMainFrame.h"
 #include "controls/tabs/TabSplitWnd.h"
+#include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/MPIChildFrame.h"
+#include "platform/gui/Brush.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/Menu.h"
@@ -80,21 +85,22 @@ void CTavrinView::OnSize(UINT nType, int cx, int cy)
   LayoutContainer();
 }
 
-CString CTavrinView::GetEmptyHint()
+CString CTavrinView::GetEmptyHint(BOOL bPageZoomed)
 {
-  return CLanguage::Instance()->GetText(L"TavrinView_EmptyHint", L"空白视图: 请从菜单或快捷键新建业务视图");
+  CLanguage* language = CLanguage::Instance();
+  return bPageZoomed ? language->GetText(L"TavrinView_655_0", L"请先[开始页面设置], 然后设置本窗口显示内容.")
+                     : language->GetText(L"TavrinView_659_0", L"请设置本窗口显示内容.");
 }
 
 void CTavrinView::OnPaint(CDC* pDC)
 {
-  CRect rc;
-  GetClientRect(&rc);
   if (m_iDragMode != 0 && m_bDragPressed)
   {
     // The split preview: the view's area with the line where the new border would go.
-    const COLORREF bk = RGB(0, 0, 0);
-    pDC->FillSolidRect(&rc, bk);
-    CPen pen(PS_SOLID, 2, RGB(0xFF, 0xFF, 0xFF) - bk);
+    CRect rc;
+    GetClientRect(&rc);
+    pDC->FillSolidRect(&rc, m_clrBk);
+    CPen pen(PS_SOLID, 2, CFaceScheme::GetReverseColor(m_clrBk));
     CPen* old = pDC->SelectObject(&pen);
     if (m_iDragMode == 1 || m_iDragMode == 2)
     {
@@ -107,17 +113,54 @@ void CTavrinView::OnPaint(CDC* pDC)
       pDC->LineTo(rc.Width(), m_ptDrag.y);
     }
     pDC->SelectObject(old);
+    return;
   }
-  else if (m_IoViewManager.GetIoViewCount() == 0)
+  DrawEmptyHint(pDC);
+}
+
+void CTavrinView::DrawEmptyHint(CDC* pDC)
+{
+  if (!pDC || !m_hWnd || !IsWindowVisible()) return;
+  CRect rc;
+  GetClientRect(&rc);
+  CFaceScheme* faces = CFaceScheme::Instance();
+  if (!m_bSuspended && IsIoViewManagerEmpty())
   {
-    pDC->FillSolidRect(&rc, RGB(0, 0, 0));
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(RGB(0xC0, 0xC0, 0xC0));
-    CString hint = GetEmptyHint();
-    pDC->DrawText(hint, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    pDC->FillSolidRect(&rc, m_clrBk);
+    pDC->SetTextColor(CFaceScheme::GetReverseColor(m_clrBk));
+    CFont font;
+    CFont* oldFont = nullptr;
+    if (faces && faces->GetSysFontObject(1, font)) oldFont = pDC->SelectObject(&font);
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    CRect text = rc;
+    text.left += 7;
+    text.top += 5;
+    pDC->DrawText(GetEmptyHint(IsPageZoomed()), &text, DT_WORDBREAK | DT_VCENTER);
+    pDC->SetBkMode(oldMode);
+    if (oldFont) pDC->SelectObject(oldFont);
   }
-  pDC->Draw3dRect(&rc, m_bActive ? KTavrinViewActiveFrame : KTavrinViewInactiveFrame,
-                  m_bActive ? KTavrinViewActiveFrame : KTavrinViewInactiveFrame);
+  // The frame tells the active page's active main view from the others; with no active page there is none.
+  CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this);
+  CMDIFrameWnd* mainFrame = page ? page->GetMDIFrame() : nullptr;
+  CWnd* activePage = mainFrame ? mainFrame->MDIGetActive() : nullptr;
+  if (!activePage) return;
+  if (activePage == page && page->GetActiveMainViewPtr() == this)
+  {
+    CBrush brush(faces ? faces->GetActiveFrameColor() : KTavrinViewActiveFrame);
+    pDC->FrameRect(&rc, &brush);
+  }
+  else
+  {
+    const COLORREF clr = faces ? faces->GetSpliterColor() : KTavrinViewInactiveFrame;
+    pDC->Draw3dRect(&rc, clr, clr);
+  }
+}
+
+void CTavrinView::RedrawEmptyHint()
+{
+  if (!m_hWnd) return;
+  Invalidate(FALSE);
+  if (IsIoViewManagerEmpty() && m_IoViewManager.GetSafeHwnd()) m_IoViewManager.Invalidate(FALSE);
 }
 
 void CTavrinView::OnActivateView(BOOL bActive)
@@ -125,13 +168,36 @@ void CTavrinView::OnActivateView(BOOL bActive)
   if (m_bActive == bActive) return;
   m_bActive = bActive;
   if (bActive)
+  {
     m_IoViewManager.OnIoViewManagerActive();
+    // The nearest tabbed splitter remembers this main view for its current tab, while it keeps one per tab.
+    for (CWnd* wnd = GetParent(); wnd && !dynamic_cast<CMPIChildFrame*>(wnd); wnd = wnd->GetParent())
+      if (auto* tabs = dynamic_cast<CTabSplitWnd*>(wnd))
+      {
+        if (tabs->GetSavedViewCount() == tabs->m_wndTab.GetTabCount()) tabs->SaveActiveView(tabs->GetCurTab(), this);
+        break;
+      }
+    if (CIoViewBase* view = m_IoViewManager.GetActiveIoView())
+      view->SetChildFrameTitle();
+    else if (IsIoViewManagerEmpty())
+      // Not while a page is read: its containers fill after their main views come up.
+      if (IIoViewMainFrame* frame = GetIoViewMainFrame(); frame && !frame->IsLayoutLoading()) frame->SetTargetMainView(this);
+  }
   else
+  {
     m_IoViewManager.OnIoViewManagerDeactive();
-  if (m_hWnd) Invalidate(FALSE);
+  }
+  RedrawEmptyHint();
   if (bActive)
     if (IIoViewMainFrame* frame = GetIoViewMainFrame())
       if (ILayoutDialog* dialog = frame->GetLayoutDialog()) dialog->SetCurrentView(this);
+}
+
+void CTavrinView::SetSuspended(BOOL b)
+{
+  m_bSuspended = b;
+  for (int i = 0; i < m_IoViewManager.GetIoViewCount(); ++i)
+    if (CIoViewBase* view = m_IoViewManager.GetIoView(i)) view->SetHideInCollapsedPane(b);
 }
 
 int CTavrinView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
@@ -155,6 +221,8 @@ void CTavrinView::ToggleMinMaxLock()
     CRect rc;
     GetWindowRect(&rc);
     m_ptMinTrackSize = CPoint(rc.Width(), rc.Height());
+    // The splitters take the new minimum at the page's next layout pass.
+    if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this)) page->StartRelayoutTimer();
   }
   else
   {
@@ -164,14 +232,27 @@ void CTavrinView::ToggleMinMaxLock()
 
 BOOL CTavrinView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+  if (message == UM_BiSplitter_PaneSuspended)
+  {
+    SetSuspended(wParam != 0);
+    *pResult = 0;
+    return TRUE;
+  }
   if (message == WM_GETMINMAXINFO && m_bMinMax && lParam)
   {
     auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-    // The shown view states its own limits first (a panel of fixed height); the locked minimum then applies.
+    // The shown view may answer with limits of its own (a panel of fixed height): they are kept as this main
+    // view's; a view with nothing to say gets the locked minimum.
+    const MINMAXINFO before = *info;
     if (CIoViewBase* view = m_IoViewManager.GetActiveIoView(); view && view->GetSafeHwnd())
       view->SendMessage(WM_GETMINMAXINFO, 0, lParam);
-    info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, m_ptMinTrackSize.x);
-    info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, m_ptMinTrackSize.y);
+    if (std::memcmp(&before, info, sizeof(MINMAXINFO)) != 0)
+      m_ptMinTrackSize = CPoint(info->ptMinTrackSize.x, info->ptMinTrackSize.y);
+    else
+    {
+      info->ptMinTrackSize.x = m_ptMinTrackSize.x;
+      info->ptMinTrackSize.y = m_ptMinTrackSize.y;
+    }
     *pResult = 0;
     return TRUE;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // CTavrinView: the main view, a leaf of a page's layout tree. It holds exactly one view container
 // (CIoViewManager, control id 10204) inset by a 1 px frame, drawn in the active colour while it is the
-// page's active main view. An empty main view shows a hint to create a view.
+// page's active main view (the face store's active-frame colour; the others in its splitter colour). An empty
+// main view shows, on its background colour, the hint to set what it shows.
 //
 // Element ("TavrinView"): bActive, bActiveOnly, bF7Max, bMinMax, MinX, MinY, then the container's element.
 //
@@ -32,7 +33,7 @@ struct T_PrintDeviceCaps
   static T_PrintDeviceCaps FromDC(CDC* pDC);
 };
 
-// The frame colours of the active and of any other main view.
+// The frame colours of the active and of any other main view while there is no face store.
 constexpr COLORREF KTavrinViewActiveFrame = RGB(0xFF, 0x80, 0x00);
 constexpr COLORREF KTavrinViewInactiveFrame = RGB(0x40, 0x40, 0x40);
 
@@ -122,8 +123,17 @@ public:
   // The sheet as one document on a printer DC.
   BOOL PrintImageDocument(CDC* pDC, CBitmap* pImage);
 
-  // The text an empty main view shows.
-  static CString GetEmptyHint();
+  // The text an empty main view shows: while its page is zoomed the user is first sent to the page settings.
+  static CString GetEmptyHint(BOOL bPageZoomed);
+  // The empty-view hint (nothing while suspended) and the frame, on any DC of the view.
+  void DrawEmptyHint(CDC* pDC);
+  // Repaints the frame and, on an empty container, the hint.
+  void RedrawEmptyHint();
+  // The main view lies in a collapsed pane of a two-pane splitter: its views stop painting.
+  void SetSuspended(BOOL b);
+  BOOL IsSuspended() const { return m_bSuspended; }
+  // Background of the empty-view hint and of the drag preview; a main view split off another takes its colour.
+  COLORREF m_clrBk = 0xFFFFFF;
   // A main view deletes itself after its window is gone (pages and splitters make them with new).
   void SetAutoDelete(BOOL bAutoDelete) { m_bAutoDelete = bAutoDelete; }
 
@@ -163,5 +173,6 @@ private:
 
   CIoViewManager m_IoViewManager;
   BOOL m_bActive = FALSE;
+  BOOL m_bSuspended = FALSE;
   BOOL m_bAutoDelete = TRUE;
 };

@@ -290,6 +290,6 @@ BOOL CTavrinView::PreTranslateMouse(MSG* pMsg)
       SplitView(ELITop, (double)v.y / H);
   }
   EndSplitDrag();
-  Invalidate(FALSE);
+  RedrawEmptyHint();
   return FALSE;
 }

@@ -62,6 +62,7 @@ public:
   void SwitchToTab(int nTab);
   void SaveActiveView(int nTab, CWnd* pView);
   CWnd* GetSavedView(int nTab) const;
+  int GetSavedViewCount() const { return (int)m_savedViews.size(); }
   // The first main view inside the tab's content, or nullptr.
   CWnd* FindViewOfTab(int nTab);
   // Appends a tab's group (0 to 16; other values are ignored).

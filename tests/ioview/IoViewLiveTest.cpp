@@ -15,6 +15,7 @@
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
 #include "tests/ioview/IoViewStandIn.h"
+#include "ioview/FaceScheme.h"
 #include "ioview/MDIClientEx.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
@@ -111,6 +112,9 @@ TEST(IoViewLiveTest, StandInReportShowsALiveMerchandiseAndRedrawsWhenItsPriceMov
     iotest::DrainPosted();
     ASSERT_FALSE(split->IsMaximizedPage());
     ASSERT_FALSE(tabbed->IsMaximizedPage());
+    // The active main view is framed in the face scheme's colour.
+    CFaceScheme::Instance()->SetActiveFrameColor(RGB(0x12, 0x9A, 0xE0));
+    frame.GetActiveMainView()->Invalidate(FALSE);
     const QImage pages = Grab(frame);
     pages.save(QString::fromStdString(iotest::PngPath("ioview_live_pages.png")));
     const auto colour = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); };
@@ -123,7 +127,7 @@ TEST(IoViewLiveTest, StandInReportShowsALiveMerchandiseAndRedrawsWhenItsPriceMov
     };
     CRect active;
     frame.GetActiveMainView()->GetClientRect(&active);
-    EXPECT_EQ(pages.pixelColor(at(frame.GetActiveMainView(), active.Width() / 2, 0)), colour(KTavrinViewActiveFrame));
+    EXPECT_EQ(pages.pixelColor(at(frame.GetActiveMainView(), active.Width() / 2, 0)), colour(CFaceScheme::Instance()->GetActiveFrameColor()));
     // The caption bands at the tops of the normal pages, active and inactive.
     const CRect band = split->GetCaptionRect();
     ASSERT_EQ(band.Height(), KChildFrameCaptionHeight);

@@ -292,6 +292,9 @@ TEST_F(MainFramePagesTest, RenderedFrameWithASplitPageAndATabbedPage)
   Command(34010);  // a pane on the left
   Command(33352);
   iotest::DrainPosted();
+  // The active main view is framed in the face scheme's colour.
+  store.SetActiveFrameColor(RGB(0x12, 0x9A, 0xE0));
+  frame->GetActiveMainView()->Invalidate(FALSE);
   const QImage picture = frame->GetWidget()->grab().toImage();
   picture.save(QString::fromStdString(iotest::PngPath("ioview_frame_pages.png")));
   // The active main view's frame colour along its top edge.
@@ -299,7 +302,7 @@ TEST_F(MainFramePagesTest, RenderedFrameWithASplitPageAndATabbedPage)
   CRect rc;
   active->GetWindowRect(&rc);
   frame->ScreenToClient(&rc);
-  const QColor expected(GetRValue(KTavrinViewActiveFrame), GetGValue(KTavrinViewActiveFrame), GetBValue(KTavrinViewActiveFrame));
+  const QColor expected(0x12, 0x9A, 0xE0);
   EXPECT_EQ(picture.pixelColor(rc.left + rc.Width() / 2, rc.top), expected);
   EXPECT_EQ(picture.pixelColor(rc.left, rc.top + rc.Height() / 2), expected);
   // The splitter bar between the two panes is not the view's frame.

@@ -3,6 +3,9 @@
 // by check mark, the group drop-down under lock mode, following the active main view and closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
@@ -13,6 +16,7 @@
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "controls/BiSplitterWnd.h"
+#include "controls/menu/NewMenu.h"
 #include "controls/tabs/TabSplitWnd.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
@@ -135,6 +139,168 @@ TEST_F(MainViewLayoutTest, NoSplitWhileThePageIsZoomed)
   EXPECT_EQ(boxes[0], CString(L"最大化时, 不允许再切分时图"));
 }
 
+// ---- the empty-view hint, the frame and activation ----
+
+// The columns and rows of a main view's picture that hold a pixel of the colour.
+struct T_InkBox
+{
+  int left = -1, top = -1, right = -1, bottom = -1;
+};
+
+T_InkBox FindInk(const QImage& shot, QColor colour, int border)
+{
+  T_InkBox box;
+  const qreal ratio = shot.devicePixelRatio();
+  const int w = int(shot.width() / ratio), h = int(shot.height() / ratio);
+  for (int y = border; y < h - border; ++y)
+    for (int x = border; x < w - border; ++x)
+      if (QColor(shot.pixel(int(x * ratio), int(y * ratio))) == colour)
+      {
+        if (box.left < 0 || x < box.left) box.left = x;
+        if (box.top < 0) box.top = y;
+        box.right = std::max(box.right, x);
+        box.bottom = y;
+      }
+  return box;
+}
+
+TEST_F(MainViewLayoutTest, EmptyViewShowsTheHintInTheInverseOfItsBackgroundAndTheFramesInTheFaceColours)
+{
+  main->m_clrBk = RGB(0x20, 0x40, 0x60);
+  Command(34011);  // a main view on the right, split off the first: it takes the first one's background
+  CTavrinView* right = frame->GetActiveMainView();
+  ASSERT_NE(right, main);
+  EXPECT_EQ(right->m_clrBk, main->m_clrBk);
+  // The frames in the face scheme's colours (set after the activated views handed in their own).
+  CFaceScheme::Instance()->SetActiveFrameColor(RGB(0x12, 0x9A, 0xE0));
+  CFaceScheme::Instance()->SetSpliterColor(RGB(0x33, 0x66, 0x99));
+  right->RedrawEmptyHint();
+  main->RedrawEmptyHint();
+  struct Case
+  {
+    const char* name;
+    bool zoomed;
+  } cases[] = {{"normal", false}, {"zoomed", true}};
+  T_InkBox ink[2];
+  for (int i = 0; i < 2; ++i)
+  {
+    if (cases[i].zoomed) Command(34005);
+    ASSERT_EQ(page->IsViewMaximized(), cases[i].zoomed ? TRUE : FALSE);
+    iotest::DrainPosted();
+    const QImage shot = right->GetWidget()->grab().toImage();
+    shot.save(QString::fromStdString(iotest::PngPath(std::string("main_view_empty_hint_") + cases[i].name + ".png")));
+    const qreal ratio = shot.devicePixelRatio();
+    const CSize size = ClientSize(right);
+    // Background in the view's colour, the frame of the page's active main view in the face's colour.
+    EXPECT_EQ(QColor(shot.pixel(int((size.cx - 8) * ratio), int((size.cy - 8) * ratio))), QColor(0x20, 0x40, 0x60))
+        << cases[i].name;
+    EXPECT_EQ(QColor(shot.pixel(int(size.cx / 2 * ratio), 0)), QColor(0x12, 0x9A, 0xE0)) << cases[i].name;
+    const COLORREF inverse = CFaceScheme::GetReverseColor(RGB(0x20, 0x40, 0x60));
+    ink[i] = FindInk(shot, QColor(GetRValue(inverse), GetGValue(inverse), GetBValue(inverse)), 1);
+    ASSERT_GE(ink[i].left, 7) << cases[i].name;  // the text starts 7 pixels in from the left and 5 from the top
+    EXPECT_GE(ink[i].top, 5) << cases[i].name;
+  }
+  // While zoomed the user is first sent to the page settings: a longer line than the plain hint.
+  EXPECT_GT(ink[1].right - ink[1].left, 2 * (ink[0].right - ink[0].left));
+  Command(34005);
+  ASSERT_FALSE(page->IsViewMaximized());
+  // The page's other main view is framed in the splitter colour.
+  iotest::DrainPosted();
+  const QImage other = main->GetWidget()->grab().toImage();
+  const CSize size = ClientSize(main);
+  EXPECT_EQ(QColor(other.pixel(int(size.cx / 2 * other.devicePixelRatio()), 0)), QColor(0x33, 0x66, 0x99));
+}
+
+TEST_F(MainViewLayoutTest, ActivatingAMainViewByTheMouseSetsThePageTitle)
+{
+  Command(33357);
+  CIoViewBase* view = main->GetIoViewManager().GetActiveIoView();
+  ASSERT_NE(view, nullptr);
+  const CString name = CIoViewManager::GetIoViewObject(view)->m_StrLongName;
+  Command(34011);  // an empty main view on the right takes the activation
+  CTavrinView* right = frame->GetActiveMainView();
+  ASSERT_NE(right, main);
+  page->SetChildFrameTitle(L"stale", FALSE);
+  CRect rc;
+  view->GetClientRect(&rc);
+  QTest::mouseClick(view->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(rc.Width() / 2, rc.Height() / 2));
+  iotest::DrainPosted();
+  ASSERT_EQ(frame->GetActiveMainView(), main);
+  EXPECT_EQ(page->GetChildFrameTitle().Find(name), 0) << platform::WideToUtf8(page->GetChildFrameTitle().GetString());
+}
+
+TEST_F(MainViewLayoutTest, CollapsingAPaneSuspendsItsMainViewAndItsViewsUntilItIsShownAgain)
+{
+  Command(33357);
+  CIoViewBase* view = main->GetIoViewManager().GetActiveIoView();
+  ASSERT_NE(view, nullptr);
+  Command(34011);
+  auto* split = dynamic_cast<CBiSplitterWnd*>(page->GetLayoutRoot());
+  ASSERT_NE(split, nullptr);
+  const int pane = split->GetPaneIndex(main);
+  ASSERT_GE(pane, 0);
+  split->HidePane(pane);
+  EXPECT_TRUE(main->IsSuspended());
+  EXPECT_TRUE(view->IsHideInCollapsedPane());
+  EXPECT_FALSE(frame->GetActiveMainView()->IsSuspended());  // the pane still shown
+  split->ShowPane(pane);
+  EXPECT_FALSE(main->IsSuspended());
+  EXPECT_FALSE(view->IsHideInCollapsedPane());
+}
+
+TEST_F(MainViewLayoutTest, ViewMenusLoseTheLayoutEntriesWhileThePageHasItsSplitLocked)
+{
+  Command(33357);
+  CIoViewBase* view = main->GetIoViewManager().GetActiveIoView();
+  ASSERT_NE(view, nullptr);
+  // The ids of a menu and of its popups' items, with -1 for a popup.
+  std::function<void(const CMenu&, std::vector<int>&)> collect = [&](const CMenu& menu, std::vector<int>& out) {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+    {
+      out.push_back((int)menu.GetMenuItemID(i));
+      if (CMenu* sub = menu.GetSubMenu(i)) collect(*sub, out);
+    }
+  };
+  auto has = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
+  for (BOOL locked : {FALSE, TRUE})
+  {
+    page->SetLockSplit(locked);
+    std::vector<int> shown;
+    platform::SetPopupMenuHook([&](const CMenu& menu, int, int) -> UINT {
+      collect(menu, shown);
+      return 0;
+    });
+    view->ShowDefaultMenu();
+    platform::SetPopupMenuHook(nullptr);
+    EXPECT_EQ(has(shown, 34013), !locked) << locked;  // 删除 (the view)
+    EXPECT_TRUE(has(shown, 34008)) << locked;         // this menu's own split popup ("切割") is not a layout entry
+    EXPECT_TRUE(has(shown, 46969)) << locked;         // the view's own entries stay
+    CNewMenu appended;
+    appended.CreatePopupMenu();
+    view->AppendIoViewMenu(&appended);
+    std::vector<int> standard;
+    collect(appended, standard);
+    for (int id : {32779, 34012, 34013, 34008}) EXPECT_EQ(has(standard, id), !locked) << locked << " " << id;
+    EXPECT_TRUE(has(standard, 32780)) << locked;
+    appended.DestroyMenu();
+  }
+  page->SetLockSplit(FALSE);
+}
+
+TEST_F(MainViewLayoutTest, ClosingANestedPaneLeavesItsEmptySurvivorAsTheTargetOfTheNextView)
+{
+  Command(33357);
+  Command(34011);  // main | right
+  CTavrinView* right = frame->GetActiveMainView();
+  Command(34009);  // main | (right / below)
+  CTavrinView* below = frame->GetActiveMainView();
+  ASSERT_NE(below, right);
+  frame->SetTargetMainView(nullptr);
+  Command(34012);  // close the active pane
+  EXPECT_EQ(frame->GetActiveMainView(), right);
+  EXPECT_EQ(frame->GetTargetMainView(), right);
+}
+
 // ---- splits by dragging an edge ----
 
 TEST_F(MainViewLayoutTest, PressAtAnEdgeChoosesTheDragMode)
@@ -240,8 +406,9 @@ TEST_F(MainViewLayoutTest, DragPreviewShowsTheLineOverTheHiddenContainer)
   const QImage shot = main->GetWidget()->grab().toImage();
   shot.save(QString::fromStdString(iotest::PngPath("main_view_drag_preview.png")));
   const qreal ratio = shot.devicePixelRatio();
-  EXPECT_EQ(QColor(shot.pixel(int(300 * ratio), int(y * ratio))), QColor(Qt::white));
-  EXPECT_EQ(QColor(shot.pixel(int(100 * ratio), int(y * ratio))), QColor(Qt::black));
+  // The view's background colour (white by default) with the line in its inverse.
+  EXPECT_EQ(QColor(shot.pixel(int(300 * ratio), int(y * ratio))), QColor(Qt::black));
+  EXPECT_EQ(QColor(shot.pixel(int(100 * ratio), int(y * ratio))), QColor(Qt::white));
   Move(main->GetWidget(), QPoint(size.cx - 2, y));
   EXPECT_FALSE(main->IsDragValid());
   QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx - 2, y));

@@ -356,6 +356,10 @@ TEST_F(PageLayoutTest, RenderedPageWithTwoPanes)
 {
   CMPIChildFrame* page = Read(Page(Dual(0, MainView(kSales, true), MainView(kTick))));
   page->MoveWindow(0, 0, 600, 400);
+  frame.MDIActivate(page);  // the frame marks the active page's active main view
+  // In the face scheme's colour (the activated view has handed its own in by now).
+  store.SetActiveFrameColor(RGB(0x12, 0x9A, 0xE0));
+  page->GetActiveMainViewPtr()->RedrawEmptyHint();
   iotest::DrainPosted();
   const QImage picture = page->GetWidget()->grab().toImage();
   picture.save(QString::fromStdString(iotest::PngPath("ioview_page_two_panes.png")));
@@ -371,7 +375,7 @@ TEST_F(PageLayoutTest, RenderedPageWithTwoPanes)
   active->GetWindowRect(&rc);
   page->ScreenToClient(&rc);
   EXPECT_EQ(picture.pixelColor(rc.left + rc.Width() / 2, rc.top),
-            QColor(GetRValue(KTavrinViewActiveFrame), GetGValue(KTavrinViewActiveFrame), GetBValue(KTavrinViewActiveFrame)));
+            QColor(0x12, 0x9A, 0xE0));
 }
 
 }  // namespace

@@ -837,10 +837,11 @@ TEST_F(PricePanel, SizeLimitsReachATwoPaneSplitterOnlyWhileTheMainViewIsLocked)
   const MINMAXINFO locked = splitterLimits();
   EXPECT_EQ(locked.ptMinTrackSize.y, preferred.cy);
   EXPECT_EQ(locked.ptMaxTrackSize.y, preferred.cy);
-  // A recorded size larger than the panel's wins.
+  // A view that states its limits has them taken as the main view's own, in place of any recorded size.
   right->m_ptMinTrackSize = CPoint(preferred.cx + 40, 0);
   split.SetSplitPos(580);
-  EXPECT_EQ(rightWidth(), preferred.cx + 40);
+  EXPECT_EQ(rightWidth(), preferred.cx);
+  EXPECT_EQ(right->m_ptMinTrackSize.x, preferred.cx);
 
   split.DestroyWindow();
   CIoViewBase::SetDocumentViewData(nullptr);
