@@ -223,10 +223,17 @@ TEST_F(GroupDialogsTest, ManagerEditsGoToTheStoreAndTheWizardFeedsIt)
   EXPECT_EQ(dialog.GetList().GetItemCount(), 2);
   EXPECT_FALSE(dialog.GetDeleteBlockButton().IsWindowEnabled());
 
-  // The second group: three members, in its colour.
+  // The second group: three members, in its colour, each row under the name the interface shows (the
+  // display name before the short name; the code when the model knows no name).
+  a[0]->m_StrText5 = L"浦发银行";
+  a[0]->m_StrName = L"浦发";
+  a[1]->m_StrName = L"白云机场";
   HTREEITEM second = dialog.GetTree().GetNextSiblingItem(dialog.GetTree().GetRootItem());
   dialog.GetTree().SelectItem(second);
   ASSERT_EQ(dialog.GetList().GetItemCount(), 3);
+  EXPECT_EQ(dialog.GetList().GetItemText(0, 0), CString(L"浦发银行"));
+  EXPECT_EQ(dialog.GetList().GetItemText(1, 0), CString(L"白云机场"));
+  EXPECT_EQ(dialog.GetList().GetItemText(2, 0), CString(L"600002"));
   EXPECT_TRUE(dialog.GetDeleteBlockButton().IsWindowEnabled());
   testimages::RunFolder();
   const QImage image = Grab(dialog);
