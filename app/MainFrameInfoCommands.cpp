@@ -181,6 +181,13 @@ void CMainFrame::RegisterInfoCommandHandlers()
       if (doc->m_StrLoginPwd == doc->m_StrUserPwd) doc->m_StrLoginPwd = newPassword;
       doc->m_StrUserPwd = newPassword;
     };
+    hooks.CurrentPassword = [](CString& password) {
+      CTavrinDoc* doc = GetAppDocument();
+      if (!doc) return false;
+      // The password the hub authenticates with: the one typed at login when an account was typed there.
+      password = doc->m_StrLoginAccount.IsEmpty() ? doc->m_StrUserPwd : doc->m_StrLoginPwd;
+      return true;
+    };
     dialog.SetHooks(std::move(hooks));
     dialog.DoModal();
   });

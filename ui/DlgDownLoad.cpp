@@ -294,8 +294,9 @@ bool CDlgDownLoad::CheckBeforeStart()
 
 void CDlgDownLoad::StartWatch()
 {
-  m_dwLastProgressTick = (DWORD)platform::TickMilliseconds();
-  m_bWatching = true;
+  // The watch counts from the last merchandise reported: before the first report of a download there is no
+  // time-out (a first answer over a long range may take its time), and the last price report starts the
+  // 60 s that the first K-line report must beat.
   KillTimer(KWatchTimer);
   SetTimer(KWatchTimer, KWatchPeriodMs);
 }

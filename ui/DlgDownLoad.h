@@ -139,7 +139,7 @@ private:
   CViewData* m_pHub = nullptr;
   COffLineData* m_pDriver = nullptr;
   DWORD m_dwLastProgressTick = 0;
-  bool m_bWatching = false;  // the stall watch runs (from the phase's start or its last report)
+  bool m_bWatching = false;  // the stall watch runs (from the last merchandise reported)
   BOOL m_bDownloadAll = FALSE;
   BOOL m_bTodayQuotes = TRUE;
 

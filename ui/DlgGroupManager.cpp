@@ -181,8 +181,8 @@ int CDlgGroupManager::SelectedGroup() const
 void CDlgGroupManager::UpdateDeleteButton()
 {
   const int i = SelectedGroup();
-  // Neither the first group nor the one kept on the server can go from here.
-  m_BtnDelete.EnableWindow(i > 0 && !m_aGroups[i].m_iServer);
+  // The first group cannot go from here; the one kept on the server can (the next download makes it again).
+  m_BtnDelete.EnableWindow(i > 0);
 }
 
 void CDlgGroupManager::RefreshGroupList()
@@ -242,7 +242,7 @@ void CDlgGroupManager::OnNewGroup()
 void CDlgGroupManager::OnDeleteGroup()
 {
   int i = SelectedGroup();
-  if (i <= 0 || m_aGroups[i].m_iServer) return;
+  if (i <= 0) return;
   if (::MessageBox(m_hWnd, GroupManagerText(L"dlggroupmanager_15_0", L"确认删除?"), GroupManagerAppName(),
                    MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;

@@ -487,12 +487,12 @@ int CDlgLogIn::StartAuthentication(int n)
   client->SetLogin(m_StrDefUser.GetString(), m_StrDefPwd.GetString(), L"qlnx_fu", version.GetString());
   m_pServices->SetProductInfo(L"qlnx_fu", version);
   log->Write(L"开始认证 - 准备认证");
-  // Neither the default account nor its password goes to the log.
+  // The password never goes to the log: "****" stands in its place.
   if (useProxy)
-    log->Write(L"认证参数 - %s:%d[代理类型:%d,%s,%d],****,****", server.StrAddress, server.iPort, m_Proxy.iProxyType,
-               m_Proxy.StrAddress, m_Proxy.iPort);
+    log->Write(L"认证参数 - %s:%d[代理类型:%d,%s,%d],%s,****", server.StrAddress, server.iPort, m_Proxy.iProxyType,
+               m_Proxy.StrAddress, m_Proxy.iPort, m_StrDefUser);
   else
-    log->Write(L"认证参数 - %s:%d,****,****", server.StrAddress, server.iPort);
+    log->Write(L"认证参数 - %s:%d,%s,****", server.StrAddress, server.iPort, m_StrDefUser);
 
   m_pServices->SetAuthServer(server.StrAddress, server.iPort);
   m_iLastAuthServer = index;

@@ -74,6 +74,10 @@ void CDlgModifyPwd::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgModifyPwd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
   const UINT id = LOWORD(wParam);
+  if (HIWORD(wParam) == EN_KILLFOCUS && id == IDC_OLD_PASSWORD) {
+    OnOldPasswordLeft();
+    return TRUE;
+  }
   if (HIWORD(wParam) == EN_CHANGE) {
     if (id == IDC_OLD_PASSWORD) {
       OnOldPasswordChange();
@@ -94,6 +98,15 @@ void CDlgModifyPwd::OnOldPasswordChange()
   UpdateData(FALSE);
 }
 
+void CDlgModifyPwd::OnOldPasswordLeft()
+{
+  UpdateData(TRUE);
+  CString current;
+  const bool known = m_Hooks.CurrentPassword && m_Hooks.CurrentPassword(current);
+  m_StrOldMark = known && m_StrOldPassword == current ? CString(kMarkOk) : GetLanguageText(L"旧密码错误", L"旧密码错误");
+  UpdateData(FALSE);
+}
+
 void CDlgModifyPwd::OnNewPasswordChange()
 {
   UpdateData(TRUE);
@@ -104,6 +117,9 @@ void CDlgModifyPwd::OnNewPasswordChange()
 void CDlgModifyPwd::OnOK()
 {
   UpdateData(TRUE);
+  // A wrong old password sends nothing; the mark beside the field says so once the user leaves it.
+  CString current;
+  if (m_Hooks.CurrentPassword && m_Hooks.CurrentPassword(current) && m_StrOldPassword != current) return;
   if (m_StrNewPassword.IsEmpty() || m_StrNewPassword != m_StrConfirmPassword) {
     m_StrMatchMark = kMarkMismatch;
     UpdateData(FALSE);

@@ -44,6 +44,9 @@ public:
     std::function<void()> Release;
     // The server accepted the new password: whoever re-authenticates later must use it.
     std::function<void(const CString& newPassword)> Changed;
+    // The password the account authenticated with (the document's copy); false without a document. Empty until
+    // the opener sets it (the main frame keeps the document).
+    std::function<bool(CString& password)> CurrentPassword;
     // Caption of the result boxes (the application's name).
     CString StrCaption;
   };
@@ -72,6 +75,7 @@ public:
 
 private:
   void OnOldPasswordChange();
+  void OnOldPasswordLeft();
   void OnNewPasswordChange();
 
   T_Hooks m_Hooks;

@@ -6,6 +6,7 @@
 
 #include "common/HotKey.h"
 #include "common/Language.h"
+#include "common/UtilTool.h"
 #include "controls/ProgramPictures.h"
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
@@ -20,6 +21,13 @@
 namespace {
 
 CString UserBlockText(const wchar_t* key, const wchar_t* text) { return GetLanguageText(key, text); }
+
+// The merchandise's name in the interface language; its code when the model knows no name.
+CString UserBlockMerchText(const CMerch* pMerch)
+{
+  const CString name = CUtilTool::GetMerchName(pMerch, 0);
+  return name.IsEmpty() ? pMerch->m_StrCode : name;
+}
 
 }  // namespace
 
@@ -165,7 +173,7 @@ void CDlgUserBlockManager::OnBlockSelChanged()
   if (!store->GetBlockMerchs(block->m_StrName, merchs)) return;
   m_List.SetTextColor((unsigned)block->m_iColor == 0xFF000000u ? RGB(0, 0, 0) : (COLORREF)block->m_iColor);
   for (INT_PTR i = 0; i < merchs.GetSize(); ++i)
-    if (merchs[i]) AppendMerchRow(merchs[i], merchs[i]->m_StrName.IsEmpty() ? merchs[i]->m_StrCode : merchs[i]->m_StrName);
+    if (merchs[i]) AppendMerchRow(merchs[i], UserBlockMerchText(merchs[i]));
   m_List.Invalidate();
 }
 
@@ -308,7 +316,7 @@ LRESULT CDlgUserBlockManager::OnKeyboardWizardResult(CHotKey* pHotKey)
   if (!store || store->IsMerchInBlock(merch, name)) return 0;
   const int saved = store->AddMerchToBlock(merch, name, 1);
   if (!store->IsMerchInBlock(merch, name)) return 0;
-  AppendMerchRow(merch, record->m_StrSummary.IsEmpty() ? merch->m_StrName : record->m_StrSummary);
+  AppendMerchRow(merch, record->m_StrSummary.IsEmpty() ? UserBlockMerchText(merch) : record->m_StrSummary);
   if (!saved) SaveFailed();
   return 0;
 }

@@ -535,8 +535,8 @@ int CBlockConfig::LoadFromBytes(const std::string& bytes)
     if (loaded) loaded = ParseXml(doc);
   }
   CDebugLog::Instance()->Write(L"从xml文件加载: %d", loaded);
-  // Market blocks keep their ids across reloads: their callers hold them.
-  RegisterMarketBlocks();
+  // Market blocks stay in their own collection, but a reload drops their ids like every other block's:
+  // listeners resolve ids again after stage 1.
   const int user = BuildUserCollection();
   m_bLoaded = (user && loaded) ? 1 : 0;
   m_bMerchIndexDirty = true;
@@ -640,12 +640,6 @@ void CBlockConfig::UnregisterBlock(CBlockLikeMarket* pBlock)
       ++it;
   }
   m_bMerchIndexDirty = true;
-}
-
-void CBlockConfig::RegisterMarketBlocks()
-{
-  for (CBlockLikeMarket* b : m_MarketBlocks.m_aBlocks)
-    if (b->IsValid() && !m_mapBlocks.count(b->m_blockInfo.m_iBlockId)) m_mapBlocks[b->m_blockInfo.m_iBlockId] = b;
 }
 
 int CBlockConfig::BuildUserCollection()

@@ -290,7 +290,6 @@ private:
   CBlockLikeMarket* AddBlockToCollection(CBlockCollection* pCollection, const T_BlockInfo& info, bool bRegister);
   void UnregisterBlock(CBlockLikeMarket* pBlock);
   int BuildUserCollection();
-  void RegisterMarketBlocks();
   void EnsureMerchIndex();
   static bool SameMembers(const CArray<CMerch*>& a, const CArray<CMerch*>& b);
 

@@ -151,7 +151,8 @@ CFormularLib* CUploadUserDataCenter::Lib() const { return m_pLib ? m_pLib : CFor
 int CUploadUserDataCenter::Init(CViewData* hub)
 {
   m_pHub = nullptr;
-  if (!hub) return 0;
+  // Without the service directory of a login there is no user whose data could travel.
+  if (!hub || !hub->GetServiceDispose()) return 0;
   m_pHub = hub;
   if (CFormularLib* lib = Lib(); lib && lib->IsUserCloudFileMissing()) RequestUserData(kFormulaDataType);
   return 1;

@@ -368,7 +368,7 @@ TEST_F(BlockConfigTest, ListenersAreKeptOnceAndLeaveSafely)
   LoadText(kThreeCollections);  // nothing left to call
 }
 
-TEST_F(BlockConfigTest, MarketBlocksResolveAfterAReload)
+TEST_F(BlockConfigTest, MarketBlocksLoseTheirIdsAtAReload)
 {
   ASSERT_EQ(LoadText(kThreeCollections), 1);
   CArray<long> ids;
@@ -376,10 +376,14 @@ TEST_F(BlockConfigTest, MarketBlocksResolveAfterAReload)
   ASSERT_EQ(ids.GetSize(), 1);
   EXPECT_LE(ids[0], -5000);
   EXPECT_EQ(config->FindBlock((int)ids[0])->GetType(), 10001);
+  EXPECT_EQ(Codes(config->FindBlock((int)ids[0])), (std::vector<CString>{L"00005"}));
   ASSERT_EQ(config->LoadFromFile(WPath(blockFile)), 1);
-  CBlockLikeMarket* block = config->FindBlock((int)ids[0]);
-  ASSERT_NE(block, nullptr);
-  EXPECT_EQ(Codes(block), (std::vector<CString>{L"00005"}));
+  EXPECT_EQ(config->FindBlock((int)ids[0]), nullptr);
+  // A block made again takes a fresh id.
+  ASSERT_EQ(config->AddMarketBlock(ids, 2002), 1);
+  ASSERT_EQ(ids.GetSize(), 2);
+  EXPECT_LT(ids[1], ids[0]);
+  ASSERT_NE(config->FindBlock((int)ids[1]), nullptr);
   EXPECT_EQ(config->AddMarketBlock(ids, 9999), 0);
 }
 

@@ -364,12 +364,12 @@ TEST_F(GroupManagerTest, SourcesGroupsAndTheLimit)
   EXPECT_GE(SourceEntry(sources, L"概念板块-银行"), 3);
   EXPECT_EQ(dialog.GetGroupCombo().GetCount(), 4);
   EXPECT_EQ(ListCodes(dialog.GetGroupList()), (std::vector<CString>{L"600000", L"00005"}));
-  // Not the first group, nor the server group.
+  // Any group but the first, the server group included.
   EXPECT_FALSE(dialog.GetDeleteButton().IsWindowEnabled());
-  ChooseGroup(dialog, 2);
-  EXPECT_FALSE(dialog.GetDeleteButton().IsWindowEnabled());
-  ChooseGroup(dialog, 1);
-  EXPECT_TRUE(dialog.GetDeleteButton().IsWindowEnabled());
+  for (int group : {1, 2, 3}) {
+    ChooseGroup(dialog, group);
+    EXPECT_TRUE(dialog.GetDeleteButton().IsWindowEnabled()) << group;
+  }
 
   // Insertion below the selected row, in source order; what the group holds is not added again.
   ChooseGroup(dialog, 0);
@@ -415,6 +415,21 @@ TEST_F(GroupManagerTest, SourcesGroupsAndTheLimit)
   EXPECT_EQ(dialog.GetLocalMembers(3)->GetSize(), 199);
   EXPECT_EQ(boxes.size(), 2u);
   dialog.GetWidget()->grab().toImage().save(TestImagePath("group_manager.png"));
+}
+
+TEST_F(GroupManagerTest, TheServerGroupGoesByAClickOnDelete)
+{
+  CDlgGroupManager dialog(nullptr, &users, &model, config.get());
+  ASSERT_TRUE(dialog.Create(CDlgGroupManager::IDD, nullptr));
+  ChooseGroup(dialog, 2);  // 自选三, kept on the server
+  ASSERT_TRUE(dialog.GetDeleteButton().IsWindowEnabled());
+  boxAnswer = IDYES;
+  QTest::mouseClick(dialog.GetDeleteButton().GetWidget(), Qt::LeftButton);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], CString(L"确认删除?"));
+  EXPECT_EQ(users.FindBlockByName(L"自选三"), nullptr);
+  EXPECT_EQ(dialog.GetGroupCombo().GetCount(), 3);
+  EXPECT_EQ(dialog.GetGroupCombo().GetCurSel(), 2);
 }
 
 TEST_F(GroupManagerTest, RemovalTakesTheLaterRepeat)

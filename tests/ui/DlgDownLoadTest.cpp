@@ -396,8 +396,22 @@ TEST_F(DlgDownLoadTest, StallWatchEndsADownloadWithoutProgress)
     bool reportFirst;      // one merchandise reported before the wait
     bool acrossPhases;     // the prices done before the wait
   };
+  // Before the first report nothing times out, however long the first answer takes.
+  {
+    CDlgDownLoad& d = Open();
+    StartTwo(false);
+    for (int i = 0; i < 10; ++i) {
+      clock.Advance(60000);
+      FireWatch();
+    }
+    EXPECT_TRUE(d.IsDownloading());
+    EXPECT_TRUE(boxes.empty());
+    NewOfType(ECTReqMerchKLine);
+    answer = IDYES;
+    dlg.reset();
+    boxes.clear();
+  }
   const Case cases[] = {
-      {"before the first report", false, false, false},
       {"after a report", false, true, false},
       {"across the change of phase", true, false, true},
   };

@@ -1,5 +1,5 @@
-// The password-change dialog: the match mark, the refusal of an empty or unconfirmed new password, the
-// submission with the typed old password (the server judges it), and the answer boxes.
+// The password-change dialog: the marks, the refusal of a wrong old, an empty or an unconfirmed new password, the
+// submission with the typed old password, and the answer boxes.
 
 #include <cstdlib>
 #include <vector>
@@ -8,10 +8,12 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/gui/MessageBox.h"
 #include "tests/common/PrintCString.h"
+#include "tests/platform/gui/GuiTestSupport.h"
 #include "tests/ui/LoginDlgTestApp.h"
 #include "ui/DlgModifyPwd.h"
 #include "tests/common/TestImages.h"
@@ -94,6 +96,48 @@ TEST_F(DlgModifyPwdTest, MarksAndRefusals)
   EXPECT_TRUE(m_dialog.IsWindowVisible());  // it waits for the server's answer, open
   const QImage image = m_dialog.GetWidget()->grab().toImage();
   image.save(TestImagePath("DlgModifyPwd.png"));
+  m_dialog.DestroyWindow();
+}
+
+// With the document's password known, leaving the old-password field (Tab, as the user does) marks it, and OK
+// sends nothing while it is wrong.
+TEST_F(DlgModifyPwdTest, TheOldPasswordIsCheckedAgainstTheDocumentsCopy)
+{
+  CDlgModifyPwd::T_Hooks hooks = m_dialog.GetHooks();
+  hooks.CurrentPassword = [](CString& password) {
+    password = L"Old9";
+    return true;
+  };
+  m_dialog.SetHooks(hooks);
+  ASSERT_TRUE(m_dialog.Create(CDlgModifyPwd::IDD, nullptr));
+  m_dialog.ShowWindow(SW_SHOW);
+  m_dialog.GetWidget()->activateWindow();
+  auto* old = dynamic_cast<QLineEdit*>(m_dialog.GetDlgItem(CDlgModifyPwd::IDC_OLD_PASSWORD)->GetWidget());
+  Type(CDlgModifyPwd::IDC_NEW_PASSWORD, QStringLiteral("n3w"));
+  Type(CDlgModifyPwd::IDC_CONFIRM_PASSWORD, QStringLiteral("n3w"));
+  struct Case
+  {
+    QString typed;
+    const wchar_t* mark;
+    size_t submits;
+  };
+  // Case counts; a wrong one is refused before the server is asked.
+  for (const Case& c : {Case{QStringLiteral("old9"), L"旧密码错误", 0}, Case{QStringLiteral("Old9"), L"√", 1}}) {
+    SCOPED_TRACE(c.typed.toStdString());
+    m_dialog.GetDlgItem(CDlgModifyPwd::IDC_OLD_PASSWORD)->SetFocus();
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return old->hasFocus(); }));
+    Type(CDlgModifyPwd::IDC_OLD_PASSWORD, c.typed);
+    EXPECT_EQ(m_dialog.GetOldMark(), L" ");
+    QTest::keyClick(old, Qt::Key_Tab);
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return m_dialog.GetOldMark() != L" "; }));
+    EXPECT_EQ(m_dialog.GetOldMark(), c.mark);
+    CString shown;
+    m_dialog.GetDlgItemText(CDlgModifyPwd::IDC_OLD_MARK, shown);
+    EXPECT_EQ(shown, c.mark);
+    m_dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(m_submits.size(), c.submits);
+  }
+  EXPECT_EQ(m_submits.back().first, L"Old9");
   m_dialog.DestroyWindow();
 }
 

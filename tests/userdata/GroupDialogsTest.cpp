@@ -142,18 +142,27 @@ TEST_F(GroupDialogsTest, BlockSettingsHotKeyFollowsTheNameAndAClearedColourIsNon
   EXPECT_EQ(dialog.m_StrHotKey, hotKey);
 }
 
-TEST_F(GroupDialogsTest, GroupNameRefusesAnEmptyOrBlankName)
+TEST_F(GroupDialogsTest, GroupNameRefusesOnlyATakenName)
 {
-  for (const wchar_t* name : {L"", L"   "}) {
+  struct Case
+  {
+    const wchar_t* name;
+    bool ends;
+  };
+  // An empty name closes the dialog: the store then takes no group without a name.
+  for (const Case& c : {Case{L"", true}, Case{L"新组", true}, Case{L"自选二", false}, Case{L"默认组合", false}}) {
+    boxes.clear();
     CDlgAddGroupName dialog;
     dialog.SetBlockManager(&store);
     ASSERT_TRUE(dialog.Create(CDlgAddGroupName::IDD, nullptr));
-    dialog.GetNameEdit().SetWindowText(name);
+    dialog.GetNameEdit().SetWindowText(c.name);
     dialog.OnOK();
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(dialog.GetName().IsEmpty() || CString(dialog.GetName()).Trim().IsEmpty());
-    EXPECT_FALSE(dialog.HasEnded()) << "a blank name keeps the dialog open";
+    EXPECT_EQ(dialog.HasEnded() != FALSE, c.ends) << platform::WideToUtf8(c.name);
+    EXPECT_EQ(boxes, c.ends ? std::vector<CString>{} : std::vector<CString>{L"与已存在组合重名, 请输入其他名称."});
   }
+  T_Block unnamed;
+  EXPECT_EQ(store.AddBlock(unnamed), 0);
+  boxes.clear();
   // A name differing only in case is accepted in column-set mode.
   CDlgAddGroupName columns;
   columns.m_iMode = CDlgAddGroupName::ModeColumnSet;
@@ -223,10 +232,17 @@ TEST_F(GroupDialogsTest, ManagerEditsGoToTheStoreAndTheWizardFeedsIt)
   EXPECT_EQ(dialog.GetList().GetItemCount(), 2);
   EXPECT_FALSE(dialog.GetDeleteBlockButton().IsWindowEnabled());
 
-  // The second group: three members, in its colour.
+  // The second group: three members, in its colour, each row under the name the interface shows (the
+  // display name before the short name; the code when the model knows no name).
+  a[0]->m_StrText5 = L"浦发银行";
+  a[0]->m_StrName = L"浦发";
+  a[1]->m_StrName = L"白云机场";
   HTREEITEM second = dialog.GetTree().GetNextSiblingItem(dialog.GetTree().GetRootItem());
   dialog.GetTree().SelectItem(second);
   ASSERT_EQ(dialog.GetList().GetItemCount(), 3);
+  EXPECT_EQ(dialog.GetList().GetItemText(0, 0), CString(L"浦发银行"));
+  EXPECT_EQ(dialog.GetList().GetItemText(1, 0), CString(L"白云机场"));
+  EXPECT_EQ(dialog.GetList().GetItemText(2, 0), CString(L"600002"));
   EXPECT_TRUE(dialog.GetDeleteBlockButton().IsWindowEnabled());
   testimages::RunFolder();
   const QImage image = Grab(dialog);

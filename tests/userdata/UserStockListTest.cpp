@@ -16,6 +16,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/common/TempFolder.h"
+#include "tests/linkhub_runtime/TestDirectory.h"
 #include "tests/userdata/BlockTestModel.h"
 
 namespace {
@@ -81,10 +82,10 @@ class UserStockListTest : public ::testing::Test, public CBlockTestModel
 protected:
   void SetUp() override
   {
-    hub = std::make_unique<CViewData>(&manager, nullptr, nullptr, nullptr);
+    hub = std::make_unique<CViewData>(&manager, nullptr, &directory, nullptr);
     center.SetDataManager(&manager);
     center.SetMerchModel(&model);
-    center.Init(hub.get());
+    ASSERT_EQ(center.Init(hub.get()), 1);
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& box) {
       boxes.push_back(box.text);
       return IDOK;
@@ -147,6 +148,7 @@ protected:
 
   CUploadUserDataCenter& center = CUploadUserDataCenter::Instance();
   StockListDataManager manager;
+  CTestDirectory directory;
   std::unique_ptr<CViewData> hub;
   std::unique_ptr<CUserBlockManager> store;
   std::vector<CString> boxes;
@@ -272,6 +274,19 @@ TEST_F(UserStockListTest, OnlyTheAwaitedUploadAnswerIsAnnounced)
   }
   EXPECT_EQ(boxes.at(0), CString(L"上传组合成功."));
   center.RemoveListener(&listener);
+}
+
+// A hub without the service directory of a login: the centre does not take it, and a download asks nothing.
+TEST_F(UserStockListTest, AHubWithoutALoginIsNotTaken)
+{
+  CViewData bare(&manager, nullptr, nullptr, nullptr);
+  EXPECT_EQ(center.Init(&bare), 0);
+  EXPECT_EQ(center.GetHub(), nullptr);
+  const size_t asked = manager.asked.size();
+  EXPECT_EQ(center.DownloadToBlock(L"自选一"), 0);
+  EXPECT_EQ(manager.asked.size(), asked);
+  EXPECT_EQ(center.Init(hub.get()), 1);
+  EXPECT_EQ(center.GetHub(), hub.get());
 }
 
 TEST_F(UserStockListTest, DownloadReplacesTheNamedGroupOrTheServerGroup)
