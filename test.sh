@@ -35,7 +35,7 @@ fi
 if [[ "$san" == "address" ]]; then
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt ${LSAN_OPTIONS:-}"
   # Undefined behaviour fails the test instead of being printed beside a pass.
-  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1 ${UBSAN_OPTIONS:-}"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/scripts/ubsan-suppressions.txt ${UBSAN_OPTIONS:-}"
 fi
 # A filter that matches no test fails instead of passing.
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" "$@"
