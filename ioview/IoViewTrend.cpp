@@ -253,11 +253,7 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
   pData->m_eTimeIntervalFull = 0;
 
   CMarketIOCTimeInfo day;
-  bool hasDay = false;
-  if (pMerch->m_pMarket) {
-    hasDay = m_bHistoryTrend ? pMerch->m_pMarket->GetTradeDayTimes(m_TimeHistory, day)
-                             : pMerch->m_pMarket->GetRecentTradeDay(m_pViewData->GetServerTime(), day);
-  }
+  const bool hasDay = FindShownTradingDay(pMerch, m_pViewData->GetServerTime(), day);
   if (hasDay) {
     pData->m_TrendTradingDayInfo.Set(pMerch, day);
     pData->m_TrendTradingDayInfo.RecalcPrice(pMerch);
@@ -397,9 +393,7 @@ void CIoViewTrend::ForceRequestViewData()
       ClearLocalData(true);
       CMerch* merch = pData->m_pMerchNode;
       CMarketIOCTimeInfo day;
-      if (merch && merch->m_pMarket &&
-          (m_bHistoryTrend ? merch->m_pMarket->GetTradeDayTimes(m_TimeHistory, day)
-                           : merch->m_pMarket->GetRecentTradeDay(ref, day))) {
+      if (FindShownTradingDay(merch, ref, day)) {
         pData->m_TrendTradingDayInfo.Set(merch, day);
         pData->m_TrendTradingDayInfo.RecalcPrice(merch);
       }
@@ -432,10 +426,15 @@ void CIoViewTrend::OnVDataMerchKLineUpdate(CMerch* pMerch)
 
 bool CIoViewTrend::CanPlaceTradingDay(CMerch* pMerch) const
 {
-  if (!pMerch || !pMerch->m_pMarket || !m_pViewData) return false;
   CMarketIOCTimeInfo day;
+  return m_pViewData && FindShownTradingDay(pMerch, m_pViewData->GetServerTime(), day);
+}
+
+bool CIoViewTrend::FindShownTradingDay(CMerch* pMerch, CGmtTime tRef, CMarketIOCTimeInfo& day) const
+{
+  if (!pMerch || !pMerch->m_pMarket) return false;
   return m_bHistoryTrend ? pMerch->m_pMarket->GetTradeDayTimes(m_TimeHistory, day)
-                         : pMerch->m_pMarket->GetRecentTradeDay(m_pViewData->GetServerTime(), day);
+                         : pMerch->m_pMarket->GetRecentTradeDay(tRef, day);
 }
 
 void CIoViewTrend::OnVDataRealtimePriceUpdate(CMerch* pMerch)

@@ -153,6 +153,8 @@ public:
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
   // Whether the market can now name the trading day the chart shows (the server's clock and the market's days known).
   bool CanPlaceTradingDay(CMerch* pMerch) const;
+  // The trading day the chart shows for the merchandise: the history day, or the market's day at tRef.
+  bool FindShownTradingDay(CMerch* pMerch, CGmtTime tRef, CMarketIOCTimeInfo& day) const;
   void OnVDataFormulaChanged(int iKind, const CString& StrName) override;
   void OnVDataMinuteBSUpdate(CMerch* pMerch) override;
   void OnVDataGeneralNormalUpdate(CMerch* pMerch) override;
