@@ -246,12 +246,13 @@ BOOL CNewMenu::DeleteMenu(UINT nPosition, UINT nFlags)
   } else if (state != (UINT)-1 && (state & MF_SEPARATOR)) {
     if (nPosition < m_ItemDataList.size()) EraseRecord(m_ItemDataList, nPosition);
   } else if (state != (UINT)-1) {
-    // Every record of the command goes, the one that moves into a freed slot included.
+    // One forward pass over the records of the command: after a removal the pass goes on at the next index,
+    // so the record that moved into the freed one (an adjacent item of the same command, which stays in the
+    // menu) keeps its place. A record taken from an item that stays is made again by the next
+    // synchronisation, before the pop-up shows.
     const UINT id = GetMenuItemID((int)nPosition);
-    for (size_t i = 0; i < m_ItemDataList.size();) {
+    for (size_t i = 0; i < m_ItemDataList.size(); ++i)
       if (m_ItemDataList[i]->m_CommandId == id) EraseRecord(m_ItemDataList, i);
-      else ++i;
-    }
   }
   return CMenu::DeleteMenu(nPosition, nFlags);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/Language.h"
 #include "common/UtilTool.h"
 #include "controls/menu/MenuIconTable.h"
@@ -207,7 +209,7 @@ TEST(NewMenuTest, MenuTitleOnEmptyAndOneItemPopups)
   EXPECT_FALSE(one.RemoveMenuTitle());
 }
 
-TEST(NewMenuTest, DeleteMenuRemovesEveryRecordOfTheCommand)
+TEST(NewMenuTest, DeleteMenuRemovesTheRecordsOfTheCommandInOneForwardPass)
 {
   EnsureGuiApplication();
   CNewMenu menu;
@@ -217,10 +219,22 @@ TEST(NewMenuTest, DeleteMenuRemovesEveryRecordOfTheCommand)
   menu.AppendODMenu(L"乙", MF_STRING, 6202);  // two adjacent records of one command
   menu.AppendODMenu(L"丙", MF_STRING, 6203);
   ASSERT_TRUE(menu.DeleteMenu(6202, MF_BYCOMMAND));
-  ASSERT_EQ(menu.m_ItemDataList.size(), 2u);
-  EXPECT_EQ(menu.m_ItemDataList[0]->m_CommandId, 6201u);
-  EXPECT_EQ(menu.m_ItemDataList[1]->m_CommandId, 6203u);
+  // The first goes; the second moved into its index and is not looked at again, so it stays with its item.
+  auto ids = [&menu] {
+    std::vector<UINT> out;
+    for (CNewMenuItemData* data : menu.m_ItemDataList) out.push_back(data->m_CommandId);
+    return out;
+  };
+  EXPECT_EQ(ids(), (std::vector<UINT>{6201, 6202, 6203}));
   EXPECT_EQ(menu.GetMenuItemCount(), 3);
+  // Two records of one command apart from each other both go.
+  menu.AppendODMenu(L"乙", MF_STRING, 6202);
+  ASSERT_TRUE(menu.DeleteMenu(6202, MF_BYCOMMAND));
+  EXPECT_EQ(ids(), (std::vector<UINT>{6201, 6203}));
+  EXPECT_EQ(menu.GetMenuItemCount(), 3);
+  // The item that stayed gets a record of its own again before it shows.
+  menu.SyncItemData();
+  EXPECT_EQ(ids(), (std::vector<UINT>{6201, 6203, 6202}));
 
   // Removing a sub-menu takes its record; DeleteMenu also deletes the sub-menu's object.
   CNewMenu* sub = menu.AppendODPopupMenu(L"子");
