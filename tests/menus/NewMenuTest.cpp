@@ -11,6 +11,7 @@
 #include "controls/menu/NewMenuHook.h"
 #include "platform/core/FileSystem.h"
 #include "platform/gui/Desktop.h"
+#include "platform/gui/NonClient.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/menus/MenuTestSupport.h"
 
@@ -98,6 +99,27 @@ TEST(NewMenuTest, ItemsAddedWithThePlainFunctionsAreSynchronisedWhenThePopupOpen
   }
   EXPECT_EQ(popup.m_ItemDataList[0]->m_Text, CString(L"丙"));
   EXPECT_TRUE(popup.m_ItemDataList[3]->m_MenuFlags & MF_SEPARATOR);
+}
+
+TEST(NewMenuTest, SystemCommandsCarryPrivateIdsOnlyWhileThePopupShows)
+{
+  EnsureGuiApplication();
+  CNewMenu popup;
+  popup.CreatePopupMenu();
+  popup.AppendODMenu(L"还原", MF_STRING, SC_RESTORE);
+  popup.AppendODMenu(L"最小化", MF_STRING, SC_MINIMIZE);
+  popup.AppendODMenu(L"关闭", MF_STRING, SC_CLOSE);
+  auto ids = [&popup] {
+    std::vector<UINT> out;
+    for (int pos = 0; pos < popup.GetMenuItemCount(); ++pos) out.push_back(popup.GetMenuItemID(pos));
+    return out;
+  };
+  popup.OnPopupOpening();
+  EXPECT_EQ(ids(), (std::vector<UINT>{SC_RESTORE + 1, SC_MINIMIZE + 1, SC_CLOSE + 1}));
+  EXPECT_EQ(popup.m_ItemDataList[2]->m_CommandId, (UINT)SC_CLOSE + 1);
+  popup.OnPopupClosing();
+  EXPECT_EQ(ids(), (std::vector<UINT>{SC_RESTORE, SC_MINIMIZE, SC_CLOSE}));
+  EXPECT_EQ(popup.m_ItemDataList[2]->m_CommandId, (UINT)SC_CLOSE);
 }
 
 TEST(NewMenuTest, AppendAndInsertKeepRecordsParallelToPositions)
