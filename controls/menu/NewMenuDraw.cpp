@@ -340,8 +340,9 @@ void CNewMenu::DrawItemFrost(LPDRAWITEMSTRUCT lpDIS, BOOL bMenuBar)
     const CPoint at = box.TopLeft();
     box.InflateRect(2, 2);
     if (hasImage) {
+      // Checked: sunken; selected and not grayed: raised, drawn over the sunken frame of an item that is both.
       if (state & ODS_CHECKED) dc->Draw3dRect(&box, c.dark, c.light);
-      else if ((state & ODS_SELECTED) && !(state & ODS_GRAYED)) dc->Draw3dRect(&box, c.light, c.dark);
+      if ((state & ODS_SELECTED) && !(state & ODS_GRAYED)) dc->Draw3dRect(&box, c.light, c.dark);
       const CSize icon = data->m_Icons->GetIconSize();
       CPoint pos(at.x + (std::max<LONG>(0, m_IconWidth - icon.cx) >> 1), at.y + (std::max<LONG>(0, m_IconHeight - icon.cy) >> 1));
       if (state & ODS_DISABLED) {

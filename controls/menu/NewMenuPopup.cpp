@@ -4,8 +4,10 @@
 
 #include "common/Language.h"
 #include "controls/menu/NewMenu.h"
+#include "controls/menu/NewMenuColors.h"
 #include "controls/menu/NewMenuState.h"
 #include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/NonClient.h"
 
 namespace {
 
@@ -134,13 +136,25 @@ BOOL CNewMenu::OnPopupOpening()
 {
   m_IsPopup = 1;
   SyncItemData();
-  // There are no system menus here (every frame draws its own caption), so the system commands of such
-  // menus need not be swapped to private neighbours while they show (SwapCommandId stays available).
+  // While the pop-up shows, restore, close and minimise carry private neighbours of their ids: the system
+  // command ignores the low four bits, and the glyph is taken from the id without them.
+  if (GetWinVersion() >= 7) {
+    SwapCommandId(SC_RESTORE, SC_RESTORE + 1);
+    SwapCommandId(SC_CLOSE, SC_CLOSE + 1);
+    SwapCommandId(SC_MINIMIZE, SC_MINIMIZE + 1);
+  }
   return TRUE;
 }
 
 BOOL CNewMenu::OnPopupClosing()
 {
+  if (GetWinVersion() >= 7) {
+    if (SwapCommandId(SC_CLOSE + 1, SC_CLOSE))
+      if (CWnd* owner = m_OwnerWnd && ::IsWindow(m_OwnerWnd) ? CWnd::FromHandle(m_OwnerWnd) : nullptr)
+        owner->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    SwapCommandId(SC_RESTORE + 1, SC_RESTORE);
+    SwapCommandId(SC_MINIMIZE + 1, SC_MINIMIZE);
+  }
   CNewMenu* parent = NewMenuOf(m_ParentMenu);
   if (!parent) return FALSE;
   if (parent->m_OpenPopupCount > 0) --parent->m_OpenPopupCount;
@@ -246,12 +260,13 @@ BOOL CNewMenu::DeleteMenu(UINT nPosition, UINT nFlags)
   } else if (state != (UINT)-1 && (state & MF_SEPARATOR)) {
     if (nPosition < m_ItemDataList.size()) EraseRecord(m_ItemDataList, nPosition);
   } else if (state != (UINT)-1) {
-    // Every record of the command goes, the one that moves into a freed slot included.
+    // One forward pass over the records of the command: after a removal the pass goes on at the next index,
+    // so the record that moved into the freed one (an adjacent item of the same command, which stays in the
+    // menu) keeps its place. A record taken from an item that stays is made again by the next
+    // synchronisation, before the pop-up shows.
     const UINT id = GetMenuItemID((int)nPosition);
-    for (size_t i = 0; i < m_ItemDataList.size();) {
+    for (size_t i = 0; i < m_ItemDataList.size(); ++i)
       if (m_ItemDataList[i]->m_CommandId == id) EraseRecord(m_ItemDataList, i);
-      else ++i;
-    }
   }
   return CMenu::DeleteMenu(nPosition, nFlags);
 }

@@ -107,11 +107,13 @@ LRESULT CTBSelfDrawTBar::OnButtonClick(NMHDR* pHeader)
   if (!notify || !notify->pButton) return 0;
   CTBWndButton* button = FindButtonById(notify->wButtonID);
   if (!button || !button->IsEnabled()) return 0;
-  // Only a K-line chart takes a drawing tool; a click anywhere else changes nothing, not even the mark.
-  if (!ActiveView() || ActiveViewCommand() != kKLineView) return 0;
-  // The main window (the bar's notify window) hands the command to the active view.
-  CWnd* main = m_pNotifyWnd ? m_pNotifyWnd : AfxGetMainWnd();
-  if (main) main->PostMessage(WM_COMMAND, MAKEWPARAM(notify->wButtonID, 0), 0);
+  // Only a K-line chart takes a drawing tool: the main window (the bar's notify window) hands it the command.
+  // The click is answered either way, so the button flips its mark until the next state update sets the
+  // marks from the chart engine's tool again.
+  if (ActiveView() && ActiveViewCommand() == kKLineView) {
+    CWnd* main = m_pNotifyWnd ? m_pNotifyWnd : AfxGetMainWnd();
+    if (main) main->PostMessage(WM_COMMAND, MAKEWPARAM(notify->wButtonID, 0), 0);
+  }
   return 1;
 }
 

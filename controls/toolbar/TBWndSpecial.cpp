@@ -367,13 +367,12 @@ void CTBWndSpecial::ResolvePageList(std::vector<T_TBWndWSP>& aPages) const
 LRESULT CTBWndSpecial::RunPageMenu(CTBWndButton* pButton)
 {
   const std::vector<T_TBWndWSP> pages = BuildPageList();
-  // The active page is marked whatever the case of its name, so choosing it closes it rather than opening
-  // it once more.
+  // An entry is marked when the active page has exactly its name; choosing a marked entry closes the page.
   const CString active = m_pPages->GetActivePageName();
   CMenu menu;
   menu.CreatePopupMenu();
   for (size_t i = 0; i < pages.size(); ++i) {
-    const bool marked = !active.IsEmpty() && active.CompareNoCase(pages[i].strName) == 0;
+    const bool marked = !active.IsEmpty() && active == pages[i].strName;
     menu.AppendMenu(MF_STRING | (marked ? MF_CHECKED : 0), i + 1, pages[i].strName);
   }
   if (menu.GetMenuItemCount() == 0) return 0;

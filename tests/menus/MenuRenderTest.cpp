@@ -115,6 +115,54 @@ TEST(MenuRenderTest, PopupWithTitleCheckDisabledItemAndIcons)
   qmenu->hide();
 }
 
+TEST(MenuRenderTest, ImageColumnFrameFollowsTheCheckAndTheSelection)
+{
+  EnsureGuiApplication();
+  CNewMenu::SetMenuStyle(2);
+  CNewMenu popup;
+  popup.CreatePopupMenu();
+  popup.AppendODMenu(L"商品报价(&4)", MF_STRING, 33357);
+  ASSERT_TRUE(popup.LoadToolBar(kMenuIconTable));
+  popup.m_IsPopup = 1;
+  ASSERT_FALSE(popup.m_ItemDataList.empty());  // the item's record first, then those waiting for other commands
+  ASSERT_EQ(popup.m_ItemDataList[0]->m_CommandId, 33357u);
+  ASSERT_NE(popup.m_ItemDataList[0]->m_IconIndex, -1);
+  const COLORREF menu = GetMenuBackColor(nullptr);
+  const COLORREF dark = DarkenColor(60, menu);
+  const COLORREF light = LightenColor(60, menu);
+  // The image box: 3 pixels in, centred in the item's height, grown by 2; its top-left pixel shows the frame.
+  struct Case
+  {
+    UINT state;
+    COLORREF corner;  // the box's top-left pixel; 0: no frame (the item's background)
+  };
+  const Case cases[] = {
+      {ODS_CHECKED, dark},                   // sunken
+      {ODS_SELECTED, light},                 // raised
+      {ODS_CHECKED | ODS_SELECTED, light},   // raised, over the sunken frame
+      {ODS_CHECKED | ODS_SELECTED | ODS_GRAYED, dark},
+      {0, 0},
+  };
+  for (const Case& c : cases) {
+    menutest::Canvas canvas(200, 23, RGB(1, 2, 3));
+    DRAWITEMSTRUCT dis = {};
+    dis.CtlType = ODT_MENU;
+    dis.itemID = 33357;
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = c.state;
+    dis.hDC = canvas.dc.GetSafeHdc();
+    dis.rcItem = CRect(0, 0, 200, 23);
+    dis.itemData = reinterpret_cast<DWORD_PTR>(popup.m_ItemDataList[0]);
+    popup.DrawItem(&dis);
+    const int top = (23 - popup.m_IconHeight) / 2 - 2;
+    const COLORREF corner = canvas.At(1, top);
+    if (c.corner)
+      EXPECT_EQ(corner, c.corner) << c.state;
+    else
+      EXPECT_TRUE(corner != dark && corner != light) << c.state;
+  }
+}
+
 TEST(MenuRenderTest, MainMenuBarWithThePictureItem)
 {
   EnsureGuiApplication();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/Language.h"
 #include "common/UtilTool.h"
 #include "controls/menu/MenuIconTable.h"
@@ -9,6 +11,7 @@
 #include "controls/menu/NewMenuHook.h"
 #include "platform/core/FileSystem.h"
 #include "platform/gui/Desktop.h"
+#include "platform/gui/NonClient.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/menus/MenuTestSupport.h"
 
@@ -96,6 +99,27 @@ TEST(NewMenuTest, ItemsAddedWithThePlainFunctionsAreSynchronisedWhenThePopupOpen
   }
   EXPECT_EQ(popup.m_ItemDataList[0]->m_Text, CString(L"丙"));
   EXPECT_TRUE(popup.m_ItemDataList[3]->m_MenuFlags & MF_SEPARATOR);
+}
+
+TEST(NewMenuTest, SystemCommandsCarryPrivateIdsOnlyWhileThePopupShows)
+{
+  EnsureGuiApplication();
+  CNewMenu popup;
+  popup.CreatePopupMenu();
+  popup.AppendODMenu(L"还原", MF_STRING, SC_RESTORE);
+  popup.AppendODMenu(L"最小化", MF_STRING, SC_MINIMIZE);
+  popup.AppendODMenu(L"关闭", MF_STRING, SC_CLOSE);
+  auto ids = [&popup] {
+    std::vector<UINT> out;
+    for (int pos = 0; pos < popup.GetMenuItemCount(); ++pos) out.push_back(popup.GetMenuItemID(pos));
+    return out;
+  };
+  popup.OnPopupOpening();
+  EXPECT_EQ(ids(), (std::vector<UINT>{SC_RESTORE + 1, SC_MINIMIZE + 1, SC_CLOSE + 1}));
+  EXPECT_EQ(popup.m_ItemDataList[2]->m_CommandId, (UINT)SC_CLOSE + 1);
+  popup.OnPopupClosing();
+  EXPECT_EQ(ids(), (std::vector<UINT>{SC_RESTORE, SC_MINIMIZE, SC_CLOSE}));
+  EXPECT_EQ(popup.m_ItemDataList[2]->m_CommandId, (UINT)SC_CLOSE);
 }
 
 TEST(NewMenuTest, AppendAndInsertKeepRecordsParallelToPositions)
@@ -207,7 +231,7 @@ TEST(NewMenuTest, MenuTitleOnEmptyAndOneItemPopups)
   EXPECT_FALSE(one.RemoveMenuTitle());
 }
 
-TEST(NewMenuTest, DeleteMenuRemovesEveryRecordOfTheCommand)
+TEST(NewMenuTest, DeleteMenuRemovesTheRecordsOfTheCommandInOneForwardPass)
 {
   EnsureGuiApplication();
   CNewMenu menu;
@@ -217,10 +241,22 @@ TEST(NewMenuTest, DeleteMenuRemovesEveryRecordOfTheCommand)
   menu.AppendODMenu(L"乙", MF_STRING, 6202);  // two adjacent records of one command
   menu.AppendODMenu(L"丙", MF_STRING, 6203);
   ASSERT_TRUE(menu.DeleteMenu(6202, MF_BYCOMMAND));
-  ASSERT_EQ(menu.m_ItemDataList.size(), 2u);
-  EXPECT_EQ(menu.m_ItemDataList[0]->m_CommandId, 6201u);
-  EXPECT_EQ(menu.m_ItemDataList[1]->m_CommandId, 6203u);
+  // The first goes; the second moved into its index and is not looked at again, so it stays with its item.
+  auto ids = [&menu] {
+    std::vector<UINT> out;
+    for (CNewMenuItemData* data : menu.m_ItemDataList) out.push_back(data->m_CommandId);
+    return out;
+  };
+  EXPECT_EQ(ids(), (std::vector<UINT>{6201, 6202, 6203}));
   EXPECT_EQ(menu.GetMenuItemCount(), 3);
+  // Two records of one command apart from each other both go.
+  menu.AppendODMenu(L"乙", MF_STRING, 6202);
+  ASSERT_TRUE(menu.DeleteMenu(6202, MF_BYCOMMAND));
+  EXPECT_EQ(ids(), (std::vector<UINT>{6201, 6203}));
+  EXPECT_EQ(menu.GetMenuItemCount(), 3);
+  // The item that stayed gets a record of its own again before it shows.
+  menu.SyncItemData();
+  EXPECT_EQ(ids(), (std::vector<UINT>{6201, 6203, 6202}));
 
   // Removing a sub-menu takes its record; DeleteMenu also deletes the sub-menu's object.
   CNewMenu* sub = menu.AppendODPopupMenu(L"子");

@@ -568,18 +568,25 @@ TEST_F(FeatureToolBarTest, PageMenuListsThreePagesMarksTheActiveOneAndClosesIt)
   EXPECT_FALSE(bar->FindButtonById(265)->GetCheck());
 }
 
-TEST_F(FeatureToolBarTest, PageMenuTakesThePageManagersNameAndMarksTheActivePageInAnyCase)
+TEST_F(FeatureToolBarTest, PageMenuTakesThePageManagersNameAndMarksOnlyTheActivePageOfThatExactName)
 {
   pages.files = {L"Hot Spots", L"Alerts"};
-  pages.active = L"HOT SPOTS";
+  pages.active = L"Hot Spots";
   auto* bar = MakeBar<PageNameBar>(1000, 30, std::vector<CString>{L"alerts", L"hot spots", L"Monitor"});
-  AnswerMenus({2});
+  AnswerMenus({2, 2});
   Click(bar, 265);
   ASSERT_EQ(menus.size(), 1u);
   EXPECT_EQ(menus[0].texts, (std::vector<CString>{L"Alerts", L"Hot Spots", L"Monitor"}));
-  EXPECT_EQ(menus[0].checked, (std::vector<UINT>{2})) << "the active page differs only in case";
-  EXPECT_EQ(pages.closed, (std::vector<CString>{L"Hot Spots"})) << "closed, not opened once more";
+  EXPECT_EQ(menus[0].checked, (std::vector<UINT>{2})) << "listed under the page manager's name, which is active";
+  EXPECT_EQ(pages.closed, (std::vector<CString>{L"Hot Spots"})) << "a marked entry closes its page";
   EXPECT_TRUE(views.opened.empty());
+  // An active page whose name differs in case is not that entry's page: unmarked, and choosing it opens it.
+  pages.active = L"HOT SPOTS";
+  Click(bar, 265);
+  ASSERT_EQ(menus.size(), 2u);
+  EXPECT_TRUE(menus[1].checked.empty());
+  EXPECT_EQ(views.opened, (std::vector<CString>{L"Hot Spots"}));
+  EXPECT_EQ(pages.closed.size(), 1u);
   const std::vector<T_TBWndWSP> list = bar->BuildPageList();
   EXPECT_EQ(list[0].strTarget, CString(L"/workspace/Alerts.cfm"));
   EXPECT_EQ(list[2].strTarget, CString());

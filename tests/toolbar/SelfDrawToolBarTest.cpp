@@ -157,7 +157,7 @@ TEST_F(SelfDrawToolBarTest, StatesFollowTheActiveViewAndTheTool)
   bar->DestroyWindow();
 }
 
-TEST_F(SelfDrawToolBarTest, ClicksReachTheFrameOnlyForAKLineChartAndTheToolWinsAfterwards)
+TEST_F(SelfDrawToolBarTest, ClicksReachTheFrameOnlyForAKLineChartAndTheStateUpdateWinsAfterwards)
 {
   HsiModel model;
   CTBSelfDrawTBar* bar = MakeBar(900);
@@ -167,9 +167,9 @@ TEST_F(SelfDrawToolBarTest, ClicksReachTheFrameOnlyForAKLineChartAndTheToolWinsA
   bar->OnUpdateCmdUI(&frame, FALSE);
   EXPECT_EQ(Click(bar, 33498), 1);
   EXPECT_EQ(Click(bar, 33523), 1);
-  // An enabled button clicked while a report is active: no command, no mark.
+  // An enabled button clicked while a report is active: answered, but no command.
   views.active = &report;
-  EXPECT_EQ(Click(bar, 33499), 0);
+  EXPECT_EQ(Click(bar, 33499), 1);
   // A disabled button, or no button at all.
   bar->OnUpdateCmdUI(&frame, FALSE);
   EXPECT_EQ(Click(bar, 33497), 0);
@@ -193,10 +193,13 @@ TEST_F(SelfDrawToolBarTest, ClicksReachTheFrameOnlyForAKLineChartAndTheToolWinsA
   EXPECT_FALSE(line->GetCheck());
   EXPECT_TRUE(guitest::ProcessUntil([&] { return line->GetCheck() != FALSE; }));
   EXPECT_EQ(frame.commands, (std::vector<UINT>{33498, 33523, 33498}));
-  // Still enabled, but the active view is a report: the click changes no mark and sends nothing.
+  // Still enabled, but the active view is a report: the click sends nothing; its mark lasts only until the
+  // refresh queued after it, which finds no K-line chart and clears (and disables) every button.
   views.active = &report;
   click(segment);
-  EXPECT_FALSE(segment->GetCheck());
+  EXPECT_TRUE(segment->GetCheck());
+  EXPECT_TRUE(guitest::ProcessUntil([&] { return segment->GetCheck() == FALSE; }));
+  EXPECT_FALSE(segment->IsEnabled());
   guitest::Drain();
   EXPECT_EQ(frame.commands.size(), 3u);
   bar->DestroyWindow();
