@@ -13,7 +13,7 @@
 CDlgMainTimeSale* CDlgMainTimeSale::s_pInstance = nullptr;
 
 CDlgMainTimeSale::CDlgMainTimeSale(CWnd* pParent, CIoViewMainTimeSale* pSource)
-    : CDialogEx(IDD, pParent), m_pSource(pSource), m_hSource(pSource ? pSource->GetSafeHwnd() : nullptr)
+    : CDialog(IDD, pParent), m_pSource(pSource), m_hSource(pSource ? pSource->GetSafeHwnd() : nullptr)
 {
   SetInitialSize(360, 420);
 }
@@ -25,7 +25,7 @@ CDlgMainTimeSale::~CDlgMainTimeSale()
 
 BOOL CDlgMainTimeSale::OnInitDialog()
 {
-  CDialogEx::OnInitDialog();
+  CDialog::OnInitDialog();
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
   SetWindowText(CLanguage::Instance()->GetText(L"DlgMainTimeSale_Title", L"主力监控"));
   // The source's window still being this very view: the pointer is safe to read.
@@ -51,7 +51,7 @@ BOOL CDlgMainTimeSale::OnInitDialog()
 
 void CDlgMainTimeSale::OnSize(UINT nType, int cx, int cy)
 {
-  CDialogEx::OnSize(nType, cx, cy);
+  CDialog::OnSize(nType, cx, cy);
   if (m_View.GetSafeHwnd()) m_View.MoveWindow(CRect(0, 0, cx, cy));
 }
 
@@ -76,7 +76,7 @@ void CDlgMainTimeSale::OnClose()
 void CDlgMainTimeSale::PostNcDestroy()
 {
   if (s_pInstance == this) s_pInstance = nullptr;
-  CDialogEx::PostNcDestroy();
+  CDialog::PostNcDestroy();
   delete this;
 }
 

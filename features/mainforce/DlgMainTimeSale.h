@@ -7,13 +7,15 @@
 // One modeless instance at most (ShowMainTimeSaleFloat keeps it); the object deletes itself after its
 // window is gone and the instance is cleared then.
 //
+// A plain dialog, not the skinned base: the system draws its caption and frame.
+//
 // Runs on the UI thread.
 
 #include "common/UiNotifyCenter.h"
-#include "controls/DialogEx.h"
+#include "platform/gui/Dialog.h"
 #include "ioview/tradeflow/IoViewMainTimeSale.h"
 
-class CDlgMainTimeSale : public CDialogEx, public IUiNotifyMsg
+class CDlgMainTimeSale : public CDialog, public IUiNotifyMsg
 {
 public:
   enum

@@ -3,6 +3,9 @@
 // 功能 → 主力监控 with Ctrl+M reaching it.
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QWidget>
+
 #include <cstdlib>
 #include <vector>
 
@@ -74,11 +77,15 @@ TEST_F(MainMonitorWindowTest, AClosedWindowComesBackWithAFreshViewAndTheLanguage
   ASSERT_NE(dialog, nullptr);
   dialog->GetView().SelectTab(3);
 
+  // A plain dialog: the system draws the caption, so the title it shows follows the window text.
+  const auto systemTitle = [dialog] { return dialog->GetWidget()->window()->windowTitle(); };
   dialog->SetWindowText(L"x");
+  EXPECT_EQ(systemTitle(), QString("x"));
   CUiNotifyCenter::Instance()->NotifyLanguageChanged();
   CString caption;
   dialog->GetWindowText(caption);
   EXPECT_EQ(caption, CString(L"主力监控"));
+  EXPECT_EQ(systemTitle(), QString::fromWCharArray(L"主力监控"));
   EXPECT_EQ(dialog->GetView().GetCurTab(), 3);  // the view is re-texted, not rebuilt
 
   dialog->SendMessage(WM_CLOSE, 0, 0);
