@@ -31,6 +31,19 @@ const RECT kTransactionGridDu{7, 24, 7 + 454, 24 + 127};
 const RECT kHoldingsGridDu{7, 155, 7 + 454, 155 + 122};
 const RECT kProfitLossGridDu{8, 286, 8 + 457, 286 + 6};
 
+// The tips of the buttons when the language table has none (never the bare number).
+CString DefaultToolTip(UINT id)
+{
+  switch (id) {
+    case CDlgProfitLoss::ID_EXIT: return L"退出";
+    case CDlgProfitLoss::ID_INSERT: return L"插入记录";
+    case CDlgProfitLoss::ID_DELETE: return L"删除记录";
+    case CDlgProfitLoss::ID_MODIFY: return L"修改记录";
+    case CDlgProfitLoss::ID_TIDY: return L"整理记录";
+    default: return CString::Formatted(L"%u", id);
+  }
+}
+
 template <class TGrid>
 void InitGridFromTable(TGrid& grid)
 {
@@ -372,9 +385,7 @@ void CDlgProfitLoss::UpdateToolBarButtons()
 
 CString CDlgProfitLoss::GetToolTipText(UINT nID) const
 {
-  // The key is the command id in decimal; a language file names the buttons, without one the tip is the key.
-  const CString key = CString::Formatted(L"%u", nID);
-  return CLanguage::Instance()->GetText(key, key);
+  return CLanguage::Instance()->GetText(CString::Formatted(L"%u", nID), DefaultToolTip(nID));
 }
 
 BOOL CDlgProfitLoss::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)

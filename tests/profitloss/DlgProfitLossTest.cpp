@@ -279,7 +279,7 @@ protected:
   }
 };
 
-TEST_F(DlgProfitLossTest, TipsAreTheLanguageTextsOfTheCommandIdsAndALongOneIsCutTo79)
+TEST_F(DlgProfitLossTest, TipsNameTheButtonsAndALongOneIsCutTo79)
 {
   CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
     auto& w = static_cast<CDlgProfitLoss&>(dialog);
@@ -292,8 +292,8 @@ TEST_F(DlgProfitLossTest, TipsAreTheLanguageTextsOfTheCommandIdsAndALongOneIsCut
       CString text;
     };
     const T_Tip cases[] = {
-        {CDlgProfitLoss::ID_EXIT, 0, L"47003"},   {CDlgProfitLoss::ID_DELETE, 0, L"47005"},
-        {CDlgProfitLoss::ID_MODIFY, 0, L"47006"}, {CDlgProfitLoss::ID_TIDY, 0, L"47007"},
+        {CDlgProfitLoss::ID_EXIT, 0, L"退出"},         {CDlgProfitLoss::ID_DELETE, 0, L"删除记录"},
+        {CDlgProfitLoss::ID_MODIFY, 0, L"修改记录"},   {CDlgProfitLoss::ID_TIDY, 0, L"整理记录"},
         {CDlgProfitLoss::ID_INSERT, 0, CString(std::wstring(79, L'长').c_str())},
     };
     for (const T_Tip& c : cases) {
