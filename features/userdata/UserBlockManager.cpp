@@ -190,10 +190,14 @@ int CBlockManager::SaveFile()
   // The store's own declaration (it writes UTF-8) in place of the one it read: TinyXML takes a declaration's
   // values as they stand and prints them without escaping, so a damaged one read back differently at every
   // save, and could take the root element with it.
+  // A declaration inside an element means nothing and is dropped as well.
+  struct NoDeclarationPrinter : TiXmlPrinter
+  {
+    bool Visit(const TiXmlDeclaration&) override { return true; }
+  };
   std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
-  TiXmlPrinter printer;
-  for (const TiXmlNode* node = m_pDocument->FirstChild(); node; node = node->NextSibling())
-    if (!node->ToDeclaration()) node->Accept(&printer);
+  NoDeclarationPrinter printer;
+  for (const TiXmlNode* node = m_pDocument->FirstChild(); node; node = node->NextSibling()) node->Accept(&printer);
   text += printer.Str();
   const std::filesystem::path path = ToPath(m_StrFile);
   std::error_code ec;

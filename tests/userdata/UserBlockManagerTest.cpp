@@ -460,7 +460,7 @@ TEST_F(UserBlockManagerTest, AFileWithBrokenCharactersReadsBackTheSameAfterItsFi
 }
 
 // A file read and saved, then read and saved again, is the same the second time, whatever its declaration
-// held: the store writes a declaration of its own.
+// held and wherever it stood: the store writes a declaration of its own and drops every other.
 TEST_F(UserBlockManagerTest, ADamagedDeclarationReadsBackTheSameAfterTheFirstSave)
 {
   const char* const kFiles[] = {
@@ -468,6 +468,9 @@ TEST_F(UserBlockManagerTest, ADamagedDeclarationReadsBackTheSameAfterTheFirstSav
       "<?xml version=\"1.0\" encoding=\"gb2312\" standalone='yes'?><XMLDATA><block name=\"G\"/></XMLDATA>",
       "<?xml version=\"&lt;\" ?>\n<XMLDATA><block name=\"G\"/></XMLDATA>",
       "<!-- note --><?xml?><XMLDATA><block name=\"G\"><merch code=\"600000\" market=\"1\"/></block></XMLDATA>",
+      // a declaration inside an element, which the store printed again as it read it
+      "<XMLDATA><block name=\"G\"><?xmlversion=&quot;encoding><l/><merch code=\"600000\" market=\"1\"/></block>"
+      "</XMLDATA>",
   };
   for (const char* text : kFiles) {
     SCOPED_TRACE(text);
