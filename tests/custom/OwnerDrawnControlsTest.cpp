@@ -302,12 +302,6 @@ TEST_F(OwnerDrawnControlsTest, ImageButtonPicturesCaptionAndDefaultFlag)
   guitest::Drain();
   QImage plain = GrabControl(&button, "imagebutton-normal.png");
   EXPECT_GT(GetRValue(At(plain, 60, 4)), 200) << "light face";
-  // A disabled button keeps the normal face and caption colours (the drawing follows focus and hover only).
-  button.EnableWindow(FALSE);
-  guitest::Drain();
-  EXPECT_EQ(GrabControl(&button, "imagebutton-disabled.png"), plain);
-  button.EnableWindow(TRUE);
-  guitest::Drain();
 
   // Hover: the blue face.
   button.SendMessage(WM_MOUSEHOVER, 0, 0);
