@@ -25,7 +25,8 @@ int StoredBitCount(int bits)
   return 32;
 }
 
-void ErrorBox(const CPrntScreen& p) { AfxMessageBox(p.m_pszErrorText, MB_ICONERROR); }
+// The error box is titled with the object's caption.
+void ErrorBox(const CPrntScreen& p) { ::MessageBox(nullptr, p.m_pszErrorText, p.m_pszCaption, MB_ICONERROR); }
 
 }  // namespace
 

@@ -196,14 +196,17 @@ void CGraphTextLine::DeleteChars()
 void CGraphTextLine::Serialize(CArchive& ar)
 {
   if (ar.IsStoring()) {
-    ar << m_iAlign << m_iLineGap << m_iCharSpacing << m_iFirstIndex << m_iLastIndex << m_iReserved << m_iFirstRow
+    // The alignment is one byte in the archive (its values are 1 to 3); the loader widens it again.
+    ar << (BYTE)m_iAlign << m_iLineGap << m_iCharSpacing << m_iFirstIndex << m_iLastIndex << m_iReserved << m_iFirstRow
        << m_iLastRow << m_StrReserved << m_iStartY << m_iStartX << m_iEndY << m_iEndX;
     CObList list;
     for (POSITION pos = m_Chars.GetHeadPosition(); pos;) list.AddTail(m_Chars.GetNext(pos));
     ar.WriteObjectList(list);
   } else {
-    ar >> m_iAlign >> m_iLineGap >> m_iCharSpacing >> m_iFirstIndex >> m_iLastIndex >> m_iReserved >> m_iFirstRow >>
+    BYTE align = 0;
+    ar >> align >> m_iLineGap >> m_iCharSpacing >> m_iFirstIndex >> m_iLastIndex >> m_iReserved >> m_iFirstRow >>
         m_iLastRow >> m_StrReserved >> m_iStartY >> m_iStartX >> m_iEndY >> m_iEndX;
+    m_iAlign = align;
     CObList list;
     ar.ReadObjectList(list, RUNTIME_CLASS(CGraphTextChar));
     DeleteChars();

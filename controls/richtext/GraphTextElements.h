@@ -6,7 +6,7 @@
 //
 // All four are serialisable (platform/core/Archive.h). A character writes its fourteen values (the bottom
 // before the text); a rule character adds its rule position and its rule end; a paragraph writes its
-// numbers (the alignment as 32 bits), its reserved text and its bounds, then its characters as an object
+// numbers (the alignment as one byte), its reserved text and its bounds, then its characters as an object
 // list that holds only characters and rule characters; a font writes its colour, reserved number and its
 // LOGFONT (92 bytes).
 //

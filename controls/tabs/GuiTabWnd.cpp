@@ -684,6 +684,9 @@ void CGuiTabWnd::OnRButtonDown(UINT nFlags, CPoint point)
     HideTip();
     SetCurtab(tab, FALSE);
   }
+  // Owners open their tab menus under the pointer: a tip still due from the last move would show on top
+  // of the menu (the tip window is a top-level window of its own here), so it is not shown now.
+  KillTimer(GUITAB_TIP_TIMER);
   if (m_pCallback) m_pCallback->OnRightClickTab(point.x, point.y, tab);
 }
 

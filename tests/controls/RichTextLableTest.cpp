@@ -231,7 +231,7 @@ TEST(GraphTextArchive, EachElementRoundTrips)
     std::unique_ptr<CObject> back(in.ReadObject(RUNTIME_CLASS(CGraphTextLine)));
     auto* l = static_cast<CGraphTextLine*>(back.get());
     ASSERT_TRUE(l);
-    EXPECT_EQ(l->GetAlign(), 257) << "the alignment keeps its 32 bits";
+    EXPECT_EQ(l->GetAlign(), 1) << "the alignment is archived as one byte";
     EXPECT_EQ(l->GetLineGap(), 5);
     EXPECT_EQ(l->GetCharSpacing(), 2);
     EXPECT_EQ(l->GetReservedText(), CString(L"r"));
@@ -313,7 +313,8 @@ TEST(GraphTextArchive, DamagedArchivesFailCleanly)
     PutInt(v, -1);
     PutInt(v, 1);
     PutName(v, "CGraphTextLine");
-    for (int i = 0; i < 8; ++i) PutInt(v, 0);
+    v.push_back(1);  // alignment, one byte
+    for (int i = 0; i < 7; ++i) PutInt(v, 0);
     PutInt(v, 0);  // reserved text
     for (int i = 0; i < 4; ++i) PutInt(v, 0);
     PutInt(v, count);

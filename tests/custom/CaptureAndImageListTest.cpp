@@ -146,6 +146,25 @@ TEST(PrntScreenPrint, TheWholeScreenToAPdfThroughTheDefaultPrinter)
   printer.PrintScreen(7, 1, FALSE);
 }
 
+TEST(PrntScreenPrint, AFailedPrintShowsTheErrorTextUnderTheCaption)
+{
+  // A printer whose output cannot be written: the job cannot start.
+  platform::SetPrintOutputFile(L"/nonexistent-folder/never/print.pdf");
+  std::vector<platform::MessageBoxRequest> boxes;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& request) {
+    boxes.push_back(request);
+    return IDOK;
+  });
+  CPrntScreen printer(L"不能打印", L"屏幕打印");
+  printer.PrintScreen(0, 1, FALSE);
+  platform::SetMessageBoxHook(nullptr);
+  platform::SetPrintOutputFile(nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, CString(L"不能打印"));
+  EXPECT_EQ(boxes[0].caption, CString(L"屏幕打印"));
+  EXPECT_EQ(boxes[0].type & MB_ICONERROR, (UINT)MB_ICONERROR);
+}
+
 TEST(AlphaImageListForms, DarkAndGreyPixels)
 {
   const struct
