@@ -221,13 +221,16 @@ TEST_F(NewsManagerTest, RequestsGoToTheFirstLinkOnlyEvenWhenItIsDown)
   EXPECT_EQ(Connection(1)->IsConnected(), 0u);
 }
 
-TEST_F(NewsManagerTest, HeartbeatAnswersNeverReachTheQueue)
+TEST_F(NewsManagerTest, HeartbeatAndErrorAnswersNeverReachTheQueue)
 {
   StartTwo();
   const uint32_t sent = SentBytes(1);
   clock.Advance(20000);
   manager->OnXTimer(CNewsManager::kHeartTimerId);
   EXPECT_TRUE(WaitFor([&] { return SentBytes(1) > sent; }));  // or the timer thread's, seeing the clock move
+  // The server's error answer shares the heartbeat answer's type: traced and dropped like it.
+  sim->News(0).InjectFault(ESF_AuthError);
+  ASSERT_TRUE(WaitFor([&] { return traces.Count(L"@@@N 1 服务器返回错误") == 1; }));
   CMmiNewsReqInfoList infoList;
   ASSERT_EQ(manager->RequestNews(&infoList, 1), 1u);
   std::unique_ptr<CMmiNewsRespNode> node = NextAnswer();
