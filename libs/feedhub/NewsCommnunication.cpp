@@ -172,13 +172,11 @@ void CNewsCommnunication::OnSocketRecvOneOrMore()
     m_Backoff.Reset();  // the server speaks the protocol: the next failure reconnects at once
     if (!msg) continue;
     if (msg->m_eNewsType == ENTRespHeart) {
-      // Heartbeat answers and the server's error answers share the type. A heartbeat goes nowhere; an error
-      // answer goes to the queue like any answer, so the request that caused it does not wait for ever.
-      if (!IsNewsErrorAnswer(msg)) {
-        delete msg;
-        continue;
-      }
-      PostTraceText(L"@@@N %d 服务器返回错误: %s", m_iCommunicationId, msg->GetSummary());
+      // Heartbeat answers and the server's error answers share the type and go nowhere (the hub handles
+      // neither); an error is traced.
+      if (IsNewsErrorAnswer(msg)) PostTraceText(L"@@@N %d 服务器返回错误: %s", m_iCommunicationId, msg->GetSummary());
+      delete msg;
+      continue;
     }
     m_pNewsManager->OnNewsResponse(serial, m_iCommunicationId, msg);  // the queue's node owns msg
   }

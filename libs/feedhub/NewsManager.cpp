@@ -92,12 +92,12 @@ unsigned long CNewsManager::RequestNews(CMmiNewsBase* msg, long commId)
 {
   if (!msg) return 0;
   CCriticalLockGuard guard(m_LockConnections);
+  // News links do not fail over: the request goes to the first link (or the first with that id) and no other
+  // is tried. A link that is reconnecting sends it once it is up; a link left down drops it when it next
+  // connects, and the views ask again on the news-connected notice.
   for (CNewsCommnunication* connection : m_aConnections) {
     if (commId != -1 && connection->GetCommunicationId() != commId) continue;
-    // A link that is down takes nothing (its bytes would wait for a later connection); the next one is
-    // tried when no connection was named.
-    if (connection->IsConnected() && connection->RequestNow(msg) >= 0) return 1;
-    if (commId != -1) return 0;
+    return connection->RequestNow(msg) >= 0 ? 1 : 0;
   }
   return 0;
 }
@@ -143,8 +143,8 @@ void CNewsManager::OnTimerHeart()
   CCriticalLockGuard guard(m_LockConnections);
   const DWORD now = timeGetTime();
   for (CNewsCommnunication* connection : m_aConnections) {
-    // Links that are down get nothing: a heartbeat would wait in the send stream for nobody.
-    if (!connection->IsConnected() || !connection->HasSocket()) continue;
+    // The connected flag is not looked at: a link that is reconnecting sends the heartbeat once it is up.
+    if (!connection->HasSocket()) continue;
     const DWORD last = connection->GetTimeLastSend();
     const DWORD forward = now - last;
     const DWORD idle = (int32_t)forward >= 0 ? forward : (DWORD)(last - now);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "libs/linkhub/detail/BodyFrame.h"
 #include "model/MmiCommExtend.h"
@@ -253,8 +254,9 @@ int UnPackBrokerInOut(CDataStream& work, CMmiCommBase** ppMsg, long* pSerial)
 }
 
 // Head (24 bytes): 0 u16 market id   2 u16 broker id   4..19 not used   20 u16 buy count   22 u16 sell
-// count; then the buy entries and the sell entries, 20 bytes each. A block that is not all there fails
-// the answer: its entries cannot be told from the other block's.
+// count; then the buy entries and the sell entries, 20 bytes each. A block that is not all there leaves
+// its list empty and takes the rest of the body with it, so that no entry of one side is read as the
+// other's; the answer still succeeds.
 int UnPackBrokerBuySell(CDataStream& work, CMmiCommBase** ppMsg, long* pSerial)
 {
   BodyFrame f;
@@ -265,10 +267,12 @@ int UnPackBrokerBuySell(CDataStream& work, CMmiCommBase** ppMsg, long* pSerial)
   f.body.Skip(16);
   const uint16_t buys = f.body.ReadU16();
   const uint16_t sells = f.body.ReadU16();
-  if (!HaveBlock(f.body, buys, 20)) return 0;
-  ReadBrokerBSItems(f.body, f.CodePage(), buys, msg->m_aBuyItems);
-  if (!HaveBlock(f.body, sells, 20)) return 0;
-  ReadBrokerBSItems(f.body, f.CodePage(), sells, msg->m_aSellItems);
+  for (auto [count, list] : {std::pair{buys, &msg->m_aBuyItems}, std::pair{sells, &msg->m_aSellItems}}) {
+    if (HaveBlock(f.body, count, 20))
+      ReadBrokerBSItems(f.body, f.CodePage(), count, *list);
+    else
+      f.body.Skip(f.body.Remaining());
+  }
   return Deliver(std::move(msg), ppMsg);
 }
 

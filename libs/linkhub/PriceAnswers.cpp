@@ -150,7 +150,7 @@ void SetAbsentDefaults(CRealtimePrice& p)
 enum class RecordResult
 {
   Ok,
-  Dropped,  // not well formed: skipped, the next record starts after its length
+  Dropped,  // its values would run past its length (or it has no room for a fixed part): skipped
   Fail      // the code cannot be converted: the whole answer fails
 };
 
@@ -159,7 +159,15 @@ RecordResult DecodePriceRecord(ByteReader& rec, int codePage, bool isPush, CReal
 {
   const uint16_t recordLen = rec.ReadU16();
   const uint16_t valuesAt = rec.ReadU16();
-  if (recordLen < kFixedSize || valuesAt > recordLen) return RecordResult::Dropped;
+  if (recordLen < kFixedSize) return RecordResult::Dropped;
+  SetAbsentDefaults(p);
+  if (valuesAt > recordLen) {
+    // Values said to start after the record: the fixed part counts as zero (market 0, no code, time 0)
+    // and every value keeps its default.
+    p.m_iMarketId = 0;
+    p.m_iUpdateMode = isPush ? 1 : 0;
+    return RecordResult::Ok;
+  }
   const int32_t seconds = rec.ReadI32();
   const uint16_t ms = rec.ReadU16();
   const uint16_t marketId = rec.ReadU16();
@@ -167,9 +175,10 @@ RecordResult DecodePriceRecord(ByteReader& rec, int codePage, bool isPush, CReal
   const uint16_t updateFlag = rec.ReadU16();
   uint32_t words[4];
   for (uint32_t& w : words) w = rec.ReadU32();
-  if ((uint32_t)valuesAt + ValuesLength(words) != recordLen) return RecordResult::Dropped;
+  // Values that end before the record's length leave the bytes between unread; values that would end
+  // after it are not read from the next record.
+  if ((uint32_t)valuesAt + ValuesLength(words) > recordLen) return RecordResult::Dropped;
 
-  SetAbsentDefaults(p);
   rec.Seek(valuesAt);
   ValueReader values(rec.Current(), rec.Current() + rec.Remaining());
   for (int w = 0; w < 4; ++w) {

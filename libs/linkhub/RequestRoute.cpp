@@ -32,7 +32,6 @@ bool OwnMarket(const CMmiCommBase* msg, int& market)
     case ECTRegisterPushTick: market = MarketOf<CMmiRegisterPushTick>(msg); return true;
     case ECTRegisterPushPrice: market = MarketOf<CMmiRegisterPushPrice>(msg); return true;
     case ECTRegisterPushLevel2: market = MarketOf<CMmiRegisterPushLevel2>(msg); return true;
-    case ECTCancelAttendMerch: market = MarketOf<CMmiCancelAttendMerch>(msg); return true;
     case ECTReqOddLot: market = MarketOf<CMmiReqOddLot>(msg); return true;
     case ECTReqLinkMerch: market = MarketOf<CMmiReqLinkMerch>(msg); return true;
     case ECTReqFreeText: market = MarketOf<CMmiReqFreeText>(msg); return true;
@@ -40,11 +39,7 @@ bool OwnMarket(const CMmiCommBase* msg, int& market)
     case ECTReqSpreatTable: market = MarketOf<CMmiReqSpreatTable>(msg); return true;
     case ECTReqBrokerInOut: market = MarketOf<CMmiReqBrokerInOut>(msg); return true;
     case ECTReqAddPushGeneralNormal: market = MarketOf<CMmiReqAddPushGeneralNormal>(msg); return true;
-    case ECTReqUpdatePushGeneralNormal: market = MarketOf<CMmiReqUpdatePushGeneralNormal>(msg); return true;
-    case ECTReqDelPushGeneralNormal: market = MarketOf<CMmiReqDelPushGeneralNormal>(msg); return true;
     case ECTReqAddPushMerchTrendIndex: market = MarketOf<CMmiReqAddPushMerchTrendIndex>(msg); return true;
-    case ECTReqUpdatePushMerchTrendIndex: market = MarketOf<CMmiReqUpdatePushMerchTrendIndex>(msg); return true;
-    case ECTReqDelPushMerchTrendIndex: market = MarketOf<CMmiReqDelPushMerchTrendIndex>(msg); return true;
     case ECTReqMinuteBS: market = MarketOf<CMmiReqMinuteBS>(msg); return true;
     case ECTReqAddPushMinuteBS: market = MarketOf<CMmiReqAddPushMinuteBS>(msg); return true;
     case ECTReqUpdatePushMinuteBS: market = MarketOf<CMmiReqUpdatePushMinuteBS>(msg); return true;
@@ -107,9 +102,6 @@ bool GetRequestRoute(const CMmiCommBase* msg, T_RequestRoute& route)
     case ECTReqUserData:
     case ECTReqOrgExData:
     case ECTReqGeneralNormal:
-    case ECTReqAddPushGeneralNormal:
-    case ECTReqUpdatePushGeneralNormal:
-    case ECTReqDelPushGeneralNormal:
     case ECTReqGeneralFinance:
     case ECTReqMerchTrendIndex:
     case ECTReqMerchAution:
@@ -120,6 +112,9 @@ bool GetRequestRoute(const CMmiCommBase* msg, T_RequestRoute& route)
       route.dataServiceBit = 8;
       return true;
     default:
+      // Not routed by data service (returns 0 to the caller): the authentication request, the heartbeat
+      // and the speed test go to an explicit connection, and neither the cancellation of pushes nor the
+      // renewals and removals of the general-index and trend-index pushes are sent on a service's link.
       return false;
   }
 }

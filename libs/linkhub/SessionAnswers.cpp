@@ -229,9 +229,9 @@ int UnPackAuth(CDataStream& work, CMmiCommBase** ppMsg, long* pSerial)
   return Deliver(std::move(msg), ppMsg);
 }
 
-// Body: records of {u16 record length L (the prefix included), u8 skip flag, L - 3 bytes}; a record
-// with skip flag 0 holds a market record. Each record is read within its announced length, so a record
-// longer than its market record does not shift the ones after it.
+// Body: records of {u16 record length L (the prefix included), u8 skip flag, ...}. A record with a skip
+// flag other than 0 is L - 3 bytes to pass over; one with skip flag 0 holds a market record, whose own
+// session count gives its size: the servers' L is not read for it, and the next record follows it.
 int UnPackMarketInfo(CDataStream& work, CMmiCommBase** ppMsg, long* pSerial)
 {
   BodyFrame f;
@@ -246,11 +246,8 @@ int UnPackMarketInfo(CDataStream& work, CMmiCommBase** ppMsg, long* pSerial)
       if (recordLen < 3 || !body.Skip(recordLen - 3u)) return 0;
       continue;
     }
-    if (recordLen < 3 || body.Remaining() < recordLen - 3u) break;
-    ByteReader record(body.Current(), recordLen - 3u);
-    body.Skip(recordLen - 3u);
     auto info = std::make_unique<CMarketInfo>();
-    const RecordResult result = DecodeMarketRecord(record, f.CodePage(), *info);
+    const RecordResult result = DecodeMarketRecord(body, f.CodePage(), *info);
     if (result == RecordResult::Fail) return 0;
     if (result == RecordResult::Stop) break;
     msg->m_aMarketInfos.Add(info.release());  // owned by the message from here

@@ -189,44 +189,48 @@ TEST_F(NewsManagerTest, RequestsAreAnsweredThroughTheQueue)
   EXPECT_GT(state.m_uiRecvBytes, 0u);
 }
 
-TEST_F(NewsManagerTest, ADownLinkTakesNothingAndTheNextOneIsUsed)
+TEST_F(NewsManagerTest, RequestsGoToTheFirstLinkOnlyEvenWhenItIsDown)
 {
   StartTwo(ENSLogin);  // no reconnects while the login runs
   sim->StopNews(0);
   ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) == 1; }));
 
+  // No failover: the request is written into the first link's send stream and the second link never sees
+  // it; the same for an explicit id.
   CMmiNewsReqInfoList infoList;
-  const uint32_t sentBefore = SentBytes(1);
-  EXPECT_EQ(manager->RequestNews(&infoList, 1), 0u);
-  ASSERT_EQ(manager->RequestNews(&infoList, -1), 1u);
-  std::unique_ptr<CMmiNewsRespNode> node = NextAnswer();
-  ASSERT_TRUE(node);
-  EXPECT_EQ(node->m_iCommunicationId, 2);
-  // Heartbeats are not queued on the down link either.
+  const uint32_t sent1 = SentBytes(1);
   const uint32_t sent2 = SentBytes(2);
+  ASSERT_EQ(manager->RequestNews(&infoList, -1), 1u);
+  EXPECT_GT(SentBytes(1), sent1);
+  ASSERT_EQ(manager->RequestNews(&infoList, 1), 1u);
+  EXPECT_EQ(SentBytes(2), sent2);
+  EXPECT_EQ(manager->PeekAndRemoveResp(), nullptr);
+
+  // Heartbeats go to the down link as well as the live one.
+  const uint32_t down = SentBytes(1);
+  const uint32_t live = SentBytes(2);
   clock.Advance(20000);
   manager->OnXTimer(CNewsManager::kHeartTimerId);
-  // (the timer thread may have written it first, having seen the clock move)
-  EXPECT_TRUE(WaitFor([&] { return SentBytes(2) > sent2; }));
-  EXPECT_EQ(SentBytes(1), sentBefore);
+  // (the timer thread may have written them first, having seen the clock move)
+  EXPECT_TRUE(WaitFor([&] { return SentBytes(1) > down && SentBytes(2) > live; }));
 
   // The link decides about a reconnect in the slot that reported its failure: not in stage 0.
   Connection(1)->WaitForSlots();
   EXPECT_EQ(notify.Connected(1), 1);
   EXPECT_EQ(traces.Count(L"@@@N 1 连接断开"), 0);
   EXPECT_EQ(Connection(1)->IsConnected(), 0u);
-  sim->StopNews(1);
-  ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(2) == 1; }));
-  EXPECT_EQ(manager->RequestNews(&infoList, -1), 0u);
 }
 
-TEST_F(NewsManagerTest, HeartbeatAnswersNeverReachTheQueue)
+TEST_F(NewsManagerTest, HeartbeatAndErrorAnswersNeverReachTheQueue)
 {
   StartTwo();
   const uint32_t sent = SentBytes(1);
   clock.Advance(20000);
   manager->OnXTimer(CNewsManager::kHeartTimerId);
   EXPECT_TRUE(WaitFor([&] { return SentBytes(1) > sent; }));  // or the timer thread's, seeing the clock move
+  // The server's error answer shares the heartbeat answer's type: traced and dropped like it.
+  sim->News(0).InjectFault(ESF_AuthError);
+  ASSERT_TRUE(WaitFor([&] { return traces.Count(L"@@@N 1 服务器返回错误") == 1; }));
   CMmiNewsReqInfoList infoList;
   ASSERT_EQ(manager->RequestNews(&infoList, 1), 1u);
   std::unique_ptr<CMmiNewsRespNode> node = NextAnswer();

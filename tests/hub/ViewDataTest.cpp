@@ -349,6 +349,25 @@ TEST_F(ViewDataTest, ViewsAndListenersAreRegisteredOnce)
   EXPECT_EQ(l.publicFiles, 0);
 }
 
+TEST_F(ViewDataTest, AnF10AnswerReplacesTheMerchandisesF10List)
+{
+  hub->m_eLoginState = CViewData::ELSLoginSuccess;
+  CMerch* merch = Merch(0, L"600000");
+  auto answerWith = [](std::initializer_list<const wchar_t*> titles) {
+    auto* answer = new CMmiRespMerchF10();
+    answer->m_iMarketId = 0;
+    answer->m_StrCode = L"600000";
+    for (const wchar_t* title : titles) answer->m_aMerchF10Nodes.Add(CMerchF10Node(title, L"text"));
+    return answer;
+  };
+  manager.Queue(answerWith({L"a", L"b"}));
+  manager.Queue(answerWith({L"c"}));
+  hub->PumpDataResponses();
+  ASSERT_NE(merch->m_pF10Nodes, nullptr);
+  ASSERT_EQ(merch->m_pF10Nodes->GetSize(), 1);
+  EXPECT_EQ((*merch->m_pF10Nodes)[0].m_StrTitle, CString(L"c"));
+}
+
 TEST_F(ViewDataTest, AGroupMerchandiseChangeReachesTheGroupThenTheTabContainer)
 {
   FakeView start(3), member1(3), member2(3), tabMate;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "model/MmiCommExtend.h"
 #include "tests/linkhub/PacketBuilder.h"
@@ -117,7 +118,7 @@ TEST(ExtendAnswers, BrokerInOut)
   EXPECT_EQ(Decoded(Answer(209, Bytes().u16(3).text("00700", 16).zeros(16).u8(1).zeros(20))).rc, -2);
 }
 
-TEST(ExtendAnswers, BrokerBuySellFailsWhenABlockIsShort)
+TEST(ExtendAnswers, BrokerBuySellAndItsShortBlocks)
 {
   Bytes head = Bytes().u16(3).u16(501).zeros(16).u16(2).u16(1);
   Decoded d(Answer(210, Bytes().raw(head).raw(BrokerEntry(0, 5, 3, "00700")).raw(BrokerEntry(1, 0, 0, "--"))
@@ -133,9 +134,27 @@ TEST(ExtendAnswers, BrokerBuySellFailsWhenABlockIsShort)
   ASSERT_EQ(msg->m_aSellItems.GetSize(), 1);
   EXPECT_EQ(msg->m_aSellItems[0].m_StrCode, CString(L"00005"));
 
-  // First count 2 with only 30 bytes for it, and a second block that is short: the packet is corrupt.
-  EXPECT_EQ(Decoded(Answer(210, Bytes().raw(head).raw(BrokerEntry(0, 5, 3, "00700")).zeros(10))).rc, -2);
-  EXPECT_EQ(Decoded(Answer(210, Bytes().raw(head).raw(BrokerEntry(0, 5, 3, "A")).raw(BrokerEntry(0, 5, 3, "B")))).rc, -2);
+  // A block that is short leaves its list empty and the answer succeeds: first count 2 with only 30 bytes
+  // for it (nothing left for the second block either), and a second block that is short.
+  struct Case
+  {
+    const char* name;
+    Bytes entries;
+    INT_PTR buys, sells;
+  };
+  const std::vector<Case> cases = {
+      {"first block short", Bytes().raw(BrokerEntry(0, 5, 3, "00700")).zeros(10), 0, 0},
+      {"second block short", Bytes().raw(BrokerEntry(0, 5, 3, "A")).raw(BrokerEntry(0, 5, 3, "B")), 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Decoded shortBlock(Answer(210, Bytes().raw(head).raw(c.entries)));
+    auto* answer = shortBlock.As<CMmiRespBrokerBuySell>();
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->m_iBrokerId, 501);
+    EXPECT_EQ(answer->m_aBuyItems.GetSize(), c.buys);
+    EXPECT_EQ(answer->m_aSellItems.GetSize(), c.sells);
+  }
 }
 
 TEST(ExtendAnswers, GeneralIndexSeries)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model/MmiCommQuote.h"
 #include "tests/linkhub/PacketBuilder.h"
 
@@ -198,7 +200,7 @@ TEST(PriceAnswers, RecordSequenceEdges)
   }
 }
 
-TEST(PriceAnswers, RecordsThatAreNotWellFormedAreDroppedAndTheRestApplied)
+TEST(PriceAnswers, RecordsThatAreNotWellFormedAndTheRecordsAfterThem)
 {
   PriceRecord valuesShort;  // announces the latest price but its length ends before it
   valuesShort.market = 10;
@@ -214,6 +216,7 @@ TEST(PriceAnswers, RecordsThatAreNotWellFormedAreDroppedAndTheRestApplied)
   valuesLong.lengthAdjust = 4;
   PriceRecord valuesBeyond;  // the values start after the record's end
   valuesBeyond.market = 12;
+  valuesBeyond.words[0] = 2;
   Bytes beyond = valuesBeyond.Encode();
   beyond.b[2] = 60;
   PriceRecord good;
@@ -221,14 +224,36 @@ TEST(PriceAnswers, RecordsThatAreNotWellFormedAreDroppedAndTheRestApplied)
   good.words[0] = 2;
   good.values.f32(5.0f);
 
-  for (const Bytes& odd : {cutShort, valuesLong.Encode(), beyond}) {
-    Decoded d(Answer(207, Bytes().raw(odd).raw(good.Encode())));
+  struct Case
+  {
+    const char* name;
+    Bytes odd;
+    std::vector<int> markets;  // of the quotes delivered, in order
+    float firstPrice;
+  };
+  const std::vector<Case> cases = {
+      {"values past the length: dropped", cutShort, {13}, 5.0f},
+      {"bytes after the values: skipped, the quote kept", valuesLong.Encode(), {11, 13}, 1.0f},
+      {"values after the record: an empty quote", beyond, {0, 13}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Decoded d(Answer(207, Bytes().raw(c.odd).raw(good.Encode())));
     auto* msg = d.As<CMmiRespRealtimePrice>();
     ASSERT_NE(msg, nullptr);
-    ASSERT_EQ(msg->m_aRealtimePrices.GetSize(), 1);
-    EXPECT_EQ(msg->m_aRealtimePrices[0]->m_iMarketId, 13);
-    EXPECT_EQ(msg->m_aRealtimePrices[0]->m_fPriceNew, 5.0f);
+    ASSERT_EQ(msg->m_aRealtimePrices.GetSize(), (INT_PTR)c.markets.size());
+    for (size_t i = 0; i < c.markets.size(); ++i) EXPECT_EQ(msg->m_aRealtimePrices[i]->m_iMarketId, c.markets[i]);
+    EXPECT_EQ(msg->m_aRealtimePrices[0]->m_fPriceNew, c.firstPrice);
+    EXPECT_EQ(msg->m_aRealtimePrices[c.markets.size() - 1]->m_fPriceNew, 5.0f);
   }
+  // The empty quote has no code and no time, and the defaults of every absent value.
+  Decoded d(Answer(207, beyond));
+  const CRealtimePrice& empty = *d.As<CMmiRespRealtimePrice>()->m_aRealtimePrices[0];
+  EXPECT_TRUE(empty.m_StrCode.IsEmpty());
+  EXPECT_EQ(empty.m_TimeCurrent.m_Time.GetTime(), 0);
+  EXPECT_EQ(empty.m_iStatus, 255);
+  EXPECT_EQ(empty.m_astBuyPrices[0].m_iCount, 65535);
+  EXPECT_EQ(empty.m_aiExtra[0], 0);
 }
 
 TEST(PriceAnswers, CodeThatCannotBeConvertedFailsTheAnswer)

@@ -121,16 +121,24 @@ TEST(SessionAnswers, MarketInformation)
   EXPECT_EQ(b.m_aOpenCloseTimes[1], (T_OpenCloseTime{1440, 1589}));
 }
 
-TEST(SessionAnswers, MarketRecordsAreReadByTheirAnnouncedLength)
+TEST(SessionAnswers, AMarketRecordIsSizedByItsSessionsNotByItsAnnouncedLength)
 {
-  // A record announced 6 bytes longer than its market record: the next record is still found.
-  MarketRecord a, b;
+  // Announced lengths that do not match the market records (0, and 6 bytes too many): each record is read
+  // in full and the next one starts right after it.
+  MarketRecord a, b, c;
   b.id = 2000;
-  Decoded d(Answer(50, Bytes().raw(Prefixed(a.Encode(), 0, 6)).raw(Prefixed(b.Encode()))));
+  c.id = 3000;
+  c.sessions = {{34200, 41400}};
+  Bytes zeroLength = Bytes().u16(0).u8(0).raw(a.Encode());
+  Bytes tooLong = Bytes().u16((uint32_t)(b.Encode().size() + 3 + 6)).u8(0).raw(b.Encode());
+  Decoded d(Answer(50, Bytes().raw(zeroLength).raw(tooLong).raw(Prefixed(c.Encode()))));
   auto* msg = d.As<CMmiRespMarketInfo>();
   ASSERT_NE(msg, nullptr);
-  ASSERT_EQ(msg->m_aMarketInfos.GetSize(), 2);
+  ASSERT_EQ(msg->m_aMarketInfos.GetSize(), 3);
+  EXPECT_EQ(msg->m_aMarketInfos[0]->m_iMarketId, 1000);
   EXPECT_EQ(msg->m_aMarketInfos[1]->m_iMarketId, 2000);
+  EXPECT_EQ(msg->m_aMarketInfos[2]->m_iMarketId, 3000);
+  EXPECT_EQ(msg->m_aMarketInfos[2]->m_aOpenCloseTimes.GetSize(), 1);
 }
 
 TEST(SessionAnswers, MarketListEndsAtAnUnusableRecord)

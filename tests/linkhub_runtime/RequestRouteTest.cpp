@@ -47,14 +47,18 @@ TEST(RequestRouteTest, EveryRoutedTypeFindsItsService)
   cases.push_back({WithMarket<CMmiRegisterPushLevel2>(7), true, T_RequestRoute::kOwnMarket, 7, 16});
   cases.push_back({WithMarket<CMmiReqRealtimeTick>(7), true, T_RequestRoute::kOwnMarket, 7, 32});
   cases.push_back({WithMarket<CMmiRegisterPushTick>(7), true, T_RequestRoute::kOwnMarket, 7, 32});
-  // The cancellation and the renewals and removals of pushes go where their registrations went.
-  cases.push_back({WithMarket<CMmiCancelAttendMerch>(7), true, T_RequestRoute::kOwnMarket, 7, 8});
+  // The push registrations, and the renewals and removals of the minute buy/sell pushes, go by their own market.
   cases.push_back({WithMarket<CMmiReqAddPushGeneralNormal>(7), true, T_RequestRoute::kOwnMarket, 7, 8});
-  cases.push_back({WithMarket<CMmiReqUpdatePushGeneralNormal>(7), true, T_RequestRoute::kOwnMarket, 7, 8});
-  cases.push_back({WithMarket<CMmiReqDelPushGeneralNormal>(7), true, T_RequestRoute::kOwnMarket, 7, 8});
-  cases.push_back({WithMarket<CMmiReqUpdatePushMerchTrendIndex>(7), true, T_RequestRoute::kOwnMarket, 7, 8});
-  cases.push_back({WithMarket<CMmiReqDelPushMerchTrendIndex>(7), true, T_RequestRoute::kOwnMarket, 7, 8});
+  cases.push_back({WithMarket<CMmiReqAddPushMerchTrendIndex>(7), true, T_RequestRoute::kOwnMarket, 7, 8});
+  cases.push_back({WithMarket<CMmiReqUpdatePushMinuteBS>(7), true, T_RequestRoute::kOwnMarket, 7, 8});
   cases.push_back({WithMarket<CMmiReqDelPushMinuteBS>(7), true, T_RequestRoute::kOwnMarket, 7, 8});
+  // The cancellation of pushes and the renewals and removals of the general-index and trend-index pushes
+  // have no service to go to.
+  cases.push_back({WithMarket<CMmiCancelAttendMerch>(7), false, T_RequestRoute::kOwnMarket, 0, 0});
+  cases.push_back({WithMarket<CMmiReqUpdatePushGeneralNormal>(7), false, T_RequestRoute::kOwnMarket, 0, 0});
+  cases.push_back({WithMarket<CMmiReqDelPushGeneralNormal>(7), false, T_RequestRoute::kOwnMarket, 0, 0});
+  cases.push_back({WithMarket<CMmiReqUpdatePushMerchTrendIndex>(7), false, T_RequestRoute::kOwnMarket, 0, 0});
+  cases.push_back({WithMarket<CMmiReqDelPushMerchTrendIndex>(7), false, T_RequestRoute::kOwnMarket, 0, 0});
   cases.push_back({std::move(brokers), true, T_RequestRoute::kOwnMarket, 2005, 8});
   cases.push_back({std::make_unique<CMmiReqBrokerBuySell>(), true, T_RequestRoute::kOwnMarket, 1, 8});
   cases.push_back({std::make_unique<CMmiReqLogicBlockFile>(), true, T_RequestRoute::kUserFirstMarket, 1, 8});

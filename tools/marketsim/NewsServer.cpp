@@ -512,6 +512,15 @@ void CNewsServer::ApplyFault(E_SimFault fault, int arg)
       break;
     }
     case ESF_UnknownType: c->Send(marketsim::MakeNewsPacket(999, 0, std::string(4, '\0'), plain)); break;
+    case ESF_AuthError:
+    {
+      // The server's error answer, unasked.
+      marketsim::T_NewsTable table;
+      table.Columns = {"Content"};
+      table.Rows = {{"会话已失效"}};
+      c->Send(marketsim::MakeNewsPacket(newswire::kError, 0, table.Encode(), plain));
+      break;
+    }
     case ESF_Malformed:
       // A title answer whose text is no table.
       c->Send(marketsim::MakeNewsPacket(newswire::kInfo, 0, std::string("x\0y\0\0\0", 6), plain));
