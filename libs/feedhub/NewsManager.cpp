@@ -92,12 +92,13 @@ unsigned long CNewsManager::RequestNews(CMmiNewsBase* msg, long commId)
 {
   if (!msg) return 0;
   CCriticalLockGuard guard(m_LockConnections);
-  // News links do not fail over: the request goes to the first link (or the first with that id) and no other
-  // is tried. A link that is reconnecting sends it once it is up; a link left down drops it when it next
-  // connects, and the views ask again on the news-connected notice.
   for (CNewsCommnunication* connection : m_aConnections) {
     if (commId != -1 && connection->GetCommunicationId() != commId) continue;
-    return connection->RequestNow(msg) >= 0 ? 1 : 0;
+    // A link that is down takes nothing: its bytes would be dropped when it next connects, and with that
+    // server down for good no news would load while another server is up. The next one is tried when no
+    // connection was named.
+    if (connection->IsConnected() && connection->RequestNow(msg) >= 0) return 1;
+    if (commId != -1) return 0;
   }
   return 0;
 }

@@ -189,22 +189,19 @@ TEST_F(NewsManagerTest, RequestsAreAnsweredThroughTheQueue)
   EXPECT_GT(state.m_uiRecvBytes, 0u);
 }
 
-TEST_F(NewsManagerTest, RequestsGoToTheFirstLinkOnlyEvenWhenItIsDown)
+TEST_F(NewsManagerTest, ADownLinkTakesNoRequestAndTheNextOneIsUsed)
 {
   StartTwo(ENSLogin);  // no reconnects while the login runs
   sim->StopNews(0);
   ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) == 1; }));
 
-  // No failover: the request is written into the first link's send stream and the second link never sees
-  // it; the same for an explicit id.
+  // A request named for the down link is refused; an unnamed one is answered by the second link.
   CMmiNewsReqInfoList infoList;
-  const uint32_t sent1 = SentBytes(1);
-  const uint32_t sent2 = SentBytes(2);
+  EXPECT_EQ(manager->RequestNews(&infoList, 1), 0u);
   ASSERT_EQ(manager->RequestNews(&infoList, -1), 1u);
-  EXPECT_GT(SentBytes(1), sent1);
-  ASSERT_EQ(manager->RequestNews(&infoList, 1), 1u);
-  EXPECT_EQ(SentBytes(2), sent2);
-  EXPECT_EQ(manager->PeekAndRemoveResp(), nullptr);
+  std::unique_ptr<CMmiNewsRespNode> node = NextAnswer();
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->m_iCommunicationId, 2);
 
   // Heartbeats go to the down link as well as the live one.
   const uint32_t down = SentBytes(1);
@@ -219,6 +216,9 @@ TEST_F(NewsManagerTest, RequestsGoToTheFirstLinkOnlyEvenWhenItIsDown)
   EXPECT_EQ(notify.Connected(1), 1);
   EXPECT_EQ(traces.Count(L"@@@N 1 连接断开"), 0);
   EXPECT_EQ(Connection(1)->IsConnected(), 0u);
+  sim->StopNews(1);
+  ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(2) == 1; }));
+  EXPECT_EQ(manager->RequestNews(&infoList, -1), 0u);
 }
 
 TEST_F(NewsManagerTest, HeartbeatAndErrorAnswersNeverReachTheQueue)
