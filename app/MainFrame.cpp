@@ -54,6 +54,7 @@
 #include "ioview/ObserverMorvexLock.h"
 #include "ioview/formula/library/FormularLib.h"
 #include "model/MmiCommSession.h"
+#include "platform/core/Ini.h"
 #include "platform/gui/Brush.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/MessageBox.h"
@@ -205,7 +206,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
   GetMessageString(AFX_IDS_IDLEMESSAGE, idle);
   SetMessageText(idle);
 
-  // The trace lines of every thread come to this window (WM_TRACE_TEXT).
+  // The trace lines of every thread come to this window (WM_TRACE_TEXT); the registry names it for the link
+  // libraries' traces from now on (the login dialog left "0" there when it closed).
+  WritePrivateProfileString(L"TRACE2", L"HWND", CString::Formatted(L"%d", (int)(intptr_t)m_hWnd), L"./trace.ini");
   SetTraceWindow(m_hWnd);
   CDebugLog::Instance()->Write(L"MainFrame::m_hWnd: %d", (int)(intptr_t)m_hWnd);
 

@@ -74,11 +74,12 @@ CString InfoAddress(const wchar_t* key)
   return value.Trim();
 }
 
-// A settings value of the frame (section "MainFrame" of the settings store), empty without one.
-CString FrameSetting(const wchar_t* key)
+// A value of the settings store, empty without one: the frame's own (section "MainFrame") and the web links of
+// the tool-bar commands (section "TBWnd").
+CString StoreSetting(const wchar_t* section, const wchar_t* key)
 {
   CString value;
-  if (CEtcConfig* config = CEtcConfig::Instance()) config->GetValue(L"MainFrame", key, L"", value);
+  if (CEtcConfig* config = CEtcConfig::Instance()) config->GetValue(section, key, L"", value);
   return value.Trim();
 }
 
@@ -105,14 +106,14 @@ void CMainFrame::RegisterInfoCommandHandlers()
     OpenManualAddress(L"操作说明书下载", app ? app->m_SysConfig.m_StrLoadHelpUrl : CString());
   });
   AddCommandHandler(KCmdHelpManual, KCmdHelpManual, [this](UINT) {
-    CString address = FrameSetting(L"helpManualUrl");
+    CString address = StoreSetting(L"TBWnd", L"helpAddr");
     if (address.IsEmpty())
       if (const CTavrinApp* app = AfxGetTavrinApp()) address = app->m_SysConfig.m_StrLoadHelpUrl;
     OpenManualAddress(L"帮助说明书", address);
   });
   AddCommandHandler(KCmdVideoTraining, KCmdVideoTraining, [this](UINT) {
     // The user's setting first, else the installation's training address.
-    CString address = FrameSetting(L"videoTrainingUrl");
+    CString address = StoreSetting(L"TBWnd", L"newUserTrainAdd");
     if (address.IsEmpty())
       if (const CTavrinApp* app = AfxGetTavrinApp()) address = app->m_SysConfig.m_StrTrainingUrl;
     OpenManualAddress(L"视频培训", address);
@@ -276,7 +277,7 @@ void CMainFrame::OnCalculator()
   // The calculator the settings name ("MainFrame", "calculator"), else the desktop's own.
   static const wchar_t* const kDesktopCalculators[] = {L"gnome-calculator", L"kcalc", L"galculator", L"mate-calc",
                                                        L"qalculate-gtk", L"xcalc"};
-  const CString configured = FrameSetting(L"calculator");
+  const CString configured = StoreSetting(L"MainFrame", L"calculator");
   CString program = configured.IsEmpty() ? CString() : platform::FindProgramOnPath(configured);
   if (configured.IsEmpty())
     for (const wchar_t* name : kDesktopCalculators)

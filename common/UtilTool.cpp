@@ -14,6 +14,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Time.h"
+#include "platform/gui/ListCtrl.h"
 
 namespace {
 
@@ -50,6 +51,24 @@ CString CUtilTool::GetModuleDirectory()
 void CUtilTool::SetModuleDirectory(const CString& folder)
 {
   m_moduleDirectory = folder;
+}
+
+void CUtilTool::SetListColumnText(CListCtrl* list, int column, CString text)
+{
+  CHeaderCtrl* header = list ? list->GetHeaderCtrl() : nullptr;
+  if (!header || column < 0 || column >= header->GetItemCount())
+    return;
+  const int kTextChars = 260;
+  wchar_t current[kTextChars] = {};
+  LVCOLUMN info;
+  info.mask = LVCF_FMT | LVCF_TEXT | LVCF_SUBITEM;
+  info.pszText = current;
+  info.cchTextMax = kTextChars;
+  if (!list->GetColumn(column, &info))
+    return;
+  CString title = text.Left(kTextChars - 1);
+  info.pszText = const_cast<LPTSTR>(title.GetString());
+  list->SetColumn(column, &info);
 }
 
 void CUtilTool::FormatTwoDigits(int value, LPWSTR buffer)

@@ -9,6 +9,8 @@
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
+class CListCtrl;
+
 class CTime;
 class CGmtTime;
 class CFile;
@@ -39,6 +41,10 @@ public:
     out = GetMerchName(pMerch, iNameKind);
     return pMerch != nullptr;
   }
+
+  // Renames one column of a list (at most 259 characters), keeping its format and sub-item; nothing for a column
+  // the header does not have or that cannot be read.
+  void SetListColumnText(CListCtrl* list, int column, CString text);
 
   // "0%d" below 10, else "%d" of the value modulo 100; buffer holds at least 4 characters.
   void FormatTwoDigits(int value, LPWSTR buffer);

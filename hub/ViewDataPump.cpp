@@ -367,7 +367,9 @@ void CViewData::OnRespLevel2(const CRealtimeLevel2& level2, bool merge)
     merch->m_pBrokerQueue->Update(level2, level2.m_iState);
   else
     *merch->m_pBrokerQueue = level2;
-  merch->m_pBrokerQueue->m_TimeCurrent.m_Time = GetServerTime();
+  // The queue is stamped with the moment it was applied, to the second: a push brings its own milliseconds and
+  // ordinal, which would otherwise make a later answer's queue look older than it is.
+  merch->m_pBrokerQueue->m_TimeCurrent = CMsTime(GetServerTime(), 0);
   PostToOwner(UM_ViewData_Level2Update, (WPARAM)merch);
 }
 

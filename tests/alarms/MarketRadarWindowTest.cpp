@@ -25,6 +25,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/boards/BoardsTestSupport.h"
+#include "tests/common/LanguageFileScope.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
 
@@ -284,6 +285,57 @@ TEST(MarketRadarWindow, TheSaveMenuNeedsRowsAndTheRunButtonSavesTheStartFlag)
   EXPECT_FALSE(f.radar.IsRunning());
   CEtcConfig::Instance()->GetValue(L"MarketRadar", L"Start", L"", stored);
   EXPECT_EQ(stored, L"0");
+}
+
+// A language switch renames the five headings from the language table and leaves their alignment; the rename
+// touches only a column the list has and cuts a title to 259 characters.
+TEST(MarketRadarWindow, ALanguageSwitchRenamesTheHeadingsOnly)
+{
+  CRadarWindowFixture f;
+  CListCtrl& list = f.window->GetList();
+  auto heading = [&](int column, int* format = nullptr) {
+    wchar_t text[300] = {};
+    LVCOLUMN info;
+    info.mask = LVCF_TEXT | LVCF_FMT;
+    info.pszText = text;
+    info.cchTextMax = 300;
+    if (!list.GetColumn(column, &info)) return CString(L"(none)");
+    if (format) *format = info.fmt;
+    return CString(text);
+  };
+  {
+    CLanguageFileScope language(
+        "<XMLDATA><Language LanguageID=\"1033\"><Resource><StringGroup>"
+        "<String ResID=\"DlgMarketRadarList_90_0\" Content=\"Name\"/>"
+        "<String ResID=\"DlgMarketRadarList_94_0\" Content=\"Condition\"/>"
+        "</StringGroup></Resource></Language></XMLDATA>",
+        "<XMLDATA><Language Default=\"2052\">"
+        "<LanguageItem Name=\"en.xml\" DescriptionCH=\"English\" DescriptionZH=\"英文\" Selected=\"1\" Id=\"1033\"/>"
+        "</Language></XMLDATA>");
+    ASSERT_TRUE(CLanguage::Instance()->IsLanguageLoaded());
+    f.window->OnLanguageChanged();
+    const CString expected[] = {L"Name", L"时间", L"价格", L"最后成交量", L"Condition"};
+    for (int col = 0; col < 5; ++col) {
+      int format = -1;
+      EXPECT_EQ(heading(col, &format), expected[col]) << col;
+      EXPECT_EQ(format & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT) << col;
+    }
+  }
+  // What the first heading reads after each rename.
+  struct Case { int column; const wchar_t* text; CString heading0; };
+  const CString longTitle(std::wstring(300, L'量').c_str());
+  const Case cases[] = {
+      {-1, L"负数", L"Name"},    // no such column: nothing changes
+      {5, L"第六栏", L"Name"},   // beyond the header's five
+      {0, L"商品", L"商品"},
+      {0, longTitle.GetString(), longTitle.Left(259)},
+  };
+  for (const Case& c : cases) {
+    CUtilTool::Instance()->SetListColumnText(&list, c.column, c.text);
+    EXPECT_EQ(heading(0), c.heading0) << c.column;
+    EXPECT_EQ(heading(5), CString(L"(none)"));
+  }
+  CUtilTool::Instance()->SetListColumnText(nullptr, 0, L"x");  // no list: nothing
 }
 
 TEST(MarketRadarWindow, OpeningWhileAnotherApplicationIsActiveDoesNotActivateAndAsksForAttention)

@@ -227,7 +227,7 @@ TEST_F(MainFrameInfoCommandsTest, TheManualsOpenTheirAddressOrSayWhatFailedInAMe
   {
     const char* name;
     UINT command;
-    const wchar_t* helpSetting;  // "MainFrame" "helpManualUrl"
+    const wchar_t* helpSetting;  // "TBWnd" "helpAddr"
     const wchar_t* loadHelp;     // the system configuration's LOADHELP load_url
     T_WebOpenOutcome told;
     bool later;                  // the desktop's answer comes after the command has returned
@@ -249,7 +249,7 @@ TEST_F(MainFrameInfoCommandsTest, TheManualsOpenTheirAddressOrSayWhatFailedInAMe
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
-    CEtcConfig::Instance()->SetValue(L"MainFrame", L"helpManualUrl", c.helpSetting);
+    CEtcConfig::Instance()->SetValue(L"TBWnd", L"helpAddr", c.helpSetting);
     app->m_SysConfig.m_StrLoadHelpUrl = c.loadHelp;
     opened.clear();
     boxes.clear();
@@ -280,7 +280,7 @@ TEST_F(MainFrameInfoCommandsTest, TheManualsOpenTheirAddressOrSayWhatFailedInAMe
   // A frame gone before the desktop answers shows nothing.
   platform::WebOpenDone pending;
   answer = [&](platform::WebOpenDone done) { pending = std::move(done); };
-  CEtcConfig::Instance()->SetValue(L"MainFrame", L"helpManualUrl", help);
+  CEtcConfig::Instance()->SetValue(L"TBWnd", L"helpAddr", help);
   Command(33544);
   ASSERT_TRUE(pending);
   boxes.clear();
@@ -321,7 +321,7 @@ TEST_F(MainFrameInfoCommandsTest, TheTrainingVideoOpensTheSettingOrTheInstallati
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
-    CEtcConfig::Instance()->SetValue(L"MainFrame", L"videoTrainingUrl", c.setting);
+    CEtcConfig::Instance()->SetValue(L"TBWnd", L"newUserTrainAdd", c.setting);
     app->m_SysConfig.m_StrTrainingUrl = c.configured;
     opened.clear();
     boxes.clear();

@@ -39,6 +39,7 @@
 #include "common/TraceText.h"
 #include "model/RealtimePrice.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Ini.h"
 #include "platform/core/ProcessTimes.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/GuiApplication.h"
@@ -181,6 +182,10 @@ TEST_F(MainFrameTest, CreationBuildsMenuBandsTimersAndTheStartMessageRunsItsStep
   }
   for (UINT_PTR id : {123458u, 123459u, 123462u}) EXPECT_TRUE(f.GetRunningTimers().count(id)) << id;
   EXPECT_FALSE(f.GetRunningTimers().count(123460));
+  // The trace-window registry names the frame, for the link libraries' traces.
+  wchar_t registered[32] = {};
+  GetPrivateProfileString(L"TRACE2", L"HWND", L"0", registered, 32, L"./trace.ini");
+  EXPECT_EQ(CString(registered), CString::Formatted(L"%d", (int)(intptr_t)f.m_hWnd));
 
   f.SendMessage(UM_MainFrame_StartUp, 0, 0);
   const std::vector<CString> steps = {L"hotkeys", L"formula", L"about", L"radar", L"statusbar",

@@ -578,11 +578,18 @@ TEST_F(ViewDataTest, PushedTicksAndLevel2ReachTheirViews)
   auto* level2 = new CMmiPushLevel2();
   level2->m_RealtimeLevel2.m_iMarketId = 0;
   level2->m_RealtimeLevel2.m_StrCode = L"600000";
+  level2->m_RealtimeLevel2.m_TimeCurrent = CMsTime(CGmtTime(1700000000), 250, 3);  // the push's own stamp
   manager.Queue(level2);
+  const CGmtTime before = hub->GetServerTime();
   hub->PumpDataResponses();
   ASSERT_TRUE(ProcessUntil([&] { return view.Count(L"tick 600000") == 1 && view.Count(L"level2 600000") == 1; }));
   ASSERT_NE(a->m_pLatestTick, nullptr);
   ASSERT_NE(a->m_pBrokerQueue, nullptr);
+  // The applied queue is stamped with the hub's time, to the second.
+  EXPECT_GE(a->m_pBrokerQueue->m_TimeCurrent.m_Time, before);
+  EXPECT_LE(a->m_pBrokerQueue->m_TimeCurrent.m_Time, hub->GetServerTime());
+  EXPECT_EQ(a->m_pBrokerQueue->m_TimeCurrent.m_uiMs, 0u);
+  EXPECT_EQ(a->m_pBrokerQueue->m_TimeCurrent.m_uiSeq, 0u);
   EXPECT_EQ(view.Count(L"timesales 600000"), a->m_pTimeSales && a->m_pTimeSales->m_aTicks.GetSize() ? 1 : 0);
 }
 

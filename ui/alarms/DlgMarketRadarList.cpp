@@ -223,13 +223,9 @@ bool CDlgMarketRadarList::OnLanguageChanged()
 void CDlgMarketRadarList::SetColumnTexts()
 {
   if (!m_List.GetSafeHwnd()) return;
-  for (int col = 0; col < KColumns; ++col) {
-    LVCOLUMN column{};
-    column.mask = LVCF_TEXT;
-    CString text = GetLanguageText(kRadarColumns[col].m_pKey, kRadarColumns[col].m_pText);
-    column.pszText = const_cast<LPTSTR>(text.GetString());
-    m_List.SetColumn(col, &column);
-  }
+  for (int col = 0; col < KColumns; ++col)
+    CUtilTool::Instance()->SetListColumnText(&m_List, col,
+                                             GetLanguageText(kRadarColumns[col].m_pKey, kRadarColumns[col].m_pText));
 }
 
 LRESULT CDlgMarketRadarList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
