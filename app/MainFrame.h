@@ -455,6 +455,12 @@ public:
   CString GetHotBlockPageName() const;
   // Shows the block in the hot-block page's report; FALSE when the page holds no report (yet).
   BOOL ShowBlockInHotBlockReport(CMPIChildFrame* pPage, const T_BlockDesc& block);
+  // The leading merchandise of a configured block (from its statistics), among its members; null when the
+  // block has no id, is not configured or has no leader yet.
+  static CMerch* FindHotBlockLeadMerch(const T_BlockDesc& block);
+  // The active page's single-merchandise quote view, then its K-line view, show the block's leading
+  // merchandise (nothing without one).
+  void ShowHotBlockLeadMerch(const T_BlockDesc& block);
   // The main view into which the next view made by command goes (null: none).
   CTavrinView* GetRememberedMainView() const { return m_pTargetMainView; }
 

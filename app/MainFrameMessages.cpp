@@ -47,7 +47,10 @@ void CMainFrame::RegisterMessageHandlers()
   AddMessageHandler(UM_MainFrame_QuitAfterKick, &CMainFrame::OnQuitAfterKick);
   AddMessageHandler(UM_MainFrame_ShowHotBlock, [this](WPARAM, LPARAM) {
     std::unique_ptr<T_BlockDesc> block = std::move(m_pPendingHotBlock);
-    if (block) ShowBlockInHotBlockReport(CCfmManager::Instance().FindCfmFrame(GetHotBlockPageName()), *block);
+    if (block) {
+      ShowBlockInHotBlockReport(CCfmManager::Instance().FindCfmFrame(GetHotBlockPageName()), *block);
+      ShowHotBlockLeadMerch(*block);
+    }
     return (LRESULT)0;
   });
   forward(UM_ViewData_GridHeaderChanged);
