@@ -446,6 +446,8 @@ public:
   // A view the frame made or showed again on a command: it takes the merchandise (unless it shows it
   // already, or pMerch is null) and requests its data.
   void HandMerchToNewView(CIoViewBase* pView, CMerch* pMerch);
+  // The main bar's bold switch reaches a view the frame made or showed on a command.
+  void ApplyBoldSwitch(CIoViewBase* pView);
   // Shows the block in the report that belongs with the user's current view (one is made when there is
   // none) and returns the report; null when a report had to be made and could not be.
   CIoViewReport* ShowBlockInReport(const T_BlockDesc& block) override;

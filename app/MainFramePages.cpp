@@ -14,6 +14,7 @@
 #include "common/ShortCutMgr.h"
 #include "platform/gui/Bitmap.h"
 #include "controls/statusbar/StatusBarEx.h"
+#include "controls/toolbar/TBWnd.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/Keys.h"
 #include "controls/BiSplitterWnd.h"
@@ -398,6 +399,7 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
       if (!merch) merch = FindMerchForNewView(view);
       HandMerchToNewView(view, merch);
       if (bActivate) target->SelectIoView(i);
+      ApplyBoldSwitch(view);
       return view;
     }
   }
@@ -427,7 +429,16 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
     target->SelectIoView(target->GetTabCount() - 1);
     target->OnTabChanged();
   }
+  ApplyBoldSwitch(view);
   return view;
+}
+
+void CMainFrame::ApplyBoldSwitch(CIoViewBase* pView)
+{
+  // While the main bar's bold switch is on, every view shown on a command writes in bold too (its four fonts
+  // at weight 700; the view tells the frame of the font change itself).
+  if (pView && ::IsWindow(pView->GetSafeHwnd()) && m_pMainToolBar && m_pMainToolBar->GetBold())
+    pView->SetIoViewFontBold(TRUE);
 }
 
 void CMainFrame::HandMerchToNewView(CIoViewBase* pView, CMerch* pMerch)
