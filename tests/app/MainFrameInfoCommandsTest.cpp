@@ -438,6 +438,50 @@ TEST_F(MainFrameInfoCommandsTest, MultiPeriodPageOpensThenCloses)
   CCfmManager::Instance().Reset();
 }
 
+// The function menu's page items are checked while their page is the active one, 自动换页 while the active
+// report pages by itself.
+TEST_F(MainFrameInfoCommandsTest, PageItemsAndAutoPagingAreCheckedWhileTheyAreOn)
+{
+  auto checkOf = [&](UINT id) {
+    CCmdUI ui(id, FALSE, FALSE, L"");
+    ui.DoUpdate(frame.get(), TRUE);
+    return ui.m_nCheck;
+  };
+  struct PageCase
+  {
+    UINT id;
+    const char* file;
+    const wchar_t* name;
+  };
+  const PageCase pages[] = {{46031, "热门板块", L"热门板块"}, {46071, "多周期同列", L"多周期同列"},
+                            {46072, "多股同列", L"多股同列"}};
+  for (const PageCase& c : pages) WritePageFile(c.file);
+  CCfmManager::Instance().SetAppName(L"qlnx");
+  CCfmManager::Instance().Initialize(L"li");
+  for (const PageCase& c : pages) {
+    frame->OpenNewPage(TRUE);
+    EXPECT_EQ(checkOf(c.id), 0) << c.id;
+    ASSERT_NE(frame->OpenPageWithMerch(c.name), nullptr) << c.id;
+    EXPECT_EQ(checkOf(c.id), 1) << c.id;
+    for (const PageCase& other : pages) {
+      if (other.id == c.id) continue;
+      EXPECT_EQ(checkOf(other.id), 0) << c.id << " " << other.id;
+    }
+  }
+  CCfmManager::Instance().Reset();
+
+  CMPIChildFrame* page = frame->OpenNewPage(TRUE);
+  auto* report = dynamic_cast<CIoViewReport*>(
+      frame->CreateIoView(33357, TRUE, &page->GetActiveMainViewPtr()->GetIoViewManager()));
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(checkOf(46028), 0);
+  Command(46028);
+  ASSERT_TRUE(report->IsAutoPaging());
+  EXPECT_EQ(checkOf(46028), 1);
+  Command(46028);
+  EXPECT_EQ(checkOf(46028), 0);
+}
+
 TEST_F(MainFrameInfoCommandsTest, PeriodRankingAsksForItsParametersBeforeItOpensItsPage)
 {
   // The parameters by default: the range ends now and starts 30 days earlier at the start of that day.
