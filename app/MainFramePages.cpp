@@ -303,8 +303,11 @@ void CMainFrame::OnClosePane()
 
 void CMainFrame::OnCloseView()
 {
-  if (CTavrinView* view = GetActiveMainView())
-    view->GetIoViewManager().SendMessage(UM_IoViewManager_TabBarCommand, (WPARAM)(INT_PTR)-4, 0);
+  CTavrinView* view = GetActiveMainView();
+  if (!view) return;
+  view->GetIoViewManager().SendMessage(UM_IoViewManager_TabBarCommand, (WPARAM)(INT_PTR)-4, 0);
+  // An emptied pane takes the next view made on a command.
+  if (::IsWindow(view->GetSafeHwnd()) && view->GetIoViewManager().GetIoViewCount() == 0) SetTargetMainView(view);
 }
 
 void CMainFrame::OnFontZoomCommand(UINT id)

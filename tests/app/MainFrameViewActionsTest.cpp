@@ -178,6 +178,28 @@ TEST_F(MainFrameViewActionsTest, AViewShownWhileTheBoldSwitchIsOnWritesInBold)
   bar->SetBold(FALSE);
 }
 
+// 关闭内容 on a pane's last view leaves the emptied pane to take the next view made on a command; a pane with
+// views left is not remembered.
+TEST_F(MainFrameViewActionsTest, ClosingAPanesLastViewLeavesThePaneForTheNextView)
+{
+  CIoViewBase* report = PageWith(33357);
+  ASSERT_NE(report, nullptr);
+  ASSERT_NE(frame->CreateIoView(33352, TRUE, nullptr), nullptr);
+  CTavrinView* pane = frame->GetActiveMainView();
+  ASSERT_NE(pane, nullptr);
+  ASSERT_EQ(pane->GetIoViewManager().GetIoViewCount(), 2);
+  Command(34013);
+  EXPECT_EQ(pane->GetIoViewManager().GetIoViewCount(), 1);
+  EXPECT_EQ(frame->GetRememberedMainView(), nullptr);
+  Command(34013);
+  EXPECT_EQ(pane->GetIoViewManager().GetIoViewCount(), 0);
+  EXPECT_EQ(frame->GetRememberedMainView(), pane);
+  CIoViewBase* next = frame->CreateIoView(33351, TRUE, nullptr);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->GetIoViewManager(), &pane->GetIoViewManager());
+  EXPECT_EQ(frame->GetRememberedMainView(), nullptr);
+}
+
 TEST_F(MainFrameViewActionsTest, TheMainToolBarZoomsAndStepsTheFramesActiveView)
 {
   CIoViewBase* kline = PageWith(33351);
