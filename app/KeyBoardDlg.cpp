@@ -231,7 +231,8 @@ void CKeyBoardDlg::SetInputText(const CString& StrText)
   m_aMatchIsShortcut.clear();
   CString trimmed = StrText;
   trimmed.Trim();
-  if (m_bOneShot && trimmed.IsEmpty() && m_hWnd) PostMessage(WM_CLOSE, 0, 0);
+  // An empty text closes a one-shot wizard; blanks alone only empty its list.
+  if (m_bOneShot && StrText.IsEmpty() && m_hWnd) PostMessage(WM_CLOSE, 0, 0);
   if (m_list.m_hWnd) m_list.ResetContent();
   if (trimmed.IsEmpty()) return;
 

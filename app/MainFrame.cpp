@@ -601,15 +601,13 @@ void CMainFrame::OnClose() { ExitApplication(FALSE); }
 
 BOOL CMainFrame::ExitApplication(BOOL bForce)
 {
+  // A close that restarts the program (the trading session that has to log in again) is not asked about:
+  // the new instance comes up at once.
+  CTavrinApp* app = AfxGetTavrinApp();
   int answer = IDYES;
-  if (!bForce)
+  if (!bForce && !(app && app->m_bRestartAtExit))
     answer = MessageBox(GetLanguageText(L"MainFrm_5106_0", L"是否退出应用程序 ?"), GetAppName(), MB_YESNO);
-  if (answer != IDYES) {
-    // The trader keeps the program: a restart asked with this close (the trading session that has to log in
-    // again) is off too, or the next ordinary quit would start the program again.
-    if (CTavrinApp* app = AfxGetTavrinApp()) app->m_bRestartAtExit = FALSE;
-    return FALSE;
-  }
+  if (answer != IDYES) return FALSE;
   if (!m_Env.HasDocument || !m_Env.HasDocument()) return FALSE;
   // Named pages live in their files.
   SaveNamedPages();

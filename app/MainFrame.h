@@ -41,6 +41,8 @@
 #include "ui/OptimizeServerNotify.h"
 
 class CViewData;
+class TiXmlElement;
+struct T_IoViewObject;
 class CRecordDataCenter;
 class CFeatureBarServices;
 struct T_ViewDataHooks;
@@ -298,6 +300,10 @@ public:
   // ---- pages (MainFramePages.cpp) ----
   CIoViewBase* GetActiveIoView() override;
   CIoViewBase* CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager* pTarget) override;
+  // A view read from a page element (a pasted view) in the container: a view of its class there gives way to
+  // it; bKeepAsSaved keeps a view outside any group from taking the container's merchandise.
+  CIoViewBase* CreateIoViewFromXml(int iCmdId, BOOL bActivate, CIoViewManager* pTarget, TiXmlElement* pElement,
+                                   BOOL bKeepAsSaved);
   BOOL ToggleMaximizeView(CWnd* pViewOrMainView) override;
   void SetNewsInputActive(BOOL bActive) override { m_bNewsInputActive = bActive; }
   BOOL IsNewsInputActive() const { return m_bNewsInputActive; }
@@ -446,6 +452,13 @@ public:
   // A view the frame made or showed again on a command: it takes the merchandise (unless it shows it
   // already, or pMerch is null) and requests its data.
   void HandMerchToNewView(CIoViewBase* pView, CMerch* pMerch);
+  // The main bar's bold switch reaches a view the frame made or showed on a command.
+  void ApplyBoldSwitch(CIoViewBase* pView);
+  // The container a view made on a command goes into (the given one, the remembered main view's on the active
+  // page, else the active main view's; a new page is opened when there is none); null without one.
+  CIoViewManager* ResolveViewTarget(CIoViewManager* pTarget);
+  // Makes a view of the record in the container (read from the element when one is given), with its tab.
+  CIoViewBase* MakeIoViewIn(const T_IoViewObject* pRecord, CIoViewManager* pTarget, TiXmlElement* pElement);
   // Shows the block in the report that belongs with the user's current view (one is made when there is
   // none) and returns the report; null when a report had to be made and could not be.
   CIoViewReport* ShowBlockInReport(const T_BlockDesc& block) override;
@@ -455,6 +468,12 @@ public:
   CString GetHotBlockPageName() const;
   // Shows the block in the hot-block page's report; FALSE when the page holds no report (yet).
   BOOL ShowBlockInHotBlockReport(CMPIChildFrame* pPage, const T_BlockDesc& block);
+  // The leading merchandise of a configured block (from its statistics), among its members; null when the
+  // block has no id, is not configured or has no leader yet.
+  static CMerch* FindHotBlockLeadMerch(const T_BlockDesc& block);
+  // The active page's single-merchandise quote view, then its K-line view, show the block's leading
+  // merchandise (nothing without one).
+  void ShowHotBlockLeadMerch(const T_BlockDesc& block);
   // The main view into which the next view made by command goes (null: none).
   CTavrinView* GetRememberedMainView() const { return m_pTargetMainView; }
 

@@ -171,7 +171,8 @@ void CMainFrameCaption::OnPaint(CDC* pDC)
     const BOOL active = m_pFrame && CWnd::GetActiveWindow() == m_pFrame;
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(active ? RGB(255, 0, 0) : RGB(127, 127, 127));
-    CRect text(area.left + (area.Width() - size.cx) / 2, area.top, area.right, area.bottom);
+    // Centred, then 17 pixels to the right, past the program's mark at the strip's left.
+    CRect text(area.left + (area.Width() - size.cx) / 2 + 17, area.top, area.right, area.bottom);
     pDC->DrawText(title, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     m_bTitleDrawn = TRUE;
   }

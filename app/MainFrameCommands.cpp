@@ -664,8 +664,10 @@ void CMainFrame::RegisterUpdateHandlers()
   AddUpdateHandler(ID_MARK_FIRST, ID_MARK_LAST, [this](CCmdUI* ui) {                   // the active view's rule
     if (CIoViewBase* view = GetActiveIoView()) view->OnUpdateMerchCmdUI(ui);
   });
-  for (UINT id : {46028u, 46031u, 46071u})
-    AddUpdateHandler(id, id, [](CCmdUI* ui) { ui->SetCheck(0); });
+  AddUpdateHandler(46028, 46028, [this](CCmdUI* ui) {  // checked while the active report pages by itself
+    auto* report = dynamic_cast<CIoViewReport*>(GetActiveIoView());
+    ui->SetCheck(report && report->IsAutoPaging() ? 1 : 0);
+  });
   AddUpdateHandler(46021, 46021, [](CCmdUI* ui) {  // checked while the radar runs
     ui->SetCheck(CMarketRadarCalc::Instance()->IsRunning() ? 1 : 0);
   });
@@ -673,11 +675,21 @@ void CMainFrame::RegisterUpdateHandlers()
     CAlarmCenter* alarms = Hub() ? Hub()->GetAlarmCenter() : nullptr;
     ui->SetCheck(alarms && alarms->IsAlarmOn() ? 1 : 0);
   });
-  AddUpdateHandler(46072, 46072, [this](CCmdUI* ui) {  // checked on the multi-merchandise page
-    CMPIChildFrame* page = GetActivePage();
-    const CString name = CLanguage::Instance()->GetText(L"MainFrm_10622_0", L"多股同列");
-    ui->SetCheck(page && page->GetCfmName().CompareNoCase(name) == 0 ? 1 : 0);
-  });
+  // 热门板块, 多周期同列 and 多股同列 are checked while their page is the active one.
+  struct T_PageCheck
+  {
+    UINT id;
+    const wchar_t* key;
+    const wchar_t* name;
+  };
+  for (const T_PageCheck& check : {T_PageCheck{46031, L"MainFrm_10600_0", L"热门板块"},
+                                   T_PageCheck{46071, L"MainFrm_10617_0", L"多周期同列"},
+                                   T_PageCheck{46072, L"MainFrm_10622_0", L"多股同列"}})
+    AddUpdateHandler(check.id, check.id, [this, check](CCmdUI* ui) {
+      CMPIChildFrame* page = GetActivePage();
+      const CString name = CLanguage::Instance()->GetText(check.key, check.name);
+      ui->SetCheck(page && page->GetCfmName().CompareNoCase(name) == 0 ? 1 : 0);
+    });
   AddUpdateHandler(46023, 46050, [](CCmdUI*) {});
   AddUpdateHandler(KStarryCmdFirst, KStarryCmdLast, [this](CCmdUI* ui) {  // the scatter chart's own rules
     if (auto* starry = dynamic_cast<CIoViewStarry*>(GetActiveIoView())) starry->OnUpdateStarryCommand(ui);

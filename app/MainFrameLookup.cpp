@@ -6,12 +6,15 @@
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "controls/tabs/TabSplitWnd.h"
+#include "features/blocks/BlockConfig.h"
 #include "hub/ViewData.h"
 #include "ioview/CfmManager.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "ioview/IoViewKLine.h"
+#include "ioview/quote/IoViewSingleReportEx.h"
 #include "ioview/report/IoViewReport.h"
 #include "model/BlockDesc.h"
 #include "model/Merch.h"
@@ -337,12 +340,43 @@ void CMainFrame::ShowBlockInHotBlockPage(const T_BlockDesc& block)
     MDIActivate(page);
   else
     page = manager.OpenCfm(name, true, 1);
-  if (!page || ShowBlockInHotBlockReport(page, block)) return;
-  // A page just opened registers its views once its messages have run: the report takes the block then.
+  if (page && ShowBlockInHotBlockReport(page, block))
+  {
+    ShowHotBlockLeadMerch(block);
+    return;
+  }
+  if (!page)
+  {
+    // No page came up: the active page's views still follow the block's leading merchandise.
+    ShowHotBlockLeadMerch(block);
+    return;
+  }
+  // A page just opened registers its views once its messages have run: the report takes the block then,
+  // and its single-merchandise and K-line views the block's leading merchandise.
   m_pPendingHotBlock = std::make_unique<T_BlockDesc>(block);
   PostMessage(UM_MainFrame_ShowHotBlock, 0, 0);
-  // The block's own merchandise goes to the page's single-merchandise and K-line views once configured
-  // blocks carry one; until then those views keep theirs.
+}
+
+CMerch* CMainFrame::FindHotBlockLeadMerch(const T_BlockDesc& block)
+{
+  // Only a configured block has statistics with a leading merchandise; a user block's descriptor has no id
+  // (-1 would name the default block of the configuration, whose leader is not this block's).
+  CBlockConfig* config = block.m_iId >= 0 ? CBlockConfig::Peek() : nullptr;
+  CBlockLikeMarket* configured = config ? config->FindBlock(block.m_iId) : nullptr;
+  if (!configured || configured->m_StrLeadMerch.IsEmpty()) return nullptr;
+  return configured->m_blockInfo.FindMerchByCode(configured->m_StrLeadMerch);
+}
+
+void CMainFrame::ShowHotBlockLeadMerch(const T_BlockDesc& block)
+{
+  CViewData* hub = Hub();
+  CIoViewBase* single = FindViewOfClassInActivePage(RUNTIME_CLASS(CIoViewSingleReportEx));
+  CIoViewBase* kline = FindViewOfClassInActivePage(RUNTIME_CLASS(CIoViewKLine));
+  CMerch* lead = FindHotBlockLeadMerch(block);
+  if (!hub || !lead) return;
+  // The single-merchandise view first, then the K-line view.
+  if (single) hub->OnViewMerchChanged(single, lead);
+  if (kline) hub->OnViewMerchChanged(kline, lead);
 }
 
 BOOL CMainFrame::ShowBlockInHotBlockReport(CMPIChildFrame* pPage, const T_BlockDesc& block)

@@ -47,7 +47,10 @@ void CMainFrame::RegisterMessageHandlers()
   AddMessageHandler(UM_MainFrame_QuitAfterKick, &CMainFrame::OnQuitAfterKick);
   AddMessageHandler(UM_MainFrame_ShowHotBlock, [this](WPARAM, LPARAM) {
     std::unique_ptr<T_BlockDesc> block = std::move(m_pPendingHotBlock);
-    if (block) ShowBlockInHotBlockReport(CCfmManager::Instance().FindCfmFrame(GetHotBlockPageName()), *block);
+    if (block) {
+      ShowBlockInHotBlockReport(CCfmManager::Instance().FindCfmFrame(GetHotBlockPageName()), *block);
+      ShowHotBlockLeadMerch(*block);
+    }
     return (LRESULT)0;
   });
   forward(UM_ViewData_GridHeaderChanged);
@@ -266,9 +269,11 @@ void CMainFrame::SpreadFaceChange(UINT msg, CWnd* pWnd)
       if (!page) break;
       CFaceScheme::T_ChildFrameFaceObject face;
       face.ChildFrame = page;
-      store->GetChildFrameFace(page, face);
-      store->GetCurColors(face.Colors);
-      store->GetCurFonts(face.Fonts);
+      // Only what changed becomes the page's face: a font change keeps the page's colours and the reverse; a
+      // page without a face of its own yet takes both.
+      const BOOL had = store->GetChildFrameFace(page, face);
+      if (colours || !had) store->GetCurColors(face.Colors);
+      if (!colours || !had) store->GetCurFonts(face.Fonts);
       face.ChildFrame = page;
       store->SetChildFrameFace(face);
       registered([page](CIoViewBase* v) { return CMPIChildFrame::FindPageOf(v) == page; });

@@ -167,9 +167,8 @@ void CMainFrame::OnPasteView()
   doc.Parse(platform::WideToUtf8(text.Str()).c_str(), nullptr, TIXML_ENCODING_UTF8);
   TiXmlElement* root = doc.RootElement();
   if (!root) return;
-  CIoViewBase* view = CreateIoView(m_iCopiedViewCmd, TRUE, target);
+  CIoViewBase* view = CreateIoViewFromXml(m_iCopiedViewCmd, TRUE, target, root, FALSE);
   if (!view) return;
-  view->FromXml(root);
   view->OnIoViewCreatedFromXml();
 }
 

@@ -14,6 +14,7 @@
 #include "common/ShortCutMgr.h"
 #include "platform/gui/Bitmap.h"
 #include "controls/statusbar/StatusBarEx.h"
+#include "controls/toolbar/TBWnd.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/Keys.h"
 #include "controls/BiSplitterWnd.h"
@@ -302,8 +303,11 @@ void CMainFrame::OnClosePane()
 
 void CMainFrame::OnCloseView()
 {
-  if (CTavrinView* view = GetActiveMainView())
-    view->GetIoViewManager().SendMessage(UM_IoViewManager_TabBarCommand, (WPARAM)(INT_PTR)-4, 0);
+  CTavrinView* view = GetActiveMainView();
+  if (!view) return;
+  view->GetIoViewManager().SendMessage(UM_IoViewManager_TabBarCommand, (WPARAM)(INT_PTR)-4, 0);
+  // An emptied pane takes the next view made on a command.
+  if (::IsWindow(view->GetSafeHwnd()) && view->GetIoViewManager().GetIoViewCount() == 0) SetTargetMainView(view);
 }
 
 void CMainFrame::OnFontZoomCommand(UINT id)
@@ -366,12 +370,11 @@ BOOL CMainFrame::ToggleMaximizeView(CWnd* pViewOrMainView)
   return TRUE;
 }
 
-CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager* pTarget)
+CIoViewManager* CMainFrame::ResolveViewTarget(CIoViewManager* pTarget)
 {
-  const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByCmd(iCmdId);
-  if (!record || !record->m_pIoViewClass) return nullptr;
-  CIoViewManager* target = pTarget;
-  if (!target && m_pTargetMainView)
+  if (pTarget) return pTarget;
+  CIoViewManager* target = nullptr;
+  if (m_pTargetMainView)
   {
     // The main view remembered for the next view only while it is on the page the user works in: one left
     // behind on another page would take the view there and bring that page up.
@@ -379,15 +382,46 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
     if (!active || CMPIChildFrame::FindPageOf(m_pTargetMainView) == active) target = &m_pTargetMainView->GetIoViewManager();
     m_pTargetMainView = nullptr;
   }
-  if (!target)
+  if (target) return target;
+  CTavrinView* view = GetActiveMainView();
+  if (!view)
+    if (CMPIChildFrame* page = OpenNewPage(TRUE)) view = page->GetActiveMainViewPtr();
+  return view ? &view->GetIoViewManager() : nullptr;
+}
+
+CIoViewBase* CMainFrame::MakeIoViewIn(const T_IoViewObject* pRecord, CIoViewManager* pTarget, TiXmlElement* pElement)
+{
+  CIoViewBase* before = pTarget->GetActiveIoView();
+  auto* view = dynamic_cast<CIoViewBase*>(pRecord->m_pIoViewClass->CreateObject());
+  if (!view) return nullptr;
+  view->SetViewData(Hub());
+  view->SetIoViewManager(pTarget);
+  // A K-line chart made on the user's command shows as many bars as its host is wide / 15.
+  if (auto* kline = dynamic_cast<CIoViewKLine*>(view)) kline->SetSizeFromWidth(true);
+  if (!view->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, pTarget, CRect(0, 0, 0, 0), KIoViewControlId) ||
+      (pElement && !view->FromXml(pElement)))
   {
-    CTavrinView* view = GetActiveMainView();
-    if (!view)
-      if (CMPIChildFrame* page = OpenNewPage(TRUE)) view = page->GetActiveMainViewPtr();
-    if (!view) return nullptr;
-    target = &view->GetIoViewManager();
+    view->SetIoViewManager(nullptr);
+    if (view->GetSafeHwnd()) view->DestroyWindow();
+    delete view;
+    return nullptr;
   }
-  CIoViewBase* before = target->GetActiveIoView();
+  // A pasted view keeps the colours it was copied with; a new one takes those of the view it replaces on screen.
+  if (before && !pElement)
+    for (int c = 0; c < ESCCount; ++c) view->SetIoViewColor(c, before->GetIoViewColor(c));
+  pTarget->AddIoView(view);
+  pTarget->AddTab(pRecord->m_StrLongName, pRecord->m_StrShortName, pRecord->m_StrDescription);
+  pTarget->SetTabImage(pTarget->GetTabCount() - 1, 0);
+  view->SetChildFrameTitle();
+  return view;
+}
+
+CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager* pTarget)
+{
+  const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByCmd(iCmdId);
+  if (!record || !record->m_pIoViewClass) return nullptr;
+  CIoViewManager* target = ResolveViewTarget(pTarget);
+  if (!target) return nullptr;
   CMerch* merch = target->GetCurrentMerch();
   // A view of the class already in the container is shown again, with the container's merchandise.
   for (int i = 0; i < target->GetIoViewCount(); ++i)
@@ -398,27 +432,12 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
       if (!merch) merch = FindMerchForNewView(view);
       HandMerchToNewView(view, merch);
       if (bActivate) target->SelectIoView(i);
+      ApplyBoldSwitch(view);
       return view;
     }
   }
-  auto* view = dynamic_cast<CIoViewBase*>(record->m_pIoViewClass->CreateObject());
+  CIoViewBase* view = MakeIoViewIn(record, target, nullptr);
   if (!view) return nullptr;
-  view->SetViewData(Hub());
-  view->SetIoViewManager(target);
-  // A K-line chart made on the user's command shows as many bars as its host is wide / 15.
-  if (auto* kline = dynamic_cast<CIoViewKLine*>(view)) kline->SetSizeFromWidth(true);
-  if (!view->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, target, CRect(0, 0, 0, 0), KIoViewControlId))
-  {
-    view->SetIoViewManager(nullptr);
-    delete view;
-    return nullptr;
-  }
-  if (before)
-    for (int c = 0; c < ESCCount; ++c) view->SetIoViewColor(c, before->GetIoViewColor(c));
-  target->AddIoView(view);
-  target->AddTab(record->m_StrLongName, record->m_StrShortName, record->m_StrDescription);
-  target->SetTabImage(target->GetTabCount() - 1, 0);
-  view->SetChildFrameTitle();
   // The new view shows the container's merchandise, else its group's, else "000001" of market 0.
   if (!merch) merch = FindMerchForNewView(view);
   HandMerchToNewView(view, merch);
@@ -427,7 +446,48 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
     target->SelectIoView(target->GetTabCount() - 1);
     target->OnTabChanged();
   }
+  ApplyBoldSwitch(view);
   return view;
+}
+
+CIoViewBase* CMainFrame::CreateIoViewFromXml(int iCmdId, BOOL bActivate, CIoViewManager* pTarget,
+                                             TiXmlElement* pElement, BOOL bKeepAsSaved)
+{
+  if (!pElement) return nullptr;
+  const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByCmd(iCmdId);
+  if (!record || !record->m_pIoViewClass) return nullptr;
+  CIoViewManager* target = ResolveViewTarget(pTarget);
+  if (!target) return nullptr;
+  CMerch* containerMerch = target->GetCurrentMerch();
+  // A view of the same class in the container gives way to the one read from the element.
+  for (int i = 0; i < target->GetIoViewCount(); ++i)
+    if (CIoViewBase* old = target->GetIoView(i); old && old->GetRuntimeClass() == record->m_pIoViewClass)
+    {
+      target->DeleteIoView(i);
+      break;
+    }
+  CIoViewBase* view = MakeIoViewIn(record, target, pElement);
+  if (!view) return nullptr;
+  // The group's merchandise when the group has one; a view outside any group takes the container's, unless it
+  // is to stay as it was saved.
+  CMerch* merch = nullptr;
+  if (!FindGroupMerch(view->GetGroupId(), merch)) merch = nullptr;
+  if (!merch && view->GetGroupId() <= 0 && !bKeepAsSaved) merch = containerMerch;
+  HandMerchToNewView(view, merch);
+  if (bActivate)
+  {
+    target->SelectIoView(target->GetTabCount() - 1);
+    target->OnTabChanged();
+  }
+  return view;
+}
+
+void CMainFrame::ApplyBoldSwitch(CIoViewBase* pView)
+{
+  // While the main bar's bold switch is on, every view shown on a command writes in bold too (its four fonts
+  // at weight 700; the view tells the frame of the font change itself).
+  if (pView && ::IsWindow(pView->GetSafeHwnd()) && m_pMainToolBar && m_pMainToolBar->GetBold())
+    pView->SetIoViewFontBold(TRUE);
 }
 
 void CMainFrame::HandMerchToNewView(CIoViewBase* pView, CMerch* pMerch)

@@ -260,7 +260,11 @@ bool CMainFrame::AskWorkspaceName(CString& StrName, CString& StrPath)
 void CMainFrame::OnNewWorkspace()
 {
   CString name, path;
-  if (!AskWorkspaceName(name, path)) return;
+  if (!AskWorkspaceName(name, path))
+  {
+    if (m_pMainToolBar) m_pMainToolBar->RebuildPageButtons(TRUE);
+    return;
+  }
   CloseAllPages();
   const CString version = CurrentShowVersion();
   AfxGetTavrinApp()->m_StrCurWsp = AbsoluteWorkspacePath(path);
@@ -274,7 +278,11 @@ void CMainFrame::OnNewWorkspace()
 void CMainFrame::OnSaveWorkspaceAs()
 {
   CString name, path;
-  if (!AskWorkspaceName(name, path)) return;
+  if (!AskWorkspaceName(name, path))
+  {
+    if (m_pMainToolBar) m_pMainToolBar->RebuildPageButtons(TRUE);
+    return;
+  }
   const CString version = CurrentShowVersion();
   bool written = false;
   WriteWorkSpace(path, name, version, &written);

@@ -514,6 +514,15 @@ void CIoViewManager::RemoveIoView(int index)
   m_IoViewsPtr.RemoveAt(index);
 }
 
+void CIoViewManager::DeleteIoView(int index)
+{
+  CIoViewBase* view = GetIoView(index);
+  if (!view) return;
+  RemoveIoView(index);
+  if (index < GetTabCount()) DeleteTab(index);
+  DestroyIoView(view);
+}
+
 void CIoViewManager::DetachIoView(CIoViewBase* pView)
 {
   const int index = FindIoView(pView);

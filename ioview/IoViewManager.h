@@ -139,6 +139,8 @@ public:
   int AddIoView(CIoViewBase* pView);
   // Takes the entry out and closes the gap in the ranks; the view object is the caller's.
   void RemoveIoView(int index);
+  // Takes the view at the index out with its tab and destroys it.
+  void DeleteIoView(int index);
   // The view is going away on its own: its entry goes (nothing when it is not held).
   void DetachIoView(CIoViewBase* pView);
   void AddTab(const CString& StrCaption, const CString& StrShortCaption, const CString& StrTip);

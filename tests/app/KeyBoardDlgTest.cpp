@@ -82,6 +82,28 @@ struct LooseWizard
   BOOL created = FALSE;
 };
 
+// A one-shot wizard closes on an empty text; blanks alone only empty its list.
+TEST(KeyBoardDlgTest, OneShotWizardClosesOnAnEmptyTextNotOnBlanks)
+{
+  CHotKeyList list;
+  list.AddHotKey(Key(L"600036", L"招商银行", 0, L"ZSYH"));
+  LooseWizard w(list);
+  ASSERT_TRUE(w.created);
+  w.wizard->SetOneShot(TRUE);
+  const HWND hwnd = w.wizard->m_hWnd;
+  w.wizard->SetInputText(L"600");
+  ASSERT_EQ(w.wizard->GetList().GetCount(), 1);
+  w.wizard->SetInputText(L"  ");
+  iotest::DrainPosted();
+  ASSERT_TRUE(::IsWindow(hwnd));
+  EXPECT_EQ(w.wizard->GetList().GetCount(), 0);
+  w.wizard->m_fnCursorPos = [] { return CPoint(-10000, -10000); };
+  w.wizard->SetInputText(L"");
+  iotest::DrainPosted();
+  EXPECT_FALSE(::IsWindow(hwnd));
+  w.wizard = nullptr;  // it deleted itself with its window
+}
+
 TEST(KeyBoardDlgTest, MatchingOrdersByPositionThenRestThenTextAndListsTypesZeroToFour)
 {
   CHotKeyList list;

@@ -26,10 +26,12 @@
 #include "ioview/CfmManager.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
+#include "ioview/IoViewKLine.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/PhaseSortParam.h"
 #include "ioview/TavrinView.h"
+#include "ioview/quote/IoViewSingleReportEx.h"
 #include "ioview/boards/IoViewBlockReport.h"
 #include "ioview/info/IoViewMerchList.h"
 #include "features/blocks/BlockConfig.h"
@@ -436,6 +438,50 @@ TEST_F(MainFrameInfoCommandsTest, MultiPeriodPageOpensThenCloses)
   CCfmManager::Instance().Reset();
 }
 
+// The function menu's page items are checked while their page is the active one, 自动换页 while the active
+// report pages by itself.
+TEST_F(MainFrameInfoCommandsTest, PageItemsAndAutoPagingAreCheckedWhileTheyAreOn)
+{
+  auto checkOf = [&](UINT id) {
+    CCmdUI ui(id, FALSE, FALSE, L"");
+    ui.DoUpdate(frame.get(), TRUE);
+    return ui.m_nCheck;
+  };
+  struct PageCase
+  {
+    UINT id;
+    const char* file;
+    const wchar_t* name;
+  };
+  const PageCase pages[] = {{46031, "热门板块", L"热门板块"}, {46071, "多周期同列", L"多周期同列"},
+                            {46072, "多股同列", L"多股同列"}};
+  for (const PageCase& c : pages) WritePageFile(c.file);
+  CCfmManager::Instance().SetAppName(L"qlnx");
+  CCfmManager::Instance().Initialize(L"li");
+  for (const PageCase& c : pages) {
+    frame->OpenNewPage(TRUE);
+    EXPECT_EQ(checkOf(c.id), 0) << c.id;
+    ASSERT_NE(frame->OpenPageWithMerch(c.name), nullptr) << c.id;
+    EXPECT_EQ(checkOf(c.id), 1) << c.id;
+    for (const PageCase& other : pages) {
+      if (other.id == c.id) continue;
+      EXPECT_EQ(checkOf(other.id), 0) << c.id << " " << other.id;
+    }
+  }
+  CCfmManager::Instance().Reset();
+
+  CMPIChildFrame* page = frame->OpenNewPage(TRUE);
+  auto* report = dynamic_cast<CIoViewReport*>(
+      frame->CreateIoView(33357, TRUE, &page->GetActiveMainViewPtr()->GetIoViewManager()));
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(checkOf(46028), 0);
+  Command(46028);
+  ASSERT_TRUE(report->IsAutoPaging());
+  EXPECT_EQ(checkOf(46028), 1);
+  Command(46028);
+  EXPECT_EQ(checkOf(46028), 0);
+}
+
 TEST_F(MainFrameInfoCommandsTest, PeriodRankingAsksForItsParametersBeforeItOpensItsPage)
 {
   // The parameters by default: the range ends now and starts 30 days earlier at the start of that day.
@@ -735,6 +781,70 @@ TEST_F(MainFrameInfoCommandsTest, HotBlockCommandOpensTheBoardAndABlockReachesTh
   EXPECT_EQ(report->GetBlockDesc().m_iId, 101);
   EXPECT_EQ(report->GetBlockDesc().m_StrBlockName, CString(L"保险"));
   EXPECT_EQ(report->GetBlockDesc().m_aMerchs.GetSize(), 2);
+  CCfmManager::Instance().Reset();
+  CBlockConfig::DeleteInstance();
+}
+
+// A block shown in the hot-block page also puts its leading merchandise (from the block's statistics) into
+// the page's single-merchandise quote view and its K-line view; a user block has no leader of its own.
+TEST_F(MainFrameInfoCommandsTest, HotBlockPageViewsFollowTheBlocksLeadingMerchandise)
+{
+  TempWorkDir::WriteFile(
+      "workspace/hotblock.cfm",
+      "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0.0.1\" app=\"tavrin\" data=\"ChildFrame\">"
+      "<ChildFrame name=\"hotblock\" GroupId=\"1\"><DualSplitWnd isH=\"1\" Scale=\"50\">"
+      "<TavrinView bActive=\"1\"><IoViewManager GroupId=\"1\"><IoView IoViewType=\"IoViewReport\"/></IoViewManager>"
+      "</TavrinView><TavrinView bActive=\"0\"><IoViewManager GroupId=\"2\"><IoView IoViewType=\"IoViewKLine\"/>"
+      "<IoView IoViewType=\"IoViewSingleReportEx\"/></IoViewManager></TavrinView></DualSplitWnd></ChildFrame></XMLDATA>");
+  CCfmManager::Instance().SetAppName(L"qlnx");
+  CCfmManager::Instance().Initialize(L"li");
+  hubtest::BuildModel(hub->m_MerchManager, {{1, {L"600000", L"600001", L"600002"}}});
+  CBlockConfig* config = CBlockConfig::Instance();
+  config->SetMerchModel(&hub->m_MerchManager);
+  const std::string xml = "<XMLDATA><b0 name=\"行业板块\" id=\"2\"><b1 n=\"保险\" id=\"101\" t=\"0\">"
+                          "<m c=\"600000\" m=\"1\"/><m c=\"600001\" m=\"1\"/></b1></b0></XMLDATA>";
+  ASSERT_EQ(config->LoadFromBytes(platform::WideToGbk(platform::Utf8ToWide(xml.c_str()))), 1);
+  CBlockLikeMarket* configured = config->FindBlock(101);
+  ASSERT_NE(configured, nullptr);
+  // The single-merchandise quote view shows only merchandise that have a quote page.
+  for (int i = 0; i < configured->m_blockInfo.m_aSubMerchs.GetSize(); ++i)
+    configured->m_blockInfo.m_aSubMerchs[i]->m_iInt8 |= CMerchInfo::KInfoFlagQuotePage;
+
+  auto describe = [&](int id) {
+    T_BlockDesc block;
+    block.m_eType = id >= 0 ? EBTLogicBlock : EBTUserBlock;
+    block.m_iId = id;
+    block.m_StrBlockName = L"保险";
+    block.m_aMerchs.Copy(configured->m_blockInfo.m_aSubMerchs);
+    return block;
+  };
+  auto codeOf = [](CIoViewBase* view) { return view && view->GetMerch() ? view->GetMerch()->m_StrCode : CString(); };
+  struct Case
+  {
+    const wchar_t* lead;  // the block's statistics' leader
+    int id;               // the descriptor's block id (-1: a user block)
+    const wchar_t* shown; // what both views show afterwards
+  };
+  const Case cases[] = {{L"600001", 101, L"600001"}, {L"600000", -1, L"600001"}, {L"600000", 101, L"600000"},
+                        {L"600002", 101, L"600000"} /* a leader outside the block is none */};
+  for (const Case& c : cases) {
+    configured->m_StrLeadMerch = c.lead;
+    configured->m_bHasStats = 1;
+    frame->ShowBlockInHotBlockPage(describe(c.id));
+    iotest::DrainPosted();
+    CMPIChildFrame* page = frame->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetCfmName(), CString(L"hotblock"));
+    CIoViewBase* single = nullptr;
+    CIoViewBase* kline = nullptr;
+    ASSERT_TRUE(ProcessUntil([&] {
+      single = frame->FindIoViewInPage(33374, page, FALSE, TRUE, -1);
+      kline = frame->FindIoViewInPage(33351, page, FALSE, TRUE, -1);
+      return single && kline && codeOf(single) == c.shown && codeOf(kline) == c.shown;
+    }, 5000)) << platform::WideToUtf8(c.lead) << " " << c.id << ": "
+                << platform::WideToUtf8(codeOf(single).GetString()) << " "
+                << platform::WideToUtf8(codeOf(kline).GetString());
+  }
   CCfmManager::Instance().Reset();
   CBlockConfig::DeleteInstance();
 }

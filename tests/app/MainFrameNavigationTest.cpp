@@ -154,6 +154,29 @@ TEST_F(MainFrameNavigationTest, CopyAndPasteOfTheEditMenuCopyTheActiveView)
   EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
 }
 
+// A view pasted into the container it was copied from takes the place of the view of its type there: one
+// view, the new one, read from the copy.
+TEST_F(MainFrameNavigationTest, PastingAViewOfATypeTheContainerHoldsReplacesIt)
+{
+  Page();
+  CIoViewBase* clock = frame->CreateIoView(33391, TRUE, nullptr);
+  ASSERT_NE(clock, nullptr);
+  CIoViewManager* container = clock->GetIoViewManager();
+  ASSERT_NE(container, nullptr);
+  Command(ID_EDIT_COPY);
+  ASSERT_EQ(frame->GetCopiedViewCmd(), 33391);
+  const HWND old = clock->GetSafeHwnd();
+  Command(ID_EDIT_PASTE);
+  EXPECT_FALSE(IsWindow(old));
+  ASSERT_EQ(container->GetIoViewCount(), 1);
+  EXPECT_EQ(container->GetTabCount(), 1);
+  CIoViewBase* pasted = container->GetIoView(0);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_NE(pasted->GetSafeHwnd(), old);
+  EXPECT_EQ(frame->GetActiveIoView(), pasted);
+  EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
+}
+
 TEST_F(MainFrameNavigationTest, ShowPageMessageShowsAHiddenPageAndCloseAllClosesEveryPage)
 {
   CMPIChildFrame* page = Page();

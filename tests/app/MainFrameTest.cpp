@@ -537,18 +537,23 @@ TEST_F(MainFrameTest, CaptionClosesOnlyWhenPressedAndReleasedOnClose)
   EXPECT_TRUE(IsWindow(f.m_hWnd));
 }
 
-// The trading session that has to log in again asks for a restart and closes the frame; a trader who
-// answers No keeps the program, and the restart is off with it, so that quitting later ends the program.
-TEST_F(MainFrameTest, ADeclinedExitCancelsTheRestartAskedWithIt)
+// The trading session that has to log in again asks for a restart and closes the frame: the frame closes
+// without the exit question, as a forced exit does; an ordinary close still asks.
+TEST_F(MainFrameTest, ARestartAtExitClosesWithoutTheExitQuestion)
 {
   CMainFrame& f = MakeFrame();
   CTavrinApp app;
-  app.m_bRestartAtExit = TRUE;
   f.SendMessage(WM_CLOSE);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], CString(L"是否退出应用程序 ?"));
-  EXPECT_TRUE(IsWindow(f.m_hWnd));
-  EXPECT_FALSE(app.m_bRestartAtExit);
+  EXPECT_TRUE(IsWindow(f.m_hWnd));  // answered No
+  boxes.clear();
+  app.m_bRestartAtExit = TRUE;
+  const HWND hwnd = f.m_hWnd;
+  f.SendMessage(WM_CLOSE);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_TRUE(app.m_bRestartAtExit);
 }
 
 TEST_F(MainFrameTest, AboutBoxTexts)

@@ -150,6 +150,56 @@ TEST_F(MainFrameViewActionsTest, TheBoldSwitchesOfTheToolBarsReachTheActiveConta
   EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
 }
 
+// A view shown on a view command while the main bar's bold switch is on writes in bold too, whether it is
+// made or shown again; with the switch off it keeps its weight.
+TEST_F(MainFrameViewActionsTest, AViewShownWhileTheBoldSwitchIsOnWritesInBold)
+{
+  CIoViewBase* report = PageWith(33357);
+  ASSERT_NE(report, nullptr);
+  CTBWnd* bar = frame->GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  struct Case
+  {
+    BOOL bold;
+    UINT command;
+    LONG weight;
+  };
+  const Case cases[] = {{FALSE, 33352, 400}, {TRUE, 33351, 700}, {TRUE, 33352, 700}};
+  for (const Case& c : cases) {
+    bar->SetBold(c.bold);
+    Command(c.command);
+    CIoViewBase* view = frame->GetActiveIoView();
+    ASSERT_NE(view, nullptr) << c.command;
+    const T_IoViewObject* record = CIoViewManager::GetIoViewObject(view);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_iCmdId, (int)c.command);
+    EXPECT_EQ(view->GetIoViewFont(0)->lfWeight, c.weight) << c.command << " " << c.bold;
+  }
+  bar->SetBold(FALSE);
+}
+
+// 关闭内容 on a pane's last view leaves the emptied pane to take the next view made on a command; a pane with
+// views left is not remembered.
+TEST_F(MainFrameViewActionsTest, ClosingAPanesLastViewLeavesThePaneForTheNextView)
+{
+  CIoViewBase* report = PageWith(33357);
+  ASSERT_NE(report, nullptr);
+  ASSERT_NE(frame->CreateIoView(33352, TRUE, nullptr), nullptr);
+  CTavrinView* pane = frame->GetActiveMainView();
+  ASSERT_NE(pane, nullptr);
+  ASSERT_EQ(pane->GetIoViewManager().GetIoViewCount(), 2);
+  Command(34013);
+  EXPECT_EQ(pane->GetIoViewManager().GetIoViewCount(), 1);
+  EXPECT_EQ(frame->GetRememberedMainView(), nullptr);
+  Command(34013);
+  EXPECT_EQ(pane->GetIoViewManager().GetIoViewCount(), 0);
+  EXPECT_EQ(frame->GetRememberedMainView(), pane);
+  CIoViewBase* next = frame->CreateIoView(33351, TRUE, nullptr);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->GetIoViewManager(), &pane->GetIoViewManager());
+  EXPECT_EQ(frame->GetRememberedMainView(), nullptr);
+}
+
 TEST_F(MainFrameViewActionsTest, TheMainToolBarZoomsAndStepsTheFramesActiveView)
 {
   CIoViewBase* kline = PageWith(33351);

@@ -222,6 +222,16 @@ TEST_F(MainFramePagesTest, PageRangeSpreadsToOnePageAndNewViewsTakeThePageFace)
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(CMPIChildFrame::FindPageOf(added), first);
   EXPECT_EQ(added->GetIoViewColor(ESCBackground), RGB(9, 8, 7));
+  // A font change then stores the fonts as the page's face and leaves its colours as they were.
+  std::vector<COLORREF> others(ESCCount, RGB(1, 2, 3));
+  store.SetCurColors(others.data());
+  T_SysFont fonts[ESFCount];
+  for (T_SysFont& f : fonts) f.lfHeight = -31;
+  store.SetCurFonts(fonts);
+  frame->SpreadFaceChange(UM_MainFrame_FontChanged, inFirst);
+  ASSERT_TRUE(store.GetChildFrameFace(first, face));
+  EXPECT_EQ(face.Colors[ESCBackground], RGB(9, 8, 7));
+  EXPECT_EQ(face.Fonts[ESFText].lfHeight, -31);
   store.FaceEffectRange = EFERSingleIoView;
 }
 
