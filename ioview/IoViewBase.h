@@ -269,8 +269,11 @@ public:
   void OnBlockCommand(UINT nID);
   // Adds the merchandise to the user group (display names accepted) with one save and one notice.
   static bool AddMerchToUserBlock(CMerch* pMerch, const CString& StrBlockName);
-  // The merchandise the block commands act on: the last one the view shows, else the view's.
-  CMerch* GetBlockCommandMerch();
+  // The merchandise the block commands act on (the view's, or a report's selected rows); false when there is
+  // none or the last is null. Alt+Z and Ctrl+Z add them all, Alt+D removes the last.
+  bool GetBlockCommandMerchs(CArray<CMerch*, CMerch*>& aMerchs);
+  // Adds the missing ones of them, with one save and one notice.
+  static bool AddMerchsToUserBlock(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlockName);
   // The server group's display name, empty without one.
   static CString ServerBlockDisplayName();
   // The view, page and layout command ranges go on to the frame; the block and mark commands are the view's.
