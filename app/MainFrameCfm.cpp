@@ -282,9 +282,9 @@ void CMainFrame::OnNewPage()
 
 void CMainFrame::OnDeletePage()
 {
-  // The dialog is where own pages are deleted and copies restored; its OK makes no page.
-  CDlgCfmName dialog;
-  dialog.DoModal();
+  // The same name dialog as a new page: own pages are deleted and copies restored in it, and its OK makes the
+  // page of the name typed, as 新设屏幕 does.
+  OnNewPage();
 }
 
 void CMainFrame::OnOpenPage()

@@ -58,6 +58,14 @@ constexpr int KKeyboardWizardModeView = 6;
 constexpr int KIoViewCmdSingleReport = 33374;
 
 // A colour of the view that differs from the store's system colour, as last written to XML.
+// How a user's mark is drawn beside a merchandise name.
+struct T_MerchMarkDrawParam
+{
+  BOOL m_bValid = FALSE;
+  COLORREF m_clr = 0;
+  CString m_StrText;
+};
+
 struct T_SysColorSave
 {
   CString m_StrKeyName;
@@ -231,6 +239,10 @@ public:
   // A mark as a cell shows it: kinds 0..6 valid, coloured GuideLine16 (kind 0) down to GuideLine10 (kind 6),
   // text "T" for a text mark, else its circled digit. FALSE (the cell mark untouched) for any other kind.
   BOOL MarkToCellMark(const T_MarkData& mark, T_CellMark& cellMark) const;
+  // The same as colour and text: valid 0 and FALSE for a kind outside 0..6.
+  BOOL GetMarkDrawParam(const T_MarkData& mark, T_MerchMarkDrawParam& param) const;
+  // The user's mark on the merchandise; FALSE when it has none.
+  BOOL GetMerchMarkDrawParam(CMerch* pMerch, T_MerchMarkDrawParam& param) const;
   // Set by the frame only while it applies a merchandise chosen in the keyboard wizard to the active view.
   static void SetWizardLink(BOOL b) { s_bWizardLink = b; }
   static BOOL IsWizardLink() { return s_bWizardLink; }
@@ -269,8 +281,11 @@ public:
   void OnBlockCommand(UINT nID);
   // Adds the merchandise to the user group (display names accepted) with one save and one notice.
   static bool AddMerchToUserBlock(CMerch* pMerch, const CString& StrBlockName);
-  // The merchandise the block commands act on: the last one the view shows, else the view's.
-  CMerch* GetBlockCommandMerch();
+  // The merchandise the block commands act on (the view's, or a report's selected rows); false when there is
+  // none or the last is null. Alt+Z and Ctrl+Z add them all, Alt+D removes the last.
+  bool GetBlockCommandMerchs(CArray<CMerch*, CMerch*>& aMerchs);
+  // Adds the missing ones of them, with one save and one notice.
+  static bool AddMerchsToUserBlock(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlockName);
   // The server group's display name, empty without one.
   static CString ServerBlockDisplayName();
   // The view, page and layout command ranges go on to the frame; the block and mark commands are the view's.

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "common/UtilTool.h"
 #include "controls/grid/GridTypes.h"
 #include "features/userdata/MerchMarkManager.h"
 #include "features/userdata/UserBlockManager.h"
@@ -226,12 +227,33 @@ int CIoViewBase::GetMerchKind(CMerch* pMerch)
 
 // ---- name and mark ----
 
+BOOL CIoViewBase::GetMarkDrawParam(const T_MarkData& mark, T_MerchMarkDrawParam& param) const
+{
+  if (mark.m_iMarkType < 0 || mark.m_iMarkType > 6)
+  {
+    param.m_bValid = FALSE;
+    return FALSE;
+  }
+  param.m_bValid = TRUE;
+  param.m_clr = GetIoViewColor(ESCGuideLine16 - mark.m_iMarkType);
+  param.m_StrText = mark.m_iMarkType == T_MarkData::kText ? CString(L"T") : mark.m_StrTip;
+  return TRUE;
+}
+
+BOOL CIoViewBase::GetMerchMarkDrawParam(CMerch* pMerch, T_MerchMarkDrawParam& param) const
+{
+  T_MarkData mark;
+  CMerchMarkManager* marks = CMerchMarkManager::Peek();
+  return pMerch && marks && marks->GetMark(pMerch, mark) && GetMarkDrawParam(mark, param);
+}
+
 BOOL CIoViewBase::MarkToCellMark(const T_MarkData& mark, T_CellMark& cellMark) const
 {
-  if (mark.m_iMarkType < 0 || mark.m_iMarkType > 6) return FALSE;
+  T_MerchMarkDrawParam param;
+  if (!GetMarkDrawParam(mark, param)) return FALSE;
   cellMark.iKind = 1;
-  cellMark.clr = GetIoViewColor(ESCGuideLine16 - mark.m_iMarkType);
-  cellMark.strText = mark.m_iMarkType == T_MarkData::kText ? CString(L"T") : mark.m_StrTip;
+  cellMark.clr = param.m_clr;
+  cellMark.strText = param.m_StrText;
   return TRUE;
 }
 
@@ -244,7 +266,7 @@ void CIoViewBase::DrawMerchNameWithMark(CDC* pDC, CMerch* pMerch, const CRect& r
   COLORREF colour = volume;
   COLORREF groupColour = 0;
   if (CUserBlockManager::GetMerchBlockColor(pMerch, groupColour)) colour = groupColour;
-  const CString name = pMerch->m_StrName;
+  const CString name = CUtilTool::GetMerchName(pMerch, 0);
   CString code;
   if (bWithCode) code.Format(L"(%s)", pMerch->m_StrCode.GetString());
   const CSize nameSize = pDC->GetTextExtent(name);
@@ -264,10 +286,8 @@ void CIoViewBase::DrawMerchNameWithMark(CDC* pDC, CMerch* pMerch, const CRect& r
     right = codeRect.right;
   }
   // The user's mark after the text, in a smaller font, where there is room.
-  T_MarkData mark;
-  T_CellMark cellMark;
-  CMerchMarkManager* marks = CMerchMarkManager::Peek();
-  if (right < rc.right && marks && marks->GetMark(pMerch, mark) && MarkToCellMark(mark, cellMark))
+  T_MerchMarkDrawParam markParam;
+  if (right < rc.right && GetMerchMarkDrawParam(pMerch, markParam))
   {
     LOGFONT lf = {};
     if (CFont* current = pDC->GetCurrentFont()) current->GetLogFont(&lf);
@@ -279,10 +299,10 @@ void CIoViewBase::DrawMerchNameWithMark(CDC* pDC, CMerch* pMerch, const CRect& r
     CFont small;
     small.CreateFontIndirect(&lf);
     CFont* oldFont = pDC->SelectObject(&small);
-    pDC->SetTextColor(cellMark.clr == 0xFF000000 ? GetIoViewColor(ESCAmount) : cellMark.clr);
-    const CSize markSize = pDC->GetTextExtent(cellMark.strText);
+    pDC->SetTextColor(markParam.m_clr == 0xFF000000 ? GetIoViewColor(ESCAmount) : markParam.m_clr);
+    const CSize markSize = pDC->GetTextExtent(markParam.m_StrText);
     CRect markRect(right, rc.top, std::min((int)rc.right, right + (int)markSize.cx), rc.bottom);
-    pDC->DrawText(cellMark.strText, cellMark.strText.GetLength(), &markRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+    pDC->DrawText(markParam.m_StrText, markParam.m_StrText.GetLength(), &markRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
     pDC->SelectObject(oldFont);
     if (pRcMark) *pRcMark = markRect;
   }

@@ -402,12 +402,22 @@ bool CIoViewBase::AddMerchToUserBlock(CMerch* pMerch, const CString& StrBlockNam
   return store->AddMerchToBlock(pMerch, CBlockManager::GetStoredName(StrBlockName), 1) != 0;
 }
 
-CMerch* CIoViewBase::GetBlockCommandMerch()
+bool CIoViewBase::GetBlockCommandMerchs(CArray<CMerch*, CMerch*>& aMerchs)
 {
-  CArray<CMerch*, CMerch*> merchs;
-  GetShowingMerchs(merchs);
-  if (merchs.GetSize() > 0 && merchs[merchs.GetSize() - 1]) return merchs[merchs.GetSize() - 1];
-  return GetMerch();
+  // A report hands its selected rows; a view with none, or whose last row is gone, acts on nothing.
+  GetShowingMerchs(aMerchs);
+  return aMerchs.GetSize() > 0 && aMerchs[aMerchs.GetSize() - 1] != nullptr;
+}
+
+bool CIoViewBase::AddMerchsToUserBlock(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlockName)
+{
+  CUserBlockManager* store = CUserBlockManager::Instance();
+  if (!store || StrBlockName.IsEmpty()) return false;
+  CArray<CMerch*> merchs;
+  for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i)
+    if (aMerchs[i]) merchs.Add(aMerchs[i]);
+  // One save and one notice for all of them.
+  return store->ReplaceBlockMerchs(merchs, CBlockManager::GetStoredName(StrBlockName), 1, 1) != 0;
 }
 
 CString CIoViewBase::ServerBlockDisplayName()
@@ -426,7 +436,8 @@ void CIoViewBase::OnMerchCommand(UINT nID)
     CArray<T_Block> blocks;
     if (store) store->GetAllBlocks(blocks);
     const INT_PTR index = (INT_PTR)(nID - 32870);
-    if (index < blocks.GetSize()) AddMerchToUserBlock(GetBlockCommandMerch(), blocks[index].m_StrName);
+    CMerch* merch = GetMerch() ? GetMerch() : m_pMerchXml;
+    if (index < blocks.GetSize()) AddMerchToUserBlock(merch, blocks[index].m_StrName);
     return;
   }
   if (InRange(nID, 46012, 46020))
@@ -469,21 +480,22 @@ void CIoViewBase::OnMarkCommand(UINT nID)
 
 void CIoViewBase::OnBlockCommand(UINT nID)
 {
-  CMerch* merch = GetBlockCommandMerch();
-  if (!merch) return;
+  CArray<CMerch*, CMerch*> merchs;
+  if (!GetBlockCommandMerchs(merchs)) return;
+  CMerch* merch = merchs[merchs.GetSize() - 1];
   switch (nID)
   {
     case 35146:
     {
       CUserBlockManager* store = CUserBlockManager::Instance();
       const T_Block* block = store ? store->GetServerBlockName() : nullptr;
-      if (block) AddMerchToUserBlock(merch, block->m_StrName);
+      if (block) AddMerchsToUserBlock(merchs, block->m_StrName);
       return;
     }
     case 35148:
     {
       T_Block chosen;
-      if (CDlgAddToBlock::ChooseBlock(chosen)) AddMerchToUserBlock(merch, chosen.m_StrName);
+      if (CDlgAddToBlock::ChooseBlock(chosen)) AddMerchsToUserBlock(merchs, chosen.m_StrName);
       return;
     }
     case 35147:

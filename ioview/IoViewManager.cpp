@@ -601,15 +601,12 @@ void CIoViewManager::LimitIoViewCount()
 {
   while (GetTabCount() > m_iMaxIoViews && GetIoViewCount() > 1)
   {
-    // The least recently shown view that is not the current one goes.
+    // The first-added view goes; when that is the one on screen the next one goes instead, so the pane never
+    // loses the view the user is looking at.
     CIoViewBase* current = GetActiveIoView();
     int victim = -1;
-    for (int i = 0; i < GetIoViewCount(); ++i)
-    {
-      CIoViewBase* view = m_IoViewsPtr[i];
-      if (!view || view == current) continue;
-      if (victim < 0 || view->m_iIndexPreNext > m_IoViewsPtr[victim]->m_iIndexPreNext) victim = i;
-    }
+    for (int i = 0; i < GetIoViewCount() && victim < 0; ++i)
+      if (m_IoViewsPtr[i] && m_IoViewsPtr[i] != current) victim = i;
     if (victim < 0) break;
     CIoViewBase* view = m_IoViewsPtr[victim];
     RemoveIoView(victim);

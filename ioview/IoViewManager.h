@@ -154,7 +154,7 @@ public:
   CIoViewBase* GetActiveIoView() const;
   CMerch* GetCurrentMerch() const;
   CIoViewBase* FindIoViewByCmd(int iCmdId, BOOL bCreate);
-  // Keeps at most m_iMaxIoViews views; the current view is never the one removed.
+  // Keeps at most m_iMaxIoViews views, taking the first-added ones away; the current view is never removed.
   void LimitIoViewCount();
   int GetMaxIoViews() const { return m_iMaxIoViews; }
   BOOL CanBackIoView() const;

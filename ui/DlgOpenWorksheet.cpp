@@ -68,6 +68,8 @@ void CDlgOpenWorksheet::Choose()
   SelectedRow(row);
   T_CfmFileInfo info;
   m_StrName = m_Manager.FindCfm(row, &info) ? info.m_strName : CString();
+  // Shrunk at once, so it is gone before the page it chose is built.
+  MoveWindow(0, 0, 0, 0);
   EndDialog(IDOK);
 }
 

@@ -1,6 +1,6 @@
 // The block commands of a view that is no chart, against the process's user-block store in a folder of the run:
-// 35146 (Alt+Z) adds the view's merchandise to the server group, 35148 (Ctrl+Z) to the group picked in the
-// add-to-group dialog, 32870-32879 to the group of that index; each with one save and one notice; 35147 (Alt+D)
+// 35146 (Alt+Z) adds the view's merchandise (a report's selected rows) to the server group, 35148 (Ctrl+Z) to
+// the group picked in the add-to-group dialog, 32870-32879 the view's own to the group of that index; each with one save and one notice; 35147 (Alt+D)
 // takes it out of the groups ticked in the removal dialog only. A drawn
 // merchandise name takes its group's colour, and the face's colour when the group has none (0xFF000000).
 #include <gtest/gtest.h>
@@ -35,6 +35,19 @@ public:
   explicit CBlockNoticeCounter(CSubjectUserBlock* subject) : CObserverUserBlock(subject) {}
   void OnUserBlockUpdate(int iCode) override { codes.push_back(iCode); }
   std::vector<int> codes;
+};
+
+// A view that shows several rows, as a report does with its selection.
+class CRowsStandIn : public CIoViewStandIn
+{
+public:
+  CRowsStandIn() : CIoViewStandIn(0) {}
+  void GetShowingMerchs(CArray<CMerch*, CMerch*>& aMerchs) override
+  {
+    aMerchs.RemoveAll();
+    for (CMerch* merch : rows) aMerchs.Add(merch);
+  }
+  std::vector<CMerch*> rows;
 };
 
 class IoViewBlockCommandsTest : public ::testing::Test
@@ -139,6 +152,51 @@ TEST_F(IoViewBlockCommandsTest, CommandsAddTheViewsMerchandiseWithOneSaveAndOneN
   view.SendMessage(WM_COMMAND, 35148, 0);
   EXPECT_TRUE(notices.codes.empty());
   EXPECT_EQ(Saved(L"自选三"), (std::vector<CString>{L"600000"}));
+}
+
+TEST_F(IoViewBlockCommandsTest, GroupCommandsTakeEveryShownRowAndTheIndexedGroupTheViewsOwn)
+{
+  CRowsStandIn rows;
+  rows.SetViewData(&hub.hub);
+  ASSERT_TRUE(iotest::CreateIn(host, rows));
+  rows.OnVDataMerchChanged(0, L"600001", hub.Merch(0, L"600001"));
+  CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
+    auto* chooser = dynamic_cast<CDlgAddToBlock*>(&dialog);
+    if (!chooser) return IDCANCEL;
+    CListCtrl& list = chooser->GetList();
+    for (int row = 0; row < list.GetItemCount(); ++row)
+      list.SetItemState(row, row == 2 ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+    chooser->OnOK();
+    return IDOK;
+  });
+  CBlockNoticeCounter notices(store);
+  CMerch* first = hub.Merch(0, L"600000");
+  CMerch* third = hub.Merch(0, L"600002");
+  struct Case
+  {
+    const char* what;
+    std::vector<CMerch*> shown;
+    UINT id;
+    const wchar_t* group;
+    std::vector<CString> codes;
+    size_t noticeCount;
+  };
+  const Case cases[] = {
+      {"a last row that is gone: nothing", {first, nullptr}, 35146, L"默认组合", {L"600001"}, 0},
+      {"Alt+Z: both rows, one notice", {first, third}, 35146, L"默认组合", {L"600001", L"600000", L"600002"}, 1},
+      {"Ctrl+Z: both rows to the group picked", {first, third}, 35148, L"自选三", {L"600000", L"600002"}, 1},
+      // The indexed group takes the view's own merchandise, not the rows.
+      {"32871: the view's merchandise", {first}, 32871, L"自选二", {L"600002", L"600001"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rows.rows = c.shown;
+    notices.codes.clear();
+    rows.SendMessage(WM_COMMAND, c.id, 0);
+    EXPECT_EQ(Saved(c.group), c.codes);
+    EXPECT_EQ(notices.codes.size(), c.noticeCount);
+  }
+  rows.DestroyWindow();
 }
 
 TEST_F(IoViewBlockCommandsTest, DrawnNamesTakeTheGroupsColourUnlessItHasNone)

@@ -1,6 +1,7 @@
 // The helpers the views share: ex-rights files, trading days and sessions, index merchandise, kinds.
 #include <gtest/gtest.h>
 
+#include "features/userdata/MerchMarkManager.h"
 #include "libs/storehub/OfflineDataManager.h"
 #include "model/Breed.h"
 #include "model/Market.h"
@@ -144,6 +145,33 @@ TEST(IoViewHelpersTest, IndexKindNewsAndWeightType)
   CIoViewBase::SetWeightType(0);
   EXPECT_EQ(CIoViewBase::GetWeightType(), 0);
   CIoViewBase::SetWeightType(2);
+}
+
+TEST(IoViewHelpersTest, MarkDrawParamsByKind)
+{
+  iotest::CTestView view;
+  for (int key = 0; key < ESCCount; ++key) view.SetIoViewColor(key, (COLORREF)(0x010101 * key));
+  struct Case
+  {
+    int kind;
+    BOOL valid;
+    int colourKey;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {-1, FALSE, 0, L""}, {0, TRUE, ESCGuideLine16, L"T"}, {1, TRUE, ESCGuideLine16 - 1, L"①"},
+      {6, TRUE, ESCGuideLine10, L"⑥"}, {7, FALSE, 0, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    T_MerchMarkDrawParam param;
+    param.m_bValid = TRUE;
+    EXPECT_EQ(view.GetMarkDrawParam(T_MarkData(c.kind, c.kind == 0 ? L"note" : c.text), param), c.valid);
+    EXPECT_EQ(param.m_bValid, c.valid);
+    if (!c.valid) continue;
+    EXPECT_EQ(param.m_clr, view.GetIoViewColor(c.colourKey));
+    EXPECT_EQ(param.m_StrText, CString(c.text));
+  }
 }
 
 TEST(IoViewHelpersTest, IndexOfAShanghaiStock)

@@ -422,7 +422,7 @@ TEST_F(IoViewManagerTest, GroupFollowsLockModeAndEveryContainerHearsIt)
   EXPECT_EQ(frame.observers.size(), before);
 }
 
-TEST_F(IoViewManagerTest, LimitNeverRemovesTheCurrentViewTheLeastRecentlyShownGoes)
+TEST_F(IoViewManagerTest, LimitNeverRemovesTheCurrentViewTheFirstAddedGoes)
 {
   CIoViewBase* a = Add(kSales);
   CIoViewBase* b = Add(kTick);
@@ -434,12 +434,26 @@ TEST_F(IoViewManagerTest, LimitNeverRemovesTheCurrentViewTheLeastRecentlyShownGo
   container->OnIoViewManagerActive();
   EXPECT_EQ(container->GetIoViewCount(), 3);
   EXPECT_EQ(container->GetTabCount(), 3);
-  EXPECT_EQ(container->FindIoView(b), -1);  // the oldest shown went
+  EXPECT_EQ(container->FindIoView(b), -1);  // the first-added is on screen: the next one went
   EXPECT_EQ(container->GetActiveIoView(), a);
   EXPECT_EQ(frame.notices.back(), a);
   std::vector<int> ranks = Ranks();
   std::sort(ranks.begin(), ranks.end());
   EXPECT_EQ(ranks, (std::vector<int>{0, 1, 2}));
+
+  // The first-added goes even when another was shown longer ago: A was shown after B.
+  container = std::make_unique<CIoViewManager>();
+  ASSERT_TRUE(Create(*container));
+  a = Add(kSales);
+  b = Add(kTick);
+  CIoViewBase* c = Add(kNews);
+  container->SelectIoView(0);
+  Add(1 + kNews);                  // D
+  container->SelectIoView(2);      // C shown, ranks C 0, D 1, A 2, B 3
+  container->OnIoViewManagerActive();
+  EXPECT_EQ(container->FindIoView(a), -1);
+  EXPECT_NE(container->FindIoView(b), -1);
+  EXPECT_EQ(container->GetActiveIoView(), c);
 }
 
 TEST_F(IoViewManagerTest, KeysGoToTheShownViewOnlyAfterTabAndShortcuts)

@@ -1,6 +1,6 @@
 // The page dialogs driven as the user drives them: the name dialog's rows, its delete/restore button per row,
 // its checks of the typed name; the open dialog's restore; the restore dialog; and the frame's commands that
-// open them (33566 makes no page).
+// open them (33566 runs the new-page flow as 32905 does).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -330,41 +330,38 @@ TEST_F(PageDialogsTest, RestoringTheActivePageReopensItFromTheSystemFile)
   EXPECT_EQ(Pages().GetCfmOpenPath(L"Board").Find(L"/private/"), -1);
 }
 
-TEST_F(PageDialogsTest, DeletePageCommandMakesNoPage)
+TEST_F(PageDialogsTest, NewAndDeletePageCommandsMakeAndSaveANamedPage)
 {
+  // 删除屏幕 runs the same name dialog as 新设屏幕; its OK makes the page of the name typed too.
   MakeFrame();
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&poll] {
-    auto* dlg = FindModal<CDlgCfmName>();
-    if (!dlg) return;
-    poll.stop();
-    dlg->GetControls().m_Name.SetWindowText(L"Fresh");
-    dlg->SendMessage(WM_COMMAND, IDOK, 0);
-  });
-  poll.start(5);
-  frame->SendMessage(WM_COMMAND, ID_PAGE_DELETE, 0);
-  EXPECT_TRUE(CCfmManager::GetOpenPageFrames().empty());
-  EXPECT_FALSE(Pages().FindCfm(L"Fresh"));
-  EXPECT_FALSE(fs::exists(UserFile("Fresh.cfu")));
-}
-
-TEST_F(PageDialogsTest, NewPageCommandMakesAndSavesANamedPage)
-{
-  MakeFrame();
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&poll] {
-    auto* dlg = FindModal<CDlgCfmName>();
-    if (!dlg) return;
-    poll.stop();
-    dlg->GetControls().m_Name.SetWindowText(L" Fresh ");
-    dlg->SendMessage(WM_COMMAND, IDOK, 0);
-  });
-  poll.start(5);
-  frame->SendMessage(WM_COMMAND, ID_PAGE_NEW, 0);
-  ASSERT_EQ(CCfmManager::GetOpenPageFrames().size(), 1u);
-  EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"Fresh"));
-  EXPECT_TRUE(fs::exists(UserFile("Fresh.cfu")));
-  EXPECT_EQ(Pages().GetCfmStatus(L"fresh") & CCfmManager::KCfmOwnPage, CCfmManager::KCfmOwnPage);
+  const struct
+  {
+    UINT command;
+    const wchar_t* typed;
+    const wchar_t* name;
+    const char* file;
+    const wchar_t* otherCase;
+  } cases[] = {{ID_PAGE_NEW, L" Fresh ", L"Fresh", "Fresh.cfu", L"fresh"},
+               {ID_PAGE_DELETE, L"Other", L"Other", "Other.cfu", L"OTHER"}};
+  size_t pages = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    QTimer poll;
+    const wchar_t* typed = c.typed;
+    QObject::connect(&poll, &QTimer::timeout, [&poll, typed] {
+      auto* dlg = FindModal<CDlgCfmName>();
+      if (!dlg) return;
+      poll.stop();
+      dlg->GetControls().m_Name.SetWindowText(typed);
+      dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    poll.start(5);
+    frame->SendMessage(WM_COMMAND, c.command, 0);
+    ASSERT_EQ(CCfmManager::GetOpenPageFrames().size(), ++pages);
+    EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(c.name));
+    EXPECT_TRUE(fs::exists(UserFile(c.file)));
+    EXPECT_EQ(Pages().GetCfmStatus(c.otherCase) & CCfmManager::KCfmOwnPage, CCfmManager::KCfmOwnPage);
+  }
 }
 
 }  // namespace
