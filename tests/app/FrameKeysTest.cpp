@@ -924,6 +924,8 @@ TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
       iotest::DrainPosted();
       modalCommands.clear();
       Press(k.key, k.mods);
+      // A key may have replaced the view (粘贴 puts the copied view in place of one of its type): ask again.
+      view = frame->GetActiveIoView();
       // The time-sharing chart's own menu gives Alt and a digit to its days (今日分时  ALT+1 … 9日分时   ALT+9).
       if (auto* trend = dynamic_cast<CIoViewTrend*>(view);
           trend && k.mods == Qt::AltModifier && k.key >= Qt::Key_1 && k.key <= Qt::Key_9)
@@ -932,7 +934,7 @@ TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
         continue;
       }
       const UINT ran = !modalCommands.empty() ? modalCommands.front() : frame->GetLastCommand();
-      EXPECT_EQ(ran, k.id) << ::testing::PrintToString(k.text) << " in " << typeid(*view).name();
+      EXPECT_EQ(ran, k.id) << ::testing::PrintToString(k.text) << " in " << (view ? typeid(*view).name() : "no view");
       EXPECT_NE(frame->GetLastUnavailableCommand(), k.id) << ::testing::PrintToString(k.text);
       while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
       iotest::DrainPosted();
