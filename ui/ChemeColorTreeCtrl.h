@@ -56,6 +56,11 @@ public:
   };
   // The two folder pictures as a 32 x 16 strip, white where transparent.
   static void DrawFolderPictures(CDC* pDC);
+  // The edit picture of a selected colour item, nine colour cells filling the square.
+  static void DrawEditPicture(CDC* pDC, const CRect& square);
+  // Where a selected colour item whose text ends at iTextRight draws the white triangle (4 x 2 pixels) and
+  // the edit picture (icon size square, 2 pixels left of the triangle, centred on its middle).
+  void GetEditMarks(int iTextRight, int iCentre, CRect& triangle, CRect& picture) const;
   const CImageList& GetFolderImages() const { return m_Images; }
 
 protected:
