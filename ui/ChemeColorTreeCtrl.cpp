@@ -133,6 +133,12 @@ void CChemeColorTreeCtrl::ExpandViewKind(int kind)
     }
 }
 
+void CChemeColorTreeCtrl::ExpandItem(HTREEITEM hItem, bool bExpand)
+{
+  if (hItem && ItemHasChildren(hItem)) Expand(hItem, bExpand ? TVE_EXPAND : TVE_COLLAPSE);
+  if (HTREEITEM selected = GetSelectedItem()) EnsureVisible(selected);
+}
+
 const T_SysColorObject* CChemeColorTreeCtrl::GetRecord(HTREEITEM hItem) const
 {
   auto it = m_mapItems.find(hItem);

@@ -41,6 +41,8 @@ public:
   void LoadChemeGroup();
   void DeleteAllChemeItems();
   void ExpandViewKind(int kind);
+  // Expands or collapses one item that has children, then scrolls the selected item into view.
+  void ExpandItem(HTREEITEM hItem, bool bExpand);
 
   // The copy of an item's record; null for an item the tree did not insert.
   const T_SysColorObject* GetRecord(HTREEITEM hItem) const;

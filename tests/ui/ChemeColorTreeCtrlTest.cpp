@@ -214,8 +214,15 @@ TEST_F(ChemeColorTreeCtrlTest, SelectedColourItemShowsTheEditPictureAndEmptySpac
       white = image.pixelColor(x, y) == QColor(255, 255, 255);
   EXPECT_TRUE(white);
 
+  // ExpandItem folds an item with children and leaves a colour item as it is.
+  tree.ExpandItem(item, false);
+  tree.ExpandItem(node, false);
+  EXPECT_EQ(tree.GetItemState(node, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+  tree.ExpandItem(node, true);
+  EXPECT_NE(tree.GetItemState(node, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+
   // Collapsed down to the root's rows, the tree has empty space below them.
-  tree.Expand(tree.GetRootItem(), TVE_COLLAPSE);
+  tree.ExpandItem(tree.GetRootItem(), false);
   tree.SelectItem(tree.GetRootItem());
   CRect rootRow;
   tree.GetItemRect(tree.GetRootItem(), &rootRow, FALSE);
