@@ -45,6 +45,29 @@ void CChemeColorTreeCtrl::DrawFolderPictures(CDC* pDC)
   pDC->SelectObject(oldPen);
 }
 
+void CChemeColorTreeCtrl::DrawEditPicture(CDC* pDC, const CRect& square)
+{
+  static const COLORREF kCells[9] = {RGB(255, 0, 0),   RGB(255, 200, 0), RGB(255, 255, 0),
+                                     RGB(0, 192, 0),   RGB(0, 224, 224), RGB(0, 64, 255),
+                                     RGB(160, 0, 224), RGB(255, 255, 255), RGB(0, 0, 0)};
+  pDC->FillSolidRect(&square, RGB(128, 128, 128));
+  for (int i = 0; i < 9; ++i)
+  {
+    const int x0 = square.left + 1 + (square.Width() - 1) * (i % 3) / 3;
+    const int x1 = square.left + (square.Width() - 1) * (i % 3 + 1) / 3;
+    const int y0 = square.top + 1 + (square.Height() - 1) * (i / 3) / 3;
+    const int y1 = square.top + (square.Height() - 1) * (i / 3 + 1) / 3;
+    pDC->FillSolidRect(CRect(x0, y0, x1, y1), kCells[i]);
+  }
+}
+
+void CChemeColorTreeCtrl::GetEditMarks(int iTextRight, int iCentre, CRect& triangle, CRect& picture) const
+{
+  const int left = iTextRight - 8 - GetSystemMetrics(SM_CXEDGE) / 2;
+  triangle = CRect(left, iCentre - 1, left + 4, iCentre + 1);
+  picture = CRect(left - 2 - m_iIconSize, iCentre - m_iIconSize / 2, left - 2, iCentre - m_iIconSize / 2 + m_iIconSize);
+}
+
 void CChemeColorTreeCtrl::InitChemeTree()
 {
   if (!m_Images.GetSafeHandle())
@@ -108,6 +131,12 @@ void CChemeColorTreeCtrl::ExpandViewKind(int kind)
       EnsureVisible(node);
       break;
     }
+}
+
+void CChemeColorTreeCtrl::ExpandItem(HTREEITEM hItem, bool bExpand)
+{
+  if (hItem && ItemHasChildren(hItem)) Expand(hItem, bExpand ? TVE_EXPAND : TVE_COLLAPSE);
+  if (HTREEITEM selected = GetSelectedItem()) EnsureVisible(selected);
 }
 
 const T_SysColorObject* CChemeColorTreeCtrl::GetRecord(HTREEITEM hItem) const
@@ -190,7 +219,7 @@ void CChemeColorTreeCtrl::OnLButtonUp(UINT nFlags, CPoint point)
   HTREEITEM hit = HitTest(point);
   if (!m_bArmed)
   {
-    if (hit) SelectItem(hit);
+    SelectItem(hit);  // a release on empty space leaves no item selected
     m_hClicked = hit;
     CTreeCtrl::OnLButtonUp(nFlags, point);
     return;
@@ -297,10 +326,14 @@ void CChemeColorTreeCtrl::OnPaint(CDC* pPaintDC)
     pDC->DrawText(name, name.GetLength(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (selected)
     {
-      // A small white triangle at the right: the item opens a picker.
-      const int centre = (row.top + row.bottom) / 2;
-      const int x = row.right - 10;
-      for (int d = 0; d < 3; ++d) pDC->FillSolidRect(x - 2 + d, centre - 1 + d, 5 - 2 * d, 1, RGB(255, 255, 255));
+      CRect focus(swatch.right, row.top, row.right, row.bottom);
+      pDC->DrawFocusRect(&focus);
+      // At the right a white triangle pointing down and the edit picture: the item opens a picker.
+      CRect triangle, picture;
+      GetEditMarks(text.right, (row.top + row.bottom) / 2, triangle, picture);
+      pDC->FillSolidRect(triangle.left, triangle.top, triangle.Width(), 1, RGB(255, 255, 255));
+      pDC->FillSolidRect(triangle.left + 1, triangle.top + 1, triangle.Width() - 2, 1, RGB(255, 255, 255));
+      if (m_iIconSize > 0) DrawEditPicture(pDC, picture);
     }
   }
   pPaintDC->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);

@@ -41,6 +41,8 @@ public:
   void LoadChemeGroup();
   void DeleteAllChemeItems();
   void ExpandViewKind(int kind);
+  // Expands or collapses one item that has children, then scrolls the selected item into view.
+  void ExpandItem(HTREEITEM hItem, bool bExpand);
 
   // The copy of an item's record; null for an item the tree did not insert.
   const T_SysColorObject* GetRecord(HTREEITEM hItem) const;
@@ -56,6 +58,11 @@ public:
   };
   // The two folder pictures as a 32 x 16 strip, white where transparent.
   static void DrawFolderPictures(CDC* pDC);
+  // The edit picture of a selected colour item, nine colour cells filling the square.
+  static void DrawEditPicture(CDC* pDC, const CRect& square);
+  // Where a selected colour item whose text ends at iTextRight draws the white triangle (4 x 2 pixels) and
+  // the edit picture (icon size square, 2 pixels left of the triangle, centred on its middle).
+  void GetEditMarks(int iTextRight, int iCentre, CRect& triangle, CRect& picture) const;
   const CImageList& GetFolderImages() const { return m_Images; }
 
 protected:

@@ -307,6 +307,7 @@ void CIoViewBlockOverView::OnVDataRealtimePriceUpdate(CMerch* pMerch)
     if (entry.m_pMerch == pMerch) {
       CRect strip(m_RectClient.left, m_RectTitle.bottom, m_RectClient.right, m_RectGrid.top);
       InvalidateRect(&strip, TRUE);
+      UpdateWindow();  // the quote shows now, not at the next idle paint
       return;
     }
 }

@@ -440,7 +440,7 @@ void CIoViewPrice::OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind)
 void CIoViewPrice::OnVDataGeneralNormalUpdate(CMerch* /*pMerch*/)
 {
   if (!IsBreadthIndex() || !GetSafeHwnd()) return;
-  RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE);
+  RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 
 void CIoViewPrice::OnIoViewFontChanged()

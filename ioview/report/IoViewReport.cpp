@@ -1068,8 +1068,18 @@ int CIoViewReport::FindVisibleRow(CMerch* pMerch)
 
 void CIoViewReport::UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const int* pChangeSet)
 {
+  // A collapsed pane or a split drag in progress touches no cell: the grid stays locked, and the first fill
+  // after it unlocks and refills every row before going on.
+  if (IsHideInCollapsedPane()) {
+    LockRedraw();
+    return;
+  }
+  UnLockRedraw();
+  if (IsParentInSplitDrag()) {
+    LockRedraw();
+    return;
+  }
   if (!m_GridCtrl.GetSafeHwnd() || m_aColumns.GetSize() == 0) return;
-  if (m_bLockRedraw || IsParentInSplitDrag()) return;
   if (bAll) {
     // Cells are filled as the grid paints them: forget every stored cell (column 123 keeps what it showed).
     m_CellCache.Clear();

@@ -117,7 +117,9 @@ void FillChange(const T_Row& r, bool percent, CCellWriter& w)
   else if (bid != 0 && r.ref != 0 && IsMainlandExchangeMarket(r.merch.m_iMarketId))
     from(bid, false);
   w.Sign(text, 4);
-  w.Value(x);
+  // The change sorts by the trade alone: before the first deal a row sorts at minus its reference, whatever
+  // its bid shows.
+  w.Value(percent ? x : latest - r.ref);
 }
 
 }  // namespace
@@ -261,7 +263,7 @@ void FillQuoteReportCell(CMerch* pMerch, int id, const T_ReportFillContext& cont
         w.Sign(Signed(ps, ps, d), 0);
         w.Value(ps);
       } else {
-        w.Sign(L" -", 0);
+        w.Sign(L"--", 0);  // drawn as one dash in the fall colour: no settlement outside the futures markets
       }
       return;
     case 5: fixedPrice(price.m_fPriceOpen, ESCStockOpening); return;

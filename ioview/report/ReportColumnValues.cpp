@@ -49,6 +49,8 @@ void ChangeCell(const T_Sources& s, bool percent, T_CellValue& item)
     from(latest, true);
   else if (bid != 0 && s.pc != 0)
     from(bid, false);
+  // The change sorts by the trade alone: an untraded row's bid only fills the text.
+  if (!percent) item.fValue = latest - s.pc;
 }
 
 // The volumes of levels 1..5 are summed as whole numbers, each partial sum cut toward zero.
@@ -290,7 +292,11 @@ void GetReportCellValue(CMerch* pMerch, int iColumnId, const T_ReportValueContex
                         : iColumnId == CReportScheme::ERHTargetStockName ? context.pUnderlying
                                                                          : nullptr;
   COLORREF groupColour = 0;
-  if (named && CUserBlockManager::GetMerchBlockColor(named, groupColour)) item.crFgClr = groupColour;
+  if (named && CUserBlockManager::GetMerchBlockColor(named, groupColour))
+    item.crFgClr = groupColour;
+  else if (named == pMerch && context.pFace && CUserBlockManager::Instance() &&
+           CUserBlockManager::Instance()->FindBlockOfMerch(named))
+    item.crFgClr = context.pFace->GetFaceColor(ESCText);  // a group without a colour of its own
 }
 
 BOOL CompareReportCells(const T_CellValue& a, const T_CellValue& b, BOOL bAscending)

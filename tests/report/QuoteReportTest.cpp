@@ -429,6 +429,35 @@ TEST(QuoteReport, AFlashingRowThatBecomesCutByTheBottomEdgeIsNotLit)
   }
 }
 
+// A collapsed pane touches no cell: a price that arrives then is shown by the first fill once the pane is open
+// again, which unlocks the report and refills every row.
+TEST(QuoteReport, ACollapsedPaneFillsNoCellAndTheNextFillAfterItRefillsAll)
+{
+  CReportFixture f;
+  f.Create();
+  CMerch* top = f.stocks[0];
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  ASSERT_EQ(f.view->GetRowMerch(1), top);
+  top->m_pRealtimePrice->m_fPricePrevClose = 10.0f;
+  top->m_pRealtimePrice->m_fPriceNew = 10.2f;
+  f.view->OnVDataRealtimePriceUpdate(top);
+  ASSERT_GE(f.view->GetCellCache().Find(top, 6)->strText.Find(L"10.20"), 0);
+
+  f.view->SetHideInCollapsedPane(TRUE);
+  top->m_pRealtimePrice->m_fPriceNew = 10.4f;
+  f.view->OnVDataRealtimePriceUpdate(top);
+  EXPECT_TRUE(f.view->IsRedrawLocked());
+  EXPECT_GE(f.view->GetCellCache().Find(top, 6)->strText.Find(L"10.20"), 0);
+
+  f.view->SetHideInCollapsedPane(FALSE);
+  CMerch* other = f.stocks[1];
+  f.view->OnVDataRealtimePriceUpdate(other);  // any fill: the report unlocks and forgets every stored cell
+  EXPECT_FALSE(f.view->IsRedrawLocked());
+  f.view->GetWidget()->grab();
+  ASSERT_NE(f.view->GetCellCache().Find(top, 6), nullptr);
+  EXPECT_GE(f.view->GetCellCache().Find(top, 6)->strText.Find(L"10.40"), 0);
+}
+
 TEST(QuoteReport, TheFirstPriceOfARowDoesNotFlashOnlyALaterChangeDoes)
 {
   struct Case

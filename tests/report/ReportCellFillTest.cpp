@@ -104,12 +104,13 @@ TEST(ReportCellFill, ColumnsOverPriceFixtures)
        },
        16, L" 5.00", ESCKeep, 5, 4},
       // Before the first deal a mainland stock follows its bid, without the extra "+"; elsewhere nothing shows.
+      // The change still sorts by latest - reference, the percentage by what it shows.
       {"mainland before first deal", 0, 1, 2,
        [](CFixture& f, T_ReportFillContext&) {
          f.P().m_fPricePrevClose = 10;
          f.P().m_astBuyPrices[0].m_fPrice = 10.1f;
        },
-       14, L"+0.10", ESCRise, 0.1f, 4},
+       14, L"+0.10", ESCRise, -10.0f, 4},
       {"mainland before first deal percent", 1000, 1, 2,
        [](CFixture& f, T_ReportFillContext&) {
          f.P().m_fPricePrevClose = 10;
@@ -121,7 +122,7 @@ TEST(ReportCellFill, ColumnsOverPriceFixtures)
          f.P().m_fPricePrevClose = 10;
          f.P().m_astBuyPrices[0].m_fPrice = 10.1f;
        },
-       14, L" -", ESCKeep, 0, 4},
+       14, L" -", ESCKeep, -10.0f, 4},
       // Rule B: the tail of the ask, three digits for a Hong Kong price below 10.
       {"hong kong ask tail", 2000, 4, 3,
        [](CFixture& f, T_ReportFillContext&) {
@@ -161,8 +162,8 @@ TEST(ReportCellFill, ColumnsOverPriceFixtures)
        14, L"-5.00", ESCFall, -5, 4},
       {"futures previous settlement", 100, 0, 2,
        [](CFixture& f, T_ReportFillContext&) { f.P().m_fPricePrevBalance = 100; }, 4, L" 100.00", ESCKeep, 100},
-      {"stock previous settlement is a blank dash", 0, 1, 2,
-       [](CFixture& f, T_ReportFillContext&) { f.P().m_fPricePrevBalance = 100; }, 4, L" -", ESCKeep, kNone},
+      {"stock previous settlement is a falling dash", 0, 1, 2,
+       [](CFixture& f, T_ReportFillContext&) { f.P().m_fPricePrevBalance = 100; }, 4, L"--", ESCFall, kNone},
       {"previous close fixed colour", 0, 1, 2, pc(10, 11), 3, L" 10.00", ESCYesterdayClose, 10, 0, TRUE},
       {"futures hold", 100, 0, 0, [](CFixture& f, T_ReportFillContext&) { f.P().m_fHold = 1234; }, 13, L"1234",
        ESCVolumn2, 1234, 7},

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "controls/FaceInterface.h"
+#include "features/userdata/UserBlockManager.h"
+#include "hub/ViewData.h"
+#include "tests/common/EmptyUserBlocks.h"
+#include "tests/common/TempFolder.h"
+#include "tests/hub/ViewDataTestSupport.h"
 #include "ioview/SysFace.h"
 #include "model/Merch.h"
 #include "platform/core/CodePage.h"
@@ -54,10 +60,11 @@ TEST(ReportColumnValues, TextsValuesAndColours)
       {"rise percent", [](CMerch&, P& p) { p.m_fPriceNew = 10.05f; }, 15, L"++0.50", true, 0.5f, -1},
       {"latest", [](CMerch&, P& p) { p.m_fPriceNew = 10.05f; }, 6, L"+10.05", true, 10.05f, ESCLatestPrice},
       {"no change", [](CMerch&, P& p) { p.m_fPriceNew = 10.0f; }, 14, L" 0.00", true, 0.0f, -1},
-      // Untraded: the text and the value come from the bid.
-      {"bid change", [](CMerch&, P& p) { p.m_astBuyPrices[0].m_fPrice = 9.9f; }, 14, L"-0.10", true, -0.1f, -1},
+      // Untraded: the text comes from the bid; the change's value stays latest - previous close, the
+      // percentage's follows the bid.
+      {"bid change", [](CMerch&, P& p) { p.m_astBuyPrices[0].m_fPrice = 9.9f; }, 14, L"-0.10", true, -10.0f, -1},
       {"bid percent", [](CMerch&, P& p) { p.m_astBuyPrices[0].m_fPrice = 9.9f; }, 15, L"-1.00", true, -1.0f, -1},
-      {"no trade no bid", none, 14, L" -", true, 0.0f, -1},
+      {"no trade no bid", none, 14, L" -", true, -10.0f, -1},
       {"no trade no bid %", none, 15, L" -", true, 0.0f, -1},
       {"bid-ask ratio",
        [](CMerch&, P& p) {
@@ -162,6 +169,56 @@ TEST(ReportColumnValues, NamesAreLeftAlignedAndTheUnderlyingComesFromTheBoard)
   GetReportCellValue(merch.get(), 0, context, row);
   EXPECT_EQ(row.strText, CString(L"4"));
   EXPECT_FLOAT_EQ(row.fValue, 5.0f);
+}
+
+// A user group's member is named in the group's colour; in a group without a colour (0xFF000000) its name is
+// in the text colour, and the underlying's name then keeps the name colour.
+TEST(ReportColumnValues, GroupMembersAreNamedInTheGroupsColourOrTheTextColour)
+{
+  CMerchManager model;
+  hubtest::BuildModel(model, {{1, {L"600000", L"600001", L"600002"}}});
+  CMerch* coloured = nullptr;
+  CMerch* plain = nullptr;
+  CMerch* outside = nullptr;
+  ASSERT_TRUE(model.FindMerch(L"600000", 1, coloured));
+  ASSERT_TRUE(model.FindMerch(L"600001", 1, plain));
+  ASSERT_TRUE(model.FindMerch(L"600002", 1, outside));
+  CTempFolder folder{"qlnx_columnvalues"};
+  const std::filesystem::path file = folder / "user_blocks.xml";
+  std::ofstream(file, std::ios::binary)
+      << "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='tavrin' data='workspace'>\n"
+         "<block name='red' color='255'><merch code='600000' market='1'/></block>\n"
+         "<block name='none' color='4278190080'><merch code='600001' market='1'/></block>\n</XMLDATA>\n";
+  CUserBlockManager* store = CUserBlockManager::Instance();
+  store->SetMerchModel(&model);
+  store->SetFile(CString(platform::Utf8ToWide(file.string()).c_str()));
+  ASSERT_EQ(store->Load(), 1);
+
+  CColumnKeyFace face;
+  struct Case
+  {
+    const char* what;
+    CMerch* merch;
+    int column;
+    COLORREF colour;
+  };
+  const Case cases[] = {
+      {"coloured group", coloured, 2, RGB(255, 0, 0)},
+      {"group without a colour", plain, 2, RGB(ESCText, 0, 0)},
+      {"in no group", outside, 2, RGB(ESCProductName, 0, 0)},
+      {"underlying in a coloured group", coloured, 43, RGB(255, 0, 0)},
+      {"underlying in a group without a colour", plain, 43, RGB(ESCProductName, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    T_ReportValueContext context;
+    context.pFace = &face;
+    context.pUnderlying = c.column == 43 ? c.merch : nullptr;
+    T_CellValue item;
+    GetReportCellValue(c.column == 43 ? outside : c.merch, c.column, context, item);
+    EXPECT_EQ(item.crFgClr, c.colour);
+  }
+  EmptyProcessUserBlocks(file);
 }
 
 TEST(ReportColumnValues, ComparisonByValueThenByTextEqualGivesTheAscendingFlag)

@@ -189,4 +189,45 @@ TEST_F(ChemeColorTreeCtrlTest, FolderPicturesFollowTheSelection)
   EXPECT_LT(folder.blue(), 160);
 }
 
+// A selected colour item shows, at the right of its row, the white triangle and the nine-cell edit picture;
+// a release on empty space leaves nothing selected.
+TEST_F(ChemeColorTreeCtrlTest, SelectedColourItemShowsTheEditPictureAndEmptySpaceSelectsNothing)
+{
+  Click(LabelPoint(item));
+  ASSERT_EQ(tree.GetSelectedItem(), item);
+  const QImage image = tree.GetWidget()->grab().toImage();
+  image.save(TestImagePath("ChemeColorTreeEdit.png"));
+  CRect row;
+  tree.GetItemRect(item, &row, FALSE);
+  CRect triangle, picture;
+  tree.GetEditMarks(row.right, (row.top + row.bottom) / 2, triangle, picture);
+  EXPECT_EQ(picture.Width(), 16);
+  EXPECT_EQ(picture.right, triangle.left - 2);
+  const QColor firstCell = image.pixelColor(picture.left + 3, picture.top + 3);  // red
+  EXPECT_EQ(firstCell.red(), 255);
+  EXPECT_LT(firstCell.green(), 40);
+  EXPECT_LT(firstCell.blue(), 40);
+  // The triangle is 4 x 2 pixels: look for its white within a pixel of it (the grab may include the border).
+  bool white = false;
+  for (int y = triangle.top - 1; y <= triangle.bottom && !white; ++y)
+    for (int x = triangle.left - 1; x <= triangle.right && !white; ++x)
+      white = image.pixelColor(x, y) == QColor(255, 255, 255);
+  EXPECT_TRUE(white);
+
+  // ExpandItem folds an item with children and leaves a colour item as it is.
+  tree.ExpandItem(item, false);
+  tree.ExpandItem(node, false);
+  EXPECT_EQ(tree.GetItemState(node, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+  tree.ExpandItem(node, true);
+  EXPECT_NE(tree.GetItemState(node, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+
+  // Collapsed down to the root's rows, the tree has empty space below them.
+  tree.ExpandItem(tree.GetRootItem(), false);
+  tree.SelectItem(tree.GetRootItem());
+  CRect rootRow;
+  tree.GetItemRect(tree.GetRootItem(), &rootRow, FALSE);
+  Click(CPoint(rootRow.CenterPoint().x, rootRow.bottom + 60));
+  EXPECT_EQ(tree.GetSelectedItem(), nullptr);
+}
+
 }  // namespace
