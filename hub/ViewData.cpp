@@ -472,6 +472,22 @@ void CViewData::ForViewsAttending(CMerch* merch, int kinds, const std::function<
       f(m_aIoViews[i]);
 }
 
+bool CViewData::ViewAttendsAny(IHubView* view, const std::function<bool(int marketId, int kinds)>& pred)
+{
+  // The view's own attend entries first: a view that names its markets itself (a ranking, a board) may
+  // leave its merchandise out of that list.
+  const CSmartAttendMerchArray& entries = view->GetSmartAttendMerchs();
+  for (int j = 0; j < entries.GetSize(); ++j)
+    if (entries[j].m_pMerch && pred(entries[j].m_pMerch->m_iMarketId, entries[j].m_iDataServiceTypes))
+      return true;
+  CArray<T_AttendMarketData, const T_AttendMarketData&> attends;
+  view->GetAttendMarketDataArray(attends);
+  for (int j = 0; j < attends.GetSize(); ++j)
+    if (pred(attends[j].m_iMarketId, attends[j].m_iDataTypes))
+      return true;
+  return false;
+}
+
 void CViewData::ForAllViews(const std::function<void(IHubView*)>& f)
 {
   for (int i = 0; i < m_aIoViews.GetSize(); ++i)

@@ -684,6 +684,9 @@ public:
 
 private:
   bool IsRegisteredView(IHubView* view) const;
+  // Whether pred holds for one of the view's attend entries (its merchandise's market and kinds) or, else,
+  // for one of the (market, kinds) pairs the view names.
+  static bool ViewAttendsAny(IHubView* view, const std::function<bool(int marketId, int kinds)>& pred);
   void ShowMerchInViews(const CArray<IHubView*, IHubView*>& views, CMerch* merch);
   void RequestViewsData(const CArray<IHubView*, IHubView*>& views);
   // Posting.

@@ -540,20 +540,7 @@ void CViewData::OnServiceReconnected(long serviceId)
   for (int i = 0; i < m_aIoViews.GetSize(); ++i)
   {
     IHubView* view = m_aIoViews[i];
-    // The view's own attend entries first: a view that names its markets itself (a ranking, a board) may
-    // leave its merchandise out of that list.
-    bool served = false;
-    const CSmartAttendMerchArray& entries = view->GetSmartAttendMerchs();
-    for (int j = 0; j < entries.GetSize() && !served; ++j)
-      served = entries[j].m_pMerch && serves(entries[j].m_pMerch->m_iMarketId, entries[j].m_iDataServiceTypes);
-    if (!served)
-    {
-      CArray<T_AttendMarketData, const T_AttendMarketData&> attends;
-      view->GetAttendMarketDataArray(attends);
-      for (int j = 0; j < attends.GetSize() && !served; ++j)
-        served = serves(attends[j].m_iMarketId, attends[j].m_iDataTypes);
-    }
-    if (served)
+    if (ViewAttendsAny(view, serves))
       view->ForceRequestViewData();
   }
   CArray<CMerch*, CMerch*> merchs;

@@ -166,17 +166,10 @@ void CViewData::OnMarketSynchronised(CMarket* market)
   }
   if (m_MerchManager.m_bMarketsReady)
   {
+    const int id = market->m_iMarketId;
     for (int i = 0; i < m_aIoViews.GetSize(); ++i)
-    {
-      CArray<T_AttendMarketData, const T_AttendMarketData&> attends;
-      m_aIoViews[i]->GetAttendMarketDataArray(attends);
-      for (int j = 0; j < attends.GetSize(); ++j)
-        if (attends[j].m_iMarketId == market->m_iMarketId)
-        {
-          m_aIoViews[i]->ForceRequestViewData();
-          break;
-        }
-    }
+      if (ViewAttendsAny(m_aIoViews[i], [id](int marketId, int) { return marketId == id; }))
+        m_aIoViews[i]->ForceRequestViewData();
     SendQueuedMarketRequests();
     return;
   }
