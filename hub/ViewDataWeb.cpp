@@ -146,9 +146,10 @@ void CViewData::OnWebServiceConnectFailed(int serial, const CString& why)
   m_mapWebSockets.erase(it);
   PostTraceText(L"连接webservice失败: %s", why);
   const bool retry = m_Hooks.AskWebServiceRetry && m_Hooks.AskWebServiceRetry(GetLanguageText(L"TradeLogin_0", L"连接webservice失败, 是否重试?"));
-  // Cancel leaves the login where it is: the login window stays logging in until the user cancels there.
   if (retry)
     CallWebService(socket->GetKind());
+  else
+    FailWebServiceLogin();
 }
 
 void CViewData::OnWebServiceReply(int serial, const std::string& reply)

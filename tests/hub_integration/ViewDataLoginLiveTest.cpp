@@ -407,7 +407,7 @@ TEST_F(ViewDataLoginLiveTest, AConfirmationBeforeTheFirstPassStartsNothing)
   EXPECT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSLogining);
 }
 
-TEST_F(ViewDataLoginLiveTest, WebServiceRetryPromptRetriesAndCancelLeavesTheLoginLoggingIn)
+TEST_F(ViewDataLoginLiveTest, WebServiceRetryPromptRetriesAndCancelLeavesTheLoginUsable)
 {
   Authenticate();
   int prompts = 0;
@@ -422,16 +422,16 @@ TEST_F(ViewDataLoginLiveTest, WebServiceRetryPromptRetriesAndCancelLeavesTheLogi
   };
   m_hub->SetHooks(hooks);
 
-  // Cancel: the call is dropped and the login stays logging in, for the user to cancel in the login window.
+  // Cancel: back to a usable state.
   const CClosedLoopbackPort closed;
   answer = false;
   m_hub->SetWebService(L"127.0.0.1", closed.Port(), L"");
   m_hub->m_eLoginState = CViewData::ELSLogining;
   ASSERT_EQ(m_hub->CallWebService(CViewData::KWebCreateAccount), 1);
   ASSERT_TRUE(ProcessUntil([&] { return prompts == 1; }));
-  ASSERT_TRUE(ProcessUntil([&] { return m_hub->GetWebServiceCallCount() == 0; }));
-  EXPECT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSLogining);
-  EXPECT_TRUE(m_controlStates.empty());
+  EXPECT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSLoginFail);
+  EXPECT_EQ(m_controlStates, std::vector<int>{CViewData::ELSLoginFail});
+  EXPECT_EQ(m_hub->GetWebServiceCallCount(), 0);
 
   // OK twice: the third attempt reaches the service and the login goes on.
   answer = true;
