@@ -548,8 +548,8 @@ void CMainFrame::AddHubHooks(T_ViewDataHooks& hooks)
   hooks.IsManualReconnect = [this] { return m_bManualReconnect != 0; };
   hooks.GetMainWnd = [this] { return m_hWnd; };
   // The first half of a merchandise change: the history of Backspace, and the active view's title.
-  hooks.OnMerchChangeBeing = [this](IHubView*, CMerch* merch) {
-    CIoViewBase::PushMerchHistory(merch);
+  hooks.OnMerchChangeBeing = [this](IHubView* view, CMerch* merch) {
+    if (view) CIoViewBase::PushMerchHistory(merch);
     AddRecentMerch(merch);
     if (CIoViewBase* active = GetActiveIoView()) active->SetChildFrameTitle();
   };

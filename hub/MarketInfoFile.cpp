@@ -52,6 +52,9 @@ CString BuildMarketElement(const CMarket& Market)
   StrMarket += StrTag;
   for (const auto& pMerch : Market.m_aMerchs)
   {
+    // The list has never carried a merchandise whose Chinese name holds an ampersand.
+    if (pMerch->m_StrName.Find(L'&') >= 0)
+      continue;
     CString StrMerch;
     StrMerch.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%s\" %s=\"%d\"/>", L"merch", L"code",
                     CMarketInfoFile::EscapeXml(pMerch->m_StrCode), L"namecn",

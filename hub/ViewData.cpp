@@ -401,8 +401,8 @@ bool CViewData::IsMerchAttended(CMerch* merch, int kinds)
 
 void CViewData::TrimMemory(bool force)
 {
-  // Only memory is freed: the store's K-line files stay on disk for the next request (asking the store to
-  // remove the series would delete the file as well).
+  // The day bars of the download cache ("vipdata", emptied at every start anyway) go with the memory: the
+  // next request of the merchandise fetches them again.
   int freed = 0;
   for (auto& breed : m_MerchManager.m_aBreeds)
     for (auto& market : breed->m_aMarkets)
@@ -413,6 +413,9 @@ void CViewData::TrimMemory(bool force)
         if (!force && IsMerchAttended(merch.get(), EDSTKLine | EDSTTimeSale))
           continue;
         merch->FreeCaches();
+        if (m_pOffline)
+          m_pOffline->RemoveOfflineKLines(merch->m_iMarketId, merch->m_StrCode, CAbsOfflineDataManager::EKTBDay,
+                                          CAbsOfflineDataManager::EOKTVipData);
         ++freed;
       }
   ReturnFreedMemory();
@@ -467,6 +470,22 @@ void CViewData::ForViewsAttending(CMerch* merch, int kinds, const std::function<
   for (int i = 0; i < m_aIoViews.GetSize(); ++i)
     if (m_aIoViews[i]->IsAttendData(merch, kinds))
       f(m_aIoViews[i]);
+}
+
+bool CViewData::ViewAttendsAny(IHubView* view, const std::function<bool(int marketId, int kinds)>& pred)
+{
+  // The view's own attend entries first: a view that names its markets itself (a ranking, a board) may
+  // leave its merchandise out of that list.
+  const CSmartAttendMerchArray& entries = view->GetSmartAttendMerchs();
+  for (int j = 0; j < entries.GetSize(); ++j)
+    if (entries[j].m_pMerch && pred(entries[j].m_pMerch->m_iMarketId, entries[j].m_iDataServiceTypes))
+      return true;
+  CArray<T_AttendMarketData, const T_AttendMarketData&> attends;
+  view->GetAttendMarketDataArray(attends);
+  for (int j = 0; j < attends.GetSize(); ++j)
+    if (pred(attends[j].m_iMarketId, attends[j].m_iDataTypes))
+      return true;
+  return false;
 }
 
 void CViewData::ForAllViews(const std::function<void(IHubView*)>& f)
@@ -568,16 +587,19 @@ void CViewData::OnViewMerchChangeEnd(IHubView* view, CMerch* merch)
     return;
   PostTraceText(L"[Client==>] CViewData::OnViewMerchChangeEnd");
   ForGroupOrView(view, [](IHubView* v) { v->ForceRequestViewData(); });
-  // The F10 window follows its view, or any view of its view's group.
-  if (m_pF10Window && merch)
-  {
-    IHubView* own = m_pF10Window->GetF10HubView();
-    const int group = view->GetGroupId();
-    if (own == view || (group > 0 && own && own->GetGroupId() == group))
-      m_pF10Window->SelectMerch(merch, 0);
-  }
+  FollowInF10Window(view, view->GetGroupId(), merch);
   // What the views attend changed: the pushes follow now, not at the next 20-second rebuild.
   RebuildPushRegistrations();
+}
+
+void CViewData::FollowInF10Window(IHubView* view, int group, CMerch* merch)
+{
+  // The F10 window follows its view, or any view of its view's group.
+  if (!m_pF10Window || !merch)
+    return;
+  IHubView* own = m_pF10Window->GetF10HubView();
+  if ((view && own == view) || (group > 0 && own && own->GetGroupId() == group))
+    m_pF10Window->SelectMerch(merch, 0);
 }
 
 void CViewData::OnGroupMerchChanged(int groupId, CMerch* merch)
@@ -588,28 +610,46 @@ void CViewData::OnGroupMerchChanged(int groupId, CMerch* merch)
   for (int i = 0; i < m_aIoViews.GetSize(); ++i)
     if (m_aIoViews[i]->GetGroupId() == groupId)
       group.Add(m_aIoViews[i]);
-  OnViewsMerchChanged(group, merch);
+  ShowMerchInViews(group, merch);
+  // No view started the change: the frame records the merchandise and the active view's title follows.
+  if (m_Hooks.OnMerchChangeBeing)
+    m_Hooks.OnMerchChangeBeing(nullptr, merch);
+  RequestViewsData(group);
+  FollowInF10Window(nullptr, groupId, merch);
+  RebuildPushRegistrations();
 }
 
 void CViewData::OnViewsMerchChanged(const CArray<IHubView*, IHubView*>& views, CMerch* merch)
 {
   if (!merch || views.GetSize() == 0)
     return;
-  // A view may drop out of the hub while another one is told (a container closing a view, say): each is
-  // told only while it is still registered.
-  auto registered = [this](IHubView* view) {
-    for (int i = 0; i < m_aIoViews.GetSize(); ++i)
-      if (m_aIoViews[i] == view)
-        return true;
-    return false;
-  };
-  for (int i = 0; i < views.GetSize(); ++i)
-    if (registered(views[i]))
-      views[i]->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
-  for (int i = 0; i < views.GetSize(); ++i)
-    if (registered(views[i]))
-      views[i]->ForceRequestViewData();
+  ShowMerchInViews(views, merch);
+  RequestViewsData(views);
   RebuildPushRegistrations();
+}
+
+bool CViewData::IsRegisteredView(IHubView* view) const
+{
+  for (int i = 0; i < m_aIoViews.GetSize(); ++i)
+    if (m_aIoViews[i] == view)
+      return true;
+  return false;
+}
+
+// A view may drop out of the hub while another one is told (a container closing a view, say): each is told
+// only while it is still registered.
+void CViewData::ShowMerchInViews(const CArray<IHubView*, IHubView*>& views, CMerch* merch)
+{
+  for (int i = 0; i < views.GetSize(); ++i)
+    if (IsRegisteredView(views[i]))
+      views[i]->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
+}
+
+void CViewData::RequestViewsData(const CArray<IHubView*, IHubView*>& views)
+{
+  for (int i = 0; i < views.GetSize(); ++i)
+    if (IsRegisteredView(views[i]))
+      views[i]->ForceRequestViewData();
 }
 
 int CViewData::AddCompareMerch(IHubView* view, CMerch* merch)

@@ -170,7 +170,8 @@ struct T_ViewDataHooks
   // The main window (status bar quotes, 0x501); null when there is none. Set by the started main frame.
   std::function<HWND()> GetMainWnd;
   // The first half of a merchandise change was shown: the view framework pushes the merchandise onto its
-  // history and the frame follows (recent list, active view's title). Empty: nothing more happens.
+  // history and the frame follows (recent list, active view's title). A group change without a starting
+  // view passes a null view: only the frame follows. Empty: nothing more happens.
   std::function<void(IHubView* view, CMerch* merch)> OnMerchChangeBeing;
 
   // ---- Login flow ----
@@ -429,6 +430,7 @@ public:
   unsigned long GetPrimaryQuotePort() const { return m_ulPrimaryQuotePort; }
   bool IsRankingPending() const { return m_bRankingPending; }
   bool IsRankingWait() const { return m_bRankingWait; }
+  void SetRankingWaitForTest(bool wait) { m_bRankingWait = wait; }
   int GetConnectWatchTicks() const { return m_iConnectWatchTicks.load(); }
   // Timer 7's look on the UI thread: ends a login whose quote links stayed quiet for kLoginQuietMs.
   void OnLoginWatch();
@@ -529,6 +531,8 @@ public:
   // The same for a chosen set of views (the views of one group on one page, say): each shows the
   // merchandise, then each requests its data once.
   void OnViewsMerchChanged(const CArray<IHubView*, IHubView*>& views, CMerch* merch);
+  // The F10 window shows merch when it follows view, or (group above 0) a view of that group.
+  void FollowInF10Window(IHubView* view, int group, CMerch* merch);
   int AddCompareMerch(IHubView* view, CMerch* merch);
   void RemoveCompareMerch(IHubView* view, CMerch* merch);
   void ClearCompareMerchs(IHubView* view);
@@ -679,6 +683,12 @@ public:
   CHotKeyList m_HotKeyList;
 
 private:
+  bool IsRegisteredView(IHubView* view) const;
+  // Whether pred holds for one of the view's attend entries (its merchandise's market and kinds) or, else,
+  // for one of the (market, kinds) pairs the view names.
+  static bool ViewAttendsAny(IHubView* view, const std::function<bool(int marketId, int kinds)>& pred);
+  void ShowMerchInViews(const CArray<IHubView*, IHubView*>& views, CMerch* merch);
+  void RequestViewsData(const CArray<IHubView*, IHubView*>& views);
   // Posting.
   bool PostToOwner(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
   // A price notice (0x501, 0x513, 0x516) for merch to window, unless one is still queued there.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/Language.h"
 #include "common/TraceText.h"
 #include "hub/ViewData.h"
 #include "libs/feedhub/NewsManager.h"
@@ -180,7 +181,7 @@ void CViewData::ProcessAuthResult()
   m_pServiceDispose->GetBigMarketList(&breeds.data, &breeds.count);
   if (!breeds.data || breeds.count <= 0)
   {
-    PostFailure(L"登录错误: 市场数为 0 !");
+    PostFailure(GetLanguageText(L"viewdata_1132_0", L"登录错误: 市场数为 0 !"));
     return;
   }
   DirectoryBuffer<auth::_MarketInfo> markets(m_pServiceDispose);
@@ -281,7 +282,7 @@ void CViewData::StartQuoteAndNewsLinks()
     for (const T_CommSummary& c : GetCommSummaries())
       PostTraceText(L"%d %s %s:%d", (int)c.m_lCommId, c.m_StrName, c.m_StrAddress, (int)c.m_ulPort);
   }
-  SetDialogStatus(L"连接行情服务器...");
+  SetDialogStatus(GetLanguageText(L"viewdata_1290_0", L"连接行情服务器..."));
   m_iConnectWatchTicks.store(0);
   SetTimer(KTimerIdConnectWatch, KTimerPeriodConnectWatch);
   if (m_pNewsManager)
@@ -325,7 +326,7 @@ int CViewData::OnQuoteServerConnectDone(long commId)
 {
   if (!m_bRankingPending || !m_pServiceDispose)
     return 0;
-  SetDialogStatus(L"正在连接行情服务器...");
+  SetDialogStatus(GetLanguageText(L"viewdata_7369_0", L"正在连接行情服务器..."));
   const int count = CountQuoteServers();
   if (commId == -1)
     return (int)m_aUnconnectedServers.size() == count ? 1 : 0;
@@ -378,7 +379,7 @@ void CViewData::EndQuoteServerConnect(int timedOut)
     if (LoginDialogExists())
     {
       ResetLogin();
-      PostFailure(L"连接行情服务器超时, 请检查网络,稍候登陆...");
+      PostFailure(GetLanguageText(L"viewdata_7471_0", L"连接行情服务器超时, 请检查网络,稍候登陆..."));
     }
     PostTraceText(L"超过 60 秒, 所有行情服务器连接超时, 请检查网络,稍候登陆...!");
     return;
@@ -394,7 +395,7 @@ void CViewData::EndQuoteServerConnect(int timedOut)
   if (m_Hooks.RankingRemoveServers && !m_aUnconnectedServers.empty())
     m_Hooks.RankingRemoveServers(m_aUnconnectedServers);
   m_aUnconnectedServers.clear();
-  SetDialogStatus(L"优选主站...");
+  SetDialogStatus(GetLanguageText(L"viewdata_7501_0", L"优选主站..."));
   if (m_Hooks.RankingStart)
     m_Hooks.RankingStart();
   else
@@ -422,7 +423,7 @@ void CViewData::OnOptimizeServerDone()
     return;
   if (!m_pCommManager)
     return;
-  SetDialogStatus(L"优选主站完成!");
+  SetDialogStatus(GetLanguageText(L"viewdata_1377_0", L"优选主站完成!"));
   PostTraceText(L"优选完成, 服务器顺序如下:");
 
   const std::vector<T_CommSummary> all = GetCommSummaries();
@@ -477,7 +478,7 @@ void CViewData::OnOptimizeServerDone()
     }
     sent = SendAuthOn(c.m_lCommId, L"排序结束, 取第一台服务器发送认证请求: [%d] UserID = %d UserSession = %s UserName = %s "
                                    L"AuthSvrID = %d iProduct = %d iSubProduct = %d");
-    SetDialogStatus(L"最优行情主站开始认证...");
+    SetDialogStatus(GetLanguageText(L"viewdata_1456_0", L"最优行情主站开始认证..."));
   }
   if (!sent && automatic)
     for (const T_CommSummary& c : ordered)
@@ -491,7 +492,7 @@ void CViewData::OnOptimizeServerDone()
       }
       sent = SendAuthOn(c.m_lCommId, L"排序结束, 取服务器(%d)发送认证请求: UserID = %d UserSession = %s UserName = %s "
                                      L"AuthSvrID = %d iProduct = %d iSubProduct = %d");
-      SetDialogStatus(L"最优行情主站开始认证...");
+      SetDialogStatus(GetLanguageText(L"viewdata_1456_0", L"最优行情主站开始认证..."));
     }
   if (sent)
   {
@@ -506,12 +507,12 @@ void CViewData::OnOptimizeServerDone()
   if (automatic)
   {
     PostTraceText(L"没有一台服务器连接正常, 无法发送认证请求, 提示稍后登录");
-    PostFailure(L"没有一台服务器连接正常, 网络状况异常, 请稍候登陆...");
+    PostFailure(GetLanguageText(L"viewdata_1534_0", L"没有一台服务器连接正常, 网络状况异常, 请稍候登陆..."));
   }
   else
   {
     PostTraceText(L"首选服务器连接不正常, 无法发送认证请求, 提示更换首选");
-    PostFailure(L"首选服务器连接错误, 请选择其它服务器!");
+    PostFailure(GetLanguageText(L"viewdata_1539_0", L"首选服务器连接错误, 请选择其它服务器!"));
   }
 }
 
@@ -539,14 +540,8 @@ void CViewData::OnServiceReconnected(long serviceId)
   for (int i = 0; i < m_aIoViews.GetSize(); ++i)
   {
     IHubView* view = m_aIoViews[i];
-    CArray<T_AttendMarketData, const T_AttendMarketData&> attends;
-    view->GetAttendMarketDataArray(attends);
-    for (int j = 0; j < attends.GetSize(); ++j)
-      if (serves(attends[j].m_iMarketId, attends[j].m_iDataTypes))
-      {
-        view->ForceRequestViewData();
-        break;
-      }
+    if (ViewAttendsAny(view, serves))
+      view->ForceRequestViewData();
   }
   CArray<CMerch*, CMerch*> merchs;
   for (int i = 0; i < m_aStatusBarAttends.GetSize(); ++i)
@@ -609,7 +604,7 @@ void CViewData::OnLoginServerLost(long commId)
   PostTraceText(L"登录过程中, 服务器%d 掉线, 提示网络异常, 重新登录1", (int)commId);
   m_bSendWholeQueue = false;
   ResetLogin();
-  PostFailure(L"网络状况异常, 请稍候登陆...");
+  PostFailure(GetLanguageText(L"viewdata_2390_0", L"网络状况异常, 请稍候登陆..."));
 }
 
 void CViewData::OnLoginWatch()
@@ -759,7 +754,7 @@ void CViewData::OnRespError(const CMmiCommBase* answer, long commId, long serial
         PostTraceText(L"服务器 %d 拒绝了会话的重新认证(%d)", (int)commId, error->m_iErrorCode);
         m_uiAuthRefusalTold = session;
         if (m_Hooks.ShowWarning)
-          m_Hooks.ShowWarning(L"认证出现错误, 请稍候重新登录!");
+          m_Hooks.ShowWarning(GetLanguageText(L"viewdata_3796_0", L"认证出现错误, 请稍候重新登录!"));
       }
     }
   }

@@ -773,6 +773,21 @@ void CViewData::OnRespPlugIn(long commId, long serial, const CMmiCommBase* answe
       PostToOwner(UM_ViewData_BlockHLMerchs, (WPARAM)a->m_iBlockId);
       break;
     }
+    case EPTRespChooseStock:
+    case EPTPushChooseStock:
+    {
+      // The screening reports take these from the plug-in offer below; the short-term scheme (8) is traced.
+      const auto* a = dynamic_cast<const CMmiRespChooseStock*>(plugIn);
+      if (a && a->m_iChooseType == 8)
+      {
+        PostTraceText(L"短线顺序:");
+        for (int i = 0; i < a->m_aMerchs.GetSize(); ++i)
+          PostTraceText(L"<=== %d %s ===> \n", a->m_aMerchs[i].m_iMarketId, a->m_aMerchs[i].m_StrCode);
+      }
+      if (m_Hooks.HandOnAnswer)
+        m_Hooks.HandOnAnswer(answer, commId, -1);
+      break;
+    }
     case EPTRespDapanState:
       if (m_Hooks.SetMarketState)
         m_Hooks.SetMarketState(static_cast<const CMmiRespDapanState*>(answer)->m_iState);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/Language.h"
 #include "common/TraceText.h"
 #include "hub/ViewData.h"
 #include "libs/feedhub/NewsManager.h"
@@ -159,23 +160,16 @@ void CViewData::OnMarketSynchronised(CMarket* market)
   if (dialog)
   {
     if (m_Hooks.ShowLoginStatus)
-      m_Hooks.ShowLoginStatus(CString::Formatted(L"提示：同步 %s 市场信息完成", market->m_StrName));
+      m_Hooks.ShowLoginStatus(CString::Formatted(GetLanguageText(L"viewdata_4645_0", L"提示：同步 %s 市场信息完成").GetString(), market->m_StrName));
     if (m_Hooks.StepLoginProgress)
       m_Hooks.StepLoginProgress();
   }
   if (m_MerchManager.m_bMarketsReady)
   {
+    const int id = market->m_iMarketId;
     for (int i = 0; i < m_aIoViews.GetSize(); ++i)
-    {
-      CArray<T_AttendMarketData, const T_AttendMarketData&> attends;
-      m_aIoViews[i]->GetAttendMarketDataArray(attends);
-      for (int j = 0; j < attends.GetSize(); ++j)
-        if (attends[j].m_iMarketId == market->m_iMarketId)
-        {
-          m_aIoViews[i]->ForceRequestViewData();
-          break;
-        }
-    }
+      if (ViewAttendsAny(m_aIoViews[i], [id](int marketId, int) { return marketId == id; }))
+        m_aIoViews[i]->ForceRequestViewData();
     SendQueuedMarketRequests();
     return;
   }
@@ -221,7 +215,7 @@ void CViewData::StartBlockListSync()
   if (m_Hooks.LoginDialogExists && m_Hooks.LoginDialogExists())
   {
     if (m_Hooks.ShowLoginStatus)
-      m_Hooks.ShowLoginStatus(L"提示：开始同步板块列表信息");
+      m_Hooks.ShowLoginStatus(GetLanguageText(L"viewdata_4715_0", L"提示：开始同步板块列表信息"));
     SetTimer(KTimerIdBlockList, KTimerPeriodBlockList);
   }
   else
@@ -234,19 +228,19 @@ void CViewData::OnRespLogicBlockFile(const CMmiCommBase* answer)
   if (!m_Hooks.IsWaitingBlockList || !m_Hooks.IsWaitingBlockList())
     return;
   const bool dialog = m_Hooks.LoginDialogExists && m_Hooks.LoginDialogExists();
-  auto status = [&](const wchar_t* text) {
+  auto status = [&](const CString& text) {
     if (dialog && m_Hooks.ShowLoginStatus)
       m_Hooks.ShowLoginStatus(text);
   };
-  status(L"接收板块信息成功，开始解析...");
+  status(GetLanguageText(L"viewdata_3066_0", L"接收板块信息成功，开始解析..."));
   const bool parsed = m_Hooks.ParseBlockList && m_Hooks.ParseBlockList(answer);
   if (!parsed && dialog)
   {
-    status(L"解析板块数据失败！！尝试再次解析");
+    status(GetLanguageText(L"viewdata_3077_0", L"解析板块数据失败！！尝试再次解析"));
     if (m_Hooks.LoadLocalBlockFile)
       m_Hooks.LoadLocalBlockFile();
   }
-  status(L"提示：同步板块列表信息结束");
+  status(GetLanguageText(L"viewdata_3097_0", L"提示：同步板块列表信息结束"));
   OnAllMarketsSynchronised();
 }
 
@@ -279,7 +273,7 @@ void CViewData::OnAllMarketsSynchronised()
   if (m_Hooks.LoginDialogExists && m_Hooks.LoginDialogExists())
   {
     if (m_Hooks.ShowLoginStatus)
-      m_Hooks.ShowLoginStatus(L"提示：同步所有市场完成！");
+      m_Hooks.ShowLoginStatus(GetLanguageText(L"viewdata_4804_0", L"提示：同步所有市场完成！"));
     ::SendMessage(m_hOwner.load(), UM_ViewData_AllMarketsReady, 0, 0);
   }
   ForAllViews([](IHubView* v) { v->ForceRequestViewData(); });

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "common/Language.h"
 #include "common/TraceText.h"
 #include "hub/HttpClientSocket.h"
 #include "hub/ViewData.h"
@@ -132,7 +133,7 @@ void CViewData::FailWebServiceLogin()
   m_eLoginState.store(ELSLoginFail);
   if (m_Hooks.UpdateControlsForState)
     m_Hooks.UpdateControlsForState(ELSLoginFail);
-  SetDialogStatus(L"webservice认证失败.");
+  SetDialogStatus(GetLanguageText(L"TradeLogin_3", L"webservice认证失败."));
 }
 
 void CViewData::OnWebServiceConnectFailed(int serial, const CString& why)
@@ -144,7 +145,7 @@ void CViewData::OnWebServiceConnectFailed(int serial, const CString& why)
   std::unique_ptr<CHttpClientSocket> socket = std::move(it->second);
   m_mapWebSockets.erase(it);
   PostTraceText(L"连接webservice失败: %s", why);
-  const bool retry = m_Hooks.AskWebServiceRetry && m_Hooks.AskWebServiceRetry(L"连接webservice失败, 是否重试?");
+  const bool retry = m_Hooks.AskWebServiceRetry && m_Hooks.AskWebServiceRetry(GetLanguageText(L"TradeLogin_0", L"连接webservice失败, 是否重试?"));
   if (retry)
     CallWebService(socket->GetKind());
   else
@@ -172,7 +173,7 @@ void CViewData::OnWebServiceReply(int serial, const std::string& reply)
     m_StrWebResult.Empty();
     if (m_bFirstAuthPass)
       return;
-    SetDialogStatus(L"webservice认证成功.");
+    SetDialogStatus(GetLanguageText(L"TradeLogin_2", L"webservice认证成功."));
     ProcessAuthResult();
     return;
   }

@@ -349,8 +349,7 @@ void CClientNet::Run(SessionRun& run)
   if (!ok)
   {
     PostTraceText(L"~~~A connect to %s:%d failed", passgate::GbkToWide(host), (int)port);
-    // Through a proxy the first hop is the proxy.
-    FailStep(run, run.Proxy ? kProxyFailed : kServerConnectFailed);
+    FailStep(run, kServerConnectFailed);
   }
   if (ok && run.Proxy)
     ok = Handshake(run);

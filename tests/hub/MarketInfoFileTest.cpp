@@ -35,7 +35,10 @@ TEST(MarketInfoFileTest, ModelMatchesGoldenTextAndFileHasCrLf)
   pMarket->m_aOpenCloseTimes.Add(T_OpenCloseTime{570, 690});
   pMarket->m_aOpenCloseTimes.Add(T_OpenCloseTime{780, 900});
   hubtest::AddMerch(*pMarket, L"00001", L"长和", 3);
-  hubtest::AddMerch(*pMarket, L"00002", L"A&B <\"X\">", 2);
+  hubtest::AddMerch(*pMarket, L"00002", L"A <\"X\">", 2);
+  // A Chinese name with an ampersand leaves its merchandise out; the others of the market stay.
+  hubtest::AddMerch(*pMarket, L"00003", L"A&B", 2);
+  hubtest::AddMerch(*pMarket, L"00004", L"恒基", 3);
   hubtest::AddMarket(*pBreed, 1001, L"创业板", L"GEM");
 
   const std::wstring golden =
@@ -44,7 +47,8 @@ TEST(MarketInfoFileTest, ModelMatchesGoldenTextAndFileHasCrLf)
       L"<market id=\"1000\" showid=\"1000\" timezone=\"8\" namecn=\"主板\" nameen=\"Main\" reportype=\"3\" "
       L"volscale=\"100\" iniPerDay=\"540\" octimes=\"570,690,780,900\" ActiveDay=\"\">"
       L"<merch code=\"00001\" namecn=\"长和\" nameen=\"\" savedec=\"3\"/>"
-      L"<merch code=\"00002\" namecn=\"A&amp;B &lt;&quot;X&quot;&gt;\" nameen=\"\" savedec=\"2\"/>"
+      L"<merch code=\"00002\" namecn=\"A &lt;&quot;X&quot;&gt;\" nameen=\"\" savedec=\"2\"/>"
+      L"<merch code=\"00004\" namecn=\"恒基\" nameen=\"\" savedec=\"3\"/>"
       L"</market>"
       L"<market id=\"1001\" showid=\"1001\" timezone=\"8\" namecn=\"创业板\" nameen=\"GEM\" reportype=\"15\" "
       L"volscale=\"0\" iniPerDay=\"0\" octimes=\"\" ActiveDay=\"\"></market>"

@@ -9,6 +9,7 @@
 
 #include "hub/ViewData.h"
 #include "model/MmiNews.h"
+#include "tests/common/LanguageFileScope.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
 using namespace hubtest;
@@ -39,7 +40,9 @@ public:
   const char* GetOrgDataText(int) override { return ""; }
   const int* GetServiceIdList(int* count) override { return *count = 0, nullptr; }
   void GetServiceServerList(int, auth::_ServerInfo** out, int* count) override { *out = nullptr, *count = 0; }
-  bool HasRight(int, int, int) override { return true; }
+  // Which (market, data kinds, service) pairs the user's services serve; empty: all.
+  std::function<bool(int, int, int)> rights;
+  bool HasRight(int market, int kinds, int service) override { return !rights || rights(market, kinds, service); }
   int GetServiceId(int, int) override { return 1; }
   int GetUserDataIdList(int** out) override { return *out = nullptr, 0; }
   int GetOrgDataIdList(int** out) override { return *out = nullptr, 0; }
@@ -271,6 +274,95 @@ TEST_F(ViewDataLoginTest, AuthenticationResultFailuresTable)
     EXPECT_EQ(FailureTexts(), expected) << c.name;
     directory = saved;
     hub->ResetLogin();
+  }
+}
+
+namespace {
+
+const char kLoginLanguage[] =
+    "<XMLDATA><Language LanguageID=\"1033\"><Resource><StringGroup>"
+    "<String ResID=\"viewdata_1132_0\" Content=\"Login error: no market\"/>"
+    "<String ResID=\"viewdata_1290_0\" Content=\"Connecting to the quote servers\"/>"
+    "<String ResID=\"viewdata_7471_0\" Content=\"The quote servers did not answer\"/>"
+    "</StringGroup></Resource></Language></XMLDATA>";
+const char kLoginLanguageSetup[] =
+    "<XMLDATA><Language Default=\"2052\">"
+    "<LanguageItem Name=\"en.xml\" DescriptionCH=\"English\" DescriptionZH=\"英文\" Selected=\"1\" Id=\"1033\"/>"
+    "</Language></XMLDATA>";
+
+}  // namespace
+
+// The login's texts are read through their language keys: the chosen language's texts reach the dialog.
+TEST_F(ViewDataLoginTest, LoginTextsComeFromTheChosenLanguage)
+{
+  CLanguageFileScope language(kLoginLanguage, kLoginLanguageSetup);
+  ASSERT_TRUE(CLanguage::Instance()->IsLanguageLoaded());
+  FakeDirectory saved = directory;
+  directory.breeds.clear();
+  hub->m_eLoginState = CViewData::ELSAuthSuccess;
+  hub->ProcessAuthResult();
+  Drain();
+  EXPECT_EQ(FailureTexts(), std::vector<CString>{L"Login error: no market"});
+  directory = saved;
+  owner.failures.clear();
+
+  hub->ProcessAuthResult();
+  hub->ProcessAuthResult();
+  EXPECT_EQ(status.back(), CString(L"Connecting to the quote servers"));
+  for (int i = 0; i < CViewData::kConnectWatchTicks; ++i)
+    hub->OnConnectWatchdog();
+  Drain();
+  EXPECT_EQ(FailureTexts(), std::vector<CString>{L"The quote servers did not answer"});
+}
+
+// A service that connects again makes the views it serves ask again: a view is served when one of its own
+// attend entries is, also when the markets it names itself are not.
+TEST_F(ViewDataLoginTest, AReconnectedServiceForcesTheViewsItServes)
+{
+  CMerch* merch = nullptr;
+  BuildModel(hub->m_MerchManager, {{7, {L"600000"}}});
+  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"600000", 7, merch));
+  directory.rights = [](int market, int kinds, int service) { return market == 7 && (kinds & 8) && service == 3; };
+
+  class NamingView : public FakeView
+  {
+  public:
+    std::vector<int> named;  // the markets the view names itself
+    void GetAttendMarketDataArray(CArray<T_AttendMarketData, const T_AttendMarketData&>& out) override
+    {
+      out.RemoveAll();
+      for (int market : named)
+      {
+        T_AttendMarketData pair;
+        pair.m_iMarketId = market;
+        pair.m_iDataTypes = 8;
+        out.Add(pair);
+      }
+    }
+  };
+  const struct
+  {
+    const char* name;
+    int attendMarket;  // -1: no attend entry
+    std::vector<int> named;
+    bool forced;
+  } kCases[] = {
+      {"own entry served, named market not", 7, {99}, true},
+      {"named market served", -1, {7}, true},
+      {"neither served", -1, {99}, false},
+  };
+  hub->SetRankingWaitForTest(false);
+  for (const auto& c : kCases)
+  {
+    NamingView view;
+    view.named = c.named;
+    if (c.attendMarket == 7)
+      view.Attend(merch, 8);
+    hub->AddIoView(&view);
+    hub->OnServiceReconnected(3);
+    hub->RemoveIoView(&view);
+    const bool forced = std::find(view.log.begin(), view.log.end(), CString(L"force-request")) != view.log.end();
+    EXPECT_EQ(forced, c.forced) << c.name;
   }
 }
 

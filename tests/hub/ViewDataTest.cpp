@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "tests/common/PrintCString.h"
+#include "libs/storehub/OfflineDataManager.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
 using namespace hubtest;
@@ -311,6 +312,44 @@ TEST_F(ViewDataTest, TrimFreesCachesNobodyShowsAndKeepsThoseAKLineViewShows)
   EXPECT_FALSE(charted->HasCaches());
 }
 
+namespace {
+
+// An offline store that records which K-line series it is asked to drop.
+class DropRecordingStore : public COfflineDataManager
+{
+public:
+  std::vector<CString> removed;
+  void RemoveOfflineKLines(long market, const CString& code, E_KLineTypeBase period, E_OffKLineType fileClass) override
+  {
+    removed.push_back(CString::Formatted(L"%d %s %d %d", (int)market, code, (int)period, (int)fileClass));
+  }
+};
+
+}  // namespace
+
+// The trim also drops the download cache's day bars of each merchandise it frees, and only of those.
+TEST_F(ViewDataTest, TrimDropsTheDownloadCacheDayBarsOfWhatItFrees)
+{
+  DropRecordingStore store;
+  CViewData trimmed(nullptr, &store, nullptr, owner.m_hWnd);
+  BuildModel(trimmed.m_MerchManager, {{0, {L"600000", L"600001", L"600002"}}});
+  CMerch* loose = nullptr;
+  CMerch* charted = nullptr;
+  ASSERT_TRUE(trimmed.m_MerchManager.FindMerch(L"600000", 0, loose));
+  ASSERT_TRUE(trimmed.m_MerchManager.FindMerch(L"600001", 0, charted));
+  for (CMerch* m : {loose, charted})
+    m->m_aKLineNodes.push_back(std::make_unique<CMerchKLineNode>());
+  FakeView chart;
+  chart.Attend(charted, EDSTKLine);
+  trimmed.AddIoView(&chart);
+  trimmed.TrimMemory(false);
+  EXPECT_EQ(store.removed, std::vector<CString>{L"0 600000 1 0"});
+  store.removed.clear();
+  trimmed.TrimMemory(true);
+  EXPECT_EQ(store.removed, std::vector<CString>{L"0 600001 1 0"});
+  trimmed.RemoveIoView(&chart);
+}
+
 TEST_F(ViewDataTest, ClearingOverlaysAlsoDropsTheGroupsRecords)
 {
   FakeView a(3), b(3), loner;
@@ -380,6 +419,54 @@ TEST_F(ViewDataTest, AGroupMerchandiseChangeReachesTheGroupThenTheTabContainer)
   EXPECT_EQ(member2.Count(L"merch-changed 600000"), 1);
   EXPECT_EQ(tabMate.Count(L"merch-changed 600000"), 0);
   EXPECT_EQ(member2.Count(L"force-request"), 1);
+}
+
+namespace {
+
+// An F10 window that records the merchandise it is told to show.
+class RecordingF10Window : public IHubF10Window
+{
+public:
+  IHubView* follows = nullptr;
+  std::vector<CMerch*> shown;
+  void OnF10Answer(const CMmiNewsBase*) override {}
+  void OnNewsServerConnected(long) override {}
+  void OnNewsServerDisconnected(long) override {}
+  void SelectMerch(CMerch* merch, int) override { shown.push_back(merch); }
+  IHubView* GetF10HubView() override { return follows; }
+  void OnF10ViewGone() override {}
+};
+
+}  // namespace
+
+// A group change without a starting view (a page brought up with its group's merchandise): the group's views
+// show and request it, the frame records it (the hook, told of no view) and an F10 window following one of the
+// group's views follows too.
+TEST_F(ViewDataTest, AGroupChangeIsRecordedByTheFrameAndFollowedByTheF10Window)
+{
+  FakeView member1(3), member2(3), other(4);
+  for (FakeView* v : {&member1, &member2, &other})
+    hub->AddIoView(v);
+  std::vector<std::pair<IHubView*, CMerch*>> recorded;
+  T_ViewDataHooks hooks = hub->GetHooks();
+  hooks.OnMerchChangeBeing = [&](IHubView* view, CMerch* merch) { recorded.emplace_back(view, merch); };
+  hub->SetHooks(hooks);
+  RecordingF10Window f10;
+  hub->RegisterF10Window(&f10);
+  CMerch* merch = Merch(0, L"600000");
+  for (const auto& [follows, expectShown] : std::vector<std::pair<IHubView*, bool>>{{&member2, true}, {&other, false}})
+  {
+    recorded.clear();
+    f10.shown.clear();
+    f10.follows = follows;
+    hub->OnGroupMerchChanged(3, merch);
+    EXPECT_EQ(recorded, (std::vector<std::pair<IHubView*, CMerch*>>{{nullptr, merch}}));
+    EXPECT_EQ(f10.shown, expectShown ? std::vector<CMerch*>{merch} : std::vector<CMerch*>{});
+  }
+  EXPECT_EQ(member1.Count(L"merch-changed 600000"), 2);
+  EXPECT_EQ(member2.Count(L"force-request"), 2);
+  EXPECT_EQ(other.Count(L"merch-changed 600000"), 0);
+  hub->UnregisterF10Window(&f10);
 }
 
 TEST_F(ViewDataTest, AMerchandiseChangeRegistersThePushesAtOnce)

@@ -208,10 +208,10 @@ TEST_F(KLineLiveTest, ASecondViewShowsStoredBarsWhileTheServerHoldsItsAnswers)
   CIoViewKLine& first = OpenView(stock);
   ASSERT_TRUE(hubtest::ProcessUntil([&] { return Shown(first) > 0; }, 15000));
   const INT_PTR held = Cache(stock, EKTBDay)->m_aKLines.GetSize();
-  // The answer went to the store as it came in, in shares.
+  // The answer went to the store as it came in, in shares, all but its newest bar, which may still be forming.
   CArray<CKLine, CKLine> stored;
   offline->ReadOfflineKLines(1, L"600000", CAbsOfflineDataManager::EKTBDay, CAbsOfflineDataManager::EOKTVipData, stored);
-  ASSERT_GE(stored.GetSize(), 300);
+  ASSERT_GE(stored.GetSize(), 299);
   const CKLineArray& cached = Cache(stock, EKTBDay)->m_aKLines;
   for (INT_PTR i = 0; i < cached.GetSize(); ++i)
     if (cached[i].m_TimeCurrent == stored[0].m_TimeCurrent)
@@ -224,7 +224,7 @@ TEST_F(KLineLiveTest, ASecondViewShowsStoredBarsWhileTheServerHoldsItsAnswers)
   sim->Quote(0).InjectFault(ESF_Hold);
   CIoViewKLine& second = OpenView(stock);
   ASSERT_TRUE(hubtest::ProcessUntil([&] { return Shown(second) > 0; }, 5000));
-  EXPECT_GE(Cache(stock, EKTBDay)->m_aKLines.GetSize(), std::min<INT_PTR>(held, 300));
+  EXPECT_GE(Cache(stock, EKTBDay)->m_aKLines.GetSize(), std::min<INT_PTR>(held - 1, 299));
   sim->Quote(0).InjectFault(ESF_None);
 }
 

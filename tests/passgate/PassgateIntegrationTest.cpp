@@ -321,12 +321,12 @@ TEST_F(PassgateIntegration, NetworkFailuresOfTheLogin)
   const uint16_t closedPort = closed.Port();
   EXPECT_EQ(Login(L"demo", L"demo123", closedPort).Text, L"连接到认证服务器失败!");
 
-  // Through a proxy that does not listen the first hop, the proxy, is named.
+  // A connect that fails is reported alike through a proxy that does not listen.
   PrepareLogin(Client(), m_sim->AuthPort(), L"demo", L"demo123");
   Client()->SetProxy(auth::EPT_Socks5, L"127.0.0.1", closedPort, L"", L"");
   ASSERT_TRUE(Client()->StartLogin());
   ASSERT_TRUE(m_sink->WaitFor(2));
-  EXPECT_EQ(m_sink->Last().Text, L"连接失败到代理服务器失败!");
+  EXPECT_EQ(m_sink->Last().Text, L"连接到认证服务器失败!");
 
   // Stopped while it waits for the reply.
   CSilentServer silent;

@@ -229,13 +229,14 @@ TEST_F(DataManagerLinkFixture, RoutesRequestsAndQueuesTheAnswersInOrder)
     EXPECT_EQ(types[i], answers[i]->m_pMmiCommResp->m_eCommType);
   }
 
-  // The K-lines went into the offline store on their way to the queue.
+  // The K-lines went into the offline store on their way to the queue, all but the newest bar, which may
+  // still be forming.
   const auto& dayNode = static_cast<const CMmiRespMerchKLine&>(*answers[0]->m_pMmiCommResp).m_MerchKLineNode;
-  ASSERT_GT(dayNode.m_aKLines.GetSize(), 0);
+  ASSERT_GT(dayNode.m_aKLines.GetSize(), 1);
   CArray<CKLine, CKLine> stored;
   m_store->ReadOfflineKLines(0, L"000001", CAbsOfflineDataManager::EKTBDay, CAbsOfflineDataManager::EOKTVipData,
                             stored);
-  ASSERT_EQ(dayNode.m_aKLines.GetSize(), stored.GetSize());
+  ASSERT_EQ(dayNode.m_aKLines.GetSize() - 1, stored.GetSize());
   for (INT_PTR i = 0; i < stored.GetSize(); ++i)
     EXPECT_EQ(dayNode.m_aKLines[i].m_TimeCurrent, stored[i].m_TimeCurrent);
   EXPECT_TRUE(fs::exists("vipdata/0/000001/0_000001.day"));

@@ -9,7 +9,8 @@ namespace {
 
 using KT = CAbsOfflineDataManager;
 
-const fs::path kDayFile = fs::path("vipdata") / "1" / "600000" / "1_600000.day";
+// A series of the class that keeps every record, so the files hold exactly what was written.
+const fs::path kDayFile = fs::path("indexdata") / "1" / "600000" / "1_600000.day";
 
 class OfflineFileWriterTest : public StoreFolderTest
 {
@@ -25,18 +26,18 @@ TEST_F(OfflineFileWriterTest, FailedSaveLeavesTheOldFileWhole)
     writer.m_failAfter = failAfter;
     COfflineDataManager store;
     store.SetFileWriter(&writer);
-    store.WriteOfflineKLines(1, L"600000", KT::EKTBDay, KT::EOKTVipData, ArrayOf(Days(4, 4)));
+    store.WriteOfflineKLines(1, L"600000", KT::EKTBDay, KT::EOKTIndexData, ArrayOf(Days(4, 4)));
 
     EXPECT_EQ(writer.m_saves.load(), 1);
     EXPECT_EQ(ReadBytes(kDayFile), Image(Days(1, 3)));
-    EXPECT_EQ(FilesBelow("."), (std::vector<std::string>{"vipdata/1/600000/1_600000.day"}));
+    EXPECT_EQ(FilesBelow("."), (std::vector<std::string>{"indexdata/1/600000/1_600000.day"}));
     CArray<CKLine, CKLine> all;  // memory keeps the merged series
-    store.ReadOfflineKLines(1, L"600000", KT::EKTBDay, KT::EOKTVipData, all);
+    store.ReadOfflineKLines(1, L"600000", KT::EKTBDay, KT::EOKTIndexData, all);
     EXPECT_EQ(all.GetSize(), 4);
 
     // The next save that succeeds writes the whole current series.
     writer.m_failAfter = -1;
-    store.WriteOfflineKLines(1, L"600000", KT::EKTBDay, KT::EOKTVipData, ArrayOf(Days(5, 5)));
+    store.WriteOfflineKLines(1, L"600000", KT::EKTBDay, KT::EOKTIndexData, ArrayOf(Days(5, 5)));
     EXPECT_EQ(ReadBytes(kDayFile), Image(Days(1, 5)));
   }
 }
@@ -75,11 +76,11 @@ TEST_F(OfflineFileWriterTest, LeftoverTemporaryFileOfACrashIsHarmless)
   WriteBytes(COfflineFileWriter::TemporaryPath(CString(kDayFile.wstring())).GetString(), std::string(17, 'x'));
   COfflineDataManager store;
   CArray<CKLine, CKLine> all;
-  store.ReadOfflineKLines(1, L"600000", KT::EKTBDay, KT::EOKTVipData, all);
+  store.ReadOfflineKLines(1, L"600000", KT::EKTBDay, KT::EOKTIndexData, all);
   EXPECT_EQ(all.GetSize(), 3);
-  store.WriteOfflineKLines(1, L"600000", KT::EKTBDay, KT::EOKTVipData, ArrayOf(Days(4, 4)));
+  store.WriteOfflineKLines(1, L"600000", KT::EKTBDay, KT::EOKTIndexData, ArrayOf(Days(4, 4)));
   EXPECT_EQ(ReadBytes(kDayFile), Image(Days(1, 4)));
-  EXPECT_EQ(FilesBelow("."), (std::vector<std::string>{"vipdata/1/600000/1_600000.day"}));
+  EXPECT_EQ(FilesBelow("."), (std::vector<std::string>{"indexdata/1/600000/1_600000.day"}));
 }
 
 TEST_F(OfflineFileWriterTest, MissingFoldersAreCreated)

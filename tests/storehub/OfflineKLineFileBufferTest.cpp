@@ -57,15 +57,15 @@ std::vector<MergeCase> MergeCases()
 {
   const float N = 20.0f;  // close of new bars
   return {
-      // Class 0 keeps every record: the newest bar is neither dropped from a batch nor from the file.
-      {"class0 ten bars into empty", 0, kDayP, {}, Days(1, 10, N), Days(1, 10, N), true},
-      {"class0 single bar into empty", 0, kDayP, {}, Days(1, 1, N), Days(1, 1, N), true},
-      {"class0 batch lands before", 0, kDayP, Days(3, 5), Days(1, 2, N), Join({Days(1, 2, N), Days(3, 5)}), true},
-      {"class0 extends after", 0, kDayP, Days(1, 5), Days(6, 7, N), Join({Days(1, 5), Days(6, 7, N)}), true},
+      // Class 0 never keeps the newest bar of a changed series, whichever side the batch lands on.
+      {"class0 ten bars into empty", 0, kDayP, {}, Days(1, 10, N), Days(1, 9, N), true},
+      {"class0 single bar into empty", 0, kDayP, {}, Days(1, 1, N), {}, true},
+      {"class0 batch lands before", 0, kDayP, Days(3, 5), Days(1, 2, N), Join({Days(1, 2, N), Days(3, 4)}), true},
+      {"class0 extends after", 0, kDayP, Days(1, 5), Days(6, 7, N), Join({Days(1, 5), Days(6, 6, N)}), true},
       {"class0 identical last three", 0, kDayP, Days(1, 5), Days(3, 5), Days(1, 5), false},
-      {"class0 last three, one changed", 0, kDayP, Days(1, 5), Join({Days(3, 4), Days(5, 5, N)}),
-       Join({Days(1, 4), Days(5, 5, N)}), true},
-      // Class 1: one unbroken run, gap limit by period.
+      {"class0 last three, one changed", 0, kDayP, Days(1, 5), Join({Days(3, 4), Days(5, 5, N)}), Days(1, 4), true},
+      // Class 1: one unbroken run; the gap limit is one minute for every intraday period, one day for day
+      // and month bars.
       {"class1 days continue", 1, kDayP, Days(1, 5), Days(6, 7, N), Join({Days(1, 5), Days(6, 7, N)}), true},
       {"class1 days after a gap replace", 1, kDayP, Days(1, 5), Days(9, 10, N), Days(9, 10, N), true},
       {"class1 days far before dropped", 1, kDayP, Days(5, 7), Days(1, 3, N), Days(5, 7), false},
@@ -75,16 +75,18 @@ std::vector<MergeCase> MergeCases()
        Minutes(9, 30, 3), false},
       {"class1 minutes ending 09:29 prepended", 1, kMin, Minutes(9, 30, 3), Minutes(9, 27, 3, 1, N),
        Join({Minutes(9, 27, 3, 1, N), Minutes(9, 30, 3)}), true},
-      {"class1 five-minute bar five minutes on", 1, k5Min, Minutes(9, 30, 4, 5), Minutes(9, 50, 1, 5, N),
-       Join({Minutes(9, 30, 4, 5), Minutes(9, 50, 1, 5, N)}), true},
+      {"class1 five-minute bar five minutes on replaces", 1, k5Min, Minutes(9, 30, 4, 5), Minutes(9, 50, 1, 5, N),
+       Minutes(9, 50, 1, 5, N), true},
       {"class1 five-minute bar ten minutes on replaces", 1, k5Min, Minutes(9, 30, 4, 5), Minutes(9, 55, 1, 5, N),
        Minutes(9, 55, 1, 5, N), true},
       {"class1 five-minute overlap", 1, k5Min, Minutes(9, 30, 4, 5), Minutes(9, 40, 3, 5, N),
        Join({Minutes(9, 30, 2, 5), Minutes(9, 40, 3, 5, N)}), true},
-      {"class1 hourly bar an hour on", 1, kHour, Minutes(10, 0, 2, 60), Minutes(12, 0, 1, 60, N),
-       Join({Minutes(10, 0, 2, 60), Minutes(12, 0, 1, 60, N)}), true},
-      {"class1 monthly bar a month on", 1, kMonth, Months({{2015, 1}, {2015, 2}}), Months({{2015, 3}}, N),
-       Join({Months({{2015, 1}, {2015, 2}}), Months({{2015, 3}}, N)}), true},
+      {"class1 hourly bar an hour on replaces", 1, kHour, Minutes(10, 0, 2, 60), Minutes(12, 0, 1, 60, N),
+       Minutes(12, 0, 1, 60, N), true},
+      {"class1 hourly bar a minute on continues", 1, kHour, Minutes(10, 0, 2, 60), Minutes(11, 1, 1, 60, N),
+       Join({Minutes(10, 0, 2, 60), Minutes(11, 1, 1, 60, N)}), true},
+      {"class1 monthly bar a month on replaces", 1, kMonth, Months({{2015, 1}, {2015, 2}}), Months({{2015, 3}}, N),
+       Months({{2015, 3}}, N), true},
       {"class1 overlap replaces the covered span", 1, kMin, Minutes(10, 0, 5),
        Join({Minutes(10, 1, 1, 1, N), Minutes(10, 3, 1, 1, N)}),
        Bars{Bar(At(10, 0)), Bar(At(10, 1), N), Bar(At(10, 3), N), Bar(At(10, 4))}, true},

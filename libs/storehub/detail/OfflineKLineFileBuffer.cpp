@@ -17,14 +17,15 @@ bool KLineSeriesTraits::SameStored(const CKLine& a, const CKLine& b) { return Sa
 
 int64_t KLineGapLimit(int period)
 {
-  // A new bar one period after the last stored one continues the series; anything further away starts
-  // a new one. Month bars are up to 31 days apart.
+  // The stored run must stay unbroken: a batch further than this from it starts a new run. The limit is one
+  // minute for every intraday period and one day for day and month bars, whatever the period's length, so
+  // the cache only ever grows by batches that join it closely.
   switch (period) {
-    case 0: return 60;
-    case 1: return 86400;
-    case 2: return 300;
-    case 3: return 3600;
-    case 4: return 31 * 86400;
+    case 0:
+    case 2:
+    case 3: return 60;
+    case 1:
+    case 4: return 86400;
     default: return -1;
   }
 }
@@ -54,6 +55,9 @@ void COfflineKLineFileBuffer::Merge(const Series<CKLine>& batch)
       return limit >= 0 && (later - earlier).GetTotalSeconds() > limit;
     });
   }
+  // The download cache never keeps its newest bar: it may still be forming, and a request answered from
+  // the cache would show it as it was when it was stored.
+  if (changed && m_eOffType == 0 && !m_aRecords.IsEmpty()) m_aRecords.RemoveAt(m_aRecords.GetSize() - 1);
   if (changed) Save();
 }
 
