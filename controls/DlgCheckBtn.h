@@ -65,7 +65,10 @@ protected:
 
 private:
   CSize BoxSize() const;
+  // Paints the control at once; with a state, that one picture shows the given selected and focus looks
+  // (the next paint shows the control's own state again).
   void PaintNow();
+  void PaintNow(UINT uItemState);
   // A click on the control: toggles 0 and 1 and tells the parent.
   void Click();
 
@@ -78,4 +81,6 @@ private:
   LOGFONT m_logFont;
   BOOL m_bParentBackground = FALSE;
   BOOL m_bPressed = FALSE;  // the left button went down on it and is still down
+  bool m_bPaintState = false;  // the paint under way takes m_uPaintState for its selected and focus looks
+  UINT m_uPaintState = 0;
 };
