@@ -7,7 +7,9 @@
 //
 // The check state is 0 or 1; other values (BM_SETCHECK 2) are kept and drawn unchecked, and a click leaves
 // them (BN_CLICKED is still sent). A click released on the box toggles 0 and 1 and sends BN_CLICKED; the
-// space bar and BM_CLICK do the same.
+// space bar and BM_CLICK do the same. A changed state is painted at once, pressed-looking with the focus
+// when it became 1, with the focus alone otherwise; a press paints the pressed look and a click the focus
+// look. The paints after that show the control as it is.
 //
 // Runs on the UI thread.
 
