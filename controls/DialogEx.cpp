@@ -383,9 +383,11 @@ void CDialogEx::OnNcPaint()
   if (!m_hWnd || !platform::IsFramed(this)) return;
   LayoutIfStyleChanged();
   CWindowFrameDC dc(this);
+  const int oldStretch = dc.SetStretchBltMode(COLORONCOLOR);
   PaintFrame(&dc, true);
   PaintButtons(&dc);
   PaintCaptionText(&dc);
+  dc.SetStretchBltMode(oldStretch);
 }
 
 void CDialogEx::PaintFrame(CDC* pDC, bool)

@@ -178,12 +178,11 @@ void CDibRadioButton::OnLButtonUp(UINT nFlags, CPoint point)
   if (m_bPressed && IsWindowEnabled()) {
     CRect rc;
     GetClientRect(&rc);
+    // Released elsewhere, the pressed picture stays until the pointer's leave shows the resting one.
     if (rc.PtInRect(point) && m_iType == BS_RADIOBUTTON) {
       SendMessage(BM_SETCHECK, TRUE);
       m_iState = STATE_CHECKED_HOVER;
       m_iRestingState = STATE_CHECKED;
-    } else {
-      m_iState = m_iRestingState;
     }
   }
   m_bPressed = FALSE;

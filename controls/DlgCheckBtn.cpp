@@ -1,5 +1,7 @@
 #include "controls/DlgCheckBtn.h"
 
+#include <QWidget>
+
 #include "controls/ControlFont.h"
 #include "controls/DibRadioButton.h"
 #include "controls/RadialGradient.h"
@@ -65,7 +67,7 @@ void CDlgCheckBtn::SetCheck(int nCheck)
 {
   if (nCheck == m_iCheck) return;
   m_iCheck = nCheck;
-  PaintNow();
+  PaintNow(ODS_FOCUS | (nCheck == 1 ? ODS_SELECTED : 0));
 }
 
 void CDlgCheckBtn::PaintNow()
@@ -73,6 +75,22 @@ void CDlgCheckBtn::PaintNow()
   if (!m_hWnd) return;
   Invalidate(FALSE);
   UpdateWindow();
+}
+
+void CDlgCheckBtn::PaintNow(UINT uItemState)
+{
+  if (!m_hWnd) return;
+  // Only the paint made here takes the given looks; later paints, and a hidden control once it is shown,
+  // show the control's own state. The button's widget is the layer's, so it is repainted directly.
+  QWidget* widget = GetWidget();
+  if (!widget || !widget->isVisible()) {
+    PaintNow();
+    return;
+  }
+  m_bPaintState = true;
+  m_uPaintState = uItemState;
+  widget->repaint();
+  m_bPaintState = false;
 }
 
 LRESULT CDlgCheckBtn::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -96,6 +114,7 @@ void CDlgCheckBtn::FillDrawItem(DRAWITEMSTRUCT& dis) const
   CButton::FillDrawItem(dis);
   dis.itemState &= ~(UINT)ODS_SELECTED;
   if (m_bPressed) dis.itemState |= ODS_SELECTED | ODS_FOCUS;
+  if (m_bPaintState) dis.itemState = (dis.itemState & ~(UINT)(ODS_SELECTED | ODS_FOCUS)) | m_uPaintState;
 }
 
 void CDlgCheckBtn::OnMouseMove(UINT nFlags, CPoint point)
@@ -130,7 +149,7 @@ void CDlgCheckBtn::OnLButtonDown(UINT, CPoint)
   SetFocus();
   SetCapture();
   m_bPressed = TRUE;
-  PaintNow();
+  PaintNow(ODS_SELECTED | ODS_FOCUS);
 }
 
 void CDlgCheckBtn::OnLButtonDblClk(UINT nFlags, CPoint point) { OnLButtonDown(nFlags, point); }
@@ -154,7 +173,7 @@ void CDlgCheckBtn::Click()
   const HWND self = m_hWnd;
   if (m_iCheck == 0 || m_iCheck == 1) SetCheck(m_iCheck ? 0 : 1);
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(self));
-  if (IsWindow(self)) PaintNow();
+  if (IsWindow(self)) PaintNow(ODS_FOCUS);
 }
 
 // The space bar is the keyboard's click: released, it toggles as a click does. The Qt button never sees it

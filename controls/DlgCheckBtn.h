@@ -7,7 +7,9 @@
 //
 // The check state is 0 or 1; other values (BM_SETCHECK 2) are kept and drawn unchecked, and a click leaves
 // them (BN_CLICKED is still sent). A click released on the box toggles 0 and 1 and sends BN_CLICKED; the
-// space bar and BM_CLICK do the same.
+// space bar and BM_CLICK do the same. A changed state is painted at once, pressed-looking with the focus
+// when it became 1, with the focus alone otherwise; a press paints the pressed look and a click the focus
+// look. The paints after that show the control as it is.
 //
 // Runs on the UI thread.
 
@@ -65,7 +67,10 @@ protected:
 
 private:
   CSize BoxSize() const;
+  // Paints the control at once; with a state, that one picture shows the given selected and focus looks
+  // (the next paint shows the control's own state again).
   void PaintNow();
+  void PaintNow(UINT uItemState);
   // A click on the control: toggles 0 and 1 and tells the parent.
   void Click();
 
@@ -78,4 +83,6 @@ private:
   LOGFONT m_logFont;
   BOOL m_bParentBackground = FALSE;
   BOOL m_bPressed = FALSE;  // the left button went down on it and is still down
+  bool m_bPaintState = false;  // the paint under way takes m_uPaintState for its selected and focus looks
+  UINT m_uPaintState = 0;
 };

@@ -166,7 +166,10 @@ void CFontPreviewCombo::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
   if (m_iPreviewStyle != NAME_GUI_FONT && !font) return;
 
   const bool edit = (state & ODS_COMBOBOXEDIT) != 0;
+  // The names are drawn in the combo's own font, the one the DC comes with; only the measuring of the
+  // widest name uses the default GUI font.
   CFont* old = pDC->GetCurrentFont();
+  CFont* comboFont = old && old->GetSafeHandle() ? old : &m_fontGui;
   // One part of the item: a text in a font and colour at x, centred vertically.
   auto part = [&](const CString& str, CFont* partFont, COLORREF color, int x) -> int {
     pDC->SelectObject(partFont);
@@ -177,15 +180,15 @@ void CFontPreviewCombo::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
   };
   switch (m_iPreviewStyle) {
     case NAME_ONLY: part(face, font, text, rc.left + kPartGap); break;
-    case NAME_GUI_FONT: part(face, &m_fontGui, text, rc.left + kPartGap); break;
+    case NAME_GUI_FONT: part(face, comboFont, text, rc.left + kPartGap); break;
     case NAME_THEN_SAMPLE: {
-      const int name = part(face, &m_fontGui, text, rc.left + kPartGap);
+      const int name = part(face, comboFont, text, rc.left + kPartGap);
       part(m_strSample, font, sample, rc.left + (edit ? name : m_iMaxNameWidth) + 2 * kPartGap);
       break;
     }
     case SAMPLE_THEN_NAME: {
       const int width = part(m_strSample, font, sample, rc.left + kPartGap);
-      part(face, &m_fontGui, text, rc.left + (edit ? width : m_iMaxSampleWidth) + 2 * kPartGap);
+      part(face, comboFont, text, rc.left + (edit ? width : m_iMaxSampleWidth) + 2 * kPartGap);
       break;
     }
     default: part(m_strSample, font, sample, rc.left + kPartGap); break;

@@ -206,6 +206,7 @@ void CPropertySheetEX::OnNcPaint()
   if (!m_hWnd || !platform::IsFramed(this)) return;
   if (m_rcCaption.IsRectEmpty()) LayoutFrame();
   CWindowFrameDC dc(this);
+  const int oldStretch = dc.SetStretchBltMode(COLORONCOLOR);
   const skinframe::Layout layout{m_rcCaption, m_rcLeftBorder, m_rcRightBorder, m_rcBottomBorder};
   const skinframe::Colors& colors = m_bActive ? skinframe::kActive : skinframe::kInactive;
   skinframe::Paint(&dc, layout, colors, m_bHot);
@@ -218,4 +219,5 @@ void CPropertySheetEX::OnNcPaint()
   rc.left += 5;
   rc.top += 8;
   skinframe::PaintCaptionText(&dc, text, rc, m_bActive ? kActiveTextColor : colors.text, -14, 0);
+  dc.SetStretchBltMode(oldStretch);
 }

@@ -55,6 +55,31 @@ std::string CutUtf8(std::string text, size_t maxBytes)
   return text;
 }
 
+// Takes the declarations out of the elements under node and joins the texts each of them stood between,
+// as reading the saved file back would join them: saved apart, they came back as one text with a space.
+void DropInnerDeclarations(TiXmlNode* node)
+{
+  for (TiXmlNode* child = node->FirstChild(); child;) {
+    TiXmlNode* next = child->NextSibling();
+    if (child->ToDeclaration() && node->ToElement())
+      node->RemoveChild(child);
+    else if (child->ToElement())
+      DropInnerDeclarations(child);
+    child = next;
+  }
+  if (!node->ToElement()) return;
+  for (TiXmlNode* child = node->FirstChild(); child;) {
+    TiXmlText* text = child->ToText();
+    TiXmlText* after = child->NextSibling() ? child->NextSibling()->ToText() : nullptr;
+    if (text && after && !text->CDATA() && !after->CDATA()) {
+      text->SetValue(std::string(text->Value()) + " " + after->Value());
+      node->RemoveChild(after);
+      continue;
+    }
+    child = child->NextSibling();
+  }
+}
+
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes)
 {
   std::ifstream in(path, std::ios::binary);
@@ -195,6 +220,7 @@ int CBlockManager::SaveFile()
   {
     bool Visit(const TiXmlDeclaration&) override { return true; }
   };
+  for (TiXmlNode* node = m_pDocument->FirstChild(); node; node = node->NextSibling()) DropInnerDeclarations(node);
   std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
   NoDeclarationPrinter printer;
   for (const TiXmlNode* node = m_pDocument->FirstChild(); node; node = node->NextSibling()) node->Accept(&printer);

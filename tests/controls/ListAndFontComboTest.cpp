@@ -194,4 +194,61 @@ TEST_F(ListAndFontComboTest, FontComboListsEachFamilyOnceByItsFaceNameAndShowsTh
   EXPECT_EQ(shown.CompareNoCase(drawn), 0);
 }
 
+// The face names are drawn in the combo's own font (the one its DC comes with); the samples and a name in
+// its own face are not.
+TEST_F(ListAndFontComboTest, FontComboDrawsNamesInTheCombosFont)
+{
+  CFontPreviewCombo combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_SORT | CBS_HASSTRINGS,
+                           CRect(10, 10, 260, 300), &m_host, 504));
+  combo.Fill();
+  ASSERT_GT(combo.GetCount(), 0);
+  for (int i = 0; i < combo.GetCount(); ++i) {
+    MEASUREITEMSTRUCT mis = {};
+    mis.CtlType = ODT_COMBOBOX;
+    mis.itemID = (UINT)i;
+    combo.MeasureItem(&mis);
+  }
+  // Item 0 in one style, on a DC that holds a combo font of the given height.
+  const auto draw = [&](int style, int height) {
+    combo.m_iPreviewStyle = style;
+    QImage image(400, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CDC dc;
+    dc.AttachImage(&image);
+    CFont font;
+    font.CreateFont(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, L"DejaVu Sans");
+    dc.SelectObject(&font);
+    dc.SetBkColor(RGB(255, 255, 255));
+    dc.SetTextColor(RGB(0, 0, 0));
+    DRAWITEMSTRUCT dis = {};
+    dis.CtlType = ODT_COMBOBOX;
+    dis.itemID = 0;
+    dis.hDC = dc.GetSafeHdc();
+    dis.rcItem = CRect(0, 0, 400, 24);
+    dis.itemData = combo.GetItemData(0);
+    combo.DrawItem(&dis);
+    return image;
+  };
+  struct Case
+  {
+    int style;
+    bool followsComboFont;
+  };
+  const Case cases[] = {{CFontPreviewCombo::NAME_ONLY, false},
+                        {CFontPreviewCombo::NAME_GUI_FONT, true},
+                        {CFontPreviewCombo::NAME_THEN_SAMPLE, true},
+                        {CFontPreviewCombo::SAMPLE_THEN_NAME, true},
+                        {CFontPreviewCombo::SAMPLE_ONLY, false}};
+  for (const Case& c : cases) {
+    const QImage small = draw(c.style, 9), large = draw(c.style, 17);
+    QImage blank(400, 24, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    ASSERT_NE(small, blank) << c.style;
+    EXPECT_EQ(small != large, c.followsComboFont) << c.style;
+    if (c.style == CFontPreviewCombo::NAME_THEN_SAMPLE) large.save(controlstest::RenderPath("font-preview-item-large.png"));
+  }
+}
+
 }  // namespace

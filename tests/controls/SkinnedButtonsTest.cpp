@@ -82,6 +82,10 @@ TEST_F(SkinnedButtonsTest, RadioGroupUnchecksThroughItsMessage)
   guitest::Drain();
   EXPECT_FALSE(a.IsChecked());
   EXPECT_TRUE(b.IsChecked());
+  // The pressed picture stays until the pointer's leave brings back the resting one.
+  EXPECT_EQ(a.GetStateIndex(), CDibRadioButton::STATE_PRESSED);
+  a.SendMessage(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(a.GetStateIndex(), CDibRadioButton::STATE_UNCHECKED);
 
   // A checked radio's message carries no payload.
   b.SendMessage(UM_DIBRADIO_UNCHECK, 0, 0);
@@ -182,6 +186,80 @@ TEST_F(SkinnedButtonsTest, CheckButtonStatesAndBoxes)
   // Both delete themselves with their windows.
   plain->DestroyWindow();
   pictured->DestroyWindow();
+}
+
+// A check button that keeps the selected and focus looks of each of its paints.
+class LookRecordingCheckBtn : public CDlgCheckBtn
+{
+public:
+  explicit LookRecordingCheckBtn(std::vector<UINT>* looks) : m_looks(looks) {}
+  void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override
+  {
+    m_looks->push_back(lpDrawItemStruct->itemState & (ODS_SELECTED | ODS_FOCUS));
+    CDlgCheckBtn::DrawItem(lpDrawItemStruct);
+  }
+
+private:
+  std::vector<UINT>* m_looks;
+};
+
+// A changed check state, a press and a click each paint the control at once in their own looks; the paints
+// that follow show the control as it is.
+TEST_F(SkinnedButtonsTest, CheckButtonPaintsItsChangesAtOnceInTheirLooks)
+{
+  std::vector<UINT> looks;
+  auto* check = new LookRecordingCheckBtn(&looks);
+  ASSERT_TRUE(check->Create(L"保存密码", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(10, 100, 110, 122), &m_dialog, 203));
+  guitest::Drain();
+  const UINT both = ODS_SELECTED | ODS_FOCUS;
+
+  struct Case
+  {
+    int check;
+    UINT look;
+  };
+  for (const Case& c : {Case{1, both}, Case{0, ODS_FOCUS}, Case{2, ODS_FOCUS}, Case{1, both}}) {
+    looks.clear();
+    check->SetCheck(c.check);
+    ASSERT_EQ(looks.size(), 1u) << c.check;
+    EXPECT_EQ(looks[0], c.look) << c.check;
+  }
+  // The same state again paints nothing.
+  looks.clear();
+  check->SetCheck(1);
+  EXPECT_TRUE(looks.empty());
+  // The next paint of the checked box is not the pressed one.
+  looks.clear();
+  const QImage image = Grab(check, "dlg-check-after-set.png");
+  ASSERT_FALSE(looks.empty());
+  EXPECT_FALSE(looks.back() & ODS_SELECTED);
+  const CRect box = check->GetBoxRect();
+  // The inside's far corner from the gradient's centre is the unselected grey, not the pressed one.
+  EXPECT_GT(image.pixelColor(box.left + 1, box.top + 1).red(), 0xC8);
+
+  // A press paints selected with the focus; the click's release unchecks and paints the focus alone last.
+  looks.clear();
+  controlstest::Press(check, CPoint(6, 11));
+  ASSERT_FALSE(looks.empty());
+  EXPECT_EQ(looks[0], both);
+  looks.clear();
+  controlstest::Release(check, CPoint(6, 11));
+  EXPECT_EQ(check->GetCheck(), 0);
+  ASSERT_EQ(looks.size(), 2u);
+  EXPECT_EQ(looks[0], ODS_FOCUS);  // the change to unchecked
+  EXPECT_EQ(looks[1], ODS_FOCUS);  // the click
+  guitest::Drain();
+
+  // Hidden, a change paints nothing, and the control shows its own look when it is shown.
+  check->ShowWindow(SW_HIDE);
+  looks.clear();
+  check->SetCheck(1);
+  EXPECT_TRUE(looks.empty());
+  check->ShowWindow(SW_SHOW);
+  Grab(check, "dlg-check-shown.png");
+  ASSERT_FALSE(looks.empty());
+  EXPECT_FALSE(looks.back() & ODS_SELECTED);
+  check->DestroyWindow();
 }
 
 TEST_F(SkinnedButtonsTest, CheckButtonGroupUnchecksTheOthers)
