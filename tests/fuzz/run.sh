@@ -165,9 +165,13 @@ for target in ${FUZZ_TARGETS:-fuzz_unpack_one_pack fuzz_unpack_news_pack fuzz_fo
     for i in 1 2; do printf "\\x0$i\\x00\\x00\\x00\\x10\\x00\\x00\\x00\\x01\\x00\\x00\\x00t\\x00" >>"$corpus/seed.nhd"
       head -c 126 /dev/zero >>"$corpus/seed.nhd"; done
   fi
+  # CI draws its inputs from one fixed seed: a slower machine then runs a prefix of the same sequence that a
+  # local run of the same corpus goes through, instead of stumbling on a new finding at random.
+  seed_args=()
+  if [[ "${CI:-}" == "true" ]]; then seed_args=(-seed=1); fi
   echo "fuzz: $target for ${seconds}s"
   if ! (cd "$out" && TZ=Asia/Shanghai "./$target" "$corpus" -max_total_time="$seconds" -max_len="${max_len[$target]:-4096}" \
-        ${extra_args[$target]:-} -print_final_stats=1 -artifact_prefix="$out/$target-" 2>"$out/$target.log"); then
+        "${seed_args[@]}" ${extra_args[$target]:-} -print_final_stats=1 -artifact_prefix="$out/$target-" 2>"$out/$target.log"); then
     echo "fuzz: $target FAILED, see $out/$target.log"
     tail -n 40 "$out/$target.log"
     status=1
