@@ -56,8 +56,13 @@ public:
   virtual BOOL OnMainRButtonDown(int x, int y, int nNodeIndex) { return FALSE; }
   // The chart view window.
   virtual CWnd* GetView() = 0;
-  virtual BOOL CanMoveNodeBack(CChartRegion* pRegion, CNodeSequence* pNodes, int64_t id, int nReserved) { return TRUE; }
-  virtual BOOL CanMoveNodeForward(CChartRegion* pRegion, CNodeSequence* pNodes, int64_t id, int nReserved)
+  // Whether the node at the time (a node id) has room before / after it in the view's own records. The engine
+  // itself does not ask; the views answer for their own callers.
+  virtual BOOL CanExtendBackward(CChartRegion* pRegion, CNodeSequence* pNodes, int64_t id, int nReserved)
+  {
+    return TRUE;
+  }
+  virtual BOOL CanExtendForward(CChartRegion* pRegion, CNodeSequence* pNodes, int64_t id, int nReserved)
   {
     return TRUE;
   }

@@ -73,6 +73,7 @@ public:
   static constexpr int KMaxNodeNumber = 10000;
   static constexpr int KMerchChangeNodeCap = 450;
   static constexpr int KMaxZoomStep = 500;
+  static constexpr int KSaneTestedBars = 200;  // the bars the trend-signal back-test looks at
   // The period commands of the K-line menu and the period bar: 32790 + period.
   static constexpr UINT KCmdIntervalFirst = 32790;
   static constexpr UINT KCmdIntervalLast = 32802;
@@ -533,6 +534,18 @@ public:
   bool IsNextBarArmed() const { return m_bNextBarArmed != 0; }
   CGmtTime GetNextBarEnd() const { return m_TimeNextBarEnd; }
   const CArray<T_SaneIndexNode>& GetSaneNodes() const { return m_aSaneNodes; }
+  struct T_SaneStatistics
+  {
+    int m_iTestedBars = 0;
+    int m_iTrades = 0;
+    int m_iWins = 0;
+    int m_iLosses = 0;
+    float m_fWinRate = 0.f;
+    float m_fSumReturn = 0.f;
+    float m_fSumProfit = 0.f;
+  };
+  const T_SaneStatistics& GetSaneStatistics() const { return m_SaneStatistics; }
+  void RecalcSaneStatistics(const CArray<CKLine>& bars);
   const CArray<T_SaneNodeTip>& GetSaneTips() const { return m_aSaneTips; }
   bool GetSaneNode(int iIndex, T_SaneIndexNode& out) const;
   bool GetSaneText(CString& out, int iIndex) const;
@@ -817,6 +830,8 @@ protected:
   CArray<T_SaneNodeTip> m_aSaneTips;
   std::vector<T_SaneNodeTip> m_aSaneTipRoom;  // DrawTrendSignals' room for them, and for their images
   std::vector<int> m_aSaneTipImages;
+  // The back-test over the last bars, run after every change of the trend-signal states.
+  T_SaneStatistics m_SaneStatistics;
   int m_bNextBarArmed = 0;
   CGmtTime m_TimeNextBarEnd{0};
   CArray<CMerch*> m_aNotifiedMerchs;

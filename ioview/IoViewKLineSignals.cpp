@@ -213,6 +213,7 @@ void CIoViewKLine::SetDrawSaneIndex(bool bOn)
   if ((m_bDrawSaneIndex != 0) == bOn) return;
   m_bDrawSaneIndex = bOn ? 1 : 0;
   m_aSaneNodes.RemoveAll();
+  m_SaneStatistics = T_SaneStatistics();
   m_iSaneRebuildBars = -1;
   m_pSaneResult.reset();
   ResetNextBarCheck();
@@ -239,6 +240,7 @@ bool CIoViewKLine::UpdateSaneSignals(T_MerchNodeUserData* pData, int c)
   if (!CalcSaneIndexFormula(bars, *m_pSaneRun, m_pSaneResult)) {
     // Without the formula there is nothing to bring up to date.
     m_aSaneNodes.RemoveAll();
+    m_SaneStatistics = T_SaneStatistics();
     m_bFullRecompute = 0;
     return false;
   }
@@ -275,7 +277,17 @@ bool CIoViewKLine::UpdateSaneSignals(T_MerchNodeUserData* pData, int c)
       m_bFullRecompute = 0;
     }
   }
+  RecalcSaneStatistics(bars);
   return redraw;
+}
+
+void CIoViewKLine::RecalcSaneStatistics(const CArray<CKLine>& bars)
+{
+  m_SaneStatistics = T_SaneStatistics();
+  if (m_aSaneNodes.IsEmpty() || bars.IsEmpty()) return;
+  T_SaneStatistics& s = m_SaneStatistics;
+  CalcSaneIndexStatistics(KSaneTestedBars, bars[bars.GetSize() - 1].m_fPriceClose, s.m_iTestedBars, m_aSaneNodes,
+                          s.m_iTrades, s.m_iWins, s.m_iLosses, s.m_fWinRate, s.m_fSumReturn, s.m_fSumProfit);
 }
 
 bool CIoViewKLine::GetSaneNode(int iIndex, T_SaneIndexNode& out) const

@@ -143,6 +143,8 @@ public:
   void OnCrossText(CString, int) override {}
   void OnCrossNoData(CString strTimeText, int bShow) override;
   CWnd* GetView() override { return this; }
+  BOOL CanExtendBackward(CChartRegion* pRegion, CNodeSequence* pNodes, int64_t id, int nReserved) override;
+  BOOL CanExtendForward(CChartRegion* pRegion, CNodeSequence* pNodes, int64_t id, int nReserved) override;
   CString GetNodeTimeText(const CNodeData& node) override;
   CString FormatValue(float fValue, int nAdjust, BOOL bUseViewDecimals) override;
   void OnCalcXAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisNode, CAxisNode&>& nodes,
@@ -221,6 +223,8 @@ protected:
   bool PlaceCrossAt(int iExpected, int64_t iTime);
   int ShownNodeCount() const;
   bool NodeTime(int iIndex, int64_t& iTime) const;
+  // The time's index among the main record's bars; -1 off the main and axis regions or when not found.
+  int MainRecordPosition(CChartRegion* pRegion, int64_t id) const;
   void CalcTickXAxis(CArray<CAxisNode, CAxisNode&>& nodes, CArray<CAxisDivide, CAxisDivide&>& divides);
   void CalcTickYAxis(CArray<CAxisDivide, CAxisDivide&>& divides);
   void CalcTickSubYAxis(CChartRegion* pRegion, CArray<CAxisDivide, CAxisDivide&>& divides);

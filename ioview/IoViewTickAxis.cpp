@@ -16,6 +16,7 @@
 #include "ioview/IoViewShare.h"
 #include "ioview/IoViewTick.h"
 #include "ioview/MerchNodeUserData.h"
+#include "model/KLineSearch.h"
 #include "model/Merch.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
@@ -569,6 +570,27 @@ void CIoViewTick::OnCurveHover(CChartRegion* pRegion, CChartCurve* pCurve, CNode
   info.pszTitle = title.IsEmpty() ? nullptr : title.GetString();
   info.iMode = 0;
   m_TipWnd.ShowTip(info);
+}
+
+// Only the main region and the time axis stand on the main record's bars; the time's place in them says whether
+// there is a bar to reach before (at least two before it) or after it.
+int CIoViewTick::MainRecordPosition(CChartRegion* pRegion, int64_t id) const
+{
+  if (!pRegion || (pRegion != m_pRegionMain && pRegion != m_pRegionXAxis)) return -1;
+  if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0]) return -1;
+  const CArray<CKLine>& full = m_aMerchDatas[0]->m_aKLinesFull;
+  return ::FindKLineIndex(full.GetData(), (int)full.GetSize(), CGmtTime(id), false);
+}
+
+BOOL CIoViewTick::CanExtendBackward(CChartRegion* pRegion, CNodeSequence*, int64_t id, int)
+{
+  return MainRecordPosition(pRegion, id) >= 2;
+}
+
+BOOL CIoViewTick::CanExtendForward(CChartRegion* pRegion, CNodeSequence*, int64_t id, int)
+{
+  const int position = MainRecordPosition(pRegion, id);
+  return position >= 0 && position < (int)m_aMerchDatas[0]->m_aKLinesFull.GetSize() - 1;
 }
 
 CString CIoViewTick::GetNodeTimeText(const CNodeData& node)

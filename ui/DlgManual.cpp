@@ -284,11 +284,8 @@ void CDlgManual::OnBtnDown()
 
 void CDlgManual::Choose(int row)
 {
-  // Without a row chosen the top row is taken, the best server of those shown: the list's own order may
-  // put a server first that never carries the authentication.
+  // Without a row chosen the ranked order is handed back as it stands (rows moved in the grid do not count).
   CCommunication* chosen = GetRowServer(row);
-  if (!chosen)
-    chosen = GetRowServer(1);
   CommunicationArray order;
   if (chosen)
     order.Add(chosen);

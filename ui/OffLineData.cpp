@@ -275,23 +275,12 @@ void COffLineData::OnMerchKLineAnswer(int serial, int, const CMmiRespMerchKLine*
     m_WriterQueue.push_back(std::move(item));
   }
   m_WriterWake.notify_one();
+  // A batch is complete once every one of its requests has been answered; only then does the next one go.
+  if (!m_Outstanding.empty()) return;
   if (!m_Param.m_aMerchs.empty())
-    TopUpKLineRequests();
-  else if (m_Outstanding.empty())
+    SendNextBatch();
+  else
     FinishPhaseAfterWrites();
-}
-
-bool COffLineData::TopUpKLineRequests()
-{
-  std::vector<CMerch*>& list = m_Param.m_aMerchs;
-  const size_t room = m_Outstanding.size() < (size_t)KKLineBatch ? (size_t)KKLineBatch - m_Outstanding.size() : 0;
-  const size_t taken = std::min(room, list.size());
-  if (taken == 0) return true;
-  std::vector<CMerch*> more(list.begin(), list.begin() + (std::ptrdiff_t)taken);
-  list.erase(list.begin(), list.begin() + (std::ptrdiff_t)taken);
-  if (SendKLineBatch(more, list.empty())) return true;
-  FailPhase();
-  return false;
 }
 
 void COffLineData::FinishPhaseAfterWrites()

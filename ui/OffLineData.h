@@ -5,10 +5,9 @@
 // dialog owns one and is its listener.
 //
 // A download is one phase (prices or K-lines). Prices go out in batches of 50 merchandise to a request, one
-// batch in flight; the next leaves when the hub has handled the answer of the running one. K-lines go out as
-// 3 requests in flight: each answer lets the next merchandise's request leave at once, so the server always
-// has work while the answers before are written (a whole batch waiting for its slowest answer left the link
-// idle most of the time). Answers are recognised by the serials of the driver's own requests; everything
+// batch in flight; the next leaves when the hub has handled the answer of the running one. K-lines go out in
+// batches of 3 requests, one batch at a time: the next batch leaves once every request of the running one has
+// been answered, so a download never asks the server for more than three merchandise at once. Answers are recognised by the serials of the driver's own requests; everything
 // else is ignored.
 //
 // Threads: requests leave on the UI thread (the market-data manager takes them there only), where the hub's
@@ -140,8 +139,6 @@ private:
   bool SendNextBatch();
   bool SendPriceBatch(std::vector<CMerch*>& batch, bool last);
   bool SendKLineBatch(std::vector<CMerch*>& batch, bool last);
-  // Sends K-line requests until 3 are in flight or the list is empty; false when one was refused.
-  bool TopUpKLineRequests();
   void FailPhase();
   void FinishPhaseAfterWrites();
   // Driver window events.

@@ -310,6 +310,46 @@ TEST(TickChartTest, OneDaySeriesHasMarksAndTrimsTheFuture)
   EXPECT_NEAR(full[5].m_fPriceAvg, 10.005f, 1e-5f);
 }
 
+// Room before and after a bar is answered only for the main region and the time axis, from the bar's place in
+// the main record (two bars before it, one after it).
+TEST(TickChartTest, RoomAroundABarOfTheMainRecord)
+{
+  CTickFixture f;
+  f.MorningTicks();
+  f.Show();
+  T_MerchNodeUserData* main = f.Main();
+  ASSERT_NE(main, nullptr);
+  const CArray<CKLine>& full = main->m_aKLinesFull;
+  ASSERT_GE(full.GetSize(), 4);
+  const int last = (int)full.GetSize() - 1;
+  CChartRegion* mainRegion = f.view.GetMainRegion();
+  CChartRegion* axis = f.view.GetRegionXAxis();
+  ASSERT_NE(mainRegion, nullptr);
+  ASSERT_NE(axis, nullptr);
+  struct Case
+  {
+    CChartRegion* region;
+    int64_t time;
+    bool backward;
+    bool forward;
+  };
+  const int64_t absent = full[last].m_TimeCurrent.GetTime() + 3600;
+  const Case cases[] = {
+      {mainRegion, full[0].m_TimeCurrent.GetTime(), false, true},
+      {mainRegion, full[1].m_TimeCurrent.GetTime(), false, true},
+      {axis, full[2].m_TimeCurrent.GetTime(), true, true},
+      {mainRegion, full[last].m_TimeCurrent.GetTime(), true, false},
+      {mainRegion, absent, false, false},
+      {f.view.GetSubChartRegion(0), full[2].m_TimeCurrent.GetTime(), false, false},
+      {nullptr, full[2].m_TimeCurrent.GetTime(), false, false},
+  };
+  for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(f.view.CanExtendBackward(cases[i].region, nullptr, cases[i].time, 0) != FALSE, cases[i].backward);
+    EXPECT_EQ(f.view.CanExtendForward(cases[i].region, nullptr, cases[i].time, 0) != FALSE, cases[i].forward);
+  }
+}
+
 TEST(TickChartTest, SeriesFlagsOfQuietDays)
 {
   // A trade at 10:00 of each day; one day gets empty bars every half hour and at each open, four days only at

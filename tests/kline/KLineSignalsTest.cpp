@@ -130,8 +130,28 @@ TEST(KLineSignalsTest, StatesFollowTheBarsIncrementally)
 {
   CKLineSignalFixture f(300);
   f.Show(f.stock);
+  // After every change of the states the back-test over the last 200 bars is run again, ending at the last close.
+  auto expectStatistics = [&f](const char* when) {
+    SCOPED_TRACE(when);
+    const CArray<CKLine>& bars = f.Main()->m_aKLinesFull;
+    ASSERT_FALSE(bars.IsEmpty());
+    int tested = 0, trades = 0, wins = 0, losses = 0;
+    float rate = 0, sumReturn = 0, sumProfit = 0;
+    CalcSaneIndexStatistics(200, bars[bars.GetSize() - 1].m_fPriceClose, tested, f.view.GetSaneNodes(), trades, wins,
+                            losses, rate, sumReturn, sumProfit);
+    const CIoViewKLine::T_SaneStatistics& s = f.view.GetSaneStatistics();
+    EXPECT_GT(s.m_iTestedBars, 0);
+    EXPECT_EQ(s.m_iTestedBars, tested);
+    EXPECT_EQ(s.m_iTrades, trades);
+    EXPECT_EQ(s.m_iWins, wins);
+    EXPECT_EQ(s.m_iLosses, losses);
+    EXPECT_FLOAT_EQ(s.m_fWinRate, rate);
+    EXPECT_FLOAT_EQ(s.m_fSumReturn, sumReturn);
+    EXPECT_FLOAT_EQ(s.m_fSumProfit, sumProfit);
+  };
   f.view.SetDrawSaneIndex(true);
   ASSERT_EQ(f.view.GetSaneNodes().GetSize(), 300);
+  expectStatistics("full build");
   // An unchanged cache keeps the states; an appended bar adds one state.
   f.view.OnVDataMerchKLineUpdate(f.stock);
   EXPECT_EQ(f.view.GetSaneNodes().GetSize(), 300);
@@ -139,11 +159,13 @@ TEST(KLineSignalsTest, StatesFollowTheBarsIncrementally)
   PutCache(f.stock, EKTBDay, more);
   f.view.OnVDataMerchKLineUpdate(f.stock);
   EXPECT_EQ(f.view.GetSaneNodes().GetSize(), 301);
+  expectStatistics("new bar");
   // A changed last bar keeps the count and takes the bar's new line value.
   more[300].m_fPriceClose += 1.0f;
   PutCache(f.stock, EKTBDay, more);
   f.view.OnVDataMerchKLineUpdate(f.stock);
   ASSERT_EQ(f.view.GetSaneNodes().GetSize(), 301);
+  expectStatistics("changed last bar");
   T_SaneIndexNode last;
   ASSERT_TRUE(f.view.GetSaneNode(300, last));
   float sum = 0;
@@ -154,6 +176,7 @@ TEST(KLineSignalsTest, StatesFollowTheBarsIncrementally)
   EXPECT_EQ(f.view.GetSaneNodes().GetSize(), f.Main()->m_aKLinesFull.GetSize());
   f.view.SetDrawSaneIndex(false);
   EXPECT_EQ(f.view.GetSaneNodes().GetSize(), 0);
+  EXPECT_EQ(f.view.GetSaneStatistics().m_iTestedBars, 0);
 }
 
 TEST(KLineSignalsTest, NextBarCheckArmsForTheBarEndAndStopsAfterTheDay)

@@ -98,6 +98,19 @@ TEST_F(DlgManualTest, ChoosingWithoutASelectionKeepsTheRankedOrder)
   EXPECT_EQ(m_choice.done, 1);
 }
 
+// Rows moved to the top and then left unselected are no choice: the ranked order goes back unchanged.
+TEST_F(DlgManualTest, MovedRowsWithoutASelectionKeepTheRankedOrder)
+{
+  m_dialog.SelectRow(3);
+  m_dialog.OnBtnUp();
+  m_dialog.OnBtnUp();
+  ASSERT_EQ(Column(0), (std::vector<std::string>{"网通主站C", "电信主站A", "电信主站B"}));
+  m_dialog.SelectRow(0);
+  m_dialog.OnBtnConnect();
+  EXPECT_EQ(m_choice.names, (std::vector<std::string>{"电信主站A", "电信主站B", "扩展行情", "网通主站C"}));
+  EXPECT_EQ(m_list[3]->m_iRank, 3);
+}
+
 TEST_F(DlgManualTest, OnlyTheChosenServerMovesToTheFront)
 {
   m_dialog.SelectRow(3);

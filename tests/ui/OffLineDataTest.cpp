@@ -226,9 +226,9 @@ TEST_F(OffLineDataTest, APriceBatchIsCompleteOnlyAtItsOwnAnswer)
   EXPECT_EQ(NewOfType(ECTReqRealtimePrice).size(), 1u);
 }
 
-// Three K-line requests are in flight while merchandise are left: each answer, in whatever order the answers come,
-// lets exactly one more request go, and the last request's going is told once.
-TEST_F(OffLineDataTest, KLinesKeepThreeRequestsInFlightAndTheEndFollowsTheLastWrite)
+// K-lines go out three requests to a batch: in whatever order the answers come, the next batch leaves only with
+// the last answer of the running one, and the last batch's going is told once.
+TEST_F(OffLineDataTest, KLinesGoOutInBatchesOfThreeAndTheEndFollowsTheLastWrite)
 {
   struct Case
   {
@@ -259,7 +259,11 @@ TEST_F(OffLineDataTest, KLinesKeepThreeRequestsInFlightAndTheEndFollowsTheLastWr
       AnswerKLines(SerialOf(answer), answer);
       ++answered;
       const std::vector<SentRequest> more = NewOfType(ECTReqMerchKLine);
-      EXPECT_EQ(more.size(), sent < c.merchs ? 1u : 0u) << "one more request for each answer";
+      if (!inFlight.empty()) {
+        EXPECT_TRUE(more.empty()) << "nothing leaves while the batch still waits for an answer";
+      } else {
+        EXPECT_EQ(more.size(), (size_t)std::min(c.merchs - sent, 3)) << "the next batch with the batch's last answer";
+      }
       for (const SentRequest& m : more) codes.push_back(static_cast<const CMmiReqMerchKLine*>(m.req.get())->m_StrCode);
       sent += (int)more.size();
       inFlight.insert(inFlight.end(), more.begin(), more.end());
