@@ -389,11 +389,10 @@ bool CIoViewReport::SetBlock(const T_BlockDesc& descIn)
   if (!ValidateBlockDesc(desc)) return false;
   if (desc.IsSameBlock(m_BlockDesc)) return false;
   m_BlockDesc = desc;
-  // A new block keeps its list order until a header click asks for a sort; a configured block starts
-  // at the change percent, descending.
+  // A new block keeps its list order until a header click asks for a sort. A configured block is sorted
+  // by the field and direction of the last header click on one (the change percent, descending, in a new
+  // view): the user's choice of order carries over from block to block.
   m_iSortColumn = -1;
-  m_reqBlockReport.m_eSortType = ERSRisePercent;
-  m_reqBlockReport.m_bDescSort = 1;
   m_reqReport.m_eSortType = ERSRisePercent;
   m_reqReport.m_bDescSort = 1;
   if (m_HeadInfo.m_aHeadInfos.GetSize() == 0) LoadDefaultScheme();

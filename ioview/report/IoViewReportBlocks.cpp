@@ -407,11 +407,15 @@ BOOL CIoViewReport::OnBlockCommand(UINT nID)
     case 33536: return TRUE;
     case kCmdExportExcel: ExportGridToExcel(&m_GridCtrl, m_BlockDesc.m_StrBlockName); return TRUE;
     case kCmdSyncExcel: {
-      // The shown block, with the report's columns, is kept in step in the synchronised workbook.
+      // The shown block, with the report's columns and the instruments it attends, is kept in step in the
+      // synchronised workbook; a report that attends nothing has nothing to keep in step.
+      const CSmartAttendMerchArray& attends = GetSmartAttendMerchs();
       T_SyncExcelBlock block;
       block.m_Block.m_StrName = m_BlockDesc.m_StrBlockName;
       block.m_Block.m_iHeadType = m_HeadInfo.m_iType;
-      for (INT_PTR i = 0; i < m_aRows.GetSize(); i++) block.m_Block.m_aMerchs.Add(m_aRows[i]);
+      for (int i = 0; i < attends.GetSize(); ++i)
+        if (attends[i].m_pMerch) block.m_Block.m_aMerchs.Add(attends[i].m_pMerch);
+      if (block.m_Block.m_aMerchs.GetSize() == 0) return TRUE;
       block.m_aHeads.Copy(m_HeadInfo.m_aHeadInfos);
       block.m_iSystem = m_HeadInfo.m_iSystem;
       block.m_iType = m_HeadInfo.m_iType;
@@ -458,8 +462,9 @@ BOOL CIoViewReport::OnBlockCommand(UINT nID)
   if (InRange(nID, kCmdSchemeFirst, kCmdSchemeLast)) {
     CReportScheme* scheme = CReportScheme::Instance();
     if (!scheme) return TRUE;
+    // Entry i of the menu's scheme popup: the same list, in the same order, as the menu was built from.
     CStringArray names;
-    scheme->GetSchemeNames(names);
+    GetSchemeMenuNames(names);
     const int index = (int)(nID - kCmdSchemeFirst);
     if (index >= names.GetSize()) return TRUE;
     T_HeadInfoGroup group;

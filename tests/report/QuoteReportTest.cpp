@@ -622,6 +622,9 @@ TEST(QuoteReport, ConfiguredBlockSortsOnTheServerAndMergesItsReplies)
   };
   ASSERT_TRUE(f.view->SetBlock(block(77, 8)));
   ASSERT_EQ(f.Sent(ECTReqBlockReport).size(), 1u);
+  // A new view's first configured block comes sorted by the change percent, descending.
+  EXPECT_EQ(f.view->GetBlockReportRequest().m_eSortType, ERSRisePercent);
+  EXPECT_EQ(f.view->GetBlockReportRequest().m_bDescSort, 1);
 
   // Header clicks: a server field is asked for descending, then ascending; a column without one sorts in the grid.
   struct Click
@@ -669,11 +672,13 @@ TEST(QuoteReport, ConfiguredBlockSortsOnTheServerAndMergesItsReplies)
   EXPECT_EQ(rows, expected);
   EXPECT_EQ(f.view->GetSortReplyCount(), 1);
 
-  // The next configured block starts at the change percent, descending, with no column marked.
+  // The next configured block keeps the field and direction of the last click, with no column marked.
+  f.view->OnFixedRowClick(latest);
+  ASSERT_EQ(f.view->GetBlockReportRequest().m_bDescSort, 0);
   ASSERT_TRUE(f.view->SetBlock(block(78, 4)));
   EXPECT_EQ(f.view->GetBlockReportRequest().m_iBlockId, 78);
-  EXPECT_EQ(f.view->GetBlockReportRequest().m_eSortType, ERSRisePercent);
-  EXPECT_EQ(f.view->GetBlockReportRequest().m_bDescSort, 1);
+  EXPECT_EQ(f.view->GetBlockReportRequest().m_eSortType, ERSPriceNew);
+  EXPECT_EQ(f.view->GetBlockReportRequest().m_bDescSort, 0);
   EXPECT_EQ(f.view->GetSortColumn(), -1);
 }
 
@@ -982,7 +987,17 @@ TEST(QuoteReport, RightButtonMenuFillsThePopupForTheBlock)
     EXPECT_EQ(platform::WideToUtf8(text.GetString()), "自定义");
     popup->GetMenuString(29, text, MF_BYPOSITION);
     EXPECT_EQ(platform::WideToUtf8(text.GetString()), "显示网格线");
+    // Each scheme entry's command takes the scheme the entry names, whatever order the store keeps them in.
+    std::vector<std::pair<UINT, std::string>> picks;
+    for (int i = 0; i < schemes->GetMenuItemCount(); ++i) {
+      schemes->GetMenuString(i, text, MF_BYPOSITION);
+      picks.push_back({schemes->GetMenuItemID(i), platform::WideToUtf8(text.GetString())});
+    }
     menu.DestroyMenu();
+    for (const auto& [id, name] : picks) {
+      f.view->SendMessage(WM_COMMAND, id, 0);
+      EXPECT_EQ(platform::WideToUtf8(f.view->GetHeadInfo().m_StrName.GetString()), name) << id;
+    }
   }
   // A configured block leaves out the list, group and scheme entries.
   T_BlockDesc logic;
