@@ -476,7 +476,8 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
   // with the nearest point either side of it (a segment to it may cross the part). Every segment that can reach a
   // part has its ends and neighbours within one stretch; the runs left out or cut short at the other points draw
   // nothing that shows.
-  const int start = first < 13 ? 13 - first : 0;
+  // A window that starts within the first 13 bars draws its line from its 14th bar on.
+  const int start = first < 13 ? 13 : 0;
   std::vector<std::pair<int, int>> stretches;
   if (!surface || !surface->HasDrawLimit()) {
     stretches.emplace_back(start, n - 1);

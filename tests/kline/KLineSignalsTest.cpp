@@ -1,9 +1,11 @@
 // The K-line view's bar ends, next-bar check, trend signals and the notice it posts itself.
+#include <set>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <set>
 
 #include "chart/ChartCurve.h"
 #include "chart/NodeSequence.h"
@@ -410,6 +412,64 @@ TEST(KLineSignalsTest, RenderedSignalLineAndTips)
     checked++;
   }
   EXPECT_GE(checked, 5);
+}
+
+// The signal line leaves out the first 13 shown bars of a window that starts within the first 13 bars; a later
+// window draws it from its first bar.
+TEST(KLineSignalsTest, SignalLineStartsAtTheFourteenthBarOfAnEarlyWindow)
+{
+  struct T_Case
+  {
+    int first;
+    bool early;  // whether the line shows over the first 13 shown bars
+  };
+  for (const T_Case& c : {T_Case{5, false}, T_Case{12, false}, T_Case{40, true}}) {
+    SCOPED_TRACE(c.first);
+    CKLineSignalFixture f(300);
+    f.Show(f.stock);
+    f.view.SetDrawSaneIndex(true);
+    f.Picture();
+    charttest::Drain();
+    ASSERT_TRUE(f.view.SetShowRange(c.first, 100));
+    f.Picture();
+    charttest::Drain();
+    const QImage picture = f.Picture();
+    ASSERT_EQ(f.Main()->m_iShowPosInFullList, c.first);
+    ASSERT_EQ(f.view.GetSaneNodes().GetSize(), f.Main()->m_aKLinesFull.GetSize());
+    std::vector<CRect> tips;
+    for (const auto& tip : f.view.GetSaneTips()) tips.push_back(tip.rc);
+    // The same window without the signals.
+    f.view.SetDrawSaneIndex(false);
+    f.Picture();
+    charttest::Drain();
+    const QImage plain = f.Picture();
+    ASSERT_EQ(f.Main()->m_iShowPosInFullList, c.first);
+    // The line's pixels over the first 13 bars' columns and after them, tips left aside.
+    const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
+    const CRect plot = f.view.GetMainRegion()->GetPlotRect();
+    std::set<QRgb> lineColours;
+    for (int kind = 0; kind < 4; kind++) {
+      const COLORREF clr = CIoViewKLine::SaneLineColor(kind);
+      lineColours.insert(qRgb(GetRValue(clr), GetGValue(clr), GetBValue(clr)));
+    }
+    auto changed = [&](int left, int right) {
+      int n = 0;
+      for (int x = left; x <= right; x++)
+        for (int y = plot.top; y < plot.bottom; y++) {
+          bool underTip = false;
+          for (const auto& tip : tips) {
+            CRect around = tip;
+            around.InflateRect(2, 2);
+            underTip = underTip || around.PtInRect(CPoint(x, y));
+          }
+          const QRgb px = picture.pixel(x, y);
+          if (!underTip && px != plain.pixel(x, y) && lineColours.count(px)) n++;
+        }
+      return n;
+    };
+    EXPECT_EQ(changed(axis[0].m_iStartPixel, axis[12].m_iCenterPixel - 2) > 0, c.early);
+    EXPECT_GT(changed(axis[14].m_iStartPixel, axis[40].m_iEndPixel), 20);
+  }
 }
 
 // Trend signals that cannot be worked out (no trend-signal formula in the library, or too few bars for it) leave
