@@ -427,6 +427,7 @@ void CIoViewOptionsReport::OnGetDisplayInfo(T_GridItem& item)
   if (m_aBoardColumns.GetSize() == 0 || item.col < 0 || item.col >= m_aBoardColumns.GetSize()) return;
   auto* shared = dynamic_cast<CGridCellNormalSys*>(m_GridCtrl.GetSharedCell());
   if (!shared) return;
+  item.lParam = 0;
   // The board's texts show as formatted ("+20" keeps its sign) in the colours chosen here.
   shared->SetSignFlags(kShowEverySign);
   shared->SetFixedTextClr(TRUE);

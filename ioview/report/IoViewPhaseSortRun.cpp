@@ -127,11 +127,9 @@ BOOL CIoViewPhaseSort::StartPhaseSort(const T_PhaseSortParam& param, BOOL bForce
   if (m_pViewData) m_TimeLastRun = m_pViewData->GetServerTime();
   const CString caption = RunText(L"IoViewPhaseSort_2014_1", L"提示");
   if (m_CalcWork.m_iState == 2) {
-    // The view knows whether the user cancelled: a stop it did not ask for is an interruption.
-    const CString text = m_bUserCancelled
-                             ? RunText(L"IoViewPhaseSort_2014_0", L"用户取消计算，部分数据没有计算！")
-                             : RunText(L"IoViewPhaseSort_2014_2", L"计算中断，部分数据没有计算！");
-    MessageBox(text, caption, MB_OK | MB_ICONINFORMATION);
+    // A thread that gave up on an unanswered inputs request stops like a cancelled one, and says so alike.
+    MessageBox(RunText(L"IoViewPhaseSort_2014_0", L"用户取消计算，部分数据没有计算！"), caption,
+               MB_OK | MB_ICONINFORMATION);
   } else if (m_CalcWork.m_iState == 3) {
     MessageBox(RunText(L"IoViewPhaseSort_2018_0", L"计算出错！！"), caption, MB_OK | MB_ICONINFORMATION);
   }
@@ -317,8 +315,8 @@ void CIoViewPhaseSort::OnStartCalc()
     m_DlgWait.SetTitle(RunText(L"IoViewPhaseSort_2269_0", L"开始计算..."));
     m_DlgWait.SetProgress(0, (int)m_CalcShown.m_aMerchs.GetSize() + 1);
   } else {
-    // Not started: the run ends with the thread's error state.
-    m_DlgWait.Close(IDABORT);
+    // Not started: the wait ends as a cancel, and the run with the thread's error state.
+    m_DlgWait.Close(IDCANCEL);
   }
 }
 

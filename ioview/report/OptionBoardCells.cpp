@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/Language.h"
 #include "common/NumberFormat.h"
 #include "model/Merch.h"
 #include "model/RealtimePrice.h"
@@ -73,10 +74,12 @@ T_OptionCell FormatLineCell(const T_OptionLine& line, int id)
       break;
     case 6:
     case 11:
-      // The ask volume in the same units on both sides.
+      // The call's ask volume is a plain whole number, the put's is shortened like the other volumes.
       if (p && p->m_astSellPrices[0].m_fVolume > 0.1f) {
-        text.Format(L"%0.*f% 4s", decimals, p->m_astSellPrices[0].m_fPrice,
-                    Bracketed(VolumeToString(p->m_astSellPrices[0].m_fVolume, 0, FALSE)).GetString());
+        const float volume = p->m_astSellPrices[0].m_fVolume;
+        const CString volumeText =
+            id == 6 ? FloatToString(volume, 0, FALSE, FALSE, FALSE) : VolumeToString(volume, 0, FALSE);
+        text.Format(L"%0.*f% 4s", decimals, p->m_astSellPrices[0].m_fPrice, Bracketed(volumeText).GetString());
         cell.m_eTextColor = ESCSellBrokerage;
       }
       break;
@@ -105,8 +108,10 @@ T_OptionTotals ComputeOptionTotals(const T_OptionChain& chain)
   }
   totals.m_fCallTotal = (float)std::trunc(call);
   totals.m_fPutTotal = (float)std::trunc(put);
-  totals.m_StrCall.Format(L"%s: %s", L"认购总数", FloatToShortString(totals.m_fCallTotal, 2, FALSE, FALSE).GetString());
-  totals.m_StrPut.Format(L"%s: %s", L"认沽总数", FloatToShortString(totals.m_fPutTotal, 2, FALSE, FALSE).GetString());
+  totals.m_StrCall.Format(L"%s: %s", GetLanguageText(L"IoViewOptionsReport_358_0", L"认购总数").GetString(),
+                          FloatToShortString(totals.m_fCallTotal, 2, FALSE, FALSE).GetString());
+  totals.m_StrPut.Format(L"%s: %s", GetLanguageText(L"IoViewOptionsReport_359_0", L"认沽总数").GetString(),
+                         FloatToShortString(totals.m_fPutTotal, 2, FALSE, FALSE).GetString());
   if (totals.m_fCallTotal != 0 && totals.m_fPutTotal != 0) {
     totals.m_StrCallPutRatio.Format(L"%0.3f", (double)totals.m_fCallTotal / totals.m_fPutTotal);
     totals.m_StrPutCallRatio.Format(L"%0.3f", (double)totals.m_fPutTotal / totals.m_fCallTotal);

@@ -228,8 +228,8 @@ TEST(OptionBoardCells, FormatLineCellCases)
     {&full, 3, L" +2.00", EOBFormatRight, ESCText},
     {&full, 4, L" 12.00 (0)", EOBFormatRight, ESCText},  // a price with volume 0
     {&full, 5, L"", EOBFormatRight, ESCText},            // bid volume 0.1 or less
-    {&full, 6, L" 12.10(12K)", EOBFormatRight, ESCSellBrokerage},
-    {&full, 11, L" 3.50(12K)", EOBFormatRight, ESCSellBrokerage},  // the same units on both sides
+    {&full, 6, L" 12.10(12345)", EOBFormatRight, ESCSellBrokerage},  // the call's ask volume as a whole number
+    {&full, 11, L" 3.50(12K)", EOBFormatRight, ESCSellBrokerage},    // the put's shortened
     {&full, 10, L" (20)3.40", EOBFormatRight, ESCBuyBrokerage},  // the call's decimals
     {&full, 7, L" 12.50 /9.75", EOBFormatRight, ESCText},
     {&full, 8, L" 2.50", EOBFormatCenter, ESCText},

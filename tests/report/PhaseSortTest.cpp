@@ -845,7 +845,7 @@ TEST(PhaseSortRun, CancelsAndAnUnansweredInputsRequest)
   } cases[] = {
       {"prices cancelled", true, false, 2005, nullptr},
       {"calculation cancelled", false, true, 2000, L"用户取消计算，部分数据没有计算！"},
-      {"inputs not answered", false, false, 2000, L"计算中断，部分数据没有计算！"},
+      {"inputs not answered", false, false, 2000, L"用户取消计算，部分数据没有计算！"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
