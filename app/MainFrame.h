@@ -267,8 +267,8 @@ public:
   // ---- status bar ----
   // The status bar along the bottom edge (null before the window exists).
   CStatusBarEx* GetStatusBar() const { return m_pStatusBar.get(); }
-  // Bit 1: the quote servers are wanted, bit 2: the news servers (the connect and disconnect commands).
-  int GetConnectSwitches() const { return m_iConnectSwitches; }
+  // Bits 0 and 1: the quote servers are wanted, bit 2: the news servers (the connect and disconnect commands).
+  int GetConnectSwitches() override { return m_iConnectSwitches; }
 
   // ---- trading window ----
   void ShowTradeWindow(CWnd* pWnd);
@@ -291,6 +291,7 @@ public:
   // The page that holds the window (a page, a main view or a view inside one) becomes the active page.
   void ActivatePage(CWnd* pPage) override;
   BOOL IsLockMode() override { return m_bLockMode; }
+  BOOL IsViewActivationLocked() override { return m_bLoadingLayout ? TRUE : FALSE; }
   void SetLockMode(BOOL bLock) override;
   void AddMorvexLockObserver(CObserverMorvexLock* pObserver) override;
   void RemoveMorvexLockObserver(CObserverMorvexLock* pObserver) override;
@@ -905,7 +906,7 @@ private:
   std::unique_ptr<CMyContainerBar> m_pTradeBar;          // the trading-window bar docked at the bottom
   std::unique_ptr<CStatusBarEx> m_pStatusBar;            // below the dock area
   std::unique_ptr<CNewToolBar> m_pThemedToolBar;         // held, never given a window
-  int m_iConnectSwitches = 6;
+  int m_iConnectSwitches = ~0;
   CWnd* m_pTradeWnd = nullptr;                           // the trade container shown in it (not owned)
   int m_iSpecialBarBand = -1;
   std::unique_ptr<CFeatureBarServices> m_pFeatureBarServices;  // answers the feature bar of band 5

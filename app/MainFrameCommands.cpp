@@ -316,7 +316,7 @@ void CMainFrame::OnDisconnect()
 
 void CMainFrame::OnConnectQuoteServer()
 {
-  m_iConnectSwitches |= 2;
+  m_iConnectSwitches |= 3;
   if (!m_Env.HasDocument || !m_Env.HasDocument()) return;
   CCommManager* comm = m_Env.GetCommManager ? m_Env.GetCommManager() : nullptr;
   if (!comm) return;
@@ -373,7 +373,7 @@ void CMainFrame::OnConnectQuoteServer()
 
 void CMainFrame::OnDisconnectQuoteServer()
 {
-  m_iConnectSwitches &= ~2;
+  m_iConnectSwitches &= ~3;
   if (!m_Env.HasDocument || !m_Env.HasDocument()) return;
   if (CViewData* hub = Hub()) hub->DisconnectQuoteServers();
 }

@@ -151,6 +151,11 @@ BOOL CMainFrame::LoadWorkSpace(const CString& StrPath)
   }
   // The pages' views asked for the wizard while they were made: it answers the frame again.
   SetKeyboardWizardOwner(nullptr, 6);
+  // The chart views left their activation alone while the pages were built: the top page's active view is
+  // activated again now that they stand.
+  m_bLoadingLayout = 0;
+  if (CMPIChildFrame* top = GetActivePage())
+    if (auto* view = dynamic_cast<CTavrinView*>(top->GetActiveMainView())) top->ActivateFirstView(view);
   if (m_pMainToolBar) m_pMainToolBar->UpdateCurrentPage();
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_FRAME);
   return TRUE;

@@ -13,6 +13,7 @@
 #include "model/Merch.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewShare.h"
+#include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/KeyRepeatLimiter.h"
 #include "platform/gui/ClientDC.h"
@@ -434,6 +435,9 @@ BOOL CIoViewChart::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CIoViewChart::OnIoViewActive()
 {
+  // While the frame builds its pages, views are activated one after the other as they are made; taking the
+  // focus and firing the deferred requests then would do it for views about to be covered.
+  if (IIoViewMainFrame* frame = GetIoViewMainFrame(); frame && frame->IsViewActivationLocked()) return;
   m_bActive = IsActiveIoView();
   UpdateFrameColor(TRUE);
   SetFocus();

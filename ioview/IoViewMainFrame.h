@@ -62,6 +62,12 @@ public:
   // A news list view is active (TRUE) or no longer (FALSE): while it is, typed characters stay with the
   // focused window (its search edit) instead of going to the code box.
   virtual void SetNewsInputActive(BOOL bActive) {}
+  // Set while the frame builds pages from a page or workspace file: the chart views leave their activation
+  // alone until the pages stand.
+  virtual BOOL IsViewActivationLocked() { return FALSE; }
+  // The frame's connection switches (every bit set at start): bit 0 and bit 1 follow the quote-server
+  // connect and disconnect commands, bit 2 the news-server ones.
+  virtual int GetConnectSwitches() { return ~0; }
   // Lock mode (off at start): views of one group id above 0 follow one merchandise only while it is on.
   virtual BOOL IsLockMode() { return FALSE; }
   // Sets the mode and tells every lock observer.

@@ -5,6 +5,7 @@
 
 #include "common/Language.h"
 #include "controls/docking/MyControlBar.h"
+#include "platform/core/CodePage.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/MessageBox.h"
@@ -20,6 +21,13 @@ namespace {
 CString ContainerText(const wchar_t* key, const wchar_t* defaultText)
 {
   return GetLanguageText(key, defaultText);
+}
+
+// The trading library's own messages, shown over the container (it has no window to own a box).
+void ShowTradeLibraryMessage(void* context, const char* text)
+{
+  auto* wnd = static_cast<CTradeContainerWnd*>(context);
+  ::MessageBox(wnd ? wnd->GetSafeHwnd() : nullptr, platform::Utf8ToWide(text ? text : "").c_str(), nullptr, MB_OK);
 }
 
 // A status record as the container makes its own: status -1, numbers 0, empty text.
@@ -409,6 +417,7 @@ bool CTradeContainerWnd::Login(const T_TradeLoginRecord* record, iTradeLoginNoti
                                          m_Loader.GetErrorText()));
     return false;
   }
+  Api()->SetMessageProc(&ShowTradeLibraryMessage, this);
   // The gateway's key is a setting of the data folder; without it nothing could be sent.
   const std::string key = m_strTradeKey.empty() ? T_TradeSettings::Load().TradeKey : m_strTradeKey;
   if (Api()->SetTradeKey(key.c_str()) != 0)
@@ -579,6 +588,12 @@ void CTradeContainerWnd::SetClock(OrdrixClockProc clock, void* context)
 {
   if (Api())
     Api()->SetClock(clock, context);
+}
+
+void CTradeContainerWnd::SetMessageProc(OrdrixMessageProc proc, void* context)
+{
+  if (Api())
+    Api()->SetMessageProc(proc, context);
 }
 
 void CTradeContainerWnd::RegisterNotify(iTradeBidNotify* notify)

@@ -145,6 +145,7 @@ public:
   void SetTimeouts(int replySeconds, int bodySeconds) override;
   int CheckTimeouts() override;
   void SetClock(OrdrixClockProc clock, void* context) override;
+  void SetMessageProc(OrdrixMessageProc proc, void* context) override;
 
   // iTradeBid (own part)
   void RegisterNotify(iTradeBidNotify* notify) override;

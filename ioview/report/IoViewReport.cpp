@@ -1566,6 +1566,8 @@ void CIoViewReport::ScrollPage(short iDelta)
   const int p = v;
   const int e = s + v - 1;
   const int col = std::max(m_GridCtrl.GetFixedColumnCount(), range.GetMinCol());
+  const CCellID focus = m_GridCtrl.GetFocusCell();
+  const int horizontal = m_GridCtrl.GetScrollPos32(SB_HORZ);
   int first = m_iPageFirstRow, last = m_iPageLastRow;
   if (e < n - 1) {
     first = e + 1;
@@ -1582,7 +1584,23 @@ void CIoViewReport::ScrollPage(short iDelta)
   if (first == m_iPageFirstRow && last == m_iPageLastRow) return;
   m_iPageFirstRow = first;
   m_iPageLastRow = last;
+  // Turning a page moves down the rows only: the columns the user scrolled to stay in view.
+  if (m_GridCtrl.GetScrollPos32(SB_HORZ) != horizontal) {
+    m_GridCtrl.SetScrollPos32(SB_HORZ, horizontal);
+    m_GridCtrl.Invalidate();
+  }
+  // Connected, the sort timer's request brings the new page's rows; refilling now would show the previous
+  // order under the new page for a moment.
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  const bool refill = !m_bServerSort || !frame || !(frame->GetConnectSwitches() & 1);
   if (m_bServerSort) StartSortTimer();
-  UpdateCells(TRUE, nullptr, FALSE, nullptr);
-  StartRequestTimer();
+  if (refill) {
+    UpdateCells(TRUE, nullptr, FALSE, nullptr);
+    StartRequestTimer();
+  }
+  const CCellRange selected = m_GridCtrl.GetSelectedCellRange();
+  if (selected.IsValid() && !m_GridCtrl.GetCell(selected.GetMinRow(), std::max(0, selected.GetMinCol()))) {
+    m_GridCtrl.SetFocusCell(focus);
+    m_GridCtrl.SetSelectedRange(1, 0, 1, m_GridCtrl.GetColumnCount() - 1, FALSE, TRUE);
+  }
 }

@@ -193,13 +193,17 @@ struct T_OrdrixLogoutReq
 
 // Clock of the reply and body time-outs, milliseconds on any fixed origin.
 typedef int64_t (*OrdrixClockProc)(void* context);
+// Shows a message of the library to the user (a box with an OK button) and returns once it is read;
+// the text is UTF-8. The library has no window of its own: the program that loads it registers one.
+typedef void (*OrdrixMessageProc)(void* context, const char* text);
 
 class iOrdrixApi
 {
 public:
   // The sink takes effect at the next Connect.
   virtual int RegisterSpi(iOrdrixSpi* spi) = 0;
-  // 0 started (the outcome comes through OnConnected), -1 refused, -2 Weftio not loadable, -3 no interface.
+  // 0 started (the outcome comes through OnConnected), -1 refused, -2 Weftio not loadable (after its message),
+  // -3 no interface.
   virtual int Connect(const T_OrdrixServer* server) = 0;
   virtual int Disconnect() = 0;
   virtual int ReqHeartbeat() = 0;
@@ -229,6 +233,9 @@ public:
   virtual int CheckTimeouts() = 0;
   // Replaces the clock of the time-outs (null: the steady clock).
   virtual void SetClock(OrdrixClockProc clock, void* context) = 0;
+  // Registers how the library's messages reach the user (null: they are not shown). Connect shows one
+  // when Weftio cannot be loaded.
+  virtual void SetMessageProc(OrdrixMessageProc proc, void* context) = 0;
 
 protected:
   ~iOrdrixApi() = default;

@@ -13,6 +13,7 @@
 #include "app/WorkspaceFile.h"
 #include "controls/DlgWait.h"
 #include "ioview/FaceScheme.h"
+#include "ioview/IoViewChart.h"
 #include "ioview/MPIChildFrame.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
@@ -209,6 +210,22 @@ TEST_F(MainFrameWorkspaceTest, UnnamedPagesAreKeptAndComeBackInTheirOrder)
   // Whatever the pages' views asked for while they were made, the wizard answers the frame again.
   EXPECT_EQ(other->GetKeyboardWizardOwner(), other);
   EXPECT_EQ(other->GetKeyboardWizardMode(), 6);
+}
+
+TEST_F(MainFrameWorkspaceTest, TheTopPagesChartIsActivatedOnceThePagesStand)
+{
+  Page(frame, L"B");
+  Page(frame, L"A");
+  ASSERT_NE(dynamic_cast<CIoViewChart*>(frame->CreateIoView(33350, TRUE, nullptr)), nullptr);
+  frame->WriteWorkSpace(L"chart.wsp", L"mine", L"1.0");
+
+  CMainFrame* other = MakeFrame();
+  ASSERT_TRUE(other->LoadWorkSpace(L"chart.wsp"));
+  EXPECT_FALSE(other->IsViewActivationLocked());
+  auto* chart = dynamic_cast<CIoViewChart*>(other->GetActiveIoView());
+  ASSERT_NE(chart, nullptr);
+  // Its activation while the pages were read was left alone; it came once they stood.
+  EXPECT_TRUE(chart->CIoViewBase::GetActiveFlag());
 }
 
 TEST_F(MainFrameWorkspaceTest, TheWindowOpensMaximisedWithItsNormalRectangleOnTheFirstLoadOnly)

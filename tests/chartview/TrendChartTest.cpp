@@ -537,6 +537,23 @@ TEST(TrendChartTest, ChartOpenedBeforeTheFirstQuoteLoadsWhenItComes)
   EXPECT_TRUE(f.KLineRequests().empty());
 }
 
+TEST(TrendChartTest, ActivationWaitsUntilTheFrameHasBuiltItsPages)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  iotest::CFakeFrame frame;
+  // A K-line update that came while the view was inactive waits for its activation.
+  const int pending = 0x10;
+  f.view.m_iRegionFlags |= pending;
+  frame.activationLocked = TRUE;
+  f.view.OnIoViewActive();
+  EXPECT_TRUE(f.view.m_iRegionFlags & pending);
+  frame.activationLocked = FALSE;
+  f.view.OnIoViewActive();
+  EXPECT_FALSE(f.view.m_iRegionFlags & pending);
+}
+
 TEST(TrendChartTest, RegionMenuFollowsTheState)
 {
   CTrendFixture f;

@@ -78,8 +78,12 @@ public:
     wizardMode = iMode;
   }
   CWnd* GetKeyboardWizardOwner() override { return wizardOwner; }
+  BOOL IsViewActivationLocked() override { return activationLocked; }
+  int GetConnectSwitches() override { return connectSwitches; }
 
   int lastId = 100;
+  BOOL activationLocked = FALSE;
+  int connectSwitches = ~0;
   CIoViewBase* active = nullptr;
   CIoViewBase* toCreate = nullptr;
   std::vector<int> created;

@@ -28,6 +28,7 @@
 #include "model/RealtimePrice.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/TestHooks.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
@@ -862,6 +863,44 @@ TEST(QuoteReport, MinusKeyStartsAutomaticPagingThatWrapsAfterTheLastPage)
 }  // namespace
 
 namespace {
+
+TEST(QuoteReport, TurningAPageUnderServerSortingWaitsForTheSortWhileConnected)
+{
+  struct Case
+  {
+    const char* what;
+    bool serverSort;
+    int switches;
+    bool refilled;
+  };
+  const Case cases[] = {
+      {"server sort, quote servers wanted", true, ~0, false},
+      {"server sort, quote servers disconnected", true, ~3, true},
+      {"local sort, quote servers wanted", false, ~0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CReportFixture f;
+    f.Create();
+    ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+    if (c.serverSort) f.view->StartServerSort();
+    f.frame.connectSwitches = c.switches;
+    f.view->KillTimer(KTimerIdReportSort);
+    f.view->GetWidget()->grab();  // paints the visible cells into the cache
+    CMerch* top = f.view->GetRowMerch(1);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(f.view->GetCellCache().Find(top, 6), nullptr);
+    const int before = f.view->GetPageFirstRow();
+    f.view->ScrollPage(-1);
+    ASSERT_NE(f.view->GetPageFirstRow(), before);
+    // A refill forgets every cell shown; waiting for the sort keeps them until its answer.
+    EXPECT_EQ(f.view->GetCellCache().Find(top, 6) == nullptr, c.refilled);
+    bool sort = false;
+    for (const platform::T_WindowTimer& t : platform::GetWindowTimers(f.view->GetSafeHwnd()))
+      sort = sort || t.id == KTimerIdReportSort;
+    EXPECT_EQ(sort, c.serverSort);
+  }
+}
 
 TEST(QuoteReport, NavigationFollowsRowOrderAndWrapsOnlyWhenSorted)
 {

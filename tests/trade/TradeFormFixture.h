@@ -94,6 +94,7 @@ public:
   void SetTimeouts(int, int) override {}
   int CheckTimeouts() override { return 0; }
   void SetClock(OrdrixClockProc, void*) override {}
+  void SetMessageProc(OrdrixMessageProc, void*) override {}
 
   void RegisterNotify(iTradeBidNotify* n) override
   {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "common/TempldateHelperCheck.h"
@@ -191,6 +192,35 @@ TEST(OrdrixApiExport, OnlyVersionTwo)
     EXPECT_FALSE(loader.Load()) << version;
     EXPECT_NE(loader.GetErrorText().Find(L"创建组件失败"), -1);
   }
+}
+
+TEST(OrdrixApiNetwork, AMissingSocketLibraryIsToldToTheUserOnce)
+{
+  // A folder without Weftio: the connection cannot start, and the registered box says so; without one
+  // the result is the same and nothing is shown.
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / ("qlnx_noweftio_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(empty);
+  std::vector<std::string> shown;
+  auto show = [](void* context, const char* text) { static_cast<std::vector<std::string>*>(context)->push_back(text); };
+  T_OrdrixServer address;
+  Put(address.host, "127.0.0.1");
+  address.port = 1;
+  for (bool registered : {true, false}) {
+    SCOPED_TRACE(registered);
+    shown.clear();
+    ordrix::COrdrixReqManager manager;
+    manager.SetNetworkFolder(CString(platform::Utf8ToWide(empty.string())));
+    if (registered) manager.SetMessageProc(show, &shown);
+    EXPECT_EQ(manager.Connect(&address), -2);
+    EXPECT_NE(manager.GetLoadErrorText().Find(L"加载失败"), -1);
+    if (registered)
+      EXPECT_EQ(shown, std::vector<std::string>{"连接服务器失败:加载DLL出错"});
+    else
+      EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(manager.ReqHeartbeat(), -1);
+  }
+  std::filesystem::remove_all(empty);
 }
 
 TEST_F(OrdrixApiTest, NothingGoesOutWithoutKeyOrConnection)

@@ -75,8 +75,12 @@ int COrdrixReqManager::Connect(const T_OrdrixServer* server)
     return -1;
   // The previous engine (if any) is released by the load; nothing may point at it meanwhile.
   m_pNetwork = nullptr;
-  if (!m_loader.Load())
+  if (!m_loader.Load()) {
+    // The loader keeps its detailed text; the user is told only that the connection could not start.
+    if (m_messageProc)
+      m_messageProc(m_pMessageContext, "连接服务器失败:加载DLL出错");
     return -2;
+  }
   m_pNetwork = m_loader.GetObject();
   if (!m_pNetwork)
     return -3;
@@ -84,6 +88,12 @@ int COrdrixReqManager::Connect(const T_OrdrixServer* server)
   m_pNetwork->Start(0, 1, 2, &m_process);
   const std::string host(FieldText(server->host));
   return m_pNetwork->Connect(host.c_str(), server->port) ? 0 : -1;
+}
+
+void COrdrixReqManager::SetMessageProc(OrdrixMessageProc proc, void* context)
+{
+  m_messageProc = proc;
+  m_pMessageContext = context;
 }
 
 int COrdrixReqManager::Disconnect()

@@ -55,9 +55,12 @@ public:
   void SetTimeouts(int replySeconds, int bodySeconds) override;
   int CheckTimeouts() override;
   void SetClock(OrdrixClockProc clock, void* context) override;
+  void SetMessageProc(OrdrixMessageProc proc, void* context) override;
 
   // The loader's text of the last failed load of Weftio.
   CString GetLoadErrorText() const { return m_loader.GetErrorText(); }
+  // The folder Weftio is loaded from (empty: the running program's).
+  void SetNetworkFolder(const CString& folder) { m_loader.SetLibraryFolder(folder); }
   // Where the sequence counter stands (tests of its wrap).
   void SetSequenceCounter(int value) { m_nSequence = value; }
 
@@ -70,6 +73,8 @@ private:
   bool SendPacket(int function, const char* body, int length, int sequence);
 
   iOrdrixSpi* m_pSpi = nullptr;
+  OrdrixMessageProc m_messageProc = nullptr;
+  void* m_pMessageContext = nullptr;
   CWeftioLoader m_loader;
   iWeftio* m_pNetwork = nullptr;
   CClientRequestProcess m_process;
