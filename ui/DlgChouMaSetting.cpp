@@ -146,8 +146,9 @@ void CDlgChouMaSetting::OnDeleteCycle()
 
 void CDlgChouMaSetting::OnOK()
 {
+  // Written as "inside the range" so that a "nan" text, which compares false both ways, is refused too.
   double decay = 0;
-  if (!ParseChouMaNumber(ChouMaEditText(m_EditDecay), decay) || decay < 0.1 - 1e-9 || decay > 10.0 + 1e-9) {
+  if (!ParseChouMaNumber(ChouMaEditText(m_EditDecay), decay) || !(decay >= 0.1 - 1e-9 && decay <= 10.0 + 1e-9)) {
     CString message;
     message.Format(
         GetCheckedFormatText(L"DlgChouMaSetting_249_0", L"历史衰减系数必须填入 %0.1f--%0.1f 之内的值").GetString(), 0.1,
@@ -156,7 +157,7 @@ void CDlgChouMaSetting::OnOK()
     return;
   }
   double rate = 0;
-  if (!ParseChouMaNumber(ChouMaEditText(m_EditDefaultRate), rate) || rate < 0.0 || rate > 99.9 + 1e-9) {
+  if (!ParseChouMaNumber(ChouMaEditText(m_EditDefaultRate), rate) || !(rate >= 0.0 && rate <= 99.9 + 1e-9)) {
     CString message;
     message.Format(
         GetCheckedFormatText(L"DlgChouMaSetting_271_0", L"默认换手率必须填入 %0.1f--%0.1f%% 之内的值").GetString(), 0.0,

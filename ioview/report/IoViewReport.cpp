@@ -485,6 +485,10 @@ void CIoViewReport::RebuildReport()
     FillRows();
     return;
   }
+  // The selection and the focus stay where they were when the new grid still has their row and cell (a column
+  // change, a language change); only what fell outside goes back to the first data row.
+  const CCellRange keptRange = m_GridCtrl.GetSelectedCellRange();
+  const CCellID keptFocus = m_GridCtrl.GetFocusCell();
   m_GridCtrl.SetSortColumn(-1);
   m_GridCtrl.SetCompareFunction(GridVirtualCompare([this](int a, int b) { return CompareRows(a, b) != FALSE; }));
   InitColumns();
@@ -499,8 +503,16 @@ void CIoViewReport::RebuildReport()
   FitUndraggedColumns(true);
   m_bFitOnFirstPrices = m_aRows.GetSize() > 0;
   if (m_GridCtrl.GetRowCount() > 1) {
-    m_GridCtrl.SetFocusCell(1, std::min(m_GridCtrl.GetFixedColumnCount(), m_GridCtrl.GetColumnCount() - 1));
-    m_GridCtrl.SetSelectedRange(1, 0, 1, m_GridCtrl.GetColumnCount() - 1, FALSE, TRUE);
+    const int rows = m_GridCtrl.GetRowCount();
+    const int firstRow = m_GridCtrl.GetFixedRowCount();
+    const int selRow = keptRange.IsValid() && keptRange.GetMinRow() >= firstRow && keptRange.GetMinRow() < rows
+                           ? keptRange.GetMinRow()
+                           : firstRow;
+    if (m_GridCtrl.IsValid(keptFocus))
+      m_GridCtrl.SetFocusCell(keptFocus.row, keptFocus.col);
+    else
+      m_GridCtrl.SetFocusCell(firstRow, std::min(m_GridCtrl.GetFixedColumnCount(), m_GridCtrl.GetColumnCount() - 1));
+    m_GridCtrl.SetSelectedRange(selRow, 0, selRow, m_GridCtrl.GetColumnCount() - 1, FALSE, TRUE);
   }
   m_GridCtrl.Refresh();
   StartRequestTimer();

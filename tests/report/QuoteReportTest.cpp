@@ -1234,6 +1234,63 @@ TEST(QuoteReport, ALocalSortKeepsItsOrderAsPricesMoveAndTheSelectionStaysOnItsSt
   EXPECT_EQ(f.view->GetGrid().GetFocusCell().row, 8);
 }
 
+// A rebuild (new columns, a new block) keeps the selected row and the focus cell the user clicked while the new
+// grid still has them; what falls outside goes back to the first data row.
+TEST(QuoteReport, ARebuildKeepsTheClickedRowAndCellWhileTheGridHasThem)
+{
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  CGridCtrl& grid = f.view->GetGrid();
+  auto click = [&](int row, int col) {
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(row, col, &cell));
+    const LPARAM at = MAKELPARAM(cell.CenterPoint().x, cell.CenterPoint().y);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    grid.SendMessage(WM_LBUTTONUP, 0, at);
+    iotest::DrainPosted();
+  };
+  struct Case
+  {
+    const char* what;
+    int clickRow;
+    int clickCol;
+    std::function<void()> rebuild;
+    int wantRow;
+    int wantFocusRow;
+    int wantFocusCol;
+  };
+  T_HeadInfoGroup fewer = reporttest::MakeScheme(4, L"默认栏目", {1, 2, 6}, 70);
+  const Case cases[] = {
+      {"the column set changes", 6, 2,
+       [&] {
+         ASSERT_TRUE(f.scheme.ReplaceScheme(L"默认栏目", reporttest::MakeScheme(4, L"默认栏目", {1, 2, 14, 6, 11}, 70)));
+         f.view->OnSchemeChanged(4, L"默认栏目");
+       },
+       6, 6, 2},
+      {"the focus column is gone", 5, 4,
+       [&] {
+         ASSERT_TRUE(f.scheme.ReplaceScheme(L"默认栏目", fewer));
+         f.view->OnSchemeChanged(4, L"默认栏目");
+       },
+       5, 1, 2},
+      {"the block gets shorter than the selection", 9, 2, [&] { ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 4))); },
+       1, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    click(c.clickRow, c.clickCol);
+    ASSERT_EQ(grid.GetSelectedCellRange().GetMinRow(), c.clickRow);
+    ASSERT_EQ(grid.GetFocusCell().row, c.clickRow);
+    c.rebuild();
+    EXPECT_EQ(grid.GetColumnCount(), f.view->GetHeadInfo().m_aHeadInfos.GetSize());
+    EXPECT_EQ(grid.GetSelectedCellRange().GetMinRow(), c.wantRow);
+    EXPECT_EQ(grid.GetSelectedCellRange().GetMaxRow(), c.wantRow);
+    EXPECT_EQ(grid.GetFocusCell().row, c.wantFocusRow);
+    EXPECT_EQ(grid.GetFocusCell().col, c.wantFocusCol);
+  }
+}
+
 // Home and End go to the list's first and last stock, not to the first or last column; the input row of a
 // group is not a stock. The focus column stays.
 TEST(QuoteReport, HomeAndEndSelectTheFirstAndLastStock)

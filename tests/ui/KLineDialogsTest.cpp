@@ -182,6 +182,8 @@ TEST_F(ChouMaDialogTest, DecayAndDefaultTurnoverRanges)
     {L"0.05", L"0.3", false, 0, 0}, {L"12", L"0.3", false, 0, 0},  {L"x", L"0.3", false, 0, 0},
     {L"0.1", L"0.3", true, 0.1f, 0.003f}, {L"10", L"99.9", true, 10.0f, 0.999f}, {L"2", L"100", false, 0, 0},
     {L"2", L"-0.1", false, 0, 0},   {L"2", L"0", true, 2.0f, 0.0f},
+    // Not-a-number compares false both ways and must not slip past the range.
+    {L"nan", L"0.3", false, 0, 0},  {L"2", L"nan", false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.decay);
