@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTest>
 
 #include <memory>
 
@@ -449,6 +450,32 @@ TEST(KLineArbitrage, RegionMenusByRegion)
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_FALSE(HasArbItem(seen[0], 32782));
   EXPECT_TRUE(HasArbItem(seen[0], 32783));
+}
+
+TEST(KLineArbitrage, ARightClickOnTheMainRegionPicksTheBarUnderIt)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(80));
+  f.Picture();
+  CArbMenuRecorder menus;
+  CNodeSequence* spread = f.Spread()->m_pKLinesShow;
+  ASSERT_NE(spread, nullptr);
+  const auto& axis = f.view.GetMainRegion()->GetXAxisNodes();
+  ASSERT_GT(spread->GetSize(), 2);
+  ASSERT_GE(axis.GetSize(), spread->GetSize());
+  const int y = f.view.GetMainRegion()->GetPlotRect().CenterPoint().y;
+  // The first, a middle and the last shown bar, clicked off any curve: the picked node is the bar under the click.
+  for (int i : {0, spread->GetSize() / 2, spread->GetSize() - 1}) {
+    CNodeData expected;
+    ASSERT_TRUE(spread->GetAt(i, expected));
+    QTest::mouseClick(f.view.GetWidget(), Qt::RightButton, {}, QPoint(axis[i].m_iCenterPixel, y));
+    charttest::Drain();
+    EXPECT_EQ(f.view.GetPickedNode().m_iID, expected.m_iID) << i;
+  }
+  EXPECT_EQ(CArbMenuRecorder::Seen().size(), 3u);
 }
 
 TEST(KLineArbitrage, ViewCommandMessageAndPeriodCommands)
