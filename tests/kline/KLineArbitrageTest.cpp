@@ -220,6 +220,40 @@ TEST(KLineArbitrage, ShowTypesDrawnAndKeptInTheElement)
   }
 }
 
+TEST(KLineArbitrage, TheAveragesLineKeepsTheSpreadClosesForTheTip)
+{
+  CArbFixture f;
+  // Leg B closes 0.4 higher than its averages say: the spread close is 9.6, the spread average 10.
+  CArray<CKLine> legB = DayBars(60, 10.0f);
+  for (INT_PTR i = 0; i < legB.GetSize(); i++) {
+    legB[i].m_fPriceClose += 0.4f;
+    legB[i].m_fPriceAvg -= 0.01f * (float)(i % 10);  // the averages move, the closes stay
+  }
+  PutCache(f.a, EKTBDay, DayBars(60, 20.0f));
+  PutCache(f.b, EKTBDay, legB);
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(60));
+  f.view.SetArbShowType(CIoViewKLineArbitrage::EASTAvg);
+  ASSERT_TRUE(f.WaitForSpread(60));
+  CNodeSequence* spread = f.Spread()->m_pKLinesShow;
+  CNodeData node;
+  ASSERT_TRUE(spread->GetAt(spread->GetSize() - 1, node));
+  EXPECT_NEAR(node.m_fClose, 9.6f, 1e-3f);
+  EXPECT_NEAR(node.m_fAvg, 10.0f + 0.01f * (float)(59 % 10), 1e-3f);
+  const CString tip = f.view.ArbNodeTipText(f.view.GetKLineCurve(), spread, node);
+  EXPECT_NE(tip.Find(L"收: 9.60\n均: 10.09\n"), -1) << tip.Str();
+  // The line is drawn through the averages.
+  EXPECT_EQ(CChartCurve::GetValueKind(f.view.GetKLineCurve()->m_iFlag), (int)CChartCurve::KValueAvg);
+  f.Picture();
+  const auto& drawn = f.view.GetKLineCurve()->GetDrawData();
+  ASSERT_GT(drawn.GetSize(), 0);
+  int yAvg = 0;
+  ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fAvg, yAvg, FALSE));
+  EXPECT_NEAR(drawn[drawn.GetSize() - 1].m_iYClose, yAvg, 1);
+  f.view.SetArbShowType(CIoViewKLineArbitrage::EASTClose);
+  EXPECT_EQ(CChartCurve::GetValueKind(f.view.GetKLineCurve()->m_iFlag), (int)CChartCurve::KValueOHLC);
+}
+
 // ---- menus, commands, keys ----
 
 struct T_ArbItem
