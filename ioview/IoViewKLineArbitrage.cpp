@@ -479,8 +479,9 @@ void CIoViewKLineArbitrage::SwitchToNextInterval()
   SetArbInterval(next);
   SetMerchTitle(pData);
   RequestLegsData(FALSE);
-  SetRedrawFlags(KRedrawAll);
-  ScheduleRedraw();
+  // The new period's title and emptied chart show at once, not with the next deferred paint.
+  SetRedrawFlags(0x30000000);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
 }
 
 int CIoViewKLineArbitrage::NodeNumberForWidth(int iWidth)

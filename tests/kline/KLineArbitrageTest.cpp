@@ -254,6 +254,22 @@ TEST(KLineArbitrage, TheAveragesLineKeepsTheSpreadClosesForTheTip)
   EXPECT_EQ(CChartCurve::GetValueKind(f.view.GetKLineCurve()->m_iFlag), (int)CChartCurve::KValueOHLC);
 }
 
+TEST(KLineArbitrage, EightTakesTheNextPeriodAndRepaintsAtOnce)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(80));
+  f.Picture();
+  ASSERT_EQ(f.view.GetMainRegion()->GetDrawFlag(), 0u);
+  f.view.SetFocus();
+  // Day bars go to weeks; the chart is painted before the key returns, not by a later deferred paint.
+  QTest::keyClick(f.view.GetWidget(), Qt::Key_F8);
+  EXPECT_EQ(f.Spread()->m_eTimeIntervalFull, ENTIWeek);
+  EXPECT_EQ(f.view.GetMainRegion()->GetDrawFlag(), 0u);
+}
+
 // ---- menus, commands, keys ----
 
 struct T_ArbItem
