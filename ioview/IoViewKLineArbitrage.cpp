@@ -371,7 +371,6 @@ BOOL CIoViewKLineArbitrage::UpdateArbitrageKLine()
   }
   if (m_iArbShowType == EASTLegs) spread.Copy(legA);
   for (INT_PTR i = 0; i < spread.GetSize(); i++) {
-    if (m_iArbShowType == EASTAvg) spread[i].m_fPriceClose = spread[i].m_fPriceAvg;
     SpanSpreadBar(spread[i]);
   }
   pSpread->m_aKLinesFull.Copy(spread);
@@ -428,6 +427,13 @@ void CIoViewKLineArbitrage::ApplyShowType()
     else
       m_pCurveLegB->m_iFlag |= CChartCurve::KHidden;
   }
+  // The averages' line reads the bars' averages, so the bars keep their own closes for the tip and the strip.
+  if (m_pCurveKLine) {
+    m_pCurveKLine->m_iFlag &= ~(uint32_t)(CChartCurve::KValueOHLC | CChartCurve::KValueClose |
+                                          CChartCurve::KValueAmount | CChartCurve::KValueVolume |
+                                          CChartCurve::KValueAvg);
+    m_pCurveKLine->m_iFlag |= m_iArbShowType == EASTAvg ? CChartCurve::KValueAvg : CChartCurve::KValueOHLC;
+  }
   // Lines of closes (or averages) for 0, 1 and 3, the spread bars for 2.
   SetDrawType(m_iArbShowType == EASTKLine ? 1 : 3);
 }
@@ -473,8 +479,9 @@ void CIoViewKLineArbitrage::SwitchToNextInterval()
   SetArbInterval(next);
   SetMerchTitle(pData);
   RequestLegsData(FALSE);
-  SetRedrawFlags(KRedrawAll);
-  ScheduleRedraw();
+  // The new period's title and emptied chart show at once, not with the next deferred paint.
+  SetRedrawFlags(0x30000000);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
 }
 
 int CIoViewKLineArbitrage::NodeNumberForWidth(int iWidth)

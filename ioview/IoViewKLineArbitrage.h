@@ -56,6 +56,8 @@ public:
   static CString GetArbTypeName(int iType);
   void SetArbShowType(int iType);
   int GetArbShowType() const { return m_iArbShowType; }
+  // The node the last right-button menu was opened on.
+  const CNodeData& GetPickedNode() const { return m_NodeCross; }
 
   // ---- legs and spread ----
   // The K-lines of every leg: C = max(300 M, (2 N - G) M) bars, N more for an instrument only a formula uses,

@@ -221,7 +221,14 @@ bool CIoViewKLineArbitrage::ShowArbRegionMenu(CChartRegion* pRegion, CChartCurve
         break;
       }
   }
-  (void)pNode;
+  // The node the menu's commands work on: the one hit, and on the main region the bar under the click.
+  if (pNode) m_NodeCross = *pNode;
+  if (pRegion == m_pRegionMain) {
+    CChartCurve* main = m_pRegionMain->GetMainCurve();
+    int index = -1;
+    if (main && main->GetNodes() && main->XToNodeIndex(x - m_pRegionMain->GetRect().left, index))
+      main->GetNodes()->GetAt(index, m_NodeCross);
+  }
 
   RegisterArbMenu150();
   CNewMenu menu;

@@ -11,6 +11,7 @@
 #include "ioview/ChartFormulaEngine.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/KLinePictures.h"
+#include "ioview/MPIChildFrame.h"
 #include "ioview/formula/ExpertTrade.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "model/FinanceData.h"
@@ -271,6 +272,8 @@ bool CIoViewKLine::CalcVolumeAtPrice()
 void CIoViewKLine::DrawVolumeAtPrice(CDC* pDC)
 {
   if (!m_bVolumeAtPrice || !CalcVolumeAtPrice()) return;
+  // The histogram belongs to a chart in a page; a view hosted anywhere else draws none.
+  if (!dynamic_cast<CMPIChildFrame*>(GetParentFrame())) return;
   const CRect plot = m_pRegionMain->GetPlotRect();
   CPen pen(PS_SOLID, 1, RGB(0x80, 0xFF, 0xFF));  // 0xFFFF80 as a COLORREF
   CPen* old = pDC->SelectObject(&pen);
@@ -278,7 +281,7 @@ void CIoViewKLine::DrawVolumeAtPrice(CDC* pDC)
   for (size_t r = 0; r < rows.size(); r++) {
     const int length = (int)((float)plot.Width() * rows[r] / m_VolumeAtPrice.fLargest * 2.0f / 3.0f);
     if (length <= 0) continue;
-    const int y = plot.bottom - 1 - (int)r;
+    const int y = plot.bottom - (int)r;
     pDC->MoveTo(plot.right, y);
     pDC->LineTo(plot.right - length, y);
   }

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTest>
 
 #include <memory>
 
@@ -217,6 +218,56 @@ TEST(KLineArbitrage, ShowTypesDrawnAndKeptInTheElement)
     f.view.FromXmlExtra(&element);
     EXPECT_EQ(f.view.GetArbShowType(), expected) << text;
   }
+}
+
+TEST(KLineArbitrage, TheAveragesLineKeepsTheSpreadClosesForTheTip)
+{
+  CArbFixture f;
+  // Leg B closes 0.4 higher than its averages say: the spread close is 9.6, the spread average 10.
+  CArray<CKLine> legB = DayBars(60, 10.0f);
+  for (INT_PTR i = 0; i < legB.GetSize(); i++) {
+    legB[i].m_fPriceClose += 0.4f;
+    legB[i].m_fPriceAvg -= 0.01f * (float)(i % 10);  // the averages move, the closes stay
+  }
+  PutCache(f.a, EKTBDay, DayBars(60, 20.0f));
+  PutCache(f.b, EKTBDay, legB);
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(60));
+  f.view.SetArbShowType(CIoViewKLineArbitrage::EASTAvg);
+  ASSERT_TRUE(f.WaitForSpread(60));
+  CNodeSequence* spread = f.Spread()->m_pKLinesShow;
+  CNodeData node;
+  ASSERT_TRUE(spread->GetAt(spread->GetSize() - 1, node));
+  EXPECT_NEAR(node.m_fClose, 9.6f, 1e-3f);
+  EXPECT_NEAR(node.m_fAvg, 10.0f + 0.01f * (float)(59 % 10), 1e-3f);
+  const CString tip = f.view.ArbNodeTipText(f.view.GetKLineCurve(), spread, node);
+  EXPECT_NE(tip.Find(L"收: 9.60\n均: 10.09\n"), -1) << tip.Str();
+  // The line is drawn through the averages.
+  EXPECT_EQ(CChartCurve::GetValueKind(f.view.GetKLineCurve()->m_iFlag), (int)CChartCurve::KValueAvg);
+  f.Picture();
+  const auto& drawn = f.view.GetKLineCurve()->GetDrawData();
+  ASSERT_GT(drawn.GetSize(), 0);
+  int yAvg = 0;
+  ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fAvg, yAvg, FALSE));
+  EXPECT_NEAR(drawn[drawn.GetSize() - 1].m_iYClose, yAvg, 1);
+  f.view.SetArbShowType(CIoViewKLineArbitrage::EASTClose);
+  EXPECT_EQ(CChartCurve::GetValueKind(f.view.GetKLineCurve()->m_iFlag), (int)CChartCurve::KValueOHLC);
+}
+
+TEST(KLineArbitrage, EightTakesTheNextPeriodAndRepaintsAtOnce)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(80));
+  f.Picture();
+  ASSERT_EQ(f.view.GetMainRegion()->GetDrawFlag(), 0u);
+  f.view.SetFocus();
+  // Day bars go to weeks; the chart is painted before the key returns, not by a later deferred paint.
+  QTest::keyClick(f.view.GetWidget(), Qt::Key_F8);
+  EXPECT_EQ(f.Spread()->m_eTimeIntervalFull, ENTIWeek);
+  EXPECT_EQ(f.view.GetMainRegion()->GetDrawFlag(), 0u);
 }
 
 // ---- menus, commands, keys ----
@@ -449,6 +500,32 @@ TEST(KLineArbitrage, RegionMenusByRegion)
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_FALSE(HasArbItem(seen[0], 32782));
   EXPECT_TRUE(HasArbItem(seen[0], 32783));
+}
+
+TEST(KLineArbitrage, ARightClickOnTheMainRegionPicksTheBarUnderIt)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(80));
+  f.Picture();
+  CArbMenuRecorder menus;
+  CNodeSequence* spread = f.Spread()->m_pKLinesShow;
+  ASSERT_NE(spread, nullptr);
+  const auto& axis = f.view.GetMainRegion()->GetXAxisNodes();
+  ASSERT_GT(spread->GetSize(), 2);
+  ASSERT_GE(axis.GetSize(), spread->GetSize());
+  const int y = f.view.GetMainRegion()->GetPlotRect().CenterPoint().y;
+  // The first, a middle and the last shown bar, clicked off any curve: the picked node is the bar under the click.
+  for (int i : {0, spread->GetSize() / 2, spread->GetSize() - 1}) {
+    CNodeData expected;
+    ASSERT_TRUE(spread->GetAt(i, expected));
+    QTest::mouseClick(f.view.GetWidget(), Qt::RightButton, {}, QPoint(axis[i].m_iCenterPixel, y));
+    charttest::Drain();
+    EXPECT_EQ(f.view.GetPickedNode().m_iID, expected.m_iID) << i;
+  }
+  EXPECT_EQ(CArbMenuRecorder::Seen().size(), 3u);
 }
 
 TEST(KLineArbitrage, ViewCommandMessageAndPeriodCommands)

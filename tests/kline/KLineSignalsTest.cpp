@@ -17,6 +17,8 @@
 #include "ioview/IoViewShare.h"
 #include "ioview/KLineBarEnd.h"
 #include "ioview/KLinePictures.h"
+#include "ioview/MPIChildFrame.h"
+#include "platform/gui/MDIFrameWnd.h"
 #include "model/FinanceData.h"
 #include "model/WeightData.h"
 #include "ioview/formula/library/FormularLib.h"
@@ -592,6 +594,13 @@ TEST(KLineTipsTest, TradingSystemMarksStackBelowTheBar)
 TEST(KLineTipsTest, VolumeAtPriceIsComputedOncePerChange)
 {
   CKLineTipsFixture f;
+  // The histogram is drawn by a chart that sits in a page.
+  CMDIFrameWnd frame;
+  ASSERT_TRUE(frame.LoadFrame(128, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+  CMPIChildFrame page;
+  page.SetAutoDelete(FALSE);
+  ASSERT_TRUE(page.Create(nullptr, L"page", WS_VISIBLE, CRect(0, 0, 1000, 700), &frame));
+  f.view.SetParent(&page);
   f.Show(f.stock);
   f.view.OnCommand(CIoViewKLine::KCmdVolumeAtPrice, 0);
   ASSERT_TRUE(f.view.IsVolumeAtPrice());
@@ -608,6 +617,22 @@ TEST(KLineTipsTest, VolumeAtPriceIsComputedOncePerChange)
   for (int y = plot.top; y < plot.bottom; y++)
     if (picture.pixel(plot.right - 1, y) == qRgb(0x80, 0xFF, 0xFF)) rows++;
   EXPECT_GT(rows, 10);
+  // Row r lies at the plot's bottom - r and reaches two thirds of the plot width at the largest sum: its line ends
+  // where its own length says (bars and grid lines painted after it cover some of them).
+  const std::vector<float>& sums = f.view.GetVolumeAtPriceRows();
+  const float largest = *std::max_element(sums.begin(), sums.end());
+  const QRgb cyan = qRgb(0x80, 0xFF, 0xFF);
+  int candidates = 0;
+  int matching = 0;
+  for (size_t r = 1; r < sums.size(); r++) {
+    const int length = (int)((float)plot.Width() * sums[r] / largest * 2.0f / 3.0f);
+    if (length < 2) continue;
+    const int y = plot.bottom - (int)r;
+    candidates++;
+    matching += picture.pixel(plot.right - length + 1, y) == cyan && picture.pixel(plot.right - length - 1, y) != cyan;
+  }
+  ASSERT_GT(candidates, 10);
+  EXPECT_GE(matching * 100, candidates * 88) << matching << " of " << candidates;
   // Painting again without a change computes nothing.
   picture = f.Picture();
   EXPECT_EQ(f.view.GetVolumeAtPriceRuns(), runs);
@@ -617,6 +642,13 @@ TEST(KLineTipsTest, VolumeAtPriceIsComputedOncePerChange)
   EXPECT_EQ(f.view.GetVolumeAtPriceRuns(), runs + 1);
   f.view.OnCommand(CIoViewKLine::KCmdVolumeAtPrice, 0);
   EXPECT_FALSE(f.view.IsVolumeAtPrice());
+  // Out of the page: computed, not drawn.
+  f.view.SetParent(&f.host.Host());
+  f.view.SetVolumeAtPrice(true);
+  picture = f.Picture();
+  ASSERT_FALSE(f.view.GetVolumeAtPriceRows().empty());
+  for (int y = plot.top; y <= plot.bottom; y++) ASSERT_NE(picture.pixel(plot.right - 1, y), qRgb(0x80, 0xFF, 0xFF)) << y;
+  f.view.DestroyWindow();
 }
 
 TEST(KLineTipsTest, NoVolumeAtPriceInATallPlot)
