@@ -82,6 +82,14 @@ struct CArbFixtureOf
     return SpreadBars() == bars;
   }
   QImage Picture() { return klinetest::ViewPicture(view); }
+  // Eighty day bars on each of the first two legs, shown as their two-leg spread.
+  bool ShowDaySpread()
+  {
+    PutCache(a, EKTBDay, DayBars(80, 20.0f));
+    PutCache(b, EKTBDay, DayBars(80, 10.0f));
+    view.SetArbitrage(Model(a, b));
+    return WaitForSpread(80);
+  }
 
   charttest::CShippedFormulas formulas;
   hubtest::FakeDataManager manager;
@@ -257,10 +265,7 @@ TEST(KLineArbitrage, TheAveragesLineKeepsTheSpreadClosesForTheTip)
 TEST(KLineArbitrage, EightTakesTheNextPeriodAndRepaintsAtOnce)
 {
   CArbFixture f;
-  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
-  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
-  f.view.SetArbitrage(f.Model(f.a, f.b));
-  ASSERT_TRUE(f.WaitForSpread(80));
+  ASSERT_TRUE(f.ShowDaySpread());
   f.Picture();
   ASSERT_EQ(f.view.GetMainRegion()->GetDrawFlag(), 0u);
   f.view.SetFocus();
@@ -432,10 +437,7 @@ TEST(KLineArbitrage, MacdWaitsForACompleteModelInTheFirstSubChart)
 TEST(KLineArbitrage, RegionMenusByRegion)
 {
   CArbFixture f(1400);
-  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
-  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
-  f.view.SetArbitrage(f.Model(f.a, f.b));
-  ASSERT_TRUE(f.WaitForSpread(80));
+  ASSERT_TRUE(f.ShowDaySpread());
   CArbMenuRecorder menus;
   auto& seen = CArbMenuRecorder::Seen();
 
@@ -505,10 +507,7 @@ TEST(KLineArbitrage, RegionMenusByRegion)
 TEST(KLineArbitrage, ARightClickOnTheMainRegionPicksTheBarUnderIt)
 {
   CArbFixture f;
-  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
-  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
-  f.view.SetArbitrage(f.Model(f.a, f.b));
-  ASSERT_TRUE(f.WaitForSpread(80));
+  ASSERT_TRUE(f.ShowDaySpread());
   f.Picture();
   CArbMenuRecorder menus;
   CNodeSequence* spread = f.Spread()->m_pKLinesShow;
@@ -531,10 +530,7 @@ TEST(KLineArbitrage, ARightClickOnTheMainRegionPicksTheBarUnderIt)
 TEST(KLineArbitrage, ViewCommandMessageAndPeriodCommands)
 {
   CArbFixture f;
-  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
-  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
-  f.view.SetArbitrage(f.Model(f.a, f.b));
-  ASSERT_TRUE(f.WaitForSpread(80));
+  ASSERT_TRUE(f.ShowDaySpread());
   CArbMenuRecorder menus;
   auto& seen = CArbMenuRecorder::Seen();
   // 0: the period pop-up; week chosen.
@@ -967,10 +963,7 @@ TEST(KLineArbitrage, MainAxisLabelsFollowTheAxisType)
 TEST(KLineArbitrage, DroppedIndicatorsLeaveOrStay)
 {
   CArbFixture f;
-  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
-  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
-  f.view.SetArbitrage(f.Model(f.a, f.b));
-  ASSERT_TRUE(f.WaitForSpread(80));
+  ASSERT_TRUE(f.ShowDaySpread());
   CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
   ASSERT_EQ(FirstIndexIn(f.view, sub), CString(L"MACD"));
   ASSERT_GT(sub->GetCurveCount(), 0);
@@ -1116,10 +1109,7 @@ TEST(KLineArbitrage, HomeAndEndCycleTheCurrentSubChartsIndicator)
   EXPECT_TRUE(CIoViewKLineArbitrage::NextCycledIndex(CStringArray(), L"MACD", false).IsEmpty());
 
   CArbFixture f;
-  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
-  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
-  f.view.SetArbitrage(f.Model(f.a, f.b));
-  ASSERT_TRUE(f.WaitForSpread(80));
+  ASSERT_TRUE(f.ShowDaySpread());
   CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
   ASSERT_EQ(FirstIndexIn(f.view, sub), CString(L"MACD"));
   // End steps on, Home back; the sub-chart holds one indicator at every step.
@@ -1208,10 +1198,7 @@ TEST(KLineArbitrage, AddSubChartWithAnEmptyFormulaLibrary)
   CFormularLib empty(paths);
   empty.LoadAll();
   CArbFixture f;
-  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
-  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
-  f.view.SetArbitrage(f.Model(f.a, f.b));
-  ASSERT_TRUE(f.WaitForSpread(80));
+  ASSERT_TRUE(f.ShowDaySpread());
   CFormularLib::SetInstance(&empty);
   const INT_PTR before = f.view.GetSubRegions().GetSize();
   f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAddSubRegion, 0);
