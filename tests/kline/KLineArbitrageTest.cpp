@@ -806,7 +806,7 @@ TEST(KLineArbitrage, TheWindowLeavesTheRightGapAtTheNewestBar)
 }
 
 // Down with legs whose bars share no time (no spread bar yet): N grows, and each leg is asked for the bars before
-// its oldest one; the chart stays empty until the answers bring common times.
+// its oldest one; the chart stays empty until bars at common times come.
 TEST(KLineArbitrage, DownWithoutASpreadBarAsksTheLegsForOlderBars)
 {
   CArbFixture f;
@@ -838,13 +838,24 @@ TEST(KLineArbitrage, DownWithoutASpreadBarAsksTheLegsForOlderBars)
     EXPECT_EQ(req->m_iCount, (2 * 267 - 4) - 399) << req->m_StrCode.Str();
   }
   EXPECT_EQ(f.SpreadBars(), 0);
+  // The zoom builds the spread there and then from what the legs hold: bars that have just come (their rebuild
+  // still pending on the timer) show before the key returns.
+  PutCache(f.a, EKTBDay, early);
+  PutCache(f.b, EKTBDay, DayBars(800, 10.0f));
+  f.view.OnVDataMerchKLineUpdate(f.a);
+  f.view.OnVDataMerchKLineUpdate(f.b);
+  ASSERT_EQ(f.SpreadBars(), 0);
+  ASSERT_TRUE(f.view.ArbZoomOut());
+  EXPECT_EQ(f.view.GetNodeNumber(), 356);
+  EXPECT_EQ(f.SpreadBars(), 800);
+  EXPECT_EQ(f.Spread()->m_iShowCountInFullList, 352);
   // A leg still without bars refuses: nothing is asked.
   PutCache(f.b, EKTBDay, CArray<CKLine>());
   f.view.OnVDataMerchKLineUpdate(f.b);
   charttest::Drain();
   const size_t before = f.manager.OfType(ECTReqMerchKLine).size();
   EXPECT_FALSE(f.view.ArbZoomOut());
-  EXPECT_EQ(f.view.GetNodeNumber(), 267);
+  EXPECT_EQ(f.view.GetNodeNumber(), 356);
   EXPECT_EQ(f.manager.OfType(ECTReqMerchKLine).size(), before);
 }
 
