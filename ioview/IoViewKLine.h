@@ -400,8 +400,9 @@ public:
   void ClearMerchData(T_MerchNodeUserData* pData);
   // The shown bars, the windows and the indicator nodes, the full and compared bars kept.
   void ClearShownData(T_MerchNodeUserData* pData);
-  // Moves the window to count bars from first (clamped), recomputes the indicators and lays out again.
-  bool SetShowRange(int iFirst, int iCount);
+  // Moves the window to count bars from first (clamped), recomputes the indicators and lays out again. Virtual:
+  // the arbitrage view places its spread window by its own rules.
+  virtual bool SetShowRange(int iFirst, int iCount);
   void ShowLastBarInStrip();
   // The rows of the grid's side-panel layout (nothing for the one-row strip, which has no label cell): 26 for a
   // stock with turnover and circulating shares, 22 otherwise; the amount label reads 持仓量 for futures.

@@ -35,9 +35,6 @@ constexpr int KArbMaxRequest = 10000;
 constexpr int KArbModelNodeCap = 450;
 constexpr int KArbGap = CIoViewKLineArbitrage::KArbGapBars;
 constexpr int KArbWidthPerNode = 15;
-// The window holds N bars, as the K-line view's does: its right gap is the K-line view's right space, so the
-// window rules leave no bars out for it.
-constexpr int KArbWindowGap = 0;
 // The K-line attend kinds without the server files: K-lines and prices.
 constexpr int KArbAttendKinds = 0x2 | 0x8;
 
@@ -46,6 +43,19 @@ void SpanSpreadBar(CKLine& bar)
 {
   bar.m_fPriceHigh = std::max({bar.m_fPriceOpen, bar.m_fPriceClose, bar.m_fPriceAvg});
   bar.m_fPriceLow = std::min({bar.m_fPriceOpen, bar.m_fPriceClose, bar.m_fPriceAvg});
+}
+
+// The window of a zoom without the cross cursor: it keeps its first bar while more than N bars follow it (the
+// window then stands off the newest bar, so there is no right gap); a window at the newest bar, or too near it,
+// goes to the newest bar.
+bool NoCrossZoomWindow(int iSize, int iNodeNumber, bool bAtEnd, int iFirstShown, int& iFirst, int& iCount)
+{
+  if (!bAtEnd && iFirstShown >= 0 && iFirstShown < iSize && iSize - iFirstShown > iNodeNumber) {
+    iFirst = iFirstShown;
+    iCount = iNodeNumber;
+    return true;
+  }
+  return CIoViewKLineArbitrage::ArbAtEndWindow(iSize, iNodeNumber, KArbGap, iFirst, iCount);
 }
 
 }  // namespace
@@ -213,10 +223,7 @@ void CIoViewKLineArbitrage::RequestLegsData(BOOL bFull)
   if (!GetTimeIntervalInfo(pSpread->m_iTimeUserMultipleMinutes, pSpread->m_iTimeUserMultipleDays,
                            pSpread->m_eTimeIntervalFull, built, base, multiple))
     return;
-  const int size = (int)pSpread->m_aKLinesFull.GetSize();
-  const bool atEnd = pSpread->m_iShowCountInFullList <= 0 ||
-                     pSpread->m_iShowPosInFullList + pSpread->m_iShowCountInFullList >= size;
-  const int gap = atEnd ? KArbGap : 0;
+  const int gap = RightGap();
   CGmtTime serverTime;
   GetViewDataServerTime(serverTime);
   for (auto& leg : m_aLegs) {
@@ -354,6 +361,7 @@ BOOL CIoViewKLineArbitrage::UpdateArbitrageKLine()
   CGmtTime oldFirst;
   CGmtTime oldLast;
   const bool atEnd = GetShownTimeRange(oldFirst, oldLast) == 1 || pSpread->m_iShowCountInFullList <= 0;
+  const int oldCount = pSpread->m_iShowCountInFullList;
   // Every leg needs bars; two legs on one instrument make no spread.
   const size_t needed = m_Arbitrage.IsButterfly() ? 3 : 2;
   bool built = m_aLegs.size() >= needed;
@@ -374,12 +382,18 @@ BOOL CIoViewKLineArbitrage::UpdateArbitrageKLine()
     SpanSpreadBar(spread[i]);
   }
   pSpread->m_aKLinesFull.Copy(spread);
-  // Two legs overlaid: leg A is the main record, leg B's bars of the shown window its own curve; the axis mode
-  // draws both in percent of their first shown open (CalcLayoutRegions).
+  // The window off the newest bar is found again by the time of its first bar: older bars that arrive in front
+  // (a zoom out asks for them) would otherwise move it to other bars.
   int first = 0;
   int count = 0;
-  if (m_iArbShowType == EASTLegs &&
-      PlaceWindow((int)spread.GetSize(), m_iNodeNumber, atEnd, -1, first, count) && count > 0) {
+  const int oldFirstIndex = atEnd ? -1 : FindKLineAtOrAfter(spread, oldFirst);
+  if (!PlaceSpreadWindow((int)spread.GetSize(), m_iNodeNumber, atEnd, oldFirstIndex, oldCount, first, count)) {
+    ClearSpread();
+    return FALSE;
+  }
+  // Two legs overlaid: leg A is the main record, leg B's bars of the shown window its own curve; the axis mode
+  // draws both in percent of their first shown open (CalcLayoutRegions).
+  if (m_iArbShowType == EASTLegs) {
     const CGmtTime from = spread[first].m_TimeCurrent;
     const CGmtTime to = spread[first + count - 1].m_TimeCurrent;
     if (m_pNodesLegB) {
@@ -399,11 +413,42 @@ BOOL CIoViewKLineArbitrage::UpdateArbitrageKLine()
   } else if (m_pNodesLegB) {
     m_pNodesLegB->RemoveAll();
   }
-  if (!ShowMainFinalBars(pSpread, atEnd, oldFirst)) {
+  if (!ShowSpreadWindow(pSpread, first, count)) {
     ClearSpread();
     return FALSE;
   }
   return TRUE;
+}
+
+bool CIoViewKLineArbitrage::PlaceSpreadWindow(int iSize, int iNodeNumber, bool bAtEnd, int iOldFirst, int iOldCount,
+                                              int& iFirst, int& iCount)
+{
+  iFirst = 0;
+  iCount = 0;
+  if (iSize <= 0) return false;
+  if (!bAtEnd && iOldCount >= 1 && iOldFirst >= 0 && iOldFirst + iOldCount <= iSize) {
+    iFirst = iOldFirst;
+    iCount = iOldCount;
+    return true;
+  }
+  return ArbAtEndWindow(iSize, iNodeNumber, KArbGap, iFirst, iCount);
+}
+
+int CIoViewKLineArbitrage::RightGap() const { return IsSpreadAtEnd() ? KArbGap : 0; }
+
+bool CIoViewKLineArbitrage::ShowSpreadWindow(T_MerchNodeUserData* pSpread, int iFirst, int iCount)
+{
+  const int size = pSpread ? (int)pSpread->m_aKLinesFull.GetSize() : 0;
+  if (size <= 0) return false;
+  iCount = std::clamp(iCount, 1, size);
+  iFirst = std::clamp(iFirst, 0, size - iCount);
+  // The K-line view's tail places a window of its node count from the bar of the old first time (or at the newest
+  // bar): given this window's count and first bar it shows exactly this window. The view's N stays.
+  const int keep = m_iNodeNumber;
+  m_iNodeNumber = iCount;
+  const int shown = ShowMainFinalBars(pSpread, iFirst + iCount >= size, pSpread->m_aKLinesFull[iFirst].m_TimeCurrent);
+  m_iNodeNumber = keep;
+  return shown != 0;
 }
 
 // ---- show types, periods, titles ----
@@ -572,12 +617,25 @@ bool CIoViewKLineArbitrage::IsSpreadAtEnd() const
 bool CIoViewKLineArbitrage::ApplyArbWindow(int iFirst, int iCount, bool bWasAtEnd)
 {
   T_MerchNodeUserData* pData = MainData();
-  if (!pData || !SetShowRange(iFirst, iCount)) return false;
-  if (IsSpreadAtEnd() == bWasAtEnd)
+  if (!pData || !ShowSpreadWindow(pData, iFirst, iCount)) return false;
+  // A window that came to the newest bar or left it is built again: its count follows the right gap. So is every
+  // window of the two-legs show type: leg B's curve holds the bars of the shown window only.
+  if (IsSpreadAtEnd() == bWasAtEnd && m_iArbShowType != EASTLegs)
     UpdateAxisLayout(TRUE);
   else
     UpdateArbitrageKLine();
   return true;
+}
+
+bool CIoViewKLineArbitrage::SetShowRange(int iFirst, int iCount)
+{
+  T_MerchNodeUserData* pData = MainData();
+  const int size = pData ? (int)pData->m_aKLinesFull.GetSize() : 0;
+  if (size == 0) return false;
+  iCount = std::clamp(iCount, 1, size);
+  iFirst = std::clamp(iFirst, 0, size - iCount);
+  if (iFirst == pData->m_iShowPosInFullList && iCount == pData->m_iShowCountInFullList) return false;
+  return ApplyArbWindow(iFirst, iCount, IsSpreadAtEnd());
 }
 
 bool CIoViewKLineArbitrage::ArbZoomIn()
@@ -604,12 +662,8 @@ bool CIoViewKLineArbitrage::ArbZoomIn()
     }
     if (last >= size) first = std::max(0, size - m_iNodeNumber);
     count = std::min(m_iNodeNumber, size - first);
-  } else if (atEnd) {
-    if (!ArbAtEndWindow(size, m_iNodeNumber, KArbWindowGap, first, count)) return false;
-  } else {
-    first = pData->m_iShowPosInFullList;
-    count = std::min(m_iNodeNumber - KArbWindowGap, size - first);
-    if (count < 1 && !ArbAtEndWindow(size, m_iNodeNumber, KArbWindowGap, first, count)) return false;
+  } else if (!NoCrossZoomWindow(size, m_iNodeNumber, atEnd, pData->m_iShowPosInFullList, first, count)) {
+    return false;
   }
   if (!ApplyArbWindow(first, count, atEnd)) return false;
   SetRedrawFlags(KRedrawAll);
@@ -630,7 +684,7 @@ bool CIoViewKLineArbitrage::ArbZoomOut()
   // A leg still without bars refuses; a leg with fewer bars than it asked for has no older ones.
   bool anyExhausted = false;
   CGmtTime earliest;
-  const int wanted = (2 * m_iNodeNumber - KArbGap) * multiple - 100;
+  const int wanted = (2 * m_iNodeNumber - RightGap()) * multiple - 100;
   for (const auto& leg : m_aLegs) {
     if (leg->m_aNative.IsEmpty()) return false;
     if ((int)leg->m_aNative.GetSize() < wanted) {
@@ -650,38 +704,34 @@ bool CIoViewKLineArbitrage::ArbZoomOut()
   m_iNodeNumber = n;
   const int size = (int)pData->m_aKLinesFull.GetSize();
   const bool atEnd = IsSpreadAtEnd();
-  int first = 0;
-  int count = 0;
-  CKLine cross;
-  bool placed = false;
-  if (m_pRegionMain && m_pRegionMain->IsActiveCross() && GetCrossKLine(cross)) {
-    if (m_iNodeNumber % 2 == 0) m_iNodeNumber++;
-    if (!atEnd) {
-      const int c = std::max(0, FindKLineAtOrAfter(pData->m_aKLinesFull, cross.m_TimeCurrent));
-      first = c - m_iNodeNumber / 2;
-      if (first > 0 && c + m_iNodeNumber / 2 < size) {
-        count = m_iNodeNumber - KArbWindowGap;
-        placed = true;
-      } else if (first <= 0) {
-        first = 0;
-        count = m_iNodeNumber - KArbWindowGap < size ? m_iNodeNumber - KArbWindowGap : size;
-        placed = true;
+  // Without a spread bar there is no window to place, but the legs are still asked for their older bars: the
+  // times they share may lie there.
+  if (size > 0) {
+    int first = 0;
+    int count = 0;
+    CKLine cross;
+    bool placed = false;
+    if (m_pRegionMain && m_pRegionMain->IsActiveCross() && GetCrossKLine(cross)) {
+      if (m_iNodeNumber % 2 == 0) m_iNodeNumber++;
+      // Off the newest bar there is no right gap: the window holds N bars.
+      if (!atEnd) {
+        const int c = std::max(0, FindKLineAtOrAfter(pData->m_aKLinesFull, cross.m_TimeCurrent));
+        first = c - m_iNodeNumber / 2;
+        if (first > 0 && c + m_iNodeNumber / 2 < size) {
+          count = m_iNodeNumber;
+          placed = true;
+        } else if (first <= 0) {
+          first = 0;
+          count = std::min(m_iNodeNumber, size);
+          placed = true;
+        }
       }
+    } else {
+      placed = NoCrossZoomWindow(size, m_iNodeNumber, atEnd, pData->m_iShowPosInFullList, first, count);
     }
-  } else if (!atEnd) {
-    const int c = FindKLineAtOrAfter(pData->m_aKLinesFull, pData->m_aKLinesFull[std::max(0, pData->m_iShowPosInFullList)]
-                                                              .m_TimeCurrent);
-    if (c >= 0 && c < size && size - c > m_iNodeNumber - KArbWindowGap) {
-      first = c;
-      count = m_iNodeNumber - KArbWindowGap;
-      placed = true;
-    }
+    if (!placed) ArbAtEndWindow(size, m_iNodeNumber, KArbGap, first, count);
+    if (!ApplyArbWindow(first, count, atEnd)) return false;
   }
-  if (!placed && !ArbAtEndWindow(size, m_iNodeNumber, KArbWindowGap, first, count)) {
-    RequestLegsData(FALSE);
-    return true;
-  }
-  if (size > 0 && !ApplyArbWindow(first, count, atEnd)) return false;
   SetRedrawFlags(KRedrawAll);
   RequestLegsData(FALSE);
   UpdateArbitrageKLine();
@@ -704,7 +754,7 @@ bool CIoViewKLineArbitrage::ArbZoomToRange(int iStart, int iEnd)
   const int count = iEnd - iStart + 1;
   if (count <= KMinNodeNumber) return false;
   const bool atEnd = IsSpreadAtEnd();
-  m_iNodeNumber = count + KArbWindowGap;
+  m_iNodeNumber = count + RightGap();
   if (!ApplyArbWindow(iStart, count, atEnd)) return false;
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();

@@ -209,6 +209,15 @@ public:
   static int ZoomOutCount(int iNodeNumber);
   // The window a zoom leaves (S, K) over iSize spread bars; FALSE when nothing is shown.
   static bool ArbAtEndWindow(int iSize, int iNodeNumber, int iGap, int& iFirst, int& iCount);
+  // The window of a rebuilt spread: at the newest bar N - 4 bars (the right gap's four free slots fill the plot to
+  // N), else the old window kept from its first bar (iOldFirst, its index among the new bars, -1 when gone) with
+  // its count; a window that no longer fits goes to the newest bar. FALSE without bars.
+  static bool PlaceSpreadWindow(int iSize, int iNodeNumber, bool bAtEnd, int iOldFirst, int iOldCount, int& iFirst,
+                                int& iCount);
+  // The right gap G: 4 free slots while the window reaches the newest bar (or there is none), else 0.
+  int RightGap() const;
+  // Every move of the window (scrolls, a time range, a stretch) keeps to the spread's window rules.
+  bool SetShowRange(int iFirst, int iCount) override;
   void ZoomIn() override { ArbZoomIn(); }
   void ZoomOut() override { ArbZoomOut(); }
   void OnKeyUpArrow() override { ArbZoomIn(); }
@@ -247,5 +256,7 @@ private:
   void PlaceDefaultIndex();
   void PlaceWaitingIndexes();
   bool ApplyArbWindow(int iFirst, int iCount, bool bWasAtEnd);
+  // Shows exactly bars [iFirst, iFirst + iCount) of the spread: indicators, shown nodes, layout and redraw.
+  bool ShowSpreadWindow(T_MerchNodeUserData* pSpread, int iFirst, int iCount);
   bool IsSpreadAtEnd() const;
 };

@@ -659,8 +659,8 @@ CString CIoViewKLineArbitrage::ToXml()
 
 int CIoViewKLineArbitrage::NodeNumberFromSaved(int iSaved)
 {
-  // The element holds the bars shown, which are the view's N (the window leaves no bars for the right gap).
-  const int n = iSaved;
+  // The element holds the bars shown; at the newest bar the right gap's four slots make them up to N.
+  const int n = iSaved + KArbGapBars;
   return n < KMinNodeNumber || n > KMaxArbNodeNumber ? KArbDefaultNodeNumber : n;
 }
 

@@ -610,8 +610,8 @@ TEST(KLineArbitrage, NodeNumberRules)
     EXPECT_EQ(CIoViewKLineArbitrage::ZoomInCount(c.from), c.to) << c.from;
   for (const T_Zoom& c : {T_Zoom{4000, 4500}, {4900, 5000}, {5000, 5000}, {300, 400}, {10, 13}})
     EXPECT_EQ(CIoViewKLineArbitrage::ZoomOutCount(c.from), c.to) << c.from;
-  // Read back from a page: the saved count, the default outside 10..5000.
-  for (const T_Zoom& c : {T_Zoom{196, 196}, {0, 200}, {9, 200}, {10, 10}, {5000, 5000}, {5001, 200}, {-20, 200}})
+  // Read back from a page: the saved count and the right gap's 4, the default outside 10..5000.
+  for (const T_Zoom& c : {T_Zoom{196, 200}, {0, 200}, {5, 200}, {6, 10}, {9, 13}, {4996, 5000}, {4997, 200}, {-20, 200}})
     EXPECT_EQ(CIoViewKLineArbitrage::NodeNumberFromSaved(c.from), c.to) << c.from;
   // The at-end window: K = N - gap at least 1, all bars when fewer.
   struct T_Window
@@ -628,6 +628,24 @@ TEST(KLineArbitrage, NodeNumberRules)
   int first = 0;
   int count = 0;
   EXPECT_FALSE(CIoViewKLineArbitrage::ArbAtEndWindow(0, 50, 4, first, count));
+  // A rebuilt spread: at the newest bar N - 4; off it the old window, unless it no longer fits in the bars.
+  struct T_Rebuild
+  {
+    int size, n;
+    bool atEnd;
+    int oldFirst, oldCount, first, count;
+  };
+  const T_Rebuild rebuilds[] = {
+      {300, 104, true, -1, 0, 200, 100},   {300, 104, true, 150, 104, 200, 100}, {60, 104, true, -1, 0, 0, 60},
+      {300, 104, false, 150, 100, 150, 100}, {300, 104, false, 200, 100, 200, 100}, {300, 104, false, 201, 100, 200, 100},
+      {300, 104, false, -1, 100, 200, 100}, {300, 104, false, 10, 0, 200, 100},
+  };
+  for (const T_Rebuild& c : rebuilds) {
+    ASSERT_TRUE(CIoViewKLineArbitrage::PlaceSpreadWindow(c.size, c.n, c.atEnd, c.oldFirst, c.oldCount, first, count));
+    EXPECT_EQ(first, c.first) << c.size << " " << c.atEnd << " " << c.oldFirst << "+" << c.oldCount;
+    EXPECT_EQ(count, c.count) << c.size << " " << c.atEnd << " " << c.oldFirst << "+" << c.oldCount;
+  }
+  EXPECT_FALSE(CIoViewKLineArbitrage::PlaceSpreadWindow(0, 104, true, -1, 0, first, count));
 }
 
 TEST(KLineArbitrage, ZoomAndUserPeriods)
@@ -638,16 +656,17 @@ TEST(KLineArbitrage, ZoomAndUserPeriods)
   f.view.SetNodeNumber(104);
   f.view.SetArbitrage(f.Model(f.a, f.b));
   ASSERT_TRUE(f.WaitForSpread(300));
-  EXPECT_EQ(f.Spread()->m_iShowCountInFullList, 104);
-  // Zoom in: 104 shown -> 78, at the end.
+  EXPECT_EQ(f.Spread()->m_iShowCountInFullList, 100);
+  // Zoom in: 100 shown -> N = 75, of which 71 bars at the end beside the right gap.
   ASSERT_TRUE(f.view.ArbZoomIn());
-  EXPECT_EQ(f.view.GetNodeNumber(), 78);
-  EXPECT_EQ(f.Spread()->m_iShowCountInFullList, 78);
+  EXPECT_EQ(f.view.GetNodeNumber(), 75);
+  EXPECT_EQ(f.Spread()->m_iShowCountInFullList, 71);
   EXPECT_EQ(f.Spread()->m_iShowPosInFullList + f.Spread()->m_iShowCountInFullList, 300);
   // Zoom out: every leg holds the bars it asked for, so the view zooms and asks for older ones.
   ASSERT_TRUE(f.view.ArbZoomOut());
-  EXPECT_EQ(f.view.GetNodeNumber(), 104);
-  EXPECT_EQ(f.Spread()->m_iShowCountInFullList, 104);
+  EXPECT_EQ(f.view.GetNodeNumber(), 100);
+  EXPECT_EQ(f.Spread()->m_iShowCountInFullList, 96);
+  f.view.SetNodeNumber(104);
   // The whole history shown and every leg exhausted: refused.
   f.view.SetNodeNumber(400);
   f.view.UpdateArbitrageKLine();
@@ -695,10 +714,10 @@ TEST(KLineArbitrage, ZoomToADraggedRange)
     bool zooms;
     int first, count;
   };
-  // 300 bars, 104 shown: 196..299.
+  // 300 bars, N = 104: 200..299 shown beside the right gap.
   const T_Case cases[] = {
-      {200, 250, true, 200, 51},  {250, 200, true, 200, 51}, {100, 250, true, 196, 55}, {260, 400, true, 260, 40},
-      {200, 210, true, 200, 11},  {200, 209, false, 196, 104}, {350, 400, false, 196, 104},
+      {220, 270, true, 220, 51},  {270, 220, true, 220, 51}, {100, 250, true, 200, 51}, {260, 400, true, 260, 40},
+      {220, 230, true, 220, 11},  {220, 229, false, 200, 100}, {350, 400, false, 200, 100},
   };
   for (const T_Case& c : cases) {
     CArbFixture f;
@@ -707,16 +726,137 @@ TEST(KLineArbitrage, ZoomToADraggedRange)
     f.view.SetNodeNumber(104);
     f.view.SetArbitrage(f.Model(f.a, f.b));
     ASSERT_TRUE(f.WaitForSpread(300));
-    ASSERT_EQ(f.Spread()->m_iShowPosInFullList, 196);
+    ASSERT_EQ(f.Spread()->m_iShowPosInFullList, 200);
     static_cast<IChartViewHost&>(f.view).ZoomToRange(c.start, c.end);
     EXPECT_EQ(f.Spread()->m_iShowPosInFullList, c.first) << c.start << ".." << c.end;
     EXPECT_EQ(f.Spread()->m_iShowCountInFullList, c.count) << c.start << ".." << c.end;
-    EXPECT_EQ(f.view.GetNodeNumber(), c.zooms ? c.count : 104) << c.start << ".." << c.end;
+    // N is the stretch and the gap of the window it was dragged in (at the newest bar: 4).
+    EXPECT_EQ(f.view.GetNodeNumber(), c.zooms ? c.count + 4 : 104) << c.start << ".." << c.end;
     // The stretch stays shown once the spread is built again.
     f.view.UpdateArbitrageKLine();
     EXPECT_EQ(f.Spread()->m_iShowPosInFullList, c.first) << c.start << ".." << c.end;
     EXPECT_EQ(f.Spread()->m_iShowCountInFullList, c.count) << c.start << ".." << c.end;
   }
+}
+
+// At the newest bar the window holds N - 4 bars and the right gap's 4 free slots fill the plot to N; Ctrl+Left
+// and Ctrl+Right move it by a bar, off the newest bar with the count it had and back with N - 4 again (the window
+// does not shrink at each return). In the two-legs show type leg B's curve covers the shown bars.
+TEST(KLineArbitrage, TheWindowLeavesTheRightGapAtTheNewestBar)
+{
+  CArbFixture f;
+  // The legs hold the newest 300 of 360 days; the 60 before come later.
+  const CArray<CKLine> longerA = DayBars(360, 20.0f);
+  const CArray<CKLine> longerB = DayBars(360, 10.0f);
+  auto newest = [](const CArray<CKLine>& bars, int n) {
+    CArray<CKLine> out;
+    for (INT_PTR i = bars.GetSize() - n; i < bars.GetSize(); i++) out.Add(bars[i]);
+    return out;
+  };
+  PutCache(f.a, EKTBDay, newest(longerA, 300));
+  PutCache(f.b, EKTBDay, newest(longerB, 300));
+  f.view.SetNodeNumber(104);
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(300));
+  f.view.SetArbShowType(CIoViewKLineArbitrage::EASTLegs);
+  const QImage picture = f.Picture();
+  charttest::SavePng(picture, "arbitrage_right_gap.png");
+  T_MerchNodeUserData* spread = f.Spread();
+  auto axisNodes = [&]() { return (int)f.view.GetMainRegion()->GetXAxisNodes().GetSize(); };
+  auto legBCoversTheWindow = [&]() {
+    const CNodeSequence* legB = f.view.GetLegBNodes();
+    const CArray<CKLine>& bars = spread->m_aKLinesFull;
+    return legB->GetSize() == spread->m_iShowCountInFullList &&
+           legB->m_aNodes[0].m_iID == bars[spread->m_iShowPosInFullList].m_TimeCurrent.GetTime();
+  };
+  EXPECT_EQ(spread->m_iShowPosInFullList, 200);
+  EXPECT_EQ(spread->m_iShowCountInFullList, 100);
+  EXPECT_EQ(axisNodes(), 104);
+  EXPECT_TRUE(legBCoversTheWindow());
+  f.view.SetFocus();
+  struct T_Step
+  {
+    Qt::Key key;
+    int first, count, nodes;
+  };
+  const T_Step steps[] = {{Qt::Key_Left, 199, 100, 100}, {Qt::Key_Left, 198, 100, 100},
+                          {Qt::Key_Right, 199, 100, 100}, {Qt::Key_Right, 200, 100, 104},
+                          {Qt::Key_Left, 199, 100, 100},  {Qt::Key_Right, 200, 100, 104}};
+  for (const T_Step& step : steps) {
+    QTest::keyClick(f.view.GetWidget(), step.key, Qt::ControlModifier);
+    charttest::Drain();
+    f.Picture();
+    EXPECT_EQ(spread->m_iShowPosInFullList, step.first) << step.first;
+    EXPECT_EQ(spread->m_iShowCountInFullList, step.count) << step.first;
+    EXPECT_EQ(axisNodes(), step.nodes) << step.first;
+    EXPECT_TRUE(legBCoversTheWindow()) << step.first;
+    EXPECT_EQ(f.view.GetNodeNumber(), 104);
+  }
+  // Older bars arriving in front of a window off the newest bar leave the same bars shown.
+  QTest::keyClick(f.view.GetWidget(), Qt::Key_Left, Qt::ControlModifier);
+  const CGmtTime firstShown = spread->m_aKLinesFull[spread->m_iShowPosInFullList].m_TimeCurrent;
+  PutCache(f.a, EKTBDay, longerA);
+  PutCache(f.b, EKTBDay, longerB);
+  f.view.OnVDataMerchKLineUpdate(f.a);
+  f.view.OnVDataMerchKLineUpdate(f.b);
+  ASSERT_TRUE(f.WaitForSpread(360));
+  EXPECT_EQ(spread->m_aKLinesFull[spread->m_iShowPosInFullList].m_TimeCurrent, firstShown);
+  EXPECT_EQ(spread->m_iShowCountInFullList, 100);
+  EXPECT_TRUE(legBCoversTheWindow());
+}
+
+// Down with legs whose bars share no time (no spread bar yet): N grows, and each leg is asked for the bars before
+// its oldest one; the chart stays empty until bars at common times come.
+TEST(KLineArbitrage, DownWithoutASpreadBarAsksTheLegsForOlderBars)
+{
+  CArbFixture f;
+  // Leg A's 400 days end where leg B's 400 begin.
+  CArray<CKLine> early = DayBars(800, 20.0f);
+  CArray<CKLine> a;
+  CArray<CKLine> b;
+  for (int i = 0; i < 800; i++) (i < 400 ? a : b).Add(early[i]);
+  PutCache(f.a, EKTBDay, a);
+  PutCache(f.b, EKTBDay, b);
+  f.view.SetNodeNumber(200);
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  charttest::Drain();
+  ASSERT_EQ(f.SpreadBars(), 0);
+  ASSERT_EQ(f.view.GetLegs().size(), 2u);
+  for (const auto& leg : f.view.GetLegs()) ASSERT_EQ(leg->m_aNative.GetSize(), 400);
+  const size_t asked = f.manager.OfType(ECTReqMerchKLine).size();
+  f.view.SetFocus();
+  QTest::keyClick(f.view.GetWidget(), Qt::Key_Down);
+  EXPECT_EQ(f.view.GetNodeNumber(), 267);
+  const auto klines = f.manager.OfType(ECTReqMerchKLine);
+  ASSERT_EQ(klines.size(), asked + 2);
+  for (size_t i = asked; i < klines.size(); i++) {
+    const auto* req = static_cast<const CMmiReqMerchKLine*>(klines[i].req.get());
+    const CArray<CKLine>& legBars = req->m_StrCode == f.a->m_StrCode ? a : b;
+    EXPECT_EQ(req->m_eReqType, ERTCountBefore);
+    EXPECT_EQ(req->m_TimeStart, legBars[0].m_TimeCurrent) << req->m_StrCode.Str();
+    // (2 N - G) bars less the 399 before the oldest one held, with the gap of no window.
+    EXPECT_EQ(req->m_iCount, (2 * 267 - 4) - 399) << req->m_StrCode.Str();
+  }
+  EXPECT_EQ(f.SpreadBars(), 0);
+  // The zoom builds the spread there and then from what the legs hold: bars that have just come (their rebuild
+  // still pending on the timer) show before the key returns.
+  PutCache(f.a, EKTBDay, early);
+  PutCache(f.b, EKTBDay, DayBars(800, 10.0f));
+  f.view.OnVDataMerchKLineUpdate(f.a);
+  f.view.OnVDataMerchKLineUpdate(f.b);
+  ASSERT_EQ(f.SpreadBars(), 0);
+  ASSERT_TRUE(f.view.ArbZoomOut());
+  EXPECT_EQ(f.view.GetNodeNumber(), 356);
+  EXPECT_EQ(f.SpreadBars(), 800);
+  EXPECT_EQ(f.Spread()->m_iShowCountInFullList, 352);
+  // A leg still without bars refuses: nothing is asked.
+  PutCache(f.b, EKTBDay, CArray<CKLine>());
+  f.view.OnVDataMerchKLineUpdate(f.b);
+  charttest::Drain();
+  const size_t before = f.manager.OfType(ECTReqMerchKLine).size();
+  EXPECT_FALSE(f.view.ArbZoomOut());
+  EXPECT_EQ(f.view.GetNodeNumber(), 356);
+  EXPECT_EQ(f.manager.OfType(ECTReqMerchKLine).size(), before);
 }
 
 TEST(KLineArbitrage, ValueStripShowsTheSpreadBarWithTheModelsDecimals)
@@ -803,13 +943,20 @@ TEST(KLineArbitrage, SavedStateInTheElement)
   ASSERT_TRUE(f.WaitForSpread(300));
   f.view.SetArbShowType(CIoViewKLineArbitrage::EASTKLine);
   const CString xml = f.view.ToXml();
-  // The shown count, the period and the bars' drawer; the view keeps its N.
-  EXPECT_NE(xml.Find(L"NodeNumber=\"104\""), -1) << xml.Str();
+  // The shown count (N less the right gap), the period and the bars' drawer; the view keeps its N.
+  EXPECT_NE(xml.Find(L"NodeNumber=\"100\""), -1) << xml.Str();
   EXPECT_NE(xml.Find(L"KLineInterval=\"1\""), -1) << xml.Str();
   EXPECT_NE(xml.Find(L"KLineDrawType=\"8\""), -1) << xml.Str();
   EXPECT_NE(xml.Find(L"PickSubRegion=\"0\""), -1) << xml.Str();
   EXPECT_NE(xml.Find(L"ArbShowType=\"2\""), -1) << xml.Str();
   EXPECT_EQ(f.view.GetNodeNumber(), 104);
+  // Read back, the shown count and the right gap give the same N again.
+  TiXmlDocument doc;
+  doc.Parse(platform::WideToUtf8(xml.GetString()).c_str());
+  ASSERT_NE(doc.RootElement(), nullptr);
+  CArbFixture g;
+  ASSERT_TRUE(g.view.FromXml(doc.RootElement()));
+  EXPECT_EQ(g.view.GetNodeNumber(), 104);
   // PickSubRegion outside the sub-charts is not written.
   f.view.SetCurrentSubRegion(3);
   EXPECT_EQ(f.view.GetXmlExtraAttributes().Find(L"PickSubRegion"), -1);
