@@ -735,6 +735,8 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CDC*, CRegion* pRegionBase, DWORD dwPh
     // The histogram is computed when its window, range or plot changes and painted once, into the main plot.
     if (pRegion == m_pRegionMain) DrawVolumeAtPrice(pDC);
     if (bChart) DrawGridLines(pDC, pRegion);
+    // A sub-chart shows the marked stretch's ends under its curves; the main chart draws them over its own.
+    if (bChart && pRegion != m_pRegionMain) DrawRangeMarks(pDC, pRegion);
     if (pRegion == m_pRegionXAxis) DrawTimeAxis(pDC, pRegion);
     if (pRegion == m_pRegionLeftY || pRegion == m_pRegionRightY) DrawSubAxis(pDC, pRegion);
     for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
