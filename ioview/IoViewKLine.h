@@ -535,6 +535,11 @@ public:
   bool IsNextBarArmed() const { return m_bNextBarArmed != 0; }
   CGmtTime GetNextBarEnd() const { return m_TimeNextBarEnd; }
   const CArray<T_SaneIndexNode>& GetSaneNodes() const { return m_aSaneNodes; }
+  // Tests: the states cut to their first count, as states that have not caught up with the bars are.
+  void CutSaneNodesForTest(int count)
+  {
+    if (count >= 0 && count < m_aSaneNodes.GetSize()) m_aSaneNodes.SetSize(count);
+  }
   struct T_SaneStatistics
   {
     int m_iTestedBars = 0;

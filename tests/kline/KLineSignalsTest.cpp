@@ -474,6 +474,79 @@ TEST(KLineSignalsTest, SignalLineStartsAtTheFourteenthBarOfAnEarlyWindow)
   }
 }
 
+// States that have not caught up with the shown bars. Ending within the window, they draw the line up to its last
+// change of line kind before their end and no tips, and bring no rebuild; ending before the window or holding fewer
+// states than the window's bars, they draw nothing and bring a rebuild that works them out again from the first bar.
+TEST(KLineSignalsTest, StatesThatRunOutStopTheLineOrRebuild)
+{
+  struct T_Case
+  {
+    const char* name;
+    int states;    // the states left, of 600 bars, the window showing bars 400 .. 599
+    bool rebuilt;  // the states are whole again after the paint
+  };
+  const T_Case cases[] = {
+      {"ending within the window", 520, false},
+      {"ending where the window starts", 400, true},
+      {"ending before the window", 300, true},
+      {"fewer than the window's bars", 150, true},
+  };
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKLineSignalFixture f(600);
+    f.Show(f.stock);
+    f.view.SetDrawSaneIndex(true);
+    f.Picture();
+    charttest::Drain();
+    ASSERT_EQ(f.Main()->m_iShowPosInFullList, 400);
+    ASSERT_EQ(f.Main()->m_iShowCountInFullList, 200);
+    ASSERT_EQ(f.view.GetSaneNodes().GetSize(), 600);
+    CArray<T_SaneIndexNode> whole;
+    whole.Copy(f.view.GetSaneNodes());
+    f.view.SetDrawSaneIndex(false);
+    const QImage plain = f.Picture();
+    f.view.SetDrawSaneIndex(true);
+    f.Picture();
+    charttest::Drain();
+    ASSERT_EQ(f.view.GetSaneNodes().GetSize(), 600);
+    ASSERT_FALSE(f.view.GetSaneTips().IsEmpty());
+
+    f.view.CutSaneNodesForTest(c.states);
+    f.view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+    f.view.DrawChart();
+    const QImage cut = charttest::Snapshot(&f.view);
+    EXPECT_TRUE(f.view.GetSaneTips().IsEmpty());
+    charttest::Drain();
+    EXPECT_EQ(f.view.GetSaneNodes().GetSize(), c.rebuilt ? 600 : c.states);
+    if (c.rebuilt) continue;
+
+    // The line's pixels over a stretch of columns, against the chart without signals.
+    const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
+    const CRect plot = f.view.GetMainRegion()->GetPlotRect();
+    std::set<QRgb> lineColours;
+    for (int kind = 0; kind < 4; kind++) {
+      const COLORREF clr = CIoViewKLine::SaneLineColor(kind);
+      lineColours.insert(qRgb(GetRValue(clr), GetGValue(clr), GetBValue(clr)));
+    }
+    auto linePixels = [&](int left, int right) {
+      int n = 0;
+      for (int x = left; x <= right; x++)
+        for (int y = plot.top; y < plot.bottom; y++)
+          n += cut.pixel(x, y) != plain.pixel(x, y) && lineColours.count(cut.pixel(x, y));
+      return n;
+    };
+    // The last change of line kind before the states end, in the window's nodes.
+    const int covered = c.states - 400;
+    int lastChange = -1;
+    for (int i = covered - 2; i >= 0 && lastChange < 0; i--)
+      if (whole[400 + i + 1].m_iMarketPhase != whole[400 + i].m_iMarketPhase) lastChange = i;
+    ASSERT_GT(lastChange, 10);
+    EXPECT_GT(linePixels(axis[0].m_iStartPixel, axis[lastChange].m_iCenterPixel - 2), 20);
+    EXPECT_EQ(linePixels(axis[lastChange].m_iCenterPixel + 2, plot.right - 1), 0);
+    charttest::SavePng(cut, "KLineTrendSignalsCut.png");
+  }
+}
+
 // Trend signals that cannot be worked out (no trend-signal formula in the library, or too few bars for it) leave
 // the chart without the line, and quiet: a paint that finds no states asks once for a rebuild of those bars, not
 // at every paint (which repainted the chart without end); the next bars ask again.
