@@ -496,6 +496,8 @@ public:
   // The base value of a curve's percentage or ratio axis; true without one on a plain axis.
   bool GetAxisBaseValue(CChartCurve* pCurve, float& fBase);
   void CalcRegionYRange(CChartRegion* pRegion, bool bMain);
+  // Each indicator of a sub-chart gets the range of its own lines (after CalcRegionYRange gave the region's).
+  void CalcIndexYRanges(CChartRegion* pRegion);
   float GetRawMax() const { return m_fRawMax; }
   float GetRawMin() const { return m_fRawMin; }
 
