@@ -128,6 +128,31 @@ struct CKLineSignalFixture : CKLineFixture
   formula_lib_test::LibFolder lib;
 };
 
+// The pixels of the signal line's colours in the columns left .. right of the plot that differ from the chart
+// without signals, those within 2 pixels of a tip left aside.
+int SaneLinePixels(const QImage& picture, const QImage& plain, const CRect& plot, int left, int right,
+                   const std::vector<CRect>& tips = {})
+{
+  std::set<QRgb> lineColours;
+  for (int kind = 0; kind < 4; kind++) {
+    const COLORREF clr = CIoViewKLine::SaneLineColor(kind);
+    lineColours.insert(qRgb(GetRValue(clr), GetGValue(clr), GetBValue(clr)));
+  }
+  int n = 0;
+  for (int x = left; x <= right; x++)
+    for (int y = plot.top; y < plot.bottom; y++) {
+      bool underTip = false;
+      for (const auto& tip : tips) {
+        CRect around = tip;
+        around.InflateRect(2, 2);
+        underTip = underTip || around.PtInRect(CPoint(x, y));
+      }
+      const QRgb px = picture.pixel(x, y);
+      if (!underTip && px != plain.pixel(x, y) && lineColours.count(px)) n++;
+    }
+  return n;
+}
+
 }  // namespace
 
 TEST(KLineSignalsTest, StatesFollowTheBarsIncrementally)
@@ -449,26 +474,7 @@ TEST(KLineSignalsTest, SignalLineStartsAtTheFourteenthBarOfAnEarlyWindow)
     // The line's pixels over the first 13 bars' columns and after them, tips left aside.
     const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
     const CRect plot = f.view.GetMainRegion()->GetPlotRect();
-    std::set<QRgb> lineColours;
-    for (int kind = 0; kind < 4; kind++) {
-      const COLORREF clr = CIoViewKLine::SaneLineColor(kind);
-      lineColours.insert(qRgb(GetRValue(clr), GetGValue(clr), GetBValue(clr)));
-    }
-    auto changed = [&](int left, int right) {
-      int n = 0;
-      for (int x = left; x <= right; x++)
-        for (int y = plot.top; y < plot.bottom; y++) {
-          bool underTip = false;
-          for (const auto& tip : tips) {
-            CRect around = tip;
-            around.InflateRect(2, 2);
-            underTip = underTip || around.PtInRect(CPoint(x, y));
-          }
-          const QRgb px = picture.pixel(x, y);
-          if (!underTip && px != plain.pixel(x, y) && lineColours.count(px)) n++;
-        }
-      return n;
-    };
+    auto changed = [&](int left, int right) { return SaneLinePixels(picture, plain, plot, left, right, tips); };
     EXPECT_EQ(changed(axis[0].m_iStartPixel, axis[12].m_iCenterPixel - 2) > 0, c.early);
     EXPECT_GT(changed(axis[14].m_iStartPixel, axis[40].m_iEndPixel), 20);
   }
@@ -523,18 +529,7 @@ TEST(KLineSignalsTest, StatesThatRunOutStopTheLineOrRebuild)
     // The line's pixels over a stretch of columns, against the chart without signals.
     const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
     const CRect plot = f.view.GetMainRegion()->GetPlotRect();
-    std::set<QRgb> lineColours;
-    for (int kind = 0; kind < 4; kind++) {
-      const COLORREF clr = CIoViewKLine::SaneLineColor(kind);
-      lineColours.insert(qRgb(GetRValue(clr), GetGValue(clr), GetBValue(clr)));
-    }
-    auto linePixels = [&](int left, int right) {
-      int n = 0;
-      for (int x = left; x <= right; x++)
-        for (int y = plot.top; y < plot.bottom; y++)
-          n += cut.pixel(x, y) != plain.pixel(x, y) && lineColours.count(cut.pixel(x, y));
-      return n;
-    };
+    auto linePixels = [&](int left, int right) { return SaneLinePixels(cut, plain, plot, left, right); };
     // The last change of line kind before the states end, in the window's nodes.
     const int covered = c.states - 400;
     int lastChange = -1;
