@@ -496,6 +496,8 @@ public:
   // The base value of a curve's percentage or ratio axis; true without one on a plain axis.
   bool GetAxisBaseValue(CChartCurve* pCurve, float& fBase);
   void CalcRegionYRange(CChartRegion* pRegion, bool bMain);
+  // Each indicator of a sub-chart gets the range of its own lines (after CalcRegionYRange gave the region's).
+  void CalcIndexYRanges(CChartRegion* pRegion);
   float GetRawMax() const { return m_fRawMax; }
   float GetRawMin() const { return m_fRawMin; }
 
@@ -535,6 +537,11 @@ public:
   bool IsNextBarArmed() const { return m_bNextBarArmed != 0; }
   CGmtTime GetNextBarEnd() const { return m_TimeNextBarEnd; }
   const CArray<T_SaneIndexNode>& GetSaneNodes() const { return m_aSaneNodes; }
+  // Tests: the states cut to their first count, as states that have not caught up with the bars are.
+  void CutSaneNodesForTest(int count)
+  {
+    if (count >= 0 && count < m_aSaneNodes.GetSize()) m_aSaneNodes.SetSize(count);
+  }
   struct T_SaneStatistics
   {
     int m_iTestedBars = 0;

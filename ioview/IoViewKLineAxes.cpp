@@ -346,13 +346,7 @@ void CIoViewKLine::CalcRegionYRange(CChartRegion* pRegion, bool bMain)
     m_fRawMax = hi;
     m_fRawMin = lo;
   }
-  float axisLo = lo, axisHi = hi;
-  if (found && !bMain && lo == hi) {
-    // A flat indicator: around its value.
-    const float half = lo != 0.0f ? std::fabs(lo) / 2.0f : 1.0f;
-    axisLo = lo - half;
-    axisHi = hi + half;
-  }
+  const float axisLo = lo, axisHi = hi;
   for (int i = 0; i < pRegion->GetCurveCount(); i++) {
     CChartCurve* curve = pRegion->GetCurve(i);
     if (!curve || (curve->m_iFlag & CChartCurve::KHidden)) continue;
@@ -370,6 +364,50 @@ void CIoViewKLine::CalcRegionYRange(CChartRegion* pRegion, bool bMain)
         (!m_KLineBParam.m_bUseMaxTop || HasOverlays()))
       top = m_KLineBParam.m_fTopValue;
     curve->SetAxisRange(bottom, top, TRUE);
+  }
+}
+
+void CIoViewKLine::CalcIndexYRanges(CChartRegion* pRegion)
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (!pRegion || pRegion == m_pRegionMain || !pData) return;
+  float regionLo = 0.0f, regionHi = 0.0f;
+  if (!RegionValueRange(pRegion, regionLo, regionHi)) return;
+  // Indicators of different units share a sub-chart each on a scale of its own lines. The top starts at the
+  // smallest positive float, so an indicator below zero throughout keeps zero in sight. Indicators drawn on a
+  // scale of their own already (0x4000) and the main chart's, which are read against the bars, are left as they
+  // are.
+  for (INT_PTR k = 0; k < pData->aIndexs.GetSize(); k++) {
+    T_IndexParam* pIndex = pData->aIndexs[k];
+    if (!pIndex || pIndex->pRegion != pRegion) continue;
+    float lo = 3.4028235e38f;
+    float hi = 1.17549435e-38f;
+    bool any = false;
+    bool ownScale = false;
+    for (INT_PTR j = 0; j < pIndex->m_aIndexLines.GetSize(); j++) {
+      CChartCurve* curve = pIndex->m_aIndexLines[j].m_pCurve;
+      if (!curve) continue;
+      if (curve->m_iFlag & CChartCurve::KOwnScale) ownScale = true;
+      float a = 0.0f, b = 0.0f;
+      if ((curve->m_iFlag & CChartCurve::KHidden) || curve->IsExcludeFromAxis() || !curve->GetValueRange(a, b)) continue;
+      lo = std::min(lo, a);
+      hi = std::max(hi, b);
+      any = true;
+    }
+    if (ownScale || !any) continue;
+    if (lo == hi) {
+      // A flat indicator: around its value when the region's range leaves it out, else the region's range.
+      if (lo < regionLo || lo > regionHi) {
+        const float half = std::fabs(lo) / 2.0f;
+        lo -= half;
+        hi += half;
+      } else {
+        lo = regionLo;
+        hi = regionHi;
+      }
+    }
+    for (INT_PTR j = 0; j < pIndex->m_aIndexLines.GetSize(); j++)
+      if (CChartCurve* curve = pIndex->m_aIndexLines[j].m_pCurve) curve->SetAxisRange(lo, hi, TRUE);
   }
 }
 
@@ -398,7 +436,10 @@ void CIoViewKLine::CalcLayoutRegions(BOOL bMainOnly)
   CalcRegionYRange(m_pRegionMain, true);
   if (bMainOnly) return;
   PostTraceText(L"CalcLayoutRegions: 计算所有附图曲线的最大最小值");
-  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) CalcRegionYRange(m_aSubRegions[i].m_pSubRegionMain, false);
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) {
+    CalcRegionYRange(m_aSubRegions[i].m_pSubRegionMain, false);
+    CalcIndexYRanges(m_aSubRegions[i].m_pSubRegionMain);
+  }
 }
 
 CChartRegion* CIoViewKLine::DataRegionOf(CChartRegion* pRegion) const
@@ -735,6 +776,8 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CDC*, CRegion* pRegionBase, DWORD dwPh
     // The histogram is computed when its window, range or plot changes and painted once, into the main plot.
     if (pRegion == m_pRegionMain) DrawVolumeAtPrice(pDC);
     if (bChart) DrawGridLines(pDC, pRegion);
+    // A sub-chart shows the marked stretch's ends under its curves; the main chart draws them over its own.
+    if (bChart && pRegion != m_pRegionMain) DrawRangeMarks(pDC, pRegion);
     if (pRegion == m_pRegionXAxis) DrawTimeAxis(pDC, pRegion);
     if (pRegion == m_pRegionLeftY || pRegion == m_pRegionRightY) DrawSubAxis(pDC, pRegion);
     for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)

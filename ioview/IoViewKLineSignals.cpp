@@ -196,11 +196,9 @@ LRESULT CIoViewKLine::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
   }
   if (message == KMsgRebuildMain) {
+    // Whoever asked for a full recomputation set the flag when asking.
     m_bRebuildPosted = 0;
-    if (T_MerchNodeUserData* pData = MainData()) {
-      m_bFullRecompute = 1;
-      UpdateMainMerchKLine(pData, true);
-    }
+    if (T_MerchNodeUserData* pData = MainData()) UpdateMainMerchKLine(pData, true);
     return 0;
   }
   return CIoViewChart::WindowProc(message, wParam, lParam);
@@ -423,15 +421,28 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
   if (n <= 0) return;
   const int first = pData->m_iShowPosInFullList;
   const CArray<CAxisNode, CAxisNode&>& axis = m_pRegionMain->GetXAxisNodes();
-  if (m_aSaneNodes.IsEmpty() || m_aSaneNodes.GetSize() < first + n || axis.GetSize() < n) {
-    // The states or the axis lag behind the bars: nothing this time, a rebuild after the paint, once for these
-    // bars.
+  // The shown nodes that have a state; the states of a window are those of bars first.. on.
+  const int covered = (int)m_aSaneNodes.GetSize() - first;
+  const bool statesLag = m_aSaneNodes.IsEmpty() || m_aSaneNodes.GetSize() < n || covered <= 0;
+  if (statesLag || axis.GetSize() < n) {
+    // Nothing this time, a rebuild after the paint (it must not change the nodes being painted), once for these
+    // bars; states that lag behind are worked out again from the first bar.
     const int bars = (int)pData->m_aKLinesFull.GetSize();
     if (bars != m_iSaneRebuildBars && !m_bRebuildPosted && GetSafeHwnd() && PostMessage(KMsgRebuildMain)) {
       m_bRebuildPosted = 1;
       m_iSaneRebuildBars = bars;
+      if (statesLag) m_bFullRecompute = 1;
     }
     return;
+  }
+  // States that end within the window: the line is drawn up to the last change of line kind before them, what
+  // follows (the run the missing states would go on) and the tips are left out until the states catch up.
+  const bool runsOut = covered < n;
+  int lineLast = n - 1;
+  if (runsOut) {
+    lineLast = -1;
+    for (int i = covered - 2; i >= 0 && lineLast < 0; i--)
+      if (m_aSaneNodes[first + i + 1].m_iMarketPhase != m_aSaneNodes[first + i].m_iMarketPhase) lineLast = i;
   }
 
   // The line, one polyline per run of one line kind. In a repaint of parts of the picture a run none of whose
@@ -479,8 +490,10 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
   // A window that starts within the first 13 bars draws its line from its 14th bar on.
   const int start = first < 13 ? 13 : 0;
   std::vector<std::pair<int, int>> stretches;
-  if (!surface || !surface->HasDrawLimit()) {
-    stretches.emplace_back(start, n - 1);
+  if (lineLast < start) {
+    // No run of the line ends before the states do.
+  } else if (!surface || !surface->HasDrawLimit()) {
+    stretches.emplace_back(start, lineLast);
   } else {
     const CArray<CRect, CRect&>& parts = surface->GetDrawLimit();
     const auto near = [&](int i) {
@@ -491,16 +504,17 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
       return false;
     };
     POINT unused;
-    for (int i = start; i < n; i++) {
+    const int lineEnd = lineLast + 1;
+    for (int i = start; i < lineEnd; i++) {
       if (!near(i)) continue;
       int from = i;
       int to = i;
-      while (to + 1 < n && near(to + 1)) to++;
+      while (to + 1 < lineEnd && near(to + 1)) to++;
       i = to;
       while (from > start && !pointAt(from - 1, unused)) from--;
       from = std::max(start, from - 1);
-      while (to + 1 < n && !pointAt(to + 1, unused)) to++;
-      to = std::min(n - 1, to + 1);
+      while (to + 1 < lineEnd && !pointAt(to + 1, unused)) to++;
+      to = std::min(lineLast, to + 1);
       if (!stretches.empty() && from <= stretches.back().second)
         stretches.back().second = std::max(stretches.back().second, to);
       else
@@ -522,6 +536,7 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
     }
     flush(false);
   }
+  if (runsOut) return;
 
   // The tips: composed once into a strip of six and copied per bar. Every tip is placed (the pointer finds them
   // by their places); a repaint of parts of the picture composes and copies only those that show through them.

@@ -243,6 +243,54 @@ TEST(KLineCommandsTest, SpaceShowsTheMarkedStretchCutToTheWindow)
   }
 }
 
+// A bar marked with Space shows its dotted yellow column from top to bottom of the main chart and of every
+// sub-chart; clearing the marks takes them away again.
+TEST(KLineCommandsTest, MarkedBarShowsInTheMainChartAndEverySubChart)
+{
+  CKLineFixture f(1000);
+  // Volumes of several heights, so the volume bars leave room above them.
+  CArray<CKLine> bars = DayBars(1000);
+  for (INT_PTR i = 0; i < bars.GetSize(); i++) bars[i].m_fVolume = 1000.0f * (float)(1 + i % 7);
+  PutCache(f.stock, EKTBDay, bars);
+  f.Show(f.stock);
+  f.view.SetShowRange(700, 200);
+  const QImage plain = f.Picture();
+  f.view.SetActiveCross(TRUE);
+  f.view.GetMainRegion()->SetCrossIndex(50);
+  QTest::keyClick(f.view.GetWidget(), Qt::Key_Space);
+  ASSERT_NE(f.view.GetTimeMarkBegin().GetTime(), -1);
+  f.view.SetActiveCross(FALSE);
+  const QImage marked = f.Picture();
+  charttest::SavePng(marked, "KLineMarkedBarInSubCharts.png");
+  const int x = f.view.GetMainRegion()->GetXAxisNodes()[50].m_iCenterPixel;
+  const QRgb yellow = qRgb(255, 255, 0);
+  // Pixels of the marked column within a plot: yellow ones, and those the unmarked chart left as background.
+  auto column = [&](const QImage& picture, const CRect& plot) {
+    int n = 0;
+    for (int y = plot.top; y < plot.bottom; y++) n += picture.pixel(x, y) == yellow;
+    return n;
+  };
+  auto background = [&](const CRect& plot) {
+    int n = 0;
+    for (int y = plot.top; y < plot.bottom; y++) n += plain.pixel(x, y) == qRgb(0, 0, 0);
+    return n;
+  };
+  std::vector<CRect> plots{f.view.GetMainRegion()->GetPlotRect()};
+  for (INT_PTR i = 0; i < f.view.GetSubRegions().GetSize(); i++)
+    plots.push_back(f.view.GetSubRegions()[i].m_pSubRegionMain->GetPlotRect());
+  ASSERT_GE(plots.size(), 3u);
+  for (size_t i = 0; i < plots.size(); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(column(plain, plots[i]), 0);
+    // Every third pixel where no curve draws over it.
+    ASSERT_GT(background(plots[i]), 30);
+    EXPECT_GE(column(marked, plots[i]), background(plots[i]) / 3 - 2);
+  }
+  f.view.ClearIntervalMarks();
+  const QImage cleared = f.Picture();
+  for (const CRect& plot : plots) EXPECT_EQ(column(cleared, plot), 0);
+}
+
 TEST(KLineCommandsTest, ExRightsModeCommands)
 {
   CKLineFixture f(300);

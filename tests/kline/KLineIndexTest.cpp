@@ -10,6 +10,8 @@
 #include "chart/ChartRegion.h"
 #include "chart/ChartViewHost.h"
 #include "ioview/IndexParam.h"
+#include "ioview/ChartFormulaEngine.h"
+#include "ioview/formula/library/FormularLib.h"
 #include "controls/XTipWnd.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/Dialog.h"
@@ -498,4 +500,86 @@ TEST(KLineIndexTest, ANegativeSubChartLabelKeepsItsMinusApartFromItsTick)
     checked++;
   }
   EXPECT_GT(checked, 0);
+}
+
+// Every indicator of a sub-chart is scaled to its own lines, so indicators of different units share a sub-chart;
+// one below zero throughout keeps zero at its top, and a flat one alone keeps the region's range (its value) rather
+// than a widened one. The main chart's indicators stay on the bars' scale.
+TEST(KLineIndexTest, EachIndicatorOfASubChartHasARangeOfItsOwn)
+{
+  formula_lib_test::LibFolder lib;  // outlives the view, whose indicators hold its copies
+  CKLineFixture f(300);
+  formula_lib_test::WriteFile(lib.Path(&T_FormularPaths::m_strSys),
+                              formula_lib_test::PlainFile({formula_lib_test::Technical(
+                                  "T", "G",
+                                  formula_lib_test::Index("MA", "ma5:ma(c,5);", 1, 0x100002) +
+                                      formula_lib_test::Index("BIG", "b:c*100;", 1, 0x200002) +
+                                      formula_lib_test::Index("SMALL", "s:c;", 1, 0x200002) +
+                                      formula_lib_test::Index("NEG", "n:c-20;", 1, 0x200002) +
+                                      formula_lib_test::Index("FLAT", "f:c*0+5;", 1, 0x200002))}));
+  lib.Load();
+  CFormularLib::SetInstance(lib.m_pLib.get());
+  f.Show(f.stock);
+  const T_MerchNodeUserData* main = f.Main();
+  // The closes of the shown bars.
+  float lowClose = 1e30f, highClose = -1e30f;
+  for (int i = main->m_iShowPosInFullList; i < main->m_iShowPosInFullList + main->m_iShowCountInFullList; i++) {
+    lowClose = std::min(lowClose, main->m_aKLinesFull[i].m_fPriceClose);
+    highClose = std::max(highClose, main->m_aKLinesFull[i].m_fPriceClose);
+  }
+  ASSERT_LT(highClose, 20.0f);
+  auto rangeOf = [&](const wchar_t* name, float& lo, float& hi) {
+    const T_IndexParam* index = f.view.FindIndexByName(name);
+    if (!index || index->m_aIndexLines.IsEmpty() || !index->m_aIndexLines[0].m_pCurve) return false;
+    return index->m_aIndexLines[0].m_pCurve->GetAxisRange(lo, hi) != FALSE;
+  };
+  // Each indicator in a sub-chart of its own, the second of each pair added over the first from the menu.
+  struct T_Case
+  {
+    const char* name;
+    const wchar_t* first;
+    const wchar_t* second;  // nullptr: alone
+    const wchar_t* checked;
+    float lo, hi;
+  };
+  const float tiny = 1.17549435e-38f;
+  const T_Case cases[] = {
+      {"the larger of two", L"BIG", L"SMALL", L"BIG", lowClose * 100, highClose * 100},
+      {"the smaller of two", L"BIG", L"SMALL", L"SMALL", lowClose, highClose},
+      {"below zero", L"NEG", nullptr, L"NEG", lowClose - 20, tiny},
+      {"flat alone", L"FLAT", nullptr, L"FLAT", 5.0f, 5.0f},
+      {"flat beside another", L"BIG", L"FLAT", L"FLAT", 5.0f, highClose * 100},
+  };
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (INT_PTR i = f.view.GetSubRegions().GetSize() - 1; i >= 0; i--) f.view.ClearRegionIndexes(Sub(f, (int)i), false, true);
+    ASSERT_EQ(f.view.PutIndexInSubRegion(c.first, false, 0), 1);
+    if (c.second) {
+      const CString second = c.second;
+      f.view.SetPickedRegion(Sub(f, 0));
+      f.view.m_fnChooseOverlayFormula = [second] { return GetChartFormulaEngine()->FindFormular(second); };
+      f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdOverlayIndex, 0);
+      ASSERT_EQ(NamesIn(f, Sub(f, 0)), (Names{c.first, c.second}));
+    }
+    const QImage picture = f.Picture();
+    float lo = 0, hi = 0;
+    ASSERT_TRUE(rangeOf(c.checked, lo, hi));
+    EXPECT_FLOAT_EQ(lo, c.lo);
+    EXPECT_FLOAT_EQ(hi, c.hi);
+    if (c.second && CString(c.checked) == L"SMALL") {
+      charttest::SavePng(picture, "KLineSubChartTwoScales.png");
+      // The smaller indicator's line reaches the top quarter of the plot it shares with the larger one.
+      const CChartCurve* curve = f.view.FindIndexByName(L"SMALL")->m_aIndexLines[0].m_pCurve;
+      int y = 0;
+      ASSERT_TRUE(curve->ValueToY(highClose, y, TRUE));
+      const CRect plot = Sub(f, 0)->GetPlotRect();
+      EXPECT_LT(y + Sub(f, 0)->GetRect().top, plot.top + plot.Height() / 4);
+    }
+  }
+  // The main chart's average is read against the bars: it shares their range.
+  float maLo = 0, maHi = 0, barsLo = 0, barsHi = 0;
+  ASSERT_TRUE(rangeOf(L"MA", maLo, maHi));
+  ASSERT_TRUE(f.view.GetKLineCurve()->GetAxisRange(barsLo, barsHi));
+  EXPECT_FLOAT_EQ(maLo, barsLo);
+  EXPECT_FLOAT_EQ(maHi, barsHi);
 }

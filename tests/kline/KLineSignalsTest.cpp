@@ -128,6 +128,31 @@ struct CKLineSignalFixture : CKLineFixture
   formula_lib_test::LibFolder lib;
 };
 
+// The pixels of the signal line's colours in the columns left .. right of the plot that differ from the chart
+// without signals, those within 2 pixels of a tip left aside.
+int SaneLinePixels(const QImage& picture, const QImage& plain, const CRect& plot, int left, int right,
+                   const std::vector<CRect>& tips = {})
+{
+  std::set<QRgb> lineColours;
+  for (int kind = 0; kind < 4; kind++) {
+    const COLORREF clr = CIoViewKLine::SaneLineColor(kind);
+    lineColours.insert(qRgb(GetRValue(clr), GetGValue(clr), GetBValue(clr)));
+  }
+  int n = 0;
+  for (int x = left; x <= right; x++)
+    for (int y = plot.top; y < plot.bottom; y++) {
+      bool underTip = false;
+      for (const auto& tip : tips) {
+        CRect around = tip;
+        around.InflateRect(2, 2);
+        underTip = underTip || around.PtInRect(CPoint(x, y));
+      }
+      const QRgb px = picture.pixel(x, y);
+      if (!underTip && px != plain.pixel(x, y) && lineColours.count(px)) n++;
+    }
+  return n;
+}
+
 }  // namespace
 
 TEST(KLineSignalsTest, StatesFollowTheBarsIncrementally)
@@ -449,28 +474,71 @@ TEST(KLineSignalsTest, SignalLineStartsAtTheFourteenthBarOfAnEarlyWindow)
     // The line's pixels over the first 13 bars' columns and after them, tips left aside.
     const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
     const CRect plot = f.view.GetMainRegion()->GetPlotRect();
-    std::set<QRgb> lineColours;
-    for (int kind = 0; kind < 4; kind++) {
-      const COLORREF clr = CIoViewKLine::SaneLineColor(kind);
-      lineColours.insert(qRgb(GetRValue(clr), GetGValue(clr), GetBValue(clr)));
-    }
-    auto changed = [&](int left, int right) {
-      int n = 0;
-      for (int x = left; x <= right; x++)
-        for (int y = plot.top; y < plot.bottom; y++) {
-          bool underTip = false;
-          for (const auto& tip : tips) {
-            CRect around = tip;
-            around.InflateRect(2, 2);
-            underTip = underTip || around.PtInRect(CPoint(x, y));
-          }
-          const QRgb px = picture.pixel(x, y);
-          if (!underTip && px != plain.pixel(x, y) && lineColours.count(px)) n++;
-        }
-      return n;
-    };
+    auto changed = [&](int left, int right) { return SaneLinePixels(picture, plain, plot, left, right, tips); };
     EXPECT_EQ(changed(axis[0].m_iStartPixel, axis[12].m_iCenterPixel - 2) > 0, c.early);
     EXPECT_GT(changed(axis[14].m_iStartPixel, axis[40].m_iEndPixel), 20);
+  }
+}
+
+// States that have not caught up with the shown bars. Ending within the window, they draw the line up to its last
+// change of line kind before their end and no tips, and bring no rebuild; ending before the window or holding fewer
+// states than the window's bars, they draw nothing and bring a rebuild that works them out again from the first bar.
+TEST(KLineSignalsTest, StatesThatRunOutStopTheLineOrRebuild)
+{
+  struct T_Case
+  {
+    const char* name;
+    int states;    // the states left, of 600 bars, the window showing bars 400 .. 599
+    bool rebuilt;  // the states are whole again after the paint
+  };
+  const T_Case cases[] = {
+      {"ending within the window", 520, false},
+      {"ending where the window starts", 400, true},
+      {"ending before the window", 300, true},
+      {"fewer than the window's bars", 150, true},
+  };
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKLineSignalFixture f(600);
+    f.Show(f.stock);
+    f.view.SetDrawSaneIndex(true);
+    f.Picture();
+    charttest::Drain();
+    ASSERT_EQ(f.Main()->m_iShowPosInFullList, 400);
+    ASSERT_EQ(f.Main()->m_iShowCountInFullList, 200);
+    ASSERT_EQ(f.view.GetSaneNodes().GetSize(), 600);
+    CArray<T_SaneIndexNode> whole;
+    whole.Copy(f.view.GetSaneNodes());
+    f.view.SetDrawSaneIndex(false);
+    const QImage plain = f.Picture();
+    f.view.SetDrawSaneIndex(true);
+    f.Picture();
+    charttest::Drain();
+    ASSERT_EQ(f.view.GetSaneNodes().GetSize(), 600);
+    ASSERT_FALSE(f.view.GetSaneTips().IsEmpty());
+
+    f.view.CutSaneNodesForTest(c.states);
+    f.view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+    f.view.DrawChart();
+    const QImage cut = charttest::Snapshot(&f.view);
+    EXPECT_TRUE(f.view.GetSaneTips().IsEmpty());
+    charttest::Drain();
+    EXPECT_EQ(f.view.GetSaneNodes().GetSize(), c.rebuilt ? 600 : c.states);
+    if (c.rebuilt) continue;
+
+    // The line's pixels over a stretch of columns, against the chart without signals.
+    const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
+    const CRect plot = f.view.GetMainRegion()->GetPlotRect();
+    auto linePixels = [&](int left, int right) { return SaneLinePixels(cut, plain, plot, left, right); };
+    // The last change of line kind before the states end, in the window's nodes.
+    const int covered = c.states - 400;
+    int lastChange = -1;
+    for (int i = covered - 2; i >= 0 && lastChange < 0; i--)
+      if (whole[400 + i + 1].m_iMarketPhase != whole[400 + i].m_iMarketPhase) lastChange = i;
+    ASSERT_GT(lastChange, 10);
+    EXPECT_GT(linePixels(axis[0].m_iStartPixel, axis[lastChange].m_iCenterPixel - 2), 20);
+    EXPECT_EQ(linePixels(axis[lastChange].m_iCenterPixel + 2, plot.right - 1), 0);
+    charttest::SavePng(cut, "KLineTrendSignalsCut.png");
   }
 }
 
