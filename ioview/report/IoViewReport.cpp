@@ -755,8 +755,8 @@ int CIoViewReport::GetSortKindOfHeader(int iColumnId, bool* pFound)
 int CIoViewReport::RequestPlugInSort(bool bSend)
 {
   if (!m_bServerSort) return 0;
-  // The whole ranking: the rows of the block are picked from it.
-  m_reqMerchSort.m_iMarketId = m_BlockDesc.m_eType == EBTMarket ? m_BlockDesc.m_iId : -1;
+  // The ranking of all merchandise (scope -1, as the constructor left it): the rows of whatever block is shown
+  // are picked from it in its order.
   m_reqMerchSort.m_iStart = 0;
   m_reqMerchSort.m_iCount = -1;
   if (bSend) DoRequestViewData(m_reqMerchSort);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <vector>
 
 #include <QImage>
 #include <QWidget>
@@ -20,6 +21,7 @@
 #include "ioview/report/IoViewReport.h"
 #include "model/Market.h"
 #include "model/Merch.h"
+#include "model/MmiCommPlugIn.h"
 #include "model/RealtimePrice.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/app/AppTestFolder.h"
@@ -28,6 +30,7 @@
 #include "tests/app/LoginStandIn.h"
 #include "tests/app/MarketsimLogin.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/report/ReportMouse.h"
 #include "tests/report/ReportTestSupport.h"
 
 namespace {
@@ -187,6 +190,23 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
   }
 }
 
+// The report, keeping the last merchandise ranking that reached it, in the server's order.
+class CRankingReport : public CIoViewReport
+{
+public:
+  void OnVDataPluginPushUpdate(const CMmiCommBase* pAnswer) override
+  {
+    if (const auto* ranking = dynamic_cast<const CMmiRespMerchSort*>(pAnswer)) {
+      ranked.clear();
+      for (int i = 0; i < ranking->m_aMerchs.GetSize(); ++i)
+        if (CMerch* merch = reporttest::FindMerch(*m_pViewData, ranking->m_aMerchs[i].m_iMarketId, ranking->m_aMerchs[i].m_StrCode))
+          ranked.push_back(merch);
+    }
+    CIoViewReport::OnVDataPluginPushUpdate(pAnswer);
+  }
+  std::vector<CMerch*> ranked;
+};
+
 TEST(QuoteReportLive, TheShortAndMidLineColumnsSortByThePlugInServicesRanking)
 {
   CLiveLoginSession session("quote_report_plugin_sort", 14);
@@ -196,44 +216,61 @@ TEST(QuoteReportLive, TheShortAndMidLineColumnsSortByThePlugInServicesRanking)
   ASSERT_TRUE(frame.LoadFrame());
   hub->SetOwnerWindow(frame.GetSafeHwnd());
   frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
-  CMarket* market = nullptr;
-  ASSERT_TRUE(hub->m_MerchManager.FindMarket(1, market));
   {
     CWnd host;
-    CIoViewReport view;
+    CRankingReport view;
     view.SetViewData(hub);
     ASSERT_TRUE(iotest::CreateIn(host, view, CRect(0, 0, 620, 320)));
     iotest::DrainPosted();
     // Code, name, latest, 短线, 中线.
     view.SetHeadInfo(reporttest::MakeScheme(1, L"国内证券", {1, 2, 6, 74, 75}, 80));
-    T_BlockDesc desc;
-    desc.m_eType = EBTMarket;
-    desc.m_iId = 1;
-    ASSERT_TRUE(view.SetBlock(desc));
-    // A click on 短线 asks for the whole ranking by its signal, descending; the next click turns it round, and
-    // 中线 ranks by its own signal. Every answer puts the rows in the ranking's order.
+    auto columnOf = [&](int id) {
+      for (int i = 0; i < view.GetGrid().GetColumnCount(); ++i)
+        if (view.GetColumnId(i) == id) return i;
+      return -1;
+    };
+    // Clicks on 短线 ask for the ranking of all merchandise by its signal, descending; the next click turns it
+    // round, and 中线 ranks by its own signal. The rows of the market shown, 上证A股 or a Hong Kong board, take
+    // the ranking's order, the market's unranked ones after them in list order.
     struct Case
     {
+      int market;
       int column;
       int kind;
       int desc;
     };
-    const Case cases[] = {{74, 132, 1}, {74, 132, 0}, {75, 133, 1}};
+    const Case cases[] = {{1, 74, 132, 1}, {1, 74, 132, 0}, {1, 75, 133, 1}, {2002, 74, 132, 1}, {2002, 74, 132, 0}};
     for (const Case& c : cases) {
-      int col = -1;
-      for (int i = 0; i < view.GetGrid().GetColumnCount(); ++i)
-        if (view.GetColumnId(i) == c.column) col = i;
-      ASSERT_GE(col, 0) << c.column;
+      SCOPED_TRACE(testing::Message() << c.market << " " << c.column << " " << c.desc);
+      CMarket* market = nullptr;
+      ASSERT_TRUE(hub->m_MerchManager.FindMarket(c.market, market));
+      ASSERT_GT(market->m_aMerchs.size(), 10u);
+      T_BlockDesc desc;
+      desc.m_eType = EBTMarket;
+      desc.m_iId = c.market;
+      view.SetBlock(desc);
       const int replies = view.GetSortReplyCount();
-      CCellID header(0, col);
-      view.OnFixedRowClick(header);
-      EXPECT_TRUE(view.IsServerSort()) << c.column;
-      EXPECT_EQ(view.GetMerchSortRequest().m_eSortType, c.kind) << c.column;
-      EXPECT_EQ(view.GetMerchSortRequest().m_bDescSort, c.desc) << c.column;
-      EXPECT_EQ(view.GetMerchSortRequest().m_iStart, 0);
-      EXPECT_EQ(view.GetMerchSortRequest().m_iCount, -1);
-      ASSERT_TRUE(ProcessUntil([&] { return view.GetSortReplyCount() > replies; }, 30000)) << c.column << " " << c.desc;
-      EXPECT_EQ(view.GetRowMerchs().GetSize(), (int)market->m_aMerchs.size());
+      ASSERT_TRUE(reporttest::ClickHeader(view.GetGrid(), columnOf(c.column)));
+      EXPECT_TRUE(view.IsServerSort());
+      const CMmiReqMerchSort& sent = view.GetMerchSortRequest();
+      EXPECT_EQ(sent.m_iMarketId, -1);
+      EXPECT_EQ(sent.m_eSortType, c.kind);
+      EXPECT_EQ(sent.m_bDescSort, c.desc);
+      EXPECT_EQ(sent.m_iStart, 0);
+      EXPECT_EQ(sent.m_iCount, -1);
+      ASSERT_TRUE(ProcessUntil([&] { return view.GetSortReplyCount() > replies; }, 30000));
+      std::set<CMerch*> members;
+      for (const auto& merch : market->m_aMerchs) members.insert(merch.get());
+      std::vector<CMerch*> expected;
+      std::set<CMerch*> placed;
+      for (CMerch* merch : view.ranked)
+        if (members.count(merch) && placed.insert(merch).second) expected.push_back(merch);
+      ASSERT_GT(expected.size(), 5u) << "the ranking of all merchandise holds the market's";
+      for (const auto& merch : market->m_aMerchs)
+        if (!placed.count(merch.get())) expected.push_back(merch.get());
+      std::vector<CMerch*> rows;
+      for (int i = 0; i < view.GetRowMerchs().GetSize(); ++i) rows.push_back(view.GetRowMerchs()[i]);
+      EXPECT_EQ(rows, expected);
     }
     view.DestroyWindow();
     host.DestroyWindow();

@@ -31,6 +31,7 @@
 #include "platform/gui/TestHooks.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/report/ReportMouse.h"
 #include "tests/report/ReportTestSupport.h"
 
 namespace {
