@@ -16,6 +16,7 @@
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
+#include "features/blocks/BlockConfig.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
 #include "ioview/report/IoViewReport.h"
@@ -272,6 +273,72 @@ TEST(QuoteReportLive, TheShortAndMidLineColumnsSortByThePlugInServicesRanking)
       for (int i = 0; i < view.GetRowMerchs().GetSize(); ++i) rows.push_back(view.GetRowMerchs()[i]);
       EXPECT_EQ(rows, expected);
     }
+    view.DestroyWindow();
+    host.DestroyWindow();
+  }
+  frame.DestroyWindow();
+}
+
+// A configured block of the server's block file, sorted by the server on a header click: the answer is taken
+// because the loaded configuration holds the block, and the rows come in the server's order.
+TEST(QuoteReportLive, AConfiguredBlockSortsByTheServersBlockReport)
+{
+  CLiveLoginSession session("quote_report_block_sort", 15);
+  ASSERT_EQ(session.Start(), "");
+  CViewData* hub = session.Hub();
+  CMainFrame frame(MakeAppMainFrameEnv());
+  ASSERT_TRUE(frame.LoadFrame());
+  hub->SetOwnerWindow(frame.GetSafeHwnd());
+  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  // The prefix block of the server's file: the Shanghai A shares 600000 to 600099.
+  CBlockLikeMarket* block = nullptr;
+  ASSERT_TRUE(ProcessUntil([&] {
+    CBlockConfig* config = CBlockConfig::Peek();
+    block = config && config->IsLoaded() ? config->FindBlock(7008) : nullptr;
+    return block && block->m_blockInfo.m_aSubMerchs.GetSize() > 20;
+  }, 30000));
+  {
+    CWnd host;
+    CIoViewReport view;
+    view.SetViewData(hub);
+    ASSERT_TRUE(iotest::CreateIn(host, view, CRect(0, 0, 620, 320)));
+    iotest::DrainPosted();
+    view.SetHeadInfo(LiveColumns());
+    T_BlockDesc desc;
+    desc.m_eType = EBTLogicBlock;
+    desc.m_iId = 7008;
+    desc.m_StrBlockName = block->m_blockInfo.m_StrBlockName;
+    desc.m_aMerchs.Copy(block->m_blockInfo.m_aSubMerchs);
+    ASSERT_TRUE(view.SetBlock(desc));
+    // Opening asks for the block by the change percent; its answer is applied.
+    ASSERT_TRUE(ProcessUntil([&] { return view.GetSortReplyCount() > 0; }, 30000));
+    int prevCloseCol = -1;
+    for (int c = 0; c < view.GetGrid().GetColumnCount(); ++c)
+      if (view.GetColumnId(c) == CReportScheme::ERHPrevClose) prevCloseCol = c;
+    const int replies = view.GetSortReplyCount();
+    ASSERT_TRUE(reporttest::ClickHeader(view.GetGrid(), prevCloseCol));
+    EXPECT_EQ(view.GetBlockReportRequest().m_iBlockId, 7008);
+    EXPECT_EQ((int)view.GetBlockReportRequest().m_eSortType, ERSPricePrevClose);
+    EXPECT_EQ(view.GetBlockReportRequest().m_bDescSort, 1);
+    EXPECT_EQ(view.GetBlockReportRequest().m_iCount, (int)desc.m_aMerchs.GetSize());
+    ASSERT_TRUE(ProcessUntil([&] { return view.GetSortReplyCount() > replies; }, 30000));
+    // Every member once; the visible rows' previous closes, once priced, fall from the top down.
+    ASSERT_EQ(view.GetRowMerchs().GetSize(), desc.m_aMerchs.GetSize());
+    std::set<CMerch*> rows(view.GetRowMerchs().GetData(), view.GetRowMerchs().GetData() + view.GetRowMerchs().GetSize());
+    EXPECT_EQ(rows, std::set<CMerch*>(desc.m_aMerchs.GetData(), desc.m_aMerchs.GetData() + desc.m_aMerchs.GetSize()));
+    CArray<CMerch*, CMerch*> visible;
+    view.GetVisibleMerchs(visible);
+    ASSERT_GT(visible.GetSize(), 5);
+    ASSERT_TRUE(ProcessUntil([&] {
+      for (int i = 0; i < visible.GetSize(); ++i)
+        if (!visible[i]->m_pRealtimePrice) return false;
+      return true;
+    }, 30000));
+    for (int i = 1; i < visible.GetSize(); ++i)
+      EXPECT_GE(visible[i - 1]->m_pRealtimePrice->m_fPricePrevClose, visible[i]->m_pRealtimePrice->m_fPricePrevClose)
+          << "row " << i + 1;
+    iotest::DrainPosted();
+    view.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("quote_report_block_sort.png")));
     view.DestroyWindow();
     host.DestroyWindow();
   }
