@@ -16,6 +16,7 @@
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
+#include "common/CommandIds.h"
 #include "features/blocks/BlockConfig.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
@@ -339,6 +340,26 @@ TEST(QuoteReportLive, AConfiguredBlockSortsByTheServersBlockReport)
           << "row " << i + 1;
     iotest::DrainPosted();
     view.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("quote_report_block_sort.png")));
+
+    // A page turned while the frame wants the quote servers waits for the sort's answer to refill its rows;
+    // once 断开行情主站 has cleared the wish, the page refills at once.
+    struct Turn
+    {
+      UINT command;  // 0: none
+      bool refilled;
+    };
+    for (const Turn& t : {Turn{0, false}, Turn{ID_DISCONNECT_QUOTE, true}}) {
+      SCOPED_TRACE(t.command);
+      if (t.command) frame.OnCommand(t.command, 0);
+      EXPECT_EQ((frame.GetConnectSwitches() & 1) != 0, t.command == 0);
+      view.GetWidget()->grab();  // paints the visible cells into the cache
+      CMerch* top = view.GetRowMerch(view.GetGrid().GetVisibleNonFixedCellRange().GetMinRow());
+      ASSERT_NE(view.GetCellCache().Find(top, CReportScheme::ERHPriceNew), nullptr);
+      const int page = view.GetPageFirstRow();
+      view.ScrollPage(-1);
+      ASSERT_NE(view.GetPageFirstRow(), page);
+      EXPECT_EQ(view.GetCellCache().Find(top, CReportScheme::ERHPriceNew) == nullptr, t.refilled);
+    }
     view.DestroyWindow();
     host.DestroyWindow();
   }
