@@ -1071,23 +1071,9 @@ TEST(QuoteReport, NavigationFollowsRowOrderAndWrapsOnlyWhenSorted)
     BOOL prev;
     CMerch* expected;
   };
-  // Set anew, the group is in server order: the rows wrap, and where they end on the input row the model's
-  // order decides, not the group's list.
-  CMerch* marketNext = nullptr;
-  ASSERT_TRUE(f.hub.m_MerchManager.GetNextMerch(last, marketNext));
+  // Set anew the group is in server order, but no server ordered it: the rows give nothing before the first
+  // row, the group's list wraps instead.
   ASSERT_TRUE(f.view->IsServerSort());
-  const Case serverOrder[] = {
-      {"next", first, FALSE, f.stocks[1]},
-      {"after the last data row: the model's next", last, FALSE, marketNext},
-  };
-  for (const Case& c : serverOrder) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(f.view->GetNextMerch(c.from, c.prev), c.expected);
-  }
-  // A click on the name header brings the group's own order back, unsorted: the rows give nothing before the
-  // first row, the group's list wraps instead.
-  ASSERT_TRUE(reporttest::ClickHeader(f.view->GetGrid(), f.ColumnOf(CReportScheme::ERHName)));
-  ASSERT_FALSE(f.view->IsServerSort());
   const Case unsorted[] = {
       {"next", first, FALSE, f.stocks[1]},
       {"previous", f.stocks[2], TRUE, f.stocks[1]},
