@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -73,6 +74,41 @@ public:
 // Code, name, latest, previous close, change, volume.
 T_HeadInfoGroup LiveColumns() { return reporttest::MakeScheme(1, L"国内证券", {1, 2, 6, 3, 14, 11}, 80); }
 
+// The report made in the host, bound to the hub, with the columns given.
+bool CreateLiveReport(CWnd& host, CIoViewReport& view, CViewData* hub, const T_HeadInfoGroup& columns = LiveColumns())
+{
+  view.SetViewData(hub);
+  if (!iotest::CreateIn(host, view, CRect(0, 0, 620, 320))) return false;
+  iotest::DrainPosted();
+  view.SetHeadInfo(columns);
+  return true;
+}
+
+int ColumnOfId(CIoViewReport& view, int id)
+{
+  for (int c = 0; c < view.GetGrid().GetColumnCount(); ++c)
+    if (view.GetColumnId(c) == id) return c;
+  return -1;
+}
+
+// The visible rows' previous closes, once all are priced, fall from the top down; eachPass runs on every
+// pass of the wait.
+void ExpectVisiblePrevClosesFall(CIoViewReport& view, const std::function<void()>& eachPass = [] {})
+{
+  CArray<CMerch*, CMerch*> visible;
+  view.GetVisibleMerchs(visible);
+  ASSERT_GT(visible.GetSize(), 5);
+  ASSERT_TRUE(ProcessUntil([&] {
+    eachPass();
+    for (int i = 0; i < visible.GetSize(); ++i)
+      if (!visible[i]->m_pRealtimePrice) return false;
+    return true;
+  }, 30000));
+  for (int i = 1; i < visible.GetSize(); ++i)
+    EXPECT_GE(visible[i - 1]->m_pRealtimePrice->m_fPricePrevClose, visible[i]->m_pRealtimePrice->m_fPricePrevClose)
+        << "row " << i + 1;
+}
+
 TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRows)
 {
   CLiveLoginSession session("quote_report_live", 13);
@@ -91,10 +127,7 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
 
     CWnd host;
     CRecordingReport view;
-    view.SetViewData(hub);
-    ASSERT_TRUE(iotest::CreateIn(host, view, CRect(0, 0, 620, 320)));
-    iotest::DrainPosted();
-    view.SetHeadInfo(LiveColumns());
+    ASSERT_TRUE(CreateLiveReport(host, view, hub));
     T_BlockDesc desc;
     desc.m_eType = EBTMarket;
     desc.m_iId = 1;
@@ -117,9 +150,7 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
     }, 30000));
 
     // A click on the previous close header asks the server for the whole market, sorted descending.
-    int prevCloseCol = -1;
-    for (int c = 0; c < view.GetGrid().GetColumnCount(); ++c)
-      if (view.GetColumnId(c) == CReportScheme::ERHPrevClose) prevCloseCol = c;
+    const int prevCloseCol = ColumnOfId(view, CReportScheme::ERHPrevClose);
     ASSERT_GE(prevCloseCol, 0);
     CCellID header(0, prevCloseCol);
     view.OnFixedRowClick(header);
@@ -129,19 +160,7 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
       return view.GetSortReplyCount() > 0;
     }, 30000));
     EXPECT_EQ(view.GetRowMerchs().GetSize(), (int)market->m_aMerchs.size());
-    // The visible rows' previous closes, once priced, fall from the top down.
-    CArray<CMerch*, CMerch*> visible;
-    view.GetVisibleMerchs(visible);
-    ASSERT_GT(visible.GetSize(), 5);
-    ASSERT_TRUE(ProcessUntil([&] {
-      noteVisible();
-      for (int i = 0; i < visible.GetSize(); ++i)
-        if (!visible[i]->m_pRealtimePrice) return false;
-      return true;
-    }, 30000));
-    for (int i = 1; i < visible.GetSize(); ++i)
-      EXPECT_GE(visible[i - 1]->m_pRealtimePrice->m_fPricePrevClose, visible[i]->m_pRealtimePrice->m_fPricePrevClose)
-          << "row " << i + 1;
+    ExpectVisiblePrevClosesFall(view, noteVisible);
 
     // The 5 s repeat sends the same request again, and its answer is applied again.
     const int replies = view.GetSortReplyCount();
@@ -221,16 +240,8 @@ TEST(QuoteReportLive, TheShortAndMidLineColumnsSortByThePlugInServicesRanking)
   {
     CWnd host;
     CRankingReport view;
-    view.SetViewData(hub);
-    ASSERT_TRUE(iotest::CreateIn(host, view, CRect(0, 0, 620, 320)));
-    iotest::DrainPosted();
     // Code, name, latest, 短线, 中线.
-    view.SetHeadInfo(reporttest::MakeScheme(1, L"国内证券", {1, 2, 6, 74, 75}, 80));
-    auto columnOf = [&](int id) {
-      for (int i = 0; i < view.GetGrid().GetColumnCount(); ++i)
-        if (view.GetColumnId(i) == id) return i;
-      return -1;
-    };
+    ASSERT_TRUE(CreateLiveReport(host, view, hub, reporttest::MakeScheme(1, L"国内证券", {1, 2, 6, 74, 75}, 80)));
     // Clicks on 短线 ask for the ranking of all merchandise by its signal, descending; the next click turns it
     // round, and 中线 ranks by its own signal. The rows of the market shown, 上证A股 or a Hong Kong board, take
     // the ranking's order, the market's unranked ones after them in list order.
@@ -252,7 +263,7 @@ TEST(QuoteReportLive, TheShortAndMidLineColumnsSortByThePlugInServicesRanking)
       desc.m_iId = c.market;
       view.SetBlock(desc);
       const int replies = view.GetSortReplyCount();
-      ASSERT_TRUE(reporttest::ClickHeader(view.GetGrid(), columnOf(c.column)));
+      ASSERT_TRUE(reporttest::ClickHeader(view.GetGrid(), ColumnOfId(view, c.column)));
       EXPECT_TRUE(view.IsServerSort());
       const CMmiReqMerchSort& sent = view.GetMerchSortRequest();
       EXPECT_EQ(sent.m_iMarketId, -1);
@@ -301,10 +312,7 @@ TEST(QuoteReportLive, AConfiguredBlockSortsByTheServersBlockReport)
   {
     CWnd host;
     CIoViewReport view;
-    view.SetViewData(hub);
-    ASSERT_TRUE(iotest::CreateIn(host, view, CRect(0, 0, 620, 320)));
-    iotest::DrainPosted();
-    view.SetHeadInfo(LiveColumns());
+    ASSERT_TRUE(CreateLiveReport(host, view, hub));
     T_BlockDesc desc;
     desc.m_eType = EBTLogicBlock;
     desc.m_iId = 7008;
@@ -313,11 +321,8 @@ TEST(QuoteReportLive, AConfiguredBlockSortsByTheServersBlockReport)
     ASSERT_TRUE(view.SetBlock(desc));
     // Opening asks for the block by the change percent; its answer is applied.
     ASSERT_TRUE(ProcessUntil([&] { return view.GetSortReplyCount() > 0; }, 30000));
-    int prevCloseCol = -1;
-    for (int c = 0; c < view.GetGrid().GetColumnCount(); ++c)
-      if (view.GetColumnId(c) == CReportScheme::ERHPrevClose) prevCloseCol = c;
     const int replies = view.GetSortReplyCount();
-    ASSERT_TRUE(reporttest::ClickHeader(view.GetGrid(), prevCloseCol));
+    ASSERT_TRUE(reporttest::ClickHeader(view.GetGrid(), ColumnOfId(view, CReportScheme::ERHPrevClose)));
     EXPECT_EQ(view.GetBlockReportRequest().m_iBlockId, 7008);
     EXPECT_EQ((int)view.GetBlockReportRequest().m_eSortType, ERSPricePrevClose);
     EXPECT_EQ(view.GetBlockReportRequest().m_bDescSort, 1);
@@ -327,17 +332,7 @@ TEST(QuoteReportLive, AConfiguredBlockSortsByTheServersBlockReport)
     ASSERT_EQ(view.GetRowMerchs().GetSize(), desc.m_aMerchs.GetSize());
     std::set<CMerch*> rows(view.GetRowMerchs().GetData(), view.GetRowMerchs().GetData() + view.GetRowMerchs().GetSize());
     EXPECT_EQ(rows, std::set<CMerch*>(desc.m_aMerchs.GetData(), desc.m_aMerchs.GetData() + desc.m_aMerchs.GetSize()));
-    CArray<CMerch*, CMerch*> visible;
-    view.GetVisibleMerchs(visible);
-    ASSERT_GT(visible.GetSize(), 5);
-    ASSERT_TRUE(ProcessUntil([&] {
-      for (int i = 0; i < visible.GetSize(); ++i)
-        if (!visible[i]->m_pRealtimePrice) return false;
-      return true;
-    }, 30000));
-    for (int i = 1; i < visible.GetSize(); ++i)
-      EXPECT_GE(visible[i - 1]->m_pRealtimePrice->m_fPricePrevClose, visible[i]->m_pRealtimePrice->m_fPricePrevClose)
-          << "row " << i + 1;
+    ExpectVisiblePrevClosesFall(view);
     iotest::DrainPosted();
     view.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("quote_report_block_sort.png")));
 

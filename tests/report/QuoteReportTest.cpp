@@ -140,6 +140,16 @@ struct CReportFixture
     desc.m_iId = id;
     return desc;
   }
+  // A configured block of the first stocks.
+  T_BlockDesc Logic(int id, int count)
+  {
+    T_BlockDesc desc;
+    desc.m_eType = EBTLogicBlock;
+    desc.m_iId = id;
+    desc.m_StrBlockName = CString::Formatted(L"板块%d", id);
+    for (int i = 0; i < count; ++i) desc.m_aMerchs.Add(stocks[i]);
+    return desc;
+  }
   T_BlockDesc Group(const CString& name, int count)
   {
     T_BlockDesc desc;
@@ -640,14 +650,7 @@ TEST(QuoteReport, ConfiguredBlockSortsOnTheServerAndMergesItsReplies)
   CScopedBlockConfig config(f.hub, {{77, 0, 8}, {78, 0, 4}});
   ASSERT_TRUE(config.loaded);
   f.Create();
-  auto block = [&](int id, int count) {
-    T_BlockDesc desc;
-    desc.m_eType = EBTLogicBlock;
-    desc.m_iId = id;
-    desc.m_StrBlockName = CString::Formatted(L"板块%d", id);
-    for (int i = 0; i < count; ++i) desc.m_aMerchs.Add(f.stocks[i]);
-    return desc;
-  };
+  auto block = [&](int id, int count) { return f.Logic(id, count); };
   ASSERT_TRUE(f.view->SetBlock(block(77, 8)));
   ASSERT_EQ(f.Sent(ECTReqBlockReport).size(), 1u);
   // A new view's first configured block comes sorted by the change percent, descending.
@@ -741,11 +744,7 @@ TEST(QuoteReport, EveryBlockSetAnewIsInServerOrderAndAMarketSortsOnlyOnAHeaderCl
   CScopedBlockConfig config(f.hub, {{77, 0, 5}});
   ASSERT_TRUE(config.loaded);
   f.Create();
-  T_BlockDesc logic;
-  logic.m_eType = EBTLogicBlock;
-  logic.m_iId = 77;
-  logic.m_StrBlockName = L"板块77";
-  for (int i = 0; i < 5; ++i) logic.m_aMerchs.Add(f.stocks[i]);
+  const T_BlockDesc logic = f.Logic(77, 5);
   struct Case
   {
     const char* what;
@@ -793,11 +792,7 @@ TEST(QuoteReport, HeaderClicksLetTheGridResortItsRowsOnlyOutsideServerOrder)
   CScopedBlockConfig config(f.hub, {{77, 0, 8}});
   ASSERT_TRUE(config.loaded);
   f.Create();
-  T_BlockDesc logic;
-  logic.m_eType = EBTLogicBlock;
-  logic.m_iId = 77;
-  logic.m_StrBlockName = L"板块77";
-  for (int i = 0; i < 8; ++i) logic.m_aMerchs.Add(f.stocks[i]);
+  const T_BlockDesc logic = f.Logic(77, 8);
   struct Click
   {
     const char* what;
