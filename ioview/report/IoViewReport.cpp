@@ -1029,7 +1029,11 @@ void CIoViewReport::OnGetDisplayInfo(T_GridItem& item)
     item.lParam = column.iField;
     item.strText = column.StrHead;
     if (item.col == m_iSortColumn && m_bServerSort) {
-      const int desc = m_BlockDesc.m_eType == EBTMarket ? m_reqReport.m_bDescSort : m_reqBlockReport.m_bDescSort;
+      bool plugIn = false;
+      GetSortKindOfHeader(column.iId, &plugIn);
+      const int desc = plugIn                                ? m_reqMerchSort.m_bDescSort
+                       : m_BlockDesc.m_eType == EBTMarket ? m_reqReport.m_bDescSort
+                                                          : m_reqBlockReport.m_bDescSort;
       item.strText += desc ? L"↓" : L"↑";
     }
     return;

@@ -271,6 +271,9 @@ TEST(QuoteReportLive, TheShortAndMidLineColumnsSortByThePlugInServicesRanking)
       EXPECT_EQ(sent.m_bDescSort, c.desc);
       EXPECT_EQ(sent.m_iStart, 0);
       EXPECT_EQ(sent.m_iCount, -1);
+      // The header marks the ranking's direction.
+      const CString head = view.GetGrid().GetItemText(0, ColumnOfId(view, c.column));
+      EXPECT_EQ(head.Right(1), CString(c.desc ? L"↓" : L"↑"));
       ASSERT_TRUE(ProcessUntil([&] { return view.GetSortReplyCount() > replies; }, 30000));
       std::set<CMerch*> members;
       for (const auto& merch : market->m_aMerchs) members.insert(merch.get());
@@ -285,6 +288,8 @@ TEST(QuoteReportLive, TheShortAndMidLineColumnsSortByThePlugInServicesRanking)
       for (int i = 0; i < view.GetRowMerchs().GetSize(); ++i) rows.push_back(view.GetRowMerchs()[i]);
       EXPECT_EQ(rows, expected);
     }
+    iotest::DrainPosted();
+    view.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("quote_report_signal_sort.png")));
     view.DestroyWindow();
     host.DestroyWindow();
   }
