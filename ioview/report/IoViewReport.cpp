@@ -13,6 +13,7 @@
 #include "common/XmlEnvelope.h"
 #include "controls/KeyRoutingHook.h"
 #include "controls/grid/GridCellSymbol.h"
+#include "features/blocks/BlockConfig.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
@@ -397,10 +398,11 @@ bool CIoViewReport::SetBlock(const T_BlockDesc& descIn)
   m_reqReport.m_bDescSort = 1;
   if (m_HeadInfo.m_aHeadInfos.GetSize() == 0) LoadDefaultScheme();
   RebuildTabs();
-  if (m_BlockDesc.m_eType == EBTLogicBlock) {
-    StartServerSort();
-    RequestServerSort(true);
-  }
+  // Every block shown anew is in server order: a configured block asks for it at once, the others keep their
+  // list order until a header click names a column.
+  m_bServerSort = 1;
+  if (m_BlockDesc.m_eType == EBTLogicBlock) StartServerSort();
+  RequestServerSort(true);
   return true;
 }
 
@@ -574,7 +576,7 @@ void CIoViewReport::RestoreSelection(const T_KeptSelection& kept)
 bool CIoViewReport::IsSortedLocally() const
 {
   const int col = m_GridCtrl.GetSafeHwnd() ? m_GridCtrl.GetSortColumn() : -1;
-  return !m_bServerSort && col >= 0 && col < m_aColumns.GetSize();
+  return !m_bServerSort && m_GridCtrl.GetAutoResort() && col >= 0 && col < m_aColumns.GetSize();
 }
 
 void CIoViewReport::SortRowsOnValues(int iCol, BOOL bAscending)
@@ -755,8 +757,8 @@ int CIoViewReport::GetSortKindOfHeader(int iColumnId, bool* pFound)
 int CIoViewReport::RequestPlugInSort(bool bSend)
 {
   if (!m_bServerSort) return 0;
-  // The whole ranking: the rows of the block are picked from it.
-  m_reqMerchSort.m_iMarketId = m_BlockDesc.m_eType == EBTMarket ? m_BlockDesc.m_iId : -1;
+  // The ranking of all merchandise (scope -1, as the constructor left it): the rows of whatever block is shown
+  // are picked from it in its order.
   m_reqMerchSort.m_iStart = 0;
   m_reqMerchSort.m_iCount = -1;
   if (bSend) DoRequestViewData(m_reqMerchSort);
@@ -791,14 +793,20 @@ int CIoViewReport::RequestServerSort(bool bSend)
     GetSortKindOfHeader(m_aColumns[m_iSortColumn].iId, &plugIn);
   if (plugIn) return RequestPlugInSort(bSend);
   if (!m_bServerSort) return 0;
+  // 1 only when an answer will bring the rows in their new order (and ask for their prices): for any other
+  // block the caller asks for the visible rows' prices itself, or a report set up anew after a reconnection
+  // would wait for prices nobody asked for.
   if (m_BlockDesc.m_eType == EBTMarket) {
+    // A market is sorted by the server once a header click has chosen a column; until then its rows keep the
+    // market's own order.
+    if (m_iSortColumn < 0 || m_iSortColumn >= m_aColumns.GetSize()) return 0;
     m_reqReport.m_iMarketId = m_BlockDesc.m_iId;
     m_reqReport.m_iStart = 0;
     m_reqReport.m_iCount = (int)m_BlockDesc.m_aMerchs.GetSize();
     if (bSend) DoRequestViewData(m_reqReport);
     return 1;
   }
-  if (m_BlockDesc.m_eType != EBTLogicBlock) return 1;
+  if (m_BlockDesc.m_eType != EBTLogicBlock) return 0;
   m_reqBlockReport.m_iStart = 0;
   m_reqBlockReport.m_iCount = (int)m_BlockDesc.m_aMerchs.GetSize();
   m_reqBlockReport.m_iBlockId = m_BlockDesc.m_iId;
@@ -854,6 +862,9 @@ void CIoViewReport::OnVDataBlockSortUpdate(int iBlockId, int iSortType, int iDes
                                            const CArray<CMerch*, CMerch*>& aMerchs)
 {
   if (m_BlockDesc.m_eType != EBTLogicBlock || !m_bServerSort) return;
+  // A block the configuration no longer has (reloaded since the request went) keeps its rows.
+  CBlockConfig* config = CBlockConfig::Peek();
+  if (!config || !config->FindBlock(m_BlockDesc.m_iId)) return;
   if (iBlockId != m_reqBlockReport.m_iBlockId || iSortType != (int)m_reqBlockReport.m_eSortType ||
       (iDesc != 0) != (m_reqBlockReport.m_bDescSort != 0) || iStart != m_reqBlockReport.m_iStart)
     return;
@@ -877,6 +888,9 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
     }
   };
   const E_BlockType type = m_BlockDesc.m_eType;
+  // The grid re-sorts its rows by itself (as their values change) only in a group, or after the local sort
+  // below switches it on again: rows in server order stay in the order the server gave.
+  m_GridCtrl.SetRowNumbering(type == EBTUserBlock ? TRUE : FALSE);
   bool plugIn = false;
   const int plugInKind = GetSortKindOfHeader(id, &plugIn);
   if (plugIn) {
@@ -1015,7 +1029,11 @@ void CIoViewReport::OnGetDisplayInfo(T_GridItem& item)
     item.lParam = column.iField;
     item.strText = column.StrHead;
     if (item.col == m_iSortColumn && m_bServerSort) {
-      const int desc = m_BlockDesc.m_eType == EBTMarket ? m_reqReport.m_bDescSort : m_reqBlockReport.m_bDescSort;
+      bool plugIn = false;
+      GetSortKindOfHeader(column.iId, &plugIn);
+      const int desc = plugIn                                ? m_reqMerchSort.m_bDescSort
+                       : m_BlockDesc.m_eType == EBTMarket ? m_reqReport.m_bDescSort
+                                                          : m_reqBlockReport.m_bDescSort;
       item.strText += desc ? L"↓" : L"↑";
     }
     return;

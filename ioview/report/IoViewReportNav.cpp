@@ -65,7 +65,10 @@ CMerch* CIoViewReport::GetNextMerch(CMerch* pMerch, BOOL bPrev)
     else
       result = at == last ? (wrap ? GetRowMerch(1) : nullptr) : GetRowMerch(at + 1);
   }
-  if (!result && m_BlockDesc.m_eType != EBTMarket && !m_bServerSort) {
+  // Every block set anew is in server order, but only a configured block or a header click brings an order
+  // from a server: a group nobody sorted still goes round its own list, not on into the model's order.
+  const bool serverOrdered = m_bServerSort && (m_BlockDesc.m_eType == EBTLogicBlock || m_iSortColumn >= 0);
+  if (!result && m_BlockDesc.m_eType != EBTMarket && !serverOrdered) {
     const int n = m_BlockDesc.m_aMerchs.GetSize();
     for (int d = 0; d < n && !result; ++d)
       if (m_BlockDesc.m_aMerchs[d] == pMerch) result = m_BlockDesc.m_aMerchs[bPrev ? (d + n - 1) % n : (d + 1) % n];

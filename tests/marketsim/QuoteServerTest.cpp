@@ -922,6 +922,52 @@ TEST_F(QuoteServerTest, MerchandiseRankingOfAllMerchandiseByTheBigOrderTurnover)
   }
 }
 
+// The short- and mid-line signals ranked over market -1 cover every merchandise but the indices, of every
+// market, not only the A shares the big-order figures rank; the two directions are each other's reverse.
+TEST_F(QuoteServerTest, SignalRankingOfMarketMinusOneCoversEveryMarket)
+{
+  auto client = Login();
+  size_t shares = 0;
+  std::set<int> markets;
+  for (const T_SimMerch& m : m_data->Catalog().Merchs())
+    if (!m.IsIndex)
+    {
+      ++shares;
+      markets.insert(m.MarketId);
+    }
+  ASSERT_GT(markets.size(), 4u);
+  for (int kind : {132, 133})
+  {
+    SCOPED_TRACE(kind);
+    std::map<int, std::vector<std::string>> byDirection;
+    for (int desc : {1, 0})
+    {
+      std::string body;
+      platform::ByteWriter(body).U16(0xFFFF).U8((uint8_t)kind).U8((uint8_t)desc).U32(0).U32(0xFFFFFFFFu);
+      client->Send(1002, body);
+      const T_TestPacket p = client->ReadUntil(1002);
+      platform::ByteReader r(p.Body);
+      EXPECT_EQ((int16_t)r.ReadU16(), -1);
+      EXPECT_EQ(r.ReadU8(), kind);
+      EXPECT_EQ(r.ReadU8(), desc);
+      EXPECT_EQ(r.ReadU32(), 0u);
+      ASSERT_EQ(r.ReadU32(), shares);
+      ASSERT_EQ(p.Body.size(), 12u + shares * 18);
+      std::set<int> seen;
+      for (size_t i = 0; i < shares; ++i)
+      {
+        const uint16_t market = r.ReadU16();
+        const std::string_view code = r.View(16);
+        seen.insert(market);
+        byDirection[desc].push_back(std::to_string(market) + ":" + std::string(code.data(), strnlen(code.data(), 16)));
+      }
+      EXPECT_EQ(seen, markets);
+    }
+    // The strongest merchandise of one direction is not the first of the other.
+    EXPECT_NE(byDirection[1].front(), byDirection[0].front());
+  }
+}
+
 TEST_F(QuoteServerTest, ScreeningAnswersEchoTheFlagsAndChangeWithinAMinute)
 {
   auto client = Login();

@@ -10,12 +10,14 @@
 #include <QTest>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "features/blocks/BlockConfig.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
 #include "controls/menu/NewMenu.h"
@@ -31,6 +33,7 @@
 #include "platform/gui/TestHooks.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/report/ReportMouse.h"
 #include "tests/report/ReportTestSupport.h"
 
 namespace {
@@ -135,6 +138,16 @@ struct CReportFixture
     T_BlockDesc desc;
     desc.m_eType = EBTMarket;
     desc.m_iId = id;
+    return desc;
+  }
+  // A configured block of the first stocks.
+  T_BlockDesc Logic(int id, int count)
+  {
+    T_BlockDesc desc;
+    desc.m_eType = EBTLogicBlock;
+    desc.m_iId = id;
+    desc.m_StrBlockName = CString::Formatted(L"板块%d", id);
+    for (int i = 0; i < count; ++i) desc.m_aMerchs.Add(stocks[i]);
     return desc;
   }
   T_BlockDesc Group(const CString& name, int count)
@@ -609,18 +622,35 @@ TEST(QuoteReport, MarketHeaderClickSendsTheWholeMarketSortAndAppliesTheMatchingR
   EXPECT_EQ(f.Sent(ECTReqReport).size(), 3u);
 }
 
+// The process's block configuration for one test: blocks given as (id, first stock, count) of the fixture's
+// stocks, in one collection.
+class CScopedBlockConfig
+{
+public:
+  CScopedBlockConfig(CViewData& hub, std::initializer_list<std::array<int, 3>> blocks)
+  {
+    std::string xml = "<XMLDATA><b0 name=\"行业板块\" id=\"2\">";
+    for (const auto& [id, first, count] : blocks) {
+      xml += "<b1 n=\"板块" + std::to_string(id) + "\" id=\"" + std::to_string(id) + "\" t=\"0\">";
+      for (int i = first; i < first + count; ++i) xml += "<m c=\"" + std::to_string(600000 + i) + "\" m=\"1\"/>";
+      xml += "</b1>";
+    }
+    xml += "</b0></XMLDATA>";
+    CBlockConfig* config = CBlockConfig::Instance();
+    config->SetMerchModel(&hub.m_MerchManager);
+    loaded = config->LoadFromBytes(platform::WideToGbk(platform::Utf8ToWide(xml.c_str()))) == 1;
+  }
+  ~CScopedBlockConfig() { CBlockConfig::DeleteInstance(); }
+  bool loaded = false;
+};
+
 TEST(QuoteReport, ConfiguredBlockSortsOnTheServerAndMergesItsReplies)
 {
   CReportFixture f;
+  CScopedBlockConfig config(f.hub, {{77, 0, 8}, {78, 0, 4}});
+  ASSERT_TRUE(config.loaded);
   f.Create();
-  auto block = [&](int id, int count) {
-    T_BlockDesc desc;
-    desc.m_eType = EBTLogicBlock;
-    desc.m_iId = id;
-    desc.m_StrBlockName = CString::Formatted(L"板块%d", id);
-    for (int i = 0; i < count; ++i) desc.m_aMerchs.Add(f.stocks[i]);
-    return desc;
-  };
+  auto block = [&](int id, int count) { return f.Logic(id, count); };
   ASSERT_TRUE(f.view->SetBlock(block(77, 8)));
   ASSERT_EQ(f.Sent(ECTReqBlockReport).size(), 1u);
   // A new view's first configured block comes sorted by the change percent, descending.
@@ -681,6 +711,122 @@ TEST(QuoteReport, ConfiguredBlockSortsOnTheServerAndMergesItsReplies)
   EXPECT_EQ(f.view->GetBlockReportRequest().m_eSortType, ERSPriceNew);
   EXPECT_EQ(f.view->GetBlockReportRequest().m_bDescSort, 0);
   EXPECT_EQ(f.view->GetSortColumn(), -1);
+
+  // A block that the configuration does not hold (gone with a reload) keeps its rows whatever the reply says,
+  // though the reply matches the request.
+  ASSERT_TRUE(f.view->SetBlock(block(79, 4)));
+  const CMmiReqBlockReport& sent = f.view->GetBlockReportRequest();
+  ASSERT_EQ(sent.m_iBlockId, 79);
+  CArray<CMerch*, CMerch*> reversed;
+  for (int i : {3, 2, 1, 0}) reversed.Add(f.stocks[i]);
+  const int replies = f.view->GetSortReplyCount();
+  f.view->OnVDataBlockSortUpdate(79, sent.m_eSortType, sent.m_bDescSort, 0, 4, reversed);
+  EXPECT_EQ(f.view->GetSortReplyCount(), replies);
+  EXPECT_EQ(f.view->GetRowMerch(1), f.stocks[0]);
+  // The same reply for a configured block is applied.
+  ASSERT_TRUE(f.view->SetBlock(block(78, 4)));
+  f.view->OnVDataBlockSortUpdate(78, sent.m_eSortType, sent.m_bDescSort, 0, 4, reversed);
+  EXPECT_EQ(f.view->GetSortReplyCount(), replies + 1);
+  EXPECT_EQ(f.view->GetRowMerch(1), f.stocks[3]);
+}
+
+// Whether the view has a timer of the id running.
+bool HasTimer(CWnd& wnd, UINT_PTR id)
+{
+  for (const platform::T_WindowTimer& t : platform::GetWindowTimers(wnd.GetSafeHwnd()))
+    if (t.id == id) return true;
+  return false;
+}
+
+TEST(QuoteReport, EveryBlockSetAnewIsInServerOrderAndAMarketSortsOnlyOnAHeaderClick)
+{
+  CReportFixture f;
+  CScopedBlockConfig config(f.hub, {{77, 0, 5}});
+  ASSERT_TRUE(config.loaded);
+  f.Create();
+  const T_BlockDesc logic = f.Logic(77, 5);
+  struct Case
+  {
+    const char* what;
+    T_BlockDesc desc;
+    size_t blockSorts;    // block sort requests sent on opening
+    bool asksForPrices;   // a forced request asks for the visible rows' prices itself
+  };
+  const Case cases[] = {
+      {"market", f.Market(1), 0, true},
+      {"group", f.Group(L"自选", 6), 0, true},
+      {"configured block", logic, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.manager.requests.clear();
+    ASSERT_TRUE(f.view->SetBlock(c.desc));
+    EXPECT_TRUE(f.view->IsServerSort());
+    EXPECT_EQ(f.view->GetSortColumn(), -1);
+    EXPECT_TRUE(f.Sent(ECTReqReport).empty());
+    EXPECT_EQ(f.Sent(ECTReqBlockReport).size(), c.blockSorts);
+    EXPECT_EQ(f.view->GetRowMerch(1), f.stocks[0]);
+    EXPECT_EQ(f.view->GetRowMerch(2), f.stocks[1]);
+    // A reconnection forces the view's requests: with no sort answer to wait for, the rows' prices are asked.
+    f.view->KillTimer(KTimerIdReportRequest);
+    f.manager.requests.clear();
+    f.view->ForceRequestViewData();
+    EXPECT_EQ(HasTimer(*f.view, KTimerIdReportRequest), c.asksForPrices);
+    EXPECT_EQ(f.Sent(ECTReqBlockReport).size(), c.asksForPrices ? 0u : 1u);
+  }
+  // In a market a click on a server-sortable header sorts it on the server.
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  f.manager.requests.clear();
+  ASSERT_TRUE(reporttest::ClickHeader(f.view->GetGrid(), f.ColumnOf(CReportScheme::ERHPriceNew)));
+  ASSERT_EQ(f.Sent(ECTReqReport).size(), 1u);
+  EXPECT_EQ(f.view->GetReportRequest().m_iMarketId, 1);
+  EXPECT_EQ((int)f.view->GetReportRequest().m_eSortType, ERSPriceNew);
+  EXPECT_EQ(f.view->GetReportRequest().m_bDescSort, 1);
+}
+
+// Rows in server order are never re-sorted by the grid; the grid re-sorts by itself in a group, and after a
+// local sort in any block.
+TEST(QuoteReport, HeaderClicksLetTheGridResortItsRowsOnlyOutsideServerOrder)
+{
+  CReportFixture f;
+  CScopedBlockConfig config(f.hub, {{77, 0, 8}});
+  ASSERT_TRUE(config.loaded);
+  f.Create();
+  const T_BlockDesc logic = f.Logic(77, 8);
+  struct Click
+  {
+    const char* what;
+    T_BlockDesc desc;
+    int column;
+    bool gridResorts;
+    bool serverSort;
+  };
+  const Click clicks[] = {
+      {"market, latest: the server's", f.Market(1), CReportScheme::ERHPriceNew, false, true},
+      {"market, name: local", f.Market(1), CReportScheme::ERHName, true, false},
+      {"market, latest again: the server's", f.Market(1), CReportScheme::ERHPriceNew, false, true},
+      {"group, latest: local", f.Group(L"自选", 8), CReportScheme::ERHPriceNew, true, false},
+      {"group, name: the group's order", f.Group(L"自选", 8), CReportScheme::ERHName, true, false},
+      {"configured, volume: the server's", logic, CReportScheme::ERHVolumeTotal, false, true},
+      {"configured, name: local", logic, CReportScheme::ERHName, true, false},
+      {"configured, latest: the server's", logic, CReportScheme::ERHPriceNew, false, true},
+  };
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(c.what);
+    f.view->SetBlock(c.desc);
+    ASSERT_TRUE(reporttest::ClickHeader(f.view->GetGrid(), f.ColumnOf(c.column)));
+    EXPECT_EQ(f.view->GetGrid().GetAutoResort() != FALSE, c.gridResorts);
+    EXPECT_EQ(f.view->IsServerSort(), c.serverSort);
+    if (c.serverSort) {
+      EXPECT_FALSE(f.view->IsSortedLocally());
+    }
+  }
+  // After the last click the rows are the server's: a price that would move a locally sorted row moves nothing.
+  CMerch* top = f.view->GetRowMerch(1);
+  f.stocks[7]->m_pRealtimePrice->m_fPriceNew = 30.0f;
+  f.view->OnVDataRealtimePriceUpdate(f.stocks[7]);
+  f.view->SendMessage(WM_TIMER, KTimerIdReportResort, 0);
+  EXPECT_EQ(f.view->GetRowMerch(1), top);
 }
 
 TEST(QuoteReport, GroupSortsLocallyWithTheInputRowKeptLast)
@@ -883,7 +1029,11 @@ TEST(QuoteReport, TurningAPageUnderServerSortingWaitsForTheSortWhileConnected)
     CReportFixture f;
     f.Create();
     ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
-    if (c.serverSort) f.view->StartServerSort();
+    // A block set anew is in server order; a local sort leaves it.
+    if (c.serverSort)
+      f.view->StartServerSort();
+    else
+      f.view->StopServerSort();
     f.frame.connectSwitches = c.switches;
     f.view->KillTimer(KTimerIdReportSort);
     f.view->GetWidget()->grab();  // paints the visible cells into the cache
@@ -916,7 +1066,9 @@ TEST(QuoteReport, NavigationFollowsRowOrderAndWrapsOnlyWhenSorted)
     BOOL prev;
     CMerch* expected;
   };
-  // Unsorted: the rows give nothing before the first row, the group's list wraps instead.
+  // Set anew the group is in server order, but no server ordered it: the rows give nothing before the first
+  // row, the group's list wraps instead.
+  ASSERT_TRUE(f.view->IsServerSort());
   const Case unsorted[] = {
       {"next", first, FALSE, f.stocks[1]},
       {"previous", f.stocks[2], TRUE, f.stocks[1]},

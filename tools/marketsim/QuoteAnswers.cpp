@@ -422,6 +422,14 @@ double CQuoteAnswers::SortValue(const T_SimMerch& merch, const T_SimQuote& q, in
     return FinanceSortValue(merch, q, sort);
   if (sort >= 125 && sort <= 127)
     return q.Traded ? TickExTurnover(q, sort) : -1e30;
+  if (sort == 132 || sort == 133)
+  {
+    // The short- and mid-line signals: a strength of 0-999 fixed per merchandise and signal for the run, so
+    // both directions and both signals give distinct orders.
+    if (!q.Traded)
+      return -1e30;
+    return (double)(HashOf(m_market.Catalog().Seed(), (uint64_t)merch.Index, sort == 132 ? 0x534C53 : 0x4D4C53) % 1000);
+  }
   if (sort >= 101 && sort <= 134)
   {
     // The big-order kinds: 101-118 the record's values 0-17, 119-122 net amounts by size, 123-124 the totals,
@@ -1696,14 +1704,16 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
   case 1002:
   {
     // Request and head: 0 u16 market (0xFFFF: all merchandise)  2 u8 sort  3 u8 descending  4 u32 first
-    // 8 u32 count; keys follow. Sorts 125-127 are the extended-tick turnover rates, the others quote fields.
+    // 8 u32 count; keys follow. Sorts 125-127 are the extended-tick turnover rates, 132 and 133 the short- and
+    // mid-line signals, the others of 101-134 big-order figures, the rest quote fields.
     const uint16_t market = in.ReadU16();
     const uint8_t sort = in.ReadU8();
     const uint8_t desc = in.ReadU8();
     const uint32_t start = in.ReadU32();
     const uint32_t count = in.ReadU32();
     std::vector<int> members;
-    const bool bigOrder = sort >= 101 && sort <= 134 && !(sort >= 125 && sort <= 127);
+    const bool signal = sort == 132 || sort == 133;
+    const bool bigOrder = sort >= 101 && sort <= 134 && !(sort >= 125 && sort <= 127) && !signal;
     const T_SimBlock* aShares = m_files.FindBlock(7000);
     if ((int16_t)market == -1 && bigOrder && aShares)
     {
