@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "common/CommonUtil.h"
 #include "common/Language.h"
 #include "common/PathTable.h"
+#include "controls/grid/GridCtrl.h"
 #include "hub/ViewData.h"
 #include "ioview/excel/SyncExcelCells.h"
 #include "ioview/excel/SyncExcelThread.h"
@@ -574,6 +576,54 @@ void CIoViewSyncExcel::OnVDataPluginPushUpdate(const CMmiCommBase* answer)
     for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); i++)
       if (BlockHasColumnIn(m_aSyncBlocks[i], 74, 75)) WriteMerchRow(m_aSyncBlocks[i], merch, true);
   }
+}
+
+// ---- a report's grid -----------------------------------------------------------------------------------
+
+bool CIoViewSyncExcel::IsSyncBlock(const CString& StrName) const
+{
+  for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); i++)
+    if (m_aSyncBlocks[i].m_Block.m_StrName == StrName) return true;
+  return false;
+}
+
+void CIoViewSyncExcel::FollowGridRows(const CString& StrName, const CArray<CMerch*>& aShown)
+{
+  for (INT_PTR i = 0; i < m_aSyncBlocks.GetSize(); i++) {
+    T_SyncExcelBlock& block = m_aSyncBlocks[i];
+    if (block.m_Block.m_StrName != StrName) continue;
+    CArray<CMerch*>& rows = block.m_Block.m_aMerchs;
+    // The block holds the model's merchandise, as the grid does: the same pointers.
+    std::vector<bool> placed((size_t)rows.GetSize(), false);
+    CArray<CMerch*> ordered;
+    for (INT_PTR s = 0; s < aShown.GetSize(); s++)
+      for (INT_PTR k = 0; k < rows.GetSize(); k++)
+        if (!placed[(size_t)k] && rows[k] && rows[k] == aShown[s]) {
+          placed[(size_t)k] = true;
+          ordered.Add(rows[k]);
+          break;
+        }
+    for (INT_PTR k = 0; k < rows.GetSize(); k++)
+      if (!placed[(size_t)k]) ordered.Add(rows[k]);
+    bool moved = false;
+    for (INT_PTR k = 0; k < rows.GetSize() && !moved; k++) moved = ordered[k] != rows[k];
+    if (!moved) return;
+    rows.Copy(ordered);
+    // Cleared and written again: a row whose merchandise has no price yet is left empty, not with the
+    // texts of the merchandise that stood there before.
+    RebuildBlock(block);
+    return;
+  }
+}
+
+void SyncGridToExcel(CGridCtrl* pGrid, const CString& StrSheet)
+{
+  CIoViewSyncExcel* view = CIoViewSyncExcel::Peek();
+  if (!pGrid || !view || !view->IsSyncBlock(StrSheet)) return;
+  CArray<CMerch*> shown;
+  for (int row = pGrid->GetFixedRowCount(); row < pGrid->GetRowCount(); ++row)
+    if (auto* merch = reinterpret_cast<CMerch*>(pGrid->GetItemData(row, 0))) shown.Add(merch);
+  view->FollowGridRows(StrSheet, shown);
 }
 
 // ---- the dialog -------------------------------------------------------------------------------------------

@@ -16,6 +16,8 @@
 #include "ioview/report/ReportScheme.h"
 #include "model/RealtimePrice.h"
 
+class CGridCtrl;
+
 class CIoViewSyncExcel : public CIoViewBase, public CReportSchemeNotify
 {
 public:
@@ -40,6 +42,13 @@ public:
   void AddSyncBlock(const T_SyncExcelBlock& block);
   // Command 35101: the block dialog over the synchronised blocks; a confirmed change is applied.
   void ShowSyncDialog();
+  // True when a block of that name is synchronised (has its worksheet).
+  bool IsSyncBlock(const CString& StrName) const;
+  // A report's rows after it refilled them all: the synchronised block of that name takes the order in which
+  // they show its merchandise (grid row r is sheet row r + 1); merchandise the grid does not show keep their
+  // order after them, and what the block does not hold is not added. The view stays the sheet's only writer:
+  // after a change of order it rebuilds the sheet with its own texts, which its price notices then keep.
+  void FollowGridRows(const CString& StrName, const CArray<CMerch*>& aShown);
 
   const CArray<T_SyncExcelBlock>& GetSyncBlocks() const { return m_aSyncBlocks; }
   const CArray<T_SyncExcelBlock>& GetPendingBlocks() const { return m_aPendingBlocks; }
@@ -135,3 +144,8 @@ private:
   bool m_bWriteFailureShown = false;
   CString m_StrLastFolder;  // folder last chosen in the workbook dialog during this run
 };
+
+// A report's grid after a refill of all its rows, under the shown block's name: when a block of that name is
+// synchronised, the rows its worksheet shows follow the grid's (item data of column 0, a CMerch*, from the first
+// row after the fixed ones). Nothing happens otherwise: no synchronisation is started for it.
+void SyncGridToExcel(CGridCtrl* pGrid, const CString& StrSheet);

@@ -17,6 +17,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/excel/IoViewSyncExcel.h"
 #include "ioview/report/ReportCellFill.h"
 #include "ioview/report/ReportColumnValues.h"
 #include "model/Market.h"
@@ -28,6 +29,7 @@
 #include "model/RealtimePrice.h"
 #include "platform/core/Clock.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Font.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/MessageBox.h"
 
@@ -500,6 +502,9 @@ void CIoViewReport::RebuildReport()
   ApplyEditableColumns();
   if (RequestServerSort(true) == 0) StartRequestTimer();
   m_GridCtrl.AutoSizeRows();
+  // Every row is filled afresh, which also hands the grid to the Excel synchronisation; a view that a page
+  // file is still making is filled when it is done.
+  if (!IsCreatedFromXml() || IsCreateFinished()) UpdateCells(TRUE, nullptr, FALSE, nullptr);
   // A report that fills for the first time fits its columns as a font change does, but only wider: the
   // scheme's widths are the least, and the prices that come later may need more.
   FitUndraggedColumns(true);
@@ -1112,13 +1117,17 @@ void CIoViewReport::UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const in
   if (bAll) {
     // Cells are filled as the grid paints them: forget every stored cell (column 123 keeps what it showed).
     m_CellCache.Clear();
+    StoreSampleTextExtent();
     m_GridCtrl.Refresh();
+    SetTimer(KTimerIdReportExcelSync, KTimerPeriodReportExcelSync);
     return;
   }
+  if (!pMerch) return;
   const int row = FindVisibleRow(pMerch);
   if (row < 0) {
     // Off screen: forget the row's cells, they are computed again when it shows.
     for (int col = 0; col < m_aColumns.GetSize(); ++col) m_CellCache.Erase(pMerch, m_aColumns[col].iId);
+    StoreSampleTextExtent();
     return;
   }
   const bool futuresLike = IsFuturesLikeType(GetMerchKind(pMerch));
@@ -1146,7 +1155,24 @@ void CIoViewReport::UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const in
       m_GridCtrl.QueueRedrawCell(row, col);
     }
   }
+  StoreSampleTextExtent();
   if (!m_mapFlash.empty()) SetTimer(KTimerIdReportFlash, KTimerPeriodReportFlash);
+}
+
+void CIoViewReport::StoreSampleTextExtent()
+{
+  // Every fill ends with the extent of font 0's sample; the fill runs for each pushed price, so the sample is
+  // measured again only when the font differs from the one it was last measured in.
+  const LOGFONT* font = GetIoViewFont(0);
+  if (!font) {
+    m_sizeSampleText = CSize(0, 0);
+    m_bSampleTextMeasured = false;
+    return;
+  }
+  if (m_bSampleTextMeasured && SameLogFont(*font, m_SampleTextFont)) return;
+  m_sizeSampleText = m_GridCtrl.GetFontSampleExtent(font, FALSE);
+  m_SampleTextFont = *font;
+  m_bSampleTextMeasured = true;
 }
 
 bool CIoViewReport::IsCellFlashing(CMerch* pMerch, int iColumnId) const { return m_mapFlash.count({pMerch, iColumnId}) > 0; }
@@ -1302,6 +1328,10 @@ void CIoViewReport::OnTimer(UINT_PTR nIDEvent)
     case KTimerIdReportSort:
       KillTimer(KTimerIdReportSort);
       RequestServerSort(true);
+      return;
+    case KTimerIdReportExcelSync:
+      KillTimer(KTimerIdReportExcelSync);
+      SyncGridToExcel(&m_GridCtrl, m_BlockDesc.m_StrBlockName);
       return;
     case KTimerIdReportLatestPrice: RefreshLatestPriceColumn(); return;
     case KTimerIdReportFlash: ExpireFlashes(false); return;

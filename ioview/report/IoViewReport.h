@@ -47,6 +47,9 @@ constexpr UINT KTimerPeriodReportServerSort = 5000;
 constexpr UINT_PTR KTimerIdReportRequest = 100002;
 constexpr UINT_PTR KTimerIdReportSort = 100003;
 constexpr UINT KTimerPeriodReportShort = 50;
+// One-shot after a refill of every row: the grid goes to the Excel synchronisation under the block's name.
+constexpr UINT_PTR KTimerIdReportExcelSync = 100004;
+constexpr UINT KTimerPeriodReportExcelSync = 500;
 constexpr UINT_PTR KTimerIdReportLatestPrice = 100008;
 constexpr UINT KTimerPeriodReportLatestPrice = 30000;
 constexpr UINT_PTR KTimerIdReportFlash = 100010;
@@ -149,6 +152,8 @@ public:
   // Refills one row (or every row) and queues the changed cells; pChangeSet limits the columns.
   void UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const int* pChangeSet);
   void RefreshLatestPriceColumn();
+  // The extent of the grid's nine-character sample in font 0, as the last fill measured it.
+  CSize GetSampleTextExtent() const { return m_sizeSampleText; }
   bool IsServerSort() const { return m_bServerSort != 0; }
   int GetSortColumn() const { return m_iSortColumn; }
   const CMmiReqReport& GetReportRequest() const { return m_reqReport; }
@@ -376,6 +381,10 @@ private:
   bool m_bFitOnFirstPrices = false;
   int m_iTabClassId = 0;
   int m_iLatestPriceCol = -1;
+  CSize m_sizeSampleText{0, 0};
+  LOGFONT m_SampleTextFont;  // the font m_sizeSampleText was measured in
+  bool m_bSampleTextMeasured = false;
+  void StoreSampleTextExtent();
   int m_iRowsPerPage = 0;
   CRect m_RectTitle;
   int m_iPageFirstRow = 0;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <set>
 
+#include <QTest>
+
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "chart/NodeSequence.h"
@@ -271,4 +273,77 @@ TEST(ExcelLiveTest, SyncExportAndChartDataThroughTheFrame)
   EXPECT_NE(chart.Cell(0, "A" + lastRow), nullptr);
   EXPECT_EQ(chart.Cell(0, "A" + std::to_string(bars + 3)), nullptr);
   EXPECT_EQ(CellText(chart, "E3"), LiveU8(FloatToString(firstBar.m_fClose, stocks[0]->m_iSaveDec, FALSE, TRUE, FALSE)));
+}
+
+// A synchronised market report sorted by a click on a header: once the server's order has refilled the rows,
+// the worksheet lists the block's stocks in the order the report shows them.
+TEST(ExcelLiveTest, ASynchronisedReportsSheetFollowsTheServersOrder)
+{
+  EnsureGuiApplication();
+  CExcelLive live;
+  ASSERT_EQ(live.Start(), "");
+  CMarket* market = nullptr;
+  ASSERT_TRUE(ProcessUntil([&] { return live.hub->m_MerchManager.FindMarket(1, market) && market->m_aMerchs.size() > 40; },
+                           30000));
+  ASSERT_NE(live.frame->OpenNewPage(TRUE), nullptr);
+  auto* report = dynamic_cast<CIoViewReport*>(live.frame->CreateIoView(33357, TRUE, nullptr));
+  ASSERT_NE(report, nullptr);
+  report->SetHeadInfo(ExcelLiveColumns());
+  T_BlockDesc desc;
+  desc.m_eType = EBTMarket;
+  desc.m_iId = 1;
+  ASSERT_TRUE(report->SetBlock(desc));
+  report->ForceRequestViewData();
+  ASSERT_TRUE(ProcessUntil([&] {
+    CMerch* first = report->GetRowMerch(1);
+    return first && first->m_pRealtimePrice && report->GetSmartAttendMerchs().GetSize() > 5;
+  }, 30000));
+
+  // The visible stocks, in the market's order, become the synchronised block.
+  live.frame->SendMessage(WM_COMMAND, 33492, 0);
+  ASSERT_TRUE(ProcessUntil([&] { return !live.opened.empty(); }, 20000));
+  CIoViewSyncExcel* sync = CIoViewSyncExcel::Peek();
+  ASSERT_NE(sync, nullptr);
+  ASSERT_EQ(sync->GetSyncBlocks().GetSize(), 1);
+  const CString name = report->GetBlockDesc().m_StrBlockName;
+  ASSERT_EQ(sync->GetSyncBlocks()[0].m_Block.m_StrName, name);
+  std::set<CMerch*> members;
+  std::vector<std::string> before;
+  for (CMerch* merch : sync->GetSyncBlocks()[0].m_Block.m_aMerchs) {
+    members.insert(merch);
+    before.push_back(LiveU8(merch->m_StrCode));
+  }
+  const std::string workbook = LiveU8(live.opened[0]);
+  CXlsxTestReader book;
+  auto sheetCodes = [&] {
+    std::vector<std::string> codes;
+    for (size_t i = 0; i < before.size(); ++i) codes.push_back(CellText(book, "A" + std::to_string(i + 2)));
+    return codes;
+  };
+  ASSERT_TRUE(ProcessUntil([&] { return book.Load(workbook) && sheetCodes() == before; }, 20000)) << book.Error();
+
+  // The user clicks the previous close's header: the server's order (highest first) refills every row.
+  CGridCtrl& grid = report->GetGrid();
+  int prevClose = -1;
+  for (int c = 0; c < grid.GetColumnCount(); ++c)
+    if (report->GetColumnId(c) == CReportScheme::ERHPrevClose) prevClose = c;
+  ASSERT_GE(prevClose, 0);
+  grid.EnsureVisible(0, prevClose);
+  CRect header;
+  ASSERT_TRUE(grid.GetCellRect(0, prevClose, &header));
+  QTest::mouseClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(header.CenterPoint().x, header.CenterPoint().y));
+  ASSERT_TRUE(ProcessUntil([&] { return report->GetSortReplyCount() > 0; }, 30000));
+  auto reportOrder = [&] {
+    std::vector<std::string> codes;
+    for (int r = 1; r < grid.GetRowCount(); ++r)
+      if (CMerch* merch = report->GetRowMerch(r); merch && members.count(merch)) codes.push_back(LiveU8(merch->m_StrCode));
+    return codes;
+  };
+  std::vector<std::string> after = reportOrder();
+  ASSERT_EQ(after.size(), before.size());
+  ASSERT_NE(after, before) << "the server's order should move the market's first stocks";
+  // A previous close does not change during the day: the order holds, and the file shows it after the
+  // report's hand-off and the worker's next rewrite.
+  ASSERT_TRUE(ProcessUntil([&] { return book.Load(workbook) && sheetCodes() == after; }, 20000)) << book.Error();
+  EXPECT_EQ(reportOrder(), after);
 }

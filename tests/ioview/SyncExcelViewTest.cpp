@@ -16,48 +16,11 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/common/TempWorkDir.h"
+#include "tests/ioview/RecordingSyncWorker.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "ui/DlgSyncExcel.h"
 
 namespace {
-
-struct CRecordingSyncWorker : ISyncExcelWorker
-{
-  struct T_Write
-  {
-    CString sheet;
-    int row, col;
-    CString text;
-    int color;
-    COLORREF clr;
-    int force;
-  };
-  std::set<CString> sheets;
-  std::vector<T_Write> writes;
-  std::vector<CString> inits;
-  std::vector<std::pair<CString, int>> clears;
-  int shows = 0, checks = 0, stops = 0;
-  NotifyFunc notify;
-
-  void SetNotify(NotifyFunc n) override { notify = std::move(n); }
-  void RequestInit(const CString& path) override { inits.push_back(path); }
-  int AddSheet(const CString& name) override { return sheets.insert(name), 1; }
-  int HasSheet(const CString& name) override { return sheets.count(name) ? 1 : 0; }
-  void SetCell(const CString& sheet, int row, int col, const CString& text, int color, COLORREF clr, int force) override
-  {
-    writes.push_back({sheet, row, col, text, color, clr, force});
-  }
-  void RequestClearArea(const CString& sheet, int rows, int cols) override { clears.push_back({sheet, rows * 1000 + cols}); }
-  void RequestCheck() override { checks++; }
-  void RequestShowExcel() override { shows++; }
-
-  std::set<int> RowsWritten(size_t from) const
-  {
-    std::set<int> rows;
-    for (size_t i = from; i < writes.size(); i++) rows.insert(writes[i].row);
-    return rows;
-  }
-};
 
 struct CSyncViewFixture
 {
@@ -207,6 +170,63 @@ TEST(SyncExcelView, NewMerchandiseOfASynchronisedBlockAndPrices)
   f.view.OnVDataRealtimePriceUpdate(f.hub.Merch(1, L"000001"));
   f.view.OnVDataPublicFileUpdate(a, 0);
   EXPECT_EQ(f.worker.writes.size(), from);
+}
+
+// A report's rows after a refill of them all: the synchronised block of that name follows their order.
+TEST(SyncExcelView, AReportsRowsOrderTheSheetOfItsBlock)
+{
+  CSyncViewFixture f;
+  CMerch* a = f.hub.Merch(0, L"600000");
+  CMerch* b = f.hub.Merch(0, L"600001");
+  CMerch* c = f.hub.Merch(0, L"600002");
+  CMerch* other = f.hub.Merch(1, L"000001");
+  f.view.AddSyncBlock(f.Block(L"自选股", {a, b, c}, {1, 6}));
+  f.InitAnswer(1);
+  ASSERT_TRUE(f.view.IsSyncBlock(L"自选股"));
+  EXPECT_FALSE(f.view.IsSyncBlock(L"自选"));
+
+  struct Case
+  {
+    const char* what;
+    const wchar_t* block;
+    std::vector<CMerch*> shown;
+    std::vector<CMerch*> rows;  // the block's order afterwards; empty: nothing written
+  };
+  const Case cases[] = {
+      {"another block's name", L"别的", {c, b, a}, {}},
+      {"the order it has", L"自选股", {a, b, c}, {}},
+      {"the shown ones first, the rest after them, strangers left out", L"自选股", {other, c, a}, {c, a, b}},
+      {"reversed", L"自选股", {b, a, c}, {b, a, c}},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    const size_t from = f.worker.writes.size();
+    const size_t clears = f.worker.clears.size();
+    CArray<CMerch*> shown;
+    for (CMerch* m : t.shown) shown.Add(m);
+    f.view.FollowGridRows(t.block, shown);
+    if (t.rows.empty()) {
+      EXPECT_EQ(f.worker.writes.size(), from);
+      EXPECT_EQ(f.worker.clears.size(), clears);
+      continue;
+    }
+    // The sheet is cleared and written again, header and rows, in the new order.
+    ASSERT_EQ(f.worker.clears.size(), clears + 1);
+    EXPECT_EQ(f.worker.clears.back().first, CString(L"自选股"));
+    EXPECT_EQ(f.worker.TextAt(from, 1, 1), CString(L"代码"));
+    const CArray<CMerch*>& held = f.view.GetSyncBlocks()[0].m_Block.m_aMerchs;
+    ASSERT_EQ(held.GetSize(), (INT_PTR)t.rows.size());
+    for (size_t i = 0; i < t.rows.size(); i++) {
+      EXPECT_EQ(held[(INT_PTR)i], t.rows[i]);
+      EXPECT_EQ(f.worker.TextAt(from, (int)i + 2, 1), t.rows[i]->m_StrCode);
+    }
+  }
+  // Later prices keep writing each merchandise in its new row.
+  f.Price(0, L"600000").m_fPriceNew = 9.5f;
+  const size_t from = f.worker.writes.size();
+  f.view.OnVDataRealtimePriceUpdate(a);
+  EXPECT_EQ(f.worker.RowsWritten(from), (std::set<int>{3}));
+  EXPECT_EQ(f.worker.TextAt(from, 3, 2), CString(L"9.50"));
 }
 
 TEST(SyncExcelView, SchemesIndexSignalsAndTheEnd)

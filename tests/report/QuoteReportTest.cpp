@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -20,10 +21,13 @@
 #include "features/blocks/BlockConfig.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
+#include "ioview/excel/IoViewSyncExcel.h"
+#include "ioview/excel/SyncExcelThread.h"
 #include "controls/menu/NewMenu.h"
 #include "features/userdata/MerchMarkManager.h"
 #include "ioview/report/ReportCellFill.h"
 #include "tests/common/TempFolder.h"
+#include "tests/common/TempWorkDir.h"
 #include "ioview/report/ReportColumnValues.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -34,6 +38,7 @@
 #include "tests/app/AppTestGui.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/report/ReportMouse.h"
+#include "tests/ioview/RecordingSyncWorker.h"
 #include "tests/report/ReportTestSupport.h"
 
 namespace {
@@ -643,6 +648,118 @@ public:
   ~CScopedBlockConfig() { CBlockConfig::DeleteInstance(); }
   bool loaded = false;
 };
+
+// The process's synchronisation view over a recording worker, with one synchronised block; gone with the test.
+struct CReportSyncExcel
+{
+  CRecordingSyncWorker worker;
+  CIoViewSyncExcel* view = nullptr;
+
+  CReportSyncExcel(CViewData& hub, CWnd& host, const CString& name, const std::vector<CMerch*>& merchs)
+  {
+    SetSyncWorkerForTests(&worker, [this] { worker.stops++; });
+    view = CIoViewSyncExcel::Instance(&hub);
+    if (!view->GetSafeHwnd()) view->CreateUnder(&host);
+    T_SyncExcelBlock block;
+    block.m_Block.m_StrName = name;
+    for (CMerch* merch : merchs) block.m_Block.m_aMerchs.Add(merch);
+    T_HeadInfo code;
+    code.InitFromHeader(CReportScheme::ERHCode);
+    block.m_aHeads.Add(code);
+    view->AddSyncBlock(block);
+    view->SendMessage(KSyncMsgInitResult, 1, 0);
+  }
+  ~CReportSyncExcel()
+  {
+    CIoViewSyncExcel::Shutdown();
+    SetSyncWorkerForTests(nullptr);
+  }
+  // The codes in the sheet's rows 2.. as written since write number `from`.
+  std::vector<CString> Rows(size_t from, int count) const
+  {
+    std::vector<CString> codes;
+    for (int i = 0; i < count; ++i) codes.push_back(worker.TextAt(from, i + 2, 1));
+    return codes;
+  }
+};
+
+UINT ReportTimerPeriod(CIoViewReport& view, UINT_PTR id)
+{
+  for (const platform::T_WindowTimer& t : platform::GetWindowTimers(view.GetSafeHwnd()))
+    if (t.id == id) return t.elapse;
+  return 0;
+}
+
+// Every refill of all rows starts the one-shot hand-off of the grid; when it fires, the synchronised sheet of the
+// block's name takes the order the grid shows (here the server's order after a click on the header).
+TEST(QuoteReport, AFullRefillHandsTheGridToTheSynchronisedSheet)
+{
+  TempWorkDir work;
+  CReportFixture f;
+  f.Create();
+  CReportSyncExcel sync(f.hub, f.host, L"上证A股", {f.stocks[0], f.stocks[1], f.stocks[2], f.stocks[3]});
+  ASSERT_TRUE(sync.view->IsSyncBlock(L"上证A股"));
+  ASSERT_EQ(sync.Rows(0, 4), (std::vector<CString>{L"600000", L"600001", L"600002", L"600003"}));
+
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  ASSERT_EQ(f.view->GetBlockDesc().m_StrBlockName, CString(L"上证A股"));
+  EXPECT_EQ(ReportTimerPeriod(*f.view, KTimerIdReportExcelSync), KTimerPeriodReportExcelSync);
+  // The grid shows them in the sheet's order: nothing to write. The timer is a one-shot.
+  size_t from = sync.worker.writes.size();
+  ASSERT_TRUE(platform::FireWindowTimer(f.view->GetSafeHwnd(), KTimerIdReportExcelSync));
+  EXPECT_EQ(sync.worker.writes.size(), from);
+  EXPECT_EQ(ReportTimerPeriod(*f.view, KTimerIdReportExcelSync), 0u);
+  // A price of one row refills that row only and hands nothing over.
+  f.view->OnVDataRealtimePriceUpdate(f.stocks[1]);
+  EXPECT_EQ(ReportTimerPeriod(*f.view, KTimerIdReportExcelSync), 0u);
+
+  // The user clicks the latest price's header; the server's order puts stock 3 first and stock 0 fourth.
+  CGridCtrl& grid = f.view->GetGrid();
+  CRect header;
+  ASSERT_TRUE(grid.GetCellRect(0, f.ColumnOf(6), &header));
+  QTest::mouseClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(header.CenterPoint().x, header.CenterPoint().y));
+  iotest::DrainPosted();
+  ASSERT_EQ(f.Sent(ECTReqReport).size(), 1u);
+  CArray<CMerch*, CMerch*> reply;
+  for (int i : {3, 9, 2, 0, 1}) reply.Add(f.stocks[i]);
+  f.view->OnVDataReportSortUpdate(1, f.view->GetReportRequest().m_eSortType, f.view->GetReportRequest().m_bDescSort, 0,
+                                  5, reply);
+  ASSERT_EQ(f.view->GetRowMerch(1), f.stocks[3]);
+  EXPECT_EQ(ReportTimerPeriod(*f.view, KTimerIdReportExcelSync), KTimerPeriodReportExcelSync);
+  from = sync.worker.writes.size();
+  ASSERT_TRUE(platform::FireWindowTimer(f.view->GetSafeHwnd(), KTimerIdReportExcelSync));
+  // Stock 9 is no member of the synchronised block: it is not added.
+  EXPECT_EQ(sync.Rows(from, 5), (std::vector<CString>{L"600003", L"600002", L"600000", L"600001", L"<none>"}));
+
+  // Another block's name: its refills hand nothing to the sheet.
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1008)));
+  from = sync.worker.writes.size();
+  ASSERT_TRUE(platform::FireWindowTimer(f.view->GetSafeHwnd(), KTimerIdReportExcelSync));
+  EXPECT_EQ(sync.worker.writes.size(), from);
+}
+
+// Every fill ends with the extent of the grid's sample text in the view's first font; a new font is measured at
+// the next fill.
+TEST(QuoteReport, EveryFillStoresTheSampleTextExtentOfFontZero)
+{
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  CGridCtrl& grid = f.view->GetGrid();
+  const CSize first = f.view->GetSampleTextExtent();
+  EXPECT_EQ(first, grid.GetFontSampleExtent(f.view->GetIoViewFont(0), FALSE));
+  EXPECT_GT(first.cy, 4);
+  EXPECT_EQ(first.cx, 9 * (first.cy - 4));
+
+  LOGFONT bigger = *f.view->GetIoViewFont(0);
+  bigger.lfHeight = bigger.lfHeight < 0 ? bigger.lfHeight * 2 : -2 * std::max<LONG>(bigger.lfHeight, 12);
+  f.view->SetIoViewFont(0, bigger);
+  EXPECT_EQ(f.view->GetSampleTextExtent(), first);  // measured by a fill, not by the font change
+  f.view->UpdateCells(FALSE, f.stocks[0], FALSE, nullptr);
+  const CSize second = f.view->GetSampleTextExtent();
+  EXPECT_EQ(second, grid.GetFontSampleExtent(&bigger, FALSE));
+  EXPECT_GT(second.cy, first.cy);
+}
 
 TEST(QuoteReport, ConfiguredBlockSortsOnTheServerAndMergesItsReplies)
 {
