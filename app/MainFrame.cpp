@@ -90,6 +90,7 @@ const T_BandLayout kBands[] = {
 };
 
 const wchar_t kToolBarSection[] = L"MainToolBar";
+constexpr UINT kStartUpSpecialBarCmd = 35106;  // 特色工具栏: shows or hides the feature tool bar
 const wchar_t kWndSizeSection[] = L"MainWndSize";
 
 int ReadInt(LPCTSTR section, const CString& key, LPCTSTR defaultValue)
@@ -454,6 +455,13 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
   broker.m_uiReserved = 0;
   hub->RequestViewData(&broker, -1);
   m_aStartUpSteps.push_back(L"broker");
+
+  // Display kinds 5 and 6 of the status bar's configuration go with the feature tool bar switched over.
+  if (m_pStatusBar)
+    if (const int kind = m_pStatusBar->GetDisplayKind(); kind == 5 || kind == 6) {
+      SendMessage(WM_COMMAND, MAKEWPARAM(kStartUpSpecialBarCmd, 0), 0);
+      m_aStartUpSteps.push_back(L"specialbar");
+    }
 
   SetFrameTimer(KTimerIdRetune, 15000);
   m_pFastPeriod->Start();

@@ -311,6 +311,14 @@ public:
   void SetTargetMainView(CWnd* pMainView) override;
   BOOL HasTargetMainView() override { return m_pTargetMainView ? TRUE : FALSE; }
   void OnMainViewGone(CWnd* pMainView) override;
+  // The quote list page the frame opened for the quote report (33357), null while none stands; the flag is set
+  // from the start of its opening for as long as it stands.
+  CMPIChildFrame* GetReportPage() override { return m_pReportPage; }
+  BOOL IsReportPageFlagSet() override { return m_bReportPageFlag; }
+  void OnReportPageGone(CMPIChildFrame* pPage) override;
+  // Set while the frame opens the time-sharing page (33350): a new page made for it, while the page it opened
+  // last is gone, is centred in the page area.
+  BOOL IsOpeningTrendPage() const { return m_bOpeningTrendPage; }
   CString GetAppName() override;
   CString GetAccountName() override { return m_Env.GetAccount ? m_Env.GetAccount() : CString(); }
   CMPIChildFrame* GetActivePage() const;
@@ -946,6 +954,10 @@ private:
   int m_bLoadingLayout = 0;      // a workspace or page is being read
   int m_bFirstPlacement = 1;     // the next workspace read applies its window placement
   std::vector<HWND> m_aPageHistory;  // most recent last
+  CMPIChildFrame* m_pReportPage = nullptr;  // cleared by the page as its window goes
+  BOOL m_bReportPageFlag = FALSE;
+  BOOL m_bOpeningTrendPage = FALSE;
+  HWND m_hTrendPage = nullptr;  // the time-sharing page the frame opened last (may be gone)
   std::unique_ptr<CObserverUserBlock> m_pUserBlockObserver;  // registered while the frame lives
   int m_iCopiedViewCmd = -1;
   CString m_StrCopiedViewXml;

@@ -28,6 +28,7 @@ namespace {
 constexpr int KCmdTrend = 33350;
 constexpr int KCmdKLine = 33351;
 constexpr int KCmdPeriodRanking = 33369;
+constexpr int KCmdQuoteList = 33357;  // the quote report, whose system page is the frame's report page
 constexpr UINT KCmdLockPageSplit = 35166;
 constexpr UINT KCmdSwitchKLineTrend = 46053;  // 内容切换 (F5)
 
@@ -149,8 +150,37 @@ CMPIChildFrame* CMainFrame::OpenSystemPage(int iCmdId, BOOL bCreate)
   CCfmManager& manager = CCfmManager::Instance();
   CMPIChildFrame* page = manager.FindCfmFrame(name);
   if (page || !bCreate) return page;
-  if ((page = manager.OpenCfm(name, false, 0))) return page;
-  return CreatePageWithView(name, iCmdId, TRUE, nullptr);
+  // The quote list becomes the frame's report page, placed at the page area's corner while it is made; the
+  // time-sharing page, when it has to be made afresh, comes up in the middle of the page area.
+  const bool report = iCmdId == KCmdQuoteList;
+  const bool trend = iCmdId == KCmdTrend;
+  if (report) m_bReportPageFlag = TRUE;
+  if (trend) m_bOpeningTrendPage = TRUE;
+  page = manager.OpenCfm(name, false, 0);
+  if (!page) page = CreatePageWithView(name, iCmdId, TRUE, nullptr);
+  if (trend)
+  {
+    m_bOpeningTrendPage = FALSE;
+    if (page) m_hTrendPage = page->GetSafeHwnd();
+  }
+  if (report)
+  {
+    // A report page that did not come up leaves later pages their usual places.
+    if (page && !m_pReportPage)
+    {
+      m_pReportPage = page;
+      page->SetReportPage(TRUE);
+    }
+    m_bReportPageFlag = m_pReportPage ? TRUE : FALSE;
+  }
+  return page;
+}
+
+void CMainFrame::OnReportPageGone(CMPIChildFrame* pPage)
+{
+  if (!pPage || pPage != m_pReportPage) return;
+  m_pReportPage = nullptr;
+  m_bReportPageFlag = FALSE;
 }
 
 CMPIChildFrame* CMainFrame::ShowViewInPage(int iCmdId, CMerch* pMerch, BOOL bBringToTop)

@@ -22,6 +22,7 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/MDIClientEx.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/MPIDocTemplate.h"
 #include "ioview/TavrinView.h"
@@ -240,8 +241,15 @@ CMPIChildFrame* CMainFrame::OpenNewPage(BOOL bNoView)
   page->FromXml(doc.RootElement());
   page->ShowWindow(SW_SHOW);
   page->MDIActivate();
-  // A new page opens maximised when the page active before it was (or when it is the first).
-  if (maximized) MDIMaximize(page);
+  // The time-sharing page made afresh (the one opened before is gone) comes up in the middle of the page
+  // area; any other new page opens maximised when the page active before it was (or when it is the first).
+  // A page that came up maximised with the others (the pages are maximised together) keeps filling the area.
+  if (m_bOpeningTrendPage && !::IsWindow(m_hTrendPage))
+  {
+    if (!page->IsZoomed()) page->CenterWindow(m_wndMDIClient.get());
+  }
+  else if (maximized)
+    MDIMaximize(page);
   page->ActivateFirstView(nullptr);
   // Its default view shows the current merchandise, not none.
   for (const auto& [group, merch] : groups) ShowGroupMerchInPage(page, group, merch);

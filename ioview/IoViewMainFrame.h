@@ -110,6 +110,12 @@ public:
   virtual CMPIChildFrame* OpenCfmFrame(const CString& StrCfmName, LPARAM lParam) { return nullptr; }
   // A main view's window is going: the frame forgets it wherever it remembered it.
   virtual void OnMainViewGone(CWnd* pMainView) {}
+  // The page the frame keeps as its report page, or null; the flag is set while the frame opens that page and
+  // kept while it stands. A page's default layout goes to (0, 0, 800, 600) while the flag is set and no report
+  // page stands. OnReportPageGone: the report page's window is going, the frame clears both.
+  virtual CMPIChildFrame* GetReportPage() { return nullptr; }
+  virtual BOOL IsReportPageFlagSet() { return FALSE; }
+  virtual void OnReportPageGone(CMPIChildFrame* pPage) {}
   // The open layout dialog, or null; the dialog clears it when it closes.
   virtual ILayoutDialog* GetLayoutDialog() { return nullptr; }
   virtual void SetLayoutDialog(ILayoutDialog* pDialog) {}

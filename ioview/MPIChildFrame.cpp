@@ -177,6 +177,9 @@ void CMPIChildFrame::OnDestroy()
   // A page closed before it settled came back all the same.
   if (IsSettling()) CCfmManager::Instance().OpenGuard().Settled(m_StrSettlingFile);
   m_StrSettlingFile.Empty();
+  // The frame's report page is going: the next one it opens takes the report page's place again.
+  if (m_bReportPage)
+    if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->OnReportPageGone(this);
   if (CFaceScheme* store = CFaceScheme::Instance()) store->RemoveChildFrameFace(this);
   m_pActiveView = nullptr;
   m_pLoadedActiveView = nullptr;
@@ -1069,7 +1072,11 @@ BOOL CMPIChildFrame::LoadDualSplitWnd(TiXmlElement* pElement, CWnd* pParent, UIN
 CString CMPIChildFrame::GetDefaultXml(BOOL bNoView, int x, int y, CIoViewBase* pView)
 {
   CRect rc(x + 24, y + 40, x + 824, y + 640);
-  if (IIoViewMainFrame* frame = GetIoViewMainFrame())
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  // The frame opening its report page, while none stands, puts it at the page area's top left corner.
+  if (frame && frame->IsReportPageFlagSet() && !frame->GetReportPage())
+    rc = CRect(0, 0, 800, 600);
+  else if (frame)
     if (CWnd* main = frame->GetMainFrameWnd(); main && main->GetSafeHwnd())
     {
       CRect client;

@@ -91,6 +91,9 @@ public:
   void SetLockSplit(BOOL bLock) { m_bLockSplit = bLock ? TRUE : FALSE; }
   void SetMorvexLock(BOOL bLock) { m_bMorvexLock = bLock; }
   BOOL GetMorvexLock() const { return m_bMorvexLock; }
+  // The frame keeps this page as its report page (the quote list it opened); set by the frame only.
+  void SetReportPage(BOOL bReport) { m_bReportPage = bReport ? TRUE : FALSE; }
+  BOOL IsReportPage() const { return m_bReportPage; }
   const CString& GetCfmName() const { return m_StrCfmName; }
   void SetCfmName(const CString& StrName) { m_StrCfmName = StrName; }
   BOOL IsMaximizedPage() const { return m_bMaximized; }
@@ -206,6 +209,7 @@ private:
   BOOL m_bZoomed = FALSE;
   BOOL m_bNcActive = FALSE;
   BOOL m_bMorvexLock = FALSE;
+  BOOL m_bReportPage = FALSE;
   BOOL m_bLockSplit = FALSE;
   BOOL m_bOwnText = FALSE;
   CString m_StrWindowText;

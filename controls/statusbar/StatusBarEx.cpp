@@ -2,7 +2,9 @@
 #include "controls/statusbar/StatusBarEx.h"
 
 #include <algorithm>
+#include <cwchar>
 
+#include "common/EtcConfig.h"
 #include "common/Language.h"
 #include "controls/BalloonMsg.h"
 #include "common/HotKey.h"
@@ -425,6 +427,13 @@ CPoint CStatusBarEx::NetworkPaneCorner() const
 }
 
 // ---- settings ----
+
+int CStatusBarEx::GetDisplayKind() const
+{
+  CString value;
+  if (!CEtcConfig::Instance()->GetValue(L"StatusBarEx", L"DisplayKind", L"0", value)) return 0;
+  return (int)std::wcstol(value.GetString(), nullptr, 10);
+}
 
 void CStatusBarEx::ShowSettingDialog()
 {

@@ -252,6 +252,10 @@ public:
 
   // ---- settings ----
   void ShowSettingDialog();
+  // The bar's display kind: a value of its configuration in the settings store (section "StatusBarEx", key
+  // "DisplayKind"; decimal, 0 when absent). Kinds 5 and 6 go with the feature tool bar switched the
+  // other way at start-up.
+  int GetDisplayKind() const;
 
   // ---- layout ----
   void LayoutPanes(const CRect& client);

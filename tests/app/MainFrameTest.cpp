@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -27,6 +28,7 @@
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "controls/docking/MyContainerBar.h"
+#include "controls/statusbar/StatusBarEx.h"
 #include "controls/toolbar/CustomToolScheme.h"
 #include "controls/toolbar/DlgCustomToolBar.h"
 #include "controls/toolbar/TBCustomToolsBar.h"
@@ -207,6 +209,31 @@ TEST_F(MainFrameTest, StartMessageWithoutHubDoesNothing)
   EXPECT_EQ(frame->SendMessage(UM_MainFrame_StartUp, 0, 0), 0);
   EXPECT_TRUE(frame->GetStartUpSteps().empty());
   EXPECT_FALSE(frame->GetRunningTimers().count(123460));
+}
+
+// The status bar's display kind in the settings: 5 and 6 hide the feature tool bar (band 5) as the frame starts,
+// any other kind leaves it shown; the band is shown again at every start.
+TEST_F(MainFrameTest, StartMessageSwitchesTheFeatureBarForStatusBarDisplayKindsFiveAndSix)
+{
+  const struct
+  {
+    const wchar_t* kind;
+    bool shown;
+  } cases[] = {{L"", true}, {L"0", true}, {L"4", true}, {L"5", false}, {L"6", false}, {L"7", true}, {L"x", true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(CEtcConfig::Instance()->SetValue(L"StatusBarEx", L"DisplayKind", c.kind));
+    CMainFrame& f = MakeFrame();
+    ASSERT_NE(f.GetStatusBar(), nullptr);
+    EXPECT_EQ(f.GetStatusBar()->GetDisplayKind(), std::wcstol(c.kind, nullptr, 10)) << c.kind;
+    UINT style = 0;
+    ASSERT_TRUE(f.GetReBar().GetBandStyle(f.GetSpecialBarBand(), style));
+    ASSERT_FALSE(style & RBBS_HIDDEN) << c.kind;
+    f.SendMessage(UM_MainFrame_StartUp, 0, 0);
+    ASSERT_TRUE(f.GetReBar().GetBandStyle(f.GetSpecialBarBand(), style));
+    EXPECT_EQ((style & RBBS_HIDDEN) == 0, c.shown) << c.kind;
+    frame->DestroyWindow();
+    frame.reset();
+  }
 }
 
 TEST_F(MainFrameTest, HubMessagesReachTheHubThroughTheFrame)
