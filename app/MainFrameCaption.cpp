@@ -135,9 +135,11 @@ void CMainFrameCaption::OnLButtonUp(UINT nFlags, CPoint point)
   (void)nFlags;
 }
 
-void CMainFrameCaption::OnLButtonDblClk(UINT /*nFlags*/, CPoint point)
+void CMainFrameCaption::OnLButtonDblClk(UINT /*nFlags*/, CPoint /*point*/)
 {
-  if (m_pFrame && CaptionHitTest(point) == KHitCaption) m_pFrame->PostMessage(UM_MainFrame_ToggleMaximize);
+  // Wherever it lands, buttons included: the buttons are drawn into this window, so their double clicks
+  // arrive here too and toggle like one on the title.
+  if (m_pFrame) m_pFrame->PostMessage(UM_MainFrame_ToggleMaximize);
 }
 
 void CMainFrameCaption::OnRButtonUp(UINT /*nFlags*/, CPoint point)

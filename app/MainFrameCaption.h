@@ -4,8 +4,8 @@
 // active and grey otherwise, and the minimise, maximise/restore and close buttons drawn by the program.
 //
 // Mouse: a button acts on release; close only when the press was on the close button too, minimise and
-// maximise wherever the press was. Pressing elsewhere on the strip drags the window; a double click toggles
-// maximised and restored; the right button opens the tool-bar menu. Button states: 0 none, 1 maximise hot,
+// maximise wherever the press was. Pressing elsewhere on the strip drags the window; a double click anywhere
+// on it, the buttons included, toggles maximised and restored; the right button opens the tool-bar menu. Button states: 0 none, 1 maximise hot,
 // 2 minimise hot, 3 close hot, 5 maximise pressed, 6 minimise pressed, 7 close pressed.
 //
 // UI thread.

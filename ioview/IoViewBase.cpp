@@ -389,11 +389,16 @@ void CIoViewBase::InitialIoViewFace(CWnd* pWnd)
 
 void CIoViewBase::UpdateFrameColor(BOOL bActive)
 {
-  CFaceScheme* store = CFaceScheme::Instance();
-  if (!store) return;
-  store->SetActiveFrameColor(m_aIoViewColor[ESCAcWinFrame]);
-  if (bActive) store->SetBackColor(m_aIoViewColor[ESCBackground]);
-  // The page main view's tab bar takes the frame, background and splitter colours once pages exist.
+  if (CFaceScheme* store = CFaceScheme::Instance()) {
+    store->SetActiveFrameColor(m_aIoViewColor[ESCAcWinFrame]);
+    if (bActive) store->SetBackColor(m_aIoViewColor[ESCBackground]);
+  }
+  // Only the view the container shows: a tab change deactivates the hidden views after it activates the new
+  // one, and their faces would otherwise end on the bar.
+  auto* main = dynamic_cast<CTavrinView*>(GetParentTavrinView());
+  if (main && main->GetIoViewManager().GetActiveIoView() == this)
+    main->GetIoViewManager().SetTabBarFaceColors(m_aIoViewColor[ESCAcWinFrame], m_aIoViewColor[ESCBackground],
+                                                 m_aIoViewColor[ESCSpliter]);
 }
 
 COLORREF CIoViewBase::GetIoViewColor(int iKey) const

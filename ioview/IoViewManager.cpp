@@ -465,6 +465,19 @@ void CIoViewManager::RecalcLayout(CRect rect)
   if (current && current->GetSafeHwnd()) current->MoveWindow(&rcView, TRUE);
 }
 
+void CIoViewManager::SetTabBarFaceColors(COLORREF clrAcWinFrame, COLORREF clrBackground, COLORREF clrSpliter)
+{
+  COLORREF normal = 0, current = 0;
+  m_GuiTabWnd.GetTabTextColors(&normal, &current);
+  const bool changed = m_GuiTabWnd.IsBitmapBackground() || m_GuiTabWnd.GetBackgroundColor() != clrBackground ||
+                       normal != clrSpliter || current != clrAcWinFrame;
+  if (!changed) return;
+  m_GuiTabWnd.SetBackground(FALSE, clrBackground);
+  m_GuiTabWnd.SetTabTextColors(clrSpliter, clrAcWinFrame);
+  // The setters leave the painting to the next paint.
+  if (m_GuiTabWnd.GetSafeHwnd()) m_GuiTabWnd.Invalidate(FALSE);
+}
+
 void CIoViewManager::SetViewTab(int iViewTab)
 {
   if (iViewTab == m_iViewTab) return;

@@ -125,6 +125,10 @@ public:
   void SetAutoHide(BOOL bAutoHide) { m_bAutoHide = bAutoHide; }
   BOOL GetAutoHide() const { return m_bAutoHide; }
   CGuiTabWnd& GetTabWnd() { return m_GuiTabWnd; }
+  // The tab bar in the faces of the view last activated or deactivated in the page main view: the strip in
+  // the view's background, the captions in its splitter colour and the current caption in its active-frame
+  // colour. The tabs keep their own dark fills, on which the frame and splitter colours of every palette read.
+  void SetTabBarFaceColors(COLORREF clrAcWinFrame, COLORREF clrBackground, COLORREF clrSpliter);
   // The title bar over the current view (shown while that view has title buttons).
   CIoViewTitleBar& GetTitleBar() { return m_TitleBar; }
 

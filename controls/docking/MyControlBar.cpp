@@ -417,6 +417,11 @@ LRESULT CMyControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
   return CControlBar::WindowProc(message, wParam, lParam);
 }
 
+void CMyControlBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+  UpdateDialogControls(pTarget, bDisableIfNoHndler);
+}
+
 void CMyControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
   const bool inDock = m_pDockBar || IsFloating();

@@ -107,6 +107,9 @@ public:
   CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // At idle time: the windows the bar holds are updated, by their control ids, from the target frame's
+  // update handlers (CWnd::UpdateDialogControls).
+  void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
   // The sizing edge in screen coordinates (empty when the bar has none: floating, fixed size, or docked
   // on a side).

@@ -2,8 +2,12 @@
 
 #include <QWidget>
 
+#include <deque>
 #include <typeinfo>
+#include <vector>
 
+#include "platform/gui/Button.h"
+#include "platform/gui/CommCtrl.h"
 #include "platform/gui/ControlBar.h"
 #include "platform/gui/Menu.h"
 
@@ -33,6 +37,49 @@ CFrameWnd* CWnd::GetParentFrame() const
   for (CWnd* w = GetParent(); w; w = w->GetParent())
     if (w->IsFrameWnd()) return static_cast<CFrameWnd*>(w);
   return nullptr;
+}
+
+void CWnd::UpdateDialogControls(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+  if (!m_pWidget || !pTarget) return;
+  // The nearest windows below this one, also those that lie in a plain widget of the window; taken first,
+  // since a handler may create or destroy windows.
+  std::vector<HWND> children;
+  std::deque<QWidget*> queue;
+  for (QWidget* c : m_pWidget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) queue.push_back(c);
+  while (!queue.empty()) {
+    QWidget* w = queue.front();
+    queue.pop_front();
+    if (CWnd* wnd = FromWidget(w); wnd && wnd->m_hWnd) {
+      children.push_back(wnd->m_hWnd);
+      continue;
+    }
+    for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) queue.push_back(c);
+  }
+  for (HWND h : children) {
+    CWnd* child = FromHandle(h);
+    if (!child) continue;
+    auto* button = dynamic_cast<CButton*>(child);
+    BOOL disable = bDisableIfNoHndler;
+    if (disable) {
+      // Only push buttons stand for commands; the others hold a state of their own.
+      const UINT kind = button ? (button->GetButtonStyle() & 0x0F) : 0;
+      if (!button || kind == BS_AUTOCHECKBOX || kind == BS_AUTO3STATE || kind == BS_GROUPBOX ||
+          kind == BS_AUTORADIOBUTTON)
+        disable = FALSE;
+    }
+    CCmdUI state((UINT)child->GetDlgCtrlID(), child->IsWindowEnabled(), FALSE, CString());
+    state.m_pOther = child;
+    state.DoUpdate(pTarget, disable);
+    if (!IsWindow(h)) continue;
+    if (state.m_bEnableChanged) {
+      // A control that loses its input does not keep the focus.
+      if (!state.m_bEnabled && CWnd::GetFocus() == child) SetFocus();
+      child->EnableWindow(state.m_bEnabled);
+    }
+    if (state.m_bCheckChanged && button) button->SetCheck(state.m_nCheck);
+    if (state.m_bTextChanged) child->SetWindowText(state.m_strText);
+  }
 }
 
 BOOL CCmdUI::DoUpdate(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)

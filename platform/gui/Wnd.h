@@ -240,6 +240,11 @@ public:
   virtual BOOL IsFrameWnd() const { return FALSE; }
   // The nearest frame window above this one (nullptr when none).
   class CFrameWnd* GetParentFrame() const;
+  // Updates the child windows (the nearest windows below this one) from the target frame's update handlers,
+  // each by its control id as a menu item would be: Enable, SetCheck (buttons) and SetText reach the child.
+  // With bDisableIfNoHndler a push button whose id the target neither updates nor handles is disabled;
+  // check boxes, radio buttons, group boxes and windows that are no buttons are left as they are.
+  void UpdateDialogControls(class CFrameWnd* pTarget, BOOL bDisableIfNoHndler);
   // Asks the window to handle a WM_COMMAND id (menus, child notifications). TRUE when handled.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);

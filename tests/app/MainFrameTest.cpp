@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
 
@@ -18,6 +19,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -562,6 +564,54 @@ TEST_F(MainFrameTest, CaptionClosesOnlyWhenPressedAndReleasedOnClose)
   ASSERT_EQ(boxes.size(), 1u);  // the exit routine asks (answered No: the frame stays)
   EXPECT_EQ(boxes[0], CString(L"是否退出应用程序 ?"));
   EXPECT_TRUE(IsWindow(f.m_hWnd));
+}
+
+// A double click on the caption strip toggles maximised and restored wherever it lands, on the buttons too.
+// The mouse gives the real sequence (press, release, double click, release): the first click acts as a click
+// does, the double click toggles from the state that click left.
+TEST_F(MainFrameTest, CaptionDoubleClickTogglesOnTheButtonsToo)
+{
+  CMainFrame& f = MakeFrame();
+  CMainFrameCaption* caption = f.GetCaption();
+  ASSERT_NE(caption, nullptr);
+  QWidget* strip = caption->GetWidget();
+  const auto mouse = [strip](QEvent::Type type, const CPoint& at) {
+    const QPoint pos(at.x, at.y);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(pos), QPointF(strip->mapToGlobal(pos)), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(strip, &e);
+  };
+  struct Case
+  {
+    const char* where;
+    std::function<CPoint()> point;
+    size_t exitQuestions;  // asked by the first click (answered No)
+  };
+  const std::vector<Case> cases = {
+      {"title", [] { return CPoint(20, 10); }, 0},
+      {"minimise", [caption] { return caption->GetMinimizeRect().CenterPoint(); }, 0},
+      {"maximise", [caption] { return caption->GetMaximizeRect().CenterPoint(); }, 0},
+      {"close", [caption] { return caption->GetCloseRect().CenterPoint(); }, 1},
+  };
+  for (const Case& c : cases) {
+    f.ShowWindow(SW_RESTORE);
+    f.MoveWindow(0, 0, 1000, 600);
+    hubtest::Drain();
+    boxes.clear();
+    const CPoint at = c.point();
+    ASSERT_NE(caption->CaptionHitTest(at), CMainFrameCaption::KHitNone) << c.where;
+    mouse(QEvent::MouseButtonPress, at);
+    mouse(QEvent::MouseButtonRelease, at);
+    hubtest::Drain();
+    const BOOL zoomedAfterClick = f.IsZoomed();
+    mouse(QEvent::MouseButtonDblClick, at);
+    hubtest::Drain();
+    EXPECT_EQ(f.IsZoomed(), !zoomedAfterClick) << c.where;
+    mouse(QEvent::MouseButtonRelease, at);
+    hubtest::Drain();
+    EXPECT_EQ(boxes.size(), c.exitQuestions) << c.where;  // the double click is no press on close
+    EXPECT_TRUE(IsWindow(f.m_hWnd));
+  }
 }
 
 // The trading session that has to log in again asks for a restart and closes the frame: the frame closes

@@ -211,6 +211,65 @@ TEST_F(MainViewLayoutTest, EmptyViewShowsTheHintInTheInverseOfItsBackgroundAndTh
   EXPECT_EQ(QColor(other.pixel(int(size.cx / 2 * other.devicePixelRatio()), 0)), QColor(0x33, 0x66, 0x99));
 }
 
+// The container's tab bar wears the faces of the view activated in it: the strip in the view's background,
+// the captions in its splitter colour, the current caption in its active-frame colour. Switching tabs by a
+// click on the bar brings in the other view's faces.
+TEST_F(MainViewLayoutTest, TabBarTakesTheFacesOfTheViewActivatedInIt)
+{
+  ASSERT_NE(frame->CreateIoView(33357, TRUE, nullptr), nullptr);
+  CIoViewManager& container = main->GetIoViewManager();
+  ASSERT_GE(container.GetIoViewCount(), 2);
+  CIoViewBase* report = container.GetIoView(0);
+  CIoViewBase* quote = container.GetIoView(1);
+  struct Faces
+  {
+    CIoViewBase* view;
+    COLORREF frame, back, spliter;
+  };
+  const Faces faces[] = {{report, RGB(0xE0, 0x20, 0x20), RGB(0x10, 0x30, 0x50), RGB(0x90, 0xA0, 0xB0)},
+                         {quote, RGB(0xF0, 0xD0, 0x10), RGB(0x08, 0x08, 0x08), RGB(0x60, 0xC0, 0x60)}};
+  for (const Faces& f : faces) {
+    f.view->SetIoViewColor(ESCAcWinFrame, f.frame);
+    f.view->SetIoViewColor(ESCBackground, f.back);
+    f.view->SetIoViewColor(ESCSpliter, f.spliter);
+  }
+  container.SetViewTab(4);
+  main->MoveWindow(0, 0, 600, 400);
+  iotest::DrainPosted();
+  CGuiTabWnd& bar = container.GetTabWnd();
+  ASSERT_TRUE(bar.IsWindowVisible());
+  const auto count = [](const QImage& shot, const CRect& rc, COLORREF c) {
+    const QColor colour(GetRValue(c), GetGValue(c), GetBValue(c));
+    const qreal ratio = shot.devicePixelRatio();
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x)
+        if (QColor(shot.pixel(int(x * ratio), int(y * ratio))) == colour) ++n;
+    return n;
+  };
+  for (int shown : {0, 1}) {
+    // A click on the tab, as the user switches.
+    CRect tab;
+    ASSERT_TRUE(bar.GetTabRect(&tab, shown));
+    QTest::mouseClick(bar.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(tab.CenterPoint().x, tab.CenterPoint().y));
+    iotest::DrainPosted();
+    ASSERT_EQ(container.GetCurTab(), shown);
+    const Faces& f = faces[shown];
+    const QImage shot = bar.GetWidget()->grab().toImage();
+    shot.save(QString::fromStdString(iotest::PngPath("container_tab_bar_faces_" + std::to_string(shown) + ".png")));
+    CRect client;
+    bar.GetClientRect(&client);
+    // The strip's background shows outside the tabs' bevelled corners.
+    EXPECT_GT(count(shot, client, f.back), 0) << shown;
+    CRect other;
+    ASSERT_TRUE(bar.GetTabRect(&other, 1 - shown));
+    EXPECT_GT(count(shot, tab, f.frame), 0) << shown;
+    EXPECT_EQ(count(shot, tab, f.spliter), 0) << shown;
+    EXPECT_GT(count(shot, other, f.spliter), 0) << shown;
+    EXPECT_EQ(count(shot, other, f.frame), 0) << shown;
+  }
+}
+
 TEST_F(MainViewLayoutTest, ActivatingAMainViewByTheMouseSetsThePageTitle)
 {
   Command(33357);

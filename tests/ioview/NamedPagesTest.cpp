@@ -13,6 +13,8 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "ioview/report/IoViewReport.h"
+#include "ioview/report/ReportTabClass.h"
 #include "platform/core/FileSystem.h"
 #include "platform/gui/CmdUI.h"
 #include "platform/gui/MessageBox.h"
@@ -253,6 +255,41 @@ TEST_F(NamedPagesTest, SplitLockFollowsThePageAndItsFile)
   EXPECT_FALSE(Update(35166).m_bEnabled);
   frame->SendMessage(WM_COMMAND, 35166, 0);
   EXPECT_FALSE(page->IsLockSplit());
+}
+
+// The report tab-class commands (46079 to 46085) change the active page's content: on a page whose layout is
+// locked they neither open a report nor switch the one shown.
+TEST_F(NamedPagesTest, ReportTabClassCommandsLeaveALockedPageAlone)
+{
+  ResetSimpleTabClasses();
+  T_SimpleTabClass hk;
+  hk.m_iId = 2;
+  hk.m_StrName = L"港股";
+  GetSimpleTabClasses()[2] = hk;
+  struct Forget
+  {
+    ~Forget() { ResetSimpleTabClasses(); }
+  } forget;
+  start->DestroyWindow();
+  CMPIChildFrame* page = frame->OpenNewPage(FALSE);
+  ASSERT_NE(page, nullptr);
+  const auto reportOnPage = [&] { return dynamic_cast<CIoViewReport*>(frame->FindIoViewInPage(33357, page, FALSE, TRUE, -1)); };
+  frame->SendMessage(WM_COMMAND, 35166, 0);  // lock
+  ASSERT_TRUE(page->IsLockSplit());
+  frame->SendMessage(WM_COMMAND, 46081, 0);
+  EXPECT_EQ(reportOnPage(), nullptr);
+
+  frame->SendMessage(WM_COMMAND, 35166, 0);  // unlock
+  ASSERT_FALSE(page->IsLockSplit());
+  frame->SendMessage(WM_COMMAND, 46081, 0);
+  CIoViewReport* report = reportOnPage();
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(frame->GetActiveIoView(), report);
+  EXPECT_EQ(report->GetTabClassId(), 2);
+
+  frame->SendMessage(WM_COMMAND, 35166, 0);  // lock again: the report shown keeps its class
+  frame->SendMessage(WM_COMMAND, 46080, 0);
+  EXPECT_EQ(report->GetTabClassId(), 2);
 }
 
 TEST_F(NamedPagesTest, EnterInATimeSharingChartBringsUpTheKLinePageOfItsMerchandise)

@@ -9,6 +9,9 @@
 #include "controls/docking/MyContainerBar.h"
 #include "controls/docking/MyControlBar.h"
 #include "controls/docking/MyDockBar.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/CmdUI.h"
+#include "platform/gui/CommCtrl.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestHooks.h"
 #include "platform/gui/WinApp.h"
@@ -149,6 +152,51 @@ TEST_F(DockingBarsTest, TheIdleUpdateWaitsWhileTheBarHoldsTheMouse)
   Release(CPoint(300, -20));
   platform::RunIdlePass();
   EXPECT_GT(m_bar.idleUpdates, before);
+}
+
+// At idle time the bar updates the windows it holds from the frame's update handlers, by their control ids,
+// as the frame updates its menu items: enable, check and text reach the window. A push button whose command
+// the frame neither updates nor handles is disabled; check boxes and windows that are no buttons stay.
+TEST_F(DockingBarsTest, TheIdleUpdateRunsTheFrameHandlersForTheWindowsItHolds)
+{
+  m_frame.AddUpdateHandler(41001, 41001, [](CCmdUI* ui) { ui->Enable(FALSE); });
+  m_frame.AddUpdateHandler(41002, 41002, [](CCmdUI* ui) { ui->SetCheck(1); });
+  m_frame.AddUpdateHandler(41003, 41003, [](CCmdUI* ui) { ui->SetText(L"已更新"); });
+  m_frame.AddCommandHandler(41005, 41005, [](UINT) {});
+  struct Case
+  {
+    const char* name;
+    UINT id;
+    DWORD style;
+    bool enabled;
+    int check;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {"disabled by its handler", 41001, BS_PUSHBUTTON, false, 0, L"按钮"},
+      {"checked by its handler", 41002, BS_AUTOCHECKBOX, true, 1, L"按钮"},
+      {"texted by its handler", 41003, BS_PUSHBUTTON, true, 0, L"已更新"},
+      {"push button of no command", 41004, BS_PUSHBUTTON, false, 0, L"按钮"},
+      {"push button of a handled command", 41005, BS_PUSHBUTTON, true, 0, L"按钮"},
+      {"check box of no command", 41006, BS_AUTOCHECKBOX, true, 0, L"按钮"},
+  };
+  std::vector<std::unique_ptr<CButton>> buttons;
+  for (const Case& c : cases) {
+    buttons.push_back(std::make_unique<CButton>());
+    ASSERT_TRUE(buttons.back()->Create(L"按钮", WS_CHILD | c.style, CRect(0, 0, 60, 20), &m_bar, c.id)) << c.name;
+  }
+  platform::RunIdlePass();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(buttons[i]->IsWindowEnabled() != FALSE, c.enabled) << c.name;
+    EXPECT_EQ(buttons[i]->GetCheck(), c.check) << c.name;
+    CString text;
+    buttons[i]->GetWindowText(text);
+    EXPECT_EQ(text, CString(c.text)) << c.name;
+  }
+  // The trading window the bar shows is no button: without a handler of its id it keeps its input.
+  EXPECT_TRUE(m_content.IsWindowEnabled());
+  for (auto& b : buttons) b->DestroyWindow();
 }
 
 TEST_F(DockingBarsTest, APressBelowTheSizingEdgeStartsNothing)
