@@ -1577,25 +1577,18 @@ void CIoViewReport::PageDownRows(const MSG& msg)
   const int first = m_GridCtrl.GetFixedRowCount();
   const int last = first + (int)m_aRows.GetSize() - 1;
   if (last < first) return;
-  bool moved = false;
+  bool scrolledBack = false;
   if (m_GridCtrl.GetTopleftNonFixedCell(TRUE).row > last) {
     // The grid may scroll past its last page; here that page would hold the empty row alone.
     m_GridCtrl.SetScrollPos32(SB_VERT, before);
-    moved = true;
+    scrolledBack = true;
   }
-  const CCellID focus = m_GridCtrl.GetFocusCell();
-  if (focus.row > last) {
-    const int col = focus.col >= m_GridCtrl.GetFixedColumnCount() && focus.col < m_GridCtrl.GetColumnCount()
-                        ? focus.col
-                        : std::min(m_GridCtrl.GetFixedColumnCount(), m_GridCtrl.GetColumnCount() - 1);
-    m_GridCtrl.SetFocusCell(last, col);
-    m_GridCtrl.SetSelectedRange(last, 0, last, m_GridCtrl.GetColumnCount() - 1, FALSE, TRUE);
-    m_GridCtrl.EnsureCellVisible(last, col);
-    moved = true;
+  if (m_GridCtrl.GetFocusCell().row > last) {
+    SelectEdgeRow(true);  // brings the row into sight and asks for the rows shown
+  } else if (scrolledBack) {
+    m_GridCtrl.Invalidate();
+    StartRequestTimer();
   }
-  if (!moved) return;
-  m_GridCtrl.Invalidate();
-  StartRequestTimer();
 }
 
 BOOL CIoViewReport::OnCommand(WPARAM wParam, LPARAM lParam)
