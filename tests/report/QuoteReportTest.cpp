@@ -1829,6 +1829,8 @@ TEST(QuoteReport, AForcedRequestPutsTheColumnsBackToTheFirstOne)
   EXPECT_EQ(grid.GetScrollPos32(SB_HORZ), 0);
   EXPECT_EQ(f.view->GetPageHScrollPos(), 0);
   EXPECT_EQ(grid.GetTopleftNonFixedCell(TRUE).col, grid.GetFixedColumnCount());
+  const QImage image = f.view->GetWidget()->grab().toImage();
+  image.save(QString::fromStdString(reporttest::PngPath("report_forced_request_columns.png")));
   // The prices of the rows shown are still asked for, once the request timer fires.
   f.FireRequestTimer();
   EXPECT_EQ(f.Sent(ECTReqRealtimePrice).size(), 1u);
