@@ -28,6 +28,7 @@
 #include "model/MmiCommSession.h"
 #include "model/RealtimePrice.h"
 #include "platform/core/Clock.h"
+#include "platform/core/CodePage.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/Keys.h"
@@ -79,6 +80,33 @@ bool ShowsValue(const CString& text)
   for (int i = 0; i < text.GetLength(); ++i)
     if (text[i] >= L'0' && text[i] <= L'9') return true;
   return false;
+}
+
+// An attribute of a page element as text; false when it is missing or not UTF-8 (a damaged page), so that
+// no name with replaced characters is taken for a group's.
+bool ReadUtf8Attribute(const TiXmlElement* pElement, const char* pszName, CString& StrValue)
+{
+  const char* value = pElement->Attribute(pszName);
+  if (!value) return false;
+  const std::string bytes(value);
+  if (platform::WideToUtf8(platform::Utf8ToWide(bytes)) != bytes) return false;
+  StrValue = CString(platform::Utf8ToWide(bytes));
+  return true;
+}
+
+// Whether the store has the saved group, by its name or by the default group's name in the other script
+// ("默认组合" / "默認組合": a page saved under one language is opened under the other). StrName becomes the
+// name the store answered to, so the report's edits reach that group.
+bool FindSavedUserGroup(IReportUserBlocks& blocks, CString& StrName)
+{
+  CArray<CMerch*> members;
+  if (blocks.GetBlockMerchs(StrName, members)) return true;
+  const CString other = StrName == L"默认组合"   ? CString(L"默認組合")
+                        : StrName == L"默認組合" ? CString(L"默认组合")
+                                                 : CString();
+  if (other.IsEmpty() || !blocks.GetBlockMerchs(other, members)) return false;
+  StrName = other;
+  return true;
 }
 
 bool IsFinanceColumn(int id) { return (id >= 77 && id <= 89) || (id >= 111 && id <= 118) || id == 27; }
@@ -483,6 +511,9 @@ void CIoViewReport::RebuildReport()
     column.StrHead = CReportScheme::GetHeaderName(chosen);
     m_aColumns.Add(column);
   }
+  // A screening result's rows are the server's answer: every rebuild asks for it again (a derived report
+  // sends its screening request here).
+  if (m_BlockDesc.m_eType == EBTSelectStock) RequestViewData();
   m_CellCache.Clear();
   m_mapFlash.clear();
   if (!m_GridCtrl.GetSafeHwnd()) {
@@ -822,6 +853,13 @@ int CIoViewReport::RequestServerSort(bool bSend)
 void CIoViewReport::ForceRequestViewData()
 {
   if (RequestServerSort(true) == 0) StartRequestTimer();
+  // A forced request is a new round of the report (a page opened or loaded, a reconnect, a merchandise
+  // handed to its group): it starts again from the first columns, and a page turn keeps nothing older.
+  SetHScrollPos(0);
+  if (m_GridCtrl.GetSafeHwnd() && m_GridCtrl.GetScrollPos32(SB_HORZ) != 0) {
+    m_GridCtrl.SetScrollPos32(SB_HORZ, 0);
+    m_GridCtrl.Invalidate();
+  }
 }
 
 // ---------------------------------------------------------------- sort replies
@@ -1393,11 +1431,16 @@ CString CIoViewReport::ToXml()
   text += SaveColorsToXml();
   text += SaveFontsToXml();
   text += L">\n";
+  text += GetExtraXml();
   if (group.m_aHeadInfos.GetSize() > 0) text += group.ToXml();
   if (m_BlockDesc.m_eType == EBTUserBlock) text += MakeBlockXml(m_BlockDesc);
   text += L"</IoView>\n";
   return text;
 }
+
+BOOL CIoViewReport::ReadExtraXml(TiXmlElement*) { return TRUE; }
+
+CString CIoViewReport::GetExtraXml() { return CString(); }
 
 CString CIoViewReport::GetDefaultXML()
 {
@@ -1424,6 +1467,7 @@ BOOL CIoViewReport::FromXml(TiXmlElement* pElement)
   if (const char* grid = pElement->Attribute("SHOWGRIDLINE")) m_bShowGridLine = std::atoi(grid) != 0 ? 1 : 0;
   SetFontsFromXml(pElement);
   SetColorsFromXml(pElement);
+  ReadExtraXml(pElement);
   if (const char* tab = pElement->Attribute("tabClassId")) {
     const int classId = std::atoi(tab);
     if (classId != m_iTabClassId || m_arrTabs.empty()) {
@@ -1433,19 +1477,17 @@ BOOL CIoViewReport::FromXml(TiXmlElement* pElement)
   }
 
   if (const TiXmlElement* block = pElement->FirstChildElement("block")) {
-    if (const char* name = block->Attribute("blockname")) {
-      T_BlockDesc desc;
+    T_BlockDesc desc;
+    if (ReadUtf8Attribute(block, "blockname", desc.m_StrBlockName)) {
       desc.m_eType = EBTUserBlock;
-      desc.m_StrBlockName = CString(name);
       for (const TiXmlElement* m = block->FirstChildElement("merch"); m; m = m->NextSiblingElement("merch")) {
-        const char* market = m->Attribute("market");
-        const char* code = m->Attribute("code");
-        if (!market || !code) continue;
-        if (CMerch* merch = FindMerch(std::atoi(market), CString(code))) desc.m_aMerchs.Add(merch);
+        int market = 0;
+        CString code;
+        if (m->QueryIntAttribute("market", &market) != TIXML_SUCCESS || !ReadUtf8Attribute(m, "code", code)) continue;
+        if (CMerch* merch = FindMerch(market, code)) desc.m_aMerchs.Add(merch);
       }
-      CArray<CMerch*> members;
       // A group the store no longer has loads as no block (until the store exists the saved list stands).
-      if (g_pUserBlocks && !g_pUserBlocks->GetBlockMerchs(desc.m_StrBlockName, members)) desc = T_BlockDesc();
+      if (g_pUserBlocks && !FindSavedUserGroup(*g_pUserBlocks, desc.m_StrBlockName)) desc = T_BlockDesc();
       m_BlockDesc = desc;
     }
   }
@@ -1489,8 +1531,11 @@ BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg)
       case KReportKeyMinus:
         PostMessage(WM_COMMAND, KReportCmdToggleAutoPage, 0);
         return TRUE;
-      case VK_PRIOR:
-      case VK_NEXT: return FALSE;  // the grid pages itself
+      case VK_PRIOR: return FALSE;  // the grid pages itself
+      case VK_NEXT:
+        if (pMsg->hwnd != m_GridCtrl.GetSafeHwnd()) return FALSE;
+        PageDownRows(*pMsg);
+        return TRUE;
       case VK_HOME:
       case VK_END:
         // A list's ends are its first and last rows (the grid alone would go to its first or last column);
@@ -1523,6 +1568,27 @@ bool CIoViewReport::SelectEdgeRow(bool bLast)
   m_GridCtrl.Refresh();
   StartRequestTimer();
   return true;
+}
+
+void CIoViewReport::PageDownRows(const MSG& msg)
+{
+  const int before = m_GridCtrl.GetScrollPos32(SB_VERT);
+  m_GridCtrl.SendMessage(WM_KEYDOWN, msg.wParam, msg.lParam);
+  const int first = m_GridCtrl.GetFixedRowCount();
+  const int last = first + (int)m_aRows.GetSize() - 1;
+  if (last < first) return;
+  bool scrolledBack = false;
+  if (m_GridCtrl.GetTopleftNonFixedCell(TRUE).row > last) {
+    // The grid may scroll past its last page; here that page would hold the empty row alone.
+    m_GridCtrl.SetScrollPos32(SB_VERT, before);
+    scrolledBack = true;
+  }
+  if (m_GridCtrl.GetFocusCell().row > last) {
+    SelectEdgeRow(true);  // brings the row into sight and asks for the rows shown
+  } else if (scrolledBack) {
+    m_GridCtrl.Invalidate();
+    StartRequestTimer();
+  }
 }
 
 BOOL CIoViewReport::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -1642,8 +1708,8 @@ void CIoViewReport::ScrollPage(short iDelta)
     return;
   }
   if (first == m_iPageFirstRow && last == m_iPageLastRow) return;
-  m_iPageFirstRow = first;
-  m_iPageLastRow = last;
+  SetPageRange(first, last);
+  SetHScrollPos(horizontal);
   // Turning a page moves down the rows only: the columns the user scrolled to stay in view.
   if (m_GridCtrl.GetScrollPos32(SB_HORZ) != horizontal) {
     m_GridCtrl.SetScrollPos32(SB_HORZ, horizontal);

@@ -184,6 +184,14 @@ public:
   void ScrollPage(short iDelta);
   int GetPageFirstRow() const { return m_iPageFirstRow; }
   int GetPageLastRow() const { return m_iPageLastRow; }
+  void SetPageRange(int iFirst, int iLast)
+  {
+    m_iPageFirstRow = iFirst;
+    m_iPageLastRow = iLast;
+  }
+  // The horizontal scroll position the last page turn kept (0 after a forced request).
+  void SetHScrollPos(int iPos) { m_iPageHScrollPos = iPos; }
+  int GetPageHScrollPos() const { return m_iPageHScrollPos; }
 
   // The user groups' source; null until the store exists.
   static void SetUserBlocks(IReportUserBlocks* pBlocks);
@@ -199,6 +207,11 @@ public:
   BOOL FromXml(TiXmlElement* pElement) override;
   CString ToXml() override;
   CString GetDefaultXML() override;
+  // A derived report's own part of its page element: read from the element after the colours and fonts,
+  // written right after the opening tag. The report itself has none.
+  virtual BOOL ReadExtraXml(TiXmlElement* pElement);
+  virtual CString GetExtraXml();
+  // Also puts the columns back to the first one: what comes is a new round of the same report.
   void ForceRequestViewData() override;
   bool IsNeedPriceDetail() override { return true; }
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
@@ -218,6 +231,10 @@ public:
   // Home and End select the first and the last instrument row (and bring it into sight); false while the
   // focus cell is being edited, which keeps the key.
   bool SelectEdgeRow(bool bLast);
+  // PageDown (a key-down for the grid): the grid turns the page, but not past the list. The row after the
+  // last instrument (the empty row, a group's input row) is no page of its own: a turn that would show
+  // nothing else keeps the last page, and the selection stops on the last instrument.
+  void PageDownRows(const MSG& msg);
   // Enter (scan codes 28 and 284) ends an in-place edit, or opens the selected merchandise in lock mode.
   BOOL OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -387,6 +404,7 @@ private:
   void StoreSampleTextExtent();
   int m_iRowsPerPage = 0;
   CRect m_RectTitle;
+  int m_iPageHScrollPos = 0;
   int m_iPageFirstRow = 0;
   int m_iPageLastRow = 99;
   int m_iAutoPagePeriod = INT_MAX;

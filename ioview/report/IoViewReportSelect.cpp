@@ -100,8 +100,8 @@ void CIoViewReportSelect::ShowSelectTab()
   desc.m_eType = EBTSelectStock;
   desc.m_iId = CBlockConfig::GetUserBlockId();
   desc.m_StrBlockName = GetLanguageText(L"IoViewReportSelect_1074_0", L"条件选股");
-  // A tab that becomes current asks for its screening at once.
-  if (SetBlock(desc)) RequestViewData();
+  // A tab that becomes current asks for its screening at once: the rebuild of a screening block does.
+  SetBlock(desc);
 }
 
 BOOL CIoViewReportSelect::IsSelectTabCurrent() const { return GetBlockType() == EBTSelectStock ? TRUE : FALSE; }
@@ -370,6 +370,11 @@ void CIoViewReportSelect::OnTimer(UINT_PTR nIDEvent)
   if (nIDEvent == KTimerIdSelectRefresh && IsSelectTabCurrent()) RequestViewData();
   CIoViewReport::OnTimer(nIDEvent);
 }
+
+// What is screened is the stock-select manager's, not the page's: the element has no part of ours.
+BOOL CIoViewReportSelect::ReadExtraXml(TiXmlElement*) { return TRUE; }
+
+CString CIoViewReportSelect::GetExtraXml() { return CString(); }
 
 void CIoViewReportSelect::OnIoViewActive()
 {

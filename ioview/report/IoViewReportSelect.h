@@ -79,6 +79,8 @@ public:
   void RequestViewData() override;
   void ForceRequestViewData() override;
   void OnIoViewActive() override;
+  BOOL ReadExtraXml(TiXmlElement* pElement) override;
+  CString GetExtraXml() override;
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
   bool IsPluginPushAttended() override { return true; }
   void OnVDataPluginPushUpdate(const CMmiCommBase* pAnswer) override;

@@ -1710,3 +1710,185 @@ TEST(QuoteReport, AListThatBecomesShorterOrAWindowThatGrowsShowsItsRows)
 }
 
 }  // namespace
+
+namespace {
+
+// PageDown through the key on the grid turns the pages of the list and stops on its last instrument: the
+// empty row after it (a group's input row) is neither selected nor left alone on a page of its own.
+TEST(QuoteReport, PageDownStopsOnTheLastInstrumentNotTheEmptyRowUnderIt)
+{
+  struct Case
+  {
+    const char* what;
+    bool market;  // else a group of `rows`
+    int rows;
+    int height;
+  };
+  const Case cases[] = {
+      {"a market longer than the window, its last page shorter", true, kStocks, 200},
+      {"a group that fits in the window", false, 3, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CReportFixture f;
+    f.Create(CRect(0, 0, 520, c.height));
+    ASSERT_TRUE(f.view->SetBlock(c.market ? f.Market(1) : f.Group(L"自选", c.rows)));
+    iotest::DrainPosted();
+    CGridCtrl& grid = f.view->GetGrid();
+    const int last = c.rows;  // grid row of the last instrument; the empty row follows it
+    ASSERT_EQ(grid.GetRowCount(), last + 2);
+    grid.SetFocus();
+    int previous = grid.GetFocusCell().row;
+    for (int press = 0; press < 12; ++press) {
+      QTest::keyClick(grid.GetWidget(), Qt::Key_PageDown);
+      iotest::DrainPosted();
+      const int row = grid.GetFocusCell().row;
+      EXPECT_LE(row, last) << "press " << press;
+      EXPECT_GE(row, previous) << "press " << press;
+      EXPECT_EQ(grid.GetSelectedCellRange().GetMinRow(), row) << "press " << press;
+      EXPECT_LE(grid.GetTopleftNonFixedCell(TRUE).row, last) << "press " << press;
+      previous = row;
+    }
+    EXPECT_EQ(grid.GetFocusCell().row, last);
+    EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[(size_t)last - 1]);
+    EXPECT_TRUE(grid.IsCellVisible(last, grid.GetFocusCell().col));
+    if (c.market) {
+      // The last page shows whole: as many rows as fit, down to the empty row.
+      const CCellRange shown = grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE);
+      EXPECT_EQ(shown.GetMaxRow(), last + 1);
+      EXPECT_GT(shown.GetMaxRow() - shown.GetMinRow(), 3);
+      const QImage image = f.view->GetWidget()->grab().toImage();
+      image.save(QString::fromStdString(reporttest::PngPath("report_pagedown_end.png")));
+    }
+  }
+}
+
+// A report derived from this one keeps a part of its own in the page element: written right after the
+// opening tag, before the columns, and handed back to it when the page is read.
+class CExtraPartReport : public CIoViewReport
+{
+public:
+  BOOL ReadExtraXml(TiXmlElement* pElement) override
+  {
+    const TiXmlElement* extra = pElement->FirstChildElement("Extra");
+    read = extra && extra->Attribute("value") ? extra->Attribute("value") : "";
+    return TRUE;
+  }
+  CString GetExtraXml() override { return L"<Extra value=\"7\" />\n"; }
+  std::string read = "-";
+};
+
+TEST(QuoteReport, ADerivedReportsOwnPartOfThePageElementIsWrittenAndReadBack)
+{
+  CReportFixture f;
+  f.view = std::make_unique<CExtraPartReport>();
+  f.view->SetViewData(&f.hub);
+  f.Create();
+  const CString xml = f.view->ToXml();
+  const int open = xml.Find(L">\n");
+  ASSERT_GT(open, 0);
+  EXPECT_EQ(xml.Find(L"<Extra value=\"7\" />\n"), open + 2) << xml.GetString();
+  EXPECT_GT(xml.Find(L"<HeadInfo"), xml.Find(L"<Extra")) << xml.GetString();
+  TiXmlDocument doc;
+  doc.Parse(platform::WideToUtf8(xml.GetString()).c_str());
+  ASSERT_NE(doc.RootElement(), nullptr);
+
+  CReportFixture g;
+  auto* reader = new CExtraPartReport;
+  g.view.reset(reader);
+  g.view->SetViewData(&g.hub);
+  g.Create();
+  ASSERT_TRUE(g.view->FromXml(doc.RootElement()));
+  EXPECT_EQ(reader->read, "7");
+  // The report itself has no part of its own.
+  CReportFixture h;
+  h.Create();
+  const CString plain = h.view->ToXml();
+  EXPECT_EQ(plain.Find(L"<HeadInfo"), plain.Find(L">\n") + 2) << plain.GetString();
+}
+
+// A reconnect (or a page opened on the report) asks again through ForceRequestViewData: the report starts
+// again from its first columns, and the position a page turn kept is gone.
+TEST(QuoteReport, AForcedRequestPutsTheColumnsBackToTheFirstOne)
+{
+  CReportFixture f;
+  f.Create(CRect(0, 0, 300, 200));
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  iotest::DrainPosted();
+  CGridCtrl& grid = f.view->GetGrid();
+  grid.SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+  const int scrolled = grid.GetScrollPos32(SB_HORZ);
+  ASSERT_GT(scrolled, 0);
+  // A page turn keeps the columns and stores where they were.
+  f.view->ScrollPage(-1);
+  EXPECT_GT(f.view->GetPageFirstRow(), 0);
+  EXPECT_EQ(grid.GetScrollPos32(SB_HORZ), scrolled);
+  EXPECT_EQ(f.view->GetPageHScrollPos(), scrolled);
+  f.manager.requests.clear();
+  f.view->ForceRequestViewData();
+  EXPECT_EQ(grid.GetScrollPos32(SB_HORZ), 0);
+  EXPECT_EQ(f.view->GetPageHScrollPos(), 0);
+  EXPECT_EQ(grid.GetTopleftNonFixedCell(TRUE).col, grid.GetFixedColumnCount());
+  const QImage image = f.view->GetWidget()->grab().toImage();
+  image.save(QString::fromStdString(reporttest::PngPath("report_forced_request_columns.png")));
+  // The prices of the rows shown are still asked for, once the request timer fires.
+  f.FireRequestTimer();
+  EXPECT_EQ(f.Sent(ECTReqRealtimePrice).size(), 1u);
+}
+
+// The group of a page element: its name and codes must read as UTF-8 and its markets as numbers, else the
+// group or the member is left out; a page saved under the other script's name of the default group
+// ("默認組合") opens that group under the name the store knows.
+TEST(QuoteReport, TheSavedGroupOfAPageElementIsReadStrictly)
+{
+  struct T_SavedMerch
+  {
+    const char* market;
+    const char* code;
+  };
+  struct Case
+  {
+    const char* what;
+    const char* blockName;
+    std::vector<T_SavedMerch> merchs;
+    const wchar_t* name;  // the report's block afterwards
+    std::vector<int> rows;
+  };
+  const Case cases[] = {
+      {"a name that is no UTF-8 leaves the block as it was", "\xC3\x28\xFF", {{"1", "600001"}}, L"默认组合", {0, 1, 2}},
+      {"members with a market that is no number or a damaged code are left out", "自选",
+       {{"1", "600004"}, {"x1", "600005"}, {"1", "\xFF" "600006"}, {"1", "600007"}}, L"自选", {4, 7}},
+      {"the default group saved under the other script", "默認組合", {{"1", "600009"}}, L"默认组合", {9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CReportFixture f;
+    f.blocks.names = {L"默认组合", L"自选"};
+    for (int i = 0; i < 3; ++i) f.blocks.defaults.Add(f.stocks[(size_t)i]);
+    f.Create();
+    ASSERT_EQ(f.view->GetBlockDesc().m_StrBlockName, CString(L"默认组合"));
+    TiXmlDocument doc;
+    doc.Parse(platform::WideToUtf8(f.view->ToXml().GetString()).c_str());
+    TiXmlElement* root = doc.RootElement();
+    ASSERT_NE(root, nullptr);
+    while (TiXmlElement* old = root->FirstChildElement("block")) root->RemoveChild(old);
+    TiXmlElement block("block");
+    block.SetAttribute("blockname", c.blockName);
+    for (const T_SavedMerch& m : c.merchs) {
+      TiXmlElement merch("merch");
+      merch.SetAttribute("market", m.market);
+      merch.SetAttribute("code", m.code);
+      block.InsertEndChild(merch);
+    }
+    root->InsertEndChild(block);
+    ASSERT_TRUE(f.view->FromXml(root));
+    EXPECT_EQ(f.view->GetBlockType(), EBTUserBlock);
+    EXPECT_EQ(f.view->GetBlockDesc().m_StrBlockName, CString(c.name));
+    std::vector<CMerch*> rows, expected;
+    for (int i = 0; i < f.view->GetRowMerchs().GetSize(); ++i) rows.push_back(f.view->GetRowMerchs()[i]);
+    for (int i : c.rows) expected.push_back(f.stocks[(size_t)i]);
+    EXPECT_EQ(rows, expected);
+  }
+}
+
+}  // namespace

@@ -514,11 +514,34 @@ TEST(ReportSelect, ThePageElementBringsBackAScreeningReport)
   TiXmlDocument doc;
   doc.Parse(platform::WideToUtf8(xml.GetString()).c_str(), nullptr, TIXML_ENCODING_UTF8);
   ASSERT_NE(doc.RootElement(), nullptr);
+  // What is screened is the manager's: the element holds nothing of the screening report's own.
+  EXPECT_EQ(xml.Find(L"<HeadInfo"), xml.Find(L">\n") + 2) << xml.GetString();
   CSelectFixture g;
   EXPECT_TRUE(g.view->FromXml(doc.RootElement()));
   // A plain quote report does not take the element.
   CIoViewReport plain;
   EXPECT_FALSE(plain.FromXml(doc.RootElement()));
+}
+
+// A rebuild of the screening rows (another column scheme picked in the menu) asks for the screening again,
+// once, and the rows shown stay until the answer comes.
+TEST(ReportSelect, EveryRebuildAsksForTheScreeningAgain)
+{
+  CSelectFixture f;
+  f.frame.keeper.SetSelectType(1, FALSE, FALSE);
+  f.frame.keeper.SetCurrentKind(0, FALSE, FALSE);
+  f.Create();
+  f.ChooseAnswer(8, {f.Key(0), f.Key(1)});
+  ASSERT_EQ(f.Rows(), (std::vector<CMerch*>{f.stocks[0], f.stocks[1]}));
+  f.manager.requests.clear();
+  f.view->SendMessage(WM_COMMAND, KReportCmdSchemeFirst, 0);
+  iotest::DrainPosted();
+  EXPECT_EQ(f.ChooseFlagsSent(), (std::vector<int>{8}));
+  EXPECT_EQ(f.PlugIns<CMmiReqPushPlugInChooseStock>(EPTReqPushPlugInChooseStock).size(), 1u);
+  EXPECT_EQ(f.Rows(), (std::vector<CMerch*>{f.stocks[0], f.stocks[1]}));
+  // The answer of the new round is taken.
+  f.ChooseAnswer(8, {f.Key(2)});
+  EXPECT_EQ(f.Rows(), (std::vector<CMerch*>{f.stocks[2]}));
 }
 
 TEST(ReportSelect, PictureOfTheScreeningRows)
