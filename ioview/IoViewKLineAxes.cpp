@@ -785,13 +785,15 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CDC*, CRegion* pRegionBase, DWORD dwPh
         DrawSubAxis(pDC, pRegion);
   } else {
     if (pRegion == m_pRegionMain) {
+      // Later marks cover earlier ones: the ex-rights mark over a diary dot of its day, the marked stretch's ends
+      // over every mark.
+      DrawNoteMarks(pDC);
+      DrawWeightMarks(pDC);
       DrawExpertTradeMarks(pDC);
       DrawTrendSignals(pDC);
       DrawTradeSystemMarks(pDC);
-      DrawRangeMarks(pDC, pRegion);
-      DrawWeightMarks(pDC);
-      DrawNoteMarks(pDC);
       DrawLandMineMarks(pDC);
+      DrawRangeMarks(pDC, pRegion);
     }
     if (pRegion == m_pRegionLeftBottom || pRegion == m_pRegionRightBottom) DrawCornerFrames(pDC);
     if (bChart) DrawIndexExtraForRegion(pDC, pRegion);
