@@ -434,6 +434,12 @@ void CIoViewKLine::CalcLayoutRegions(BOOL bMainOnly)
       for (int i = 0; i < m_pRegionMain->GetCurveCount(); i++) {
         CChartCurve* curve = m_pRegionMain->GetCurve(i);
         if (!curve) continue;
+        // A curve on a scale of its own is placed by its plain values: a percentage or ratio range would not
+        // match them.
+        if (curve->m_iFlag & CChartCurve::KOwnScale) {
+          curve->SetAxisMode(0);
+          continue;
+        }
         float own = base;
         if (curve->m_iFlag & 0x1000) GetAxisBaseValue(curve, own);
         curve->SetAxisMode(type);

@@ -527,13 +527,18 @@ TEST(KLineIndexTest, IndicatorLaidOverARegionHasAScaleOfItsOwn)
     bool main;           // laid over the main chart, else over the first sub-chart holding BIG
     const wchar_t* laid;
     float scale;         // the laid indicator's lines are the closes times this
-  } const cases[] = {{"over a sub-chart's indicator", false, L"SMALL", 1.0f}, {"over the bars", true, L"BIG", 100.0f}};
+    int axisType;        // of the main chart's price axis
+  } const cases[] = {{"over a sub-chart's indicator", false, L"SMALL", 1.0f, 0},
+                     {"over the bars", true, L"BIG", 100.0f, 0},
+                     {"over the bars on a percentage axis", true, L"BIG", 100.0f, 1},
+                     {"over the bars on a ratio axis", true, L"BIG", 100.0f, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CKLineFixture f(300);
     CPopupHookReset popupReset;
     CFormularLib::SetInstance(lib.m_pLib.get());
     f.Show(f.stock);
+    f.view.SetAxisYType(c.axisType);
     if (!c.main) {
       ASSERT_EQ(f.view.PutIndexInSubRegion(L"BIG", false, 0), 1);
     }
@@ -578,6 +583,9 @@ TEST(KLineIndexTest, IndicatorLaidOverARegionHasAScaleOfItsOwn)
 
     // The region keeps its main curve, its range and its labels.
     EXPECT_EQ(region->GetMainCurve(), own);
+    if (c.main) {
+      EXPECT_EQ(own->GetAxisMode(), c.axisType);
+    }
     float lo = 0, hi = 0;
     ASSERT_TRUE(own->GetAxisRange(lo, hi));
     EXPECT_FLOAT_EQ(lo, ownLo);
