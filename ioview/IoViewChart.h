@@ -252,6 +252,9 @@ public:
   virtual BOOL AddSubRegion(BOOL bRestoring, BOOL bShowMessage);
   virtual BOOL DelSubRegion(CChartRegion* pRegion, BOOL bUsePicked);
   virtual T_IndexParam* AddIndexToRegion(CChartRegion* pRegion, const CString& StrName);
+  // A new indicator of that name in the region, computed over the shown window (null: no such formula). An overlay
+  // is not the region's own indicator: its lines get a scale of their own and none becomes the region's main curve.
+  T_IndexParam* CreateRegionIndex(CChartRegion* pRegion, const CString& StrName, bool bOverlay);
   virtual void UpdateAxisLayout(BOOL bRedraw);
   virtual void RestoreRegionIndexes();
   virtual void OnFromXmlDone() {}

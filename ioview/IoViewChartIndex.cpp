@@ -24,12 +24,23 @@ T_IndexParam* CIoViewChart::AddIndexToRegion(CChartRegion* pRegion, const CStrin
   T_MerchNodeUserData* pData = m_aMerchDatas[0];
   for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++)
     if (pData->aIndexs[i]->pRegion == pRegion && pData->aIndexs[i]->m_strIndexName == StrName) return pData->aIndexs[i];
+  return CreateRegionIndex(pRegion, StrName, false);
+}
 
+T_IndexParam* CIoViewChart::CreateRegionIndex(CChartRegion* pRegion, const CString& StrName, bool bOverlay)
+{
+  if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !pRegion) return nullptr;
+  T_MerchNodeUserData* pData = m_aMerchDatas[0];
   auto pIndex = std::make_unique<T_IndexParam>();
   pIndex->pRegion = pRegion;
   pIndex->m_strIndexName = StrName;
+  // An indicator laid over a region's own one is drawn on a scale of its own and is not the region's: the region's
+  // axis keeps following its own indicator. It computes with the library's formula, not the region's edited copy,
+  // and it stays when the region's indicators are cleared.
+  pIndex->bRegionMainIndex = !bOverlay;
+  pIndex->m_bRemovable = !bOverlay;
   const auto it = m_mapRegionFormula.find(pRegion);
-  if (it != m_mapRegionFormula.end() && it->second && it->second->m_strName.CompareNoCase(StrName) == 0)
+  if (!bOverlay && it != m_mapRegionFormula.end() && it->second && it->second->m_strName.CompareNoCase(StrName) == 0)
     pIndex->UseSharedCopy(it->second);
   else
     pIndex->UseLibraryCopy(GetChartFormulaEngine()->CloneFormular(pIndex->m_iIndexId, StrName));

@@ -319,14 +319,15 @@ bool CIoViewKLine::GetAxisBaseValue(CChartCurve* pCurve, float& fBase)
 bool CIoViewKLine::RegionValueRange(CChartRegion* pRegion, float& fMin, float& fMax)
 {
   // The first curve's range sets both ends and later ones widen them, so a range of negative values keeps a
-  // negative top.
+  // negative top. Curves on a scale of their own (an indicator laid over the region's) stay out of it.
   fMin = 3.4028235e38f;
   fMax = -3.4028235e38f;
   if (!pRegion) return false;
   bool found = false;
   for (int i = 0; i < pRegion->GetCurveCount(); i++) {
     CChartCurve* curve = pRegion->GetCurve(i);
-    if (!curve || (curve->m_iFlag & CChartCurve::KHidden) || curve->IsExcludeFromAxis()) continue;
+    if (!curve || (curve->m_iFlag & (CChartCurve::KHidden | CChartCurve::KOwnScale)) || curve->IsExcludeFromAxis())
+      continue;
     float a = 0.0f;
     float b = 0.0f;
     if (!curve->GetValueRange(a, b)) continue;
@@ -349,7 +350,7 @@ void CIoViewKLine::CalcRegionYRange(CChartRegion* pRegion, bool bMain)
   const float axisLo = lo, axisHi = hi;
   for (int i = 0; i < pRegion->GetCurveCount(); i++) {
     CChartCurve* curve = pRegion->GetCurve(i);
-    if (!curve || (curve->m_iFlag & CChartCurve::KHidden)) continue;
+    if (!curve || (curve->m_iFlag & (CChartCurve::KHidden | CChartCurve::KOwnScale))) continue;
     if (!found) {
       curve->SetAxisRange(0.0f, 0.0f, FALSE);
       continue;
@@ -370,13 +371,15 @@ void CIoViewKLine::CalcRegionYRange(CChartRegion* pRegion, bool bMain)
 void CIoViewKLine::CalcIndexYRanges(CChartRegion* pRegion)
 {
   T_MerchNodeUserData* pData = MainData();
-  if (!pRegion || pRegion == m_pRegionMain || !pData) return;
+  if (!pRegion || !pData) return;
   float regionLo = 0.0f, regionHi = 0.0f;
-  if (!RegionValueRange(pRegion, regionLo, regionHi)) return;
+  const bool regionFound = RegionValueRange(pRegion, regionLo, regionHi);
   // Indicators of different units share a sub-chart each on a scale of its own lines. The top starts at the
-  // smallest positive float, so an indicator below zero throughout keeps zero in sight. Indicators drawn on a
-  // scale of their own already (0x4000) and the main chart's, which are read against the bars, are left as they
-  // are.
+  // smallest positive float, so an indicator below zero throughout keeps zero in sight. The main chart's own
+  // indicators are read against the bars and keep the bars' range. An indicator laid over a region (its lines
+  // flagged with a scale of their own, 0x4000) is left out of the region's range, so it gets its own in every
+  // region, the main chart's too: without one it would be drawn nowhere.
+  const bool ownOnly = pRegion == m_pRegionMain || !regionFound;
   for (INT_PTR k = 0; k < pData->aIndexs.GetSize(); k++) {
     T_IndexParam* pIndex = pData->aIndexs[k];
     if (!pIndex || pIndex->pRegion != pRegion) continue;
@@ -394,10 +397,16 @@ void CIoViewKLine::CalcIndexYRanges(CChartRegion* pRegion)
       hi = std::max(hi, b);
       any = true;
     }
-    if (ownScale || !any) continue;
+    if (!ownScale && ownOnly) continue;
+    if (!any) {
+      if (ownScale)
+        for (INT_PTR j = 0; j < pIndex->m_aIndexLines.GetSize(); j++)
+          if (CChartCurve* curve = pIndex->m_aIndexLines[j].m_pCurve) curve->SetAxisRange(0.0f, 0.0f, FALSE);
+      continue;
+    }
     if (lo == hi) {
       // A flat indicator: around its value when the region's range leaves it out, else the region's range.
-      if (lo < regionLo || lo > regionHi) {
+      if (!regionFound || lo < regionLo || lo > regionHi) {
         const float half = std::fabs(lo) / 2.0f;
         lo -= half;
         hi += half;
@@ -425,6 +434,12 @@ void CIoViewKLine::CalcLayoutRegions(BOOL bMainOnly)
       for (int i = 0; i < m_pRegionMain->GetCurveCount(); i++) {
         CChartCurve* curve = m_pRegionMain->GetCurve(i);
         if (!curve) continue;
+        // A curve on a scale of its own is placed by its plain values: a percentage or ratio range would not
+        // match them.
+        if (curve->m_iFlag & CChartCurve::KOwnScale) {
+          curve->SetAxisMode(0);
+          continue;
+        }
         float own = base;
         if (curve->m_iFlag & 0x1000) GetAxisBaseValue(curve, own);
         curve->SetAxisMode(type);
@@ -434,6 +449,7 @@ void CIoViewKLine::CalcLayoutRegions(BOOL bMainOnly)
   }
   PostTraceText(L"CalcLayoutRegions: 计算所有曲线的上下边界值");
   CalcRegionYRange(m_pRegionMain, true);
+  CalcIndexYRanges(m_pRegionMain);
   if (bMainOnly) return;
   PostTraceText(L"CalcLayoutRegions: 计算所有附图曲线的最大最小值");
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) {
@@ -715,8 +731,10 @@ void CIoViewKLine::CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide
     divides.Add(d);
     return true;
   };
-  // The indicator of this sub-chart and its formula's reference lines.
+  // The indicator of this sub-chart and its formula's reference lines: the one whose line the labels follow, not
+  // one laid over it on a scale of its own.
   const CFormularContent* formula = nullptr;
+  if (const T_IndexParam* own = GetIndexOfCurve(curve)) formula = own->m_pContent;
   if (T_MerchNodeUserData* pData = MainData())
     for (INT_PTR i = 0; i < pData->aIndexs.GetSize() && !formula; i++)
       if (pData->aIndexs[i] && pData->aIndexs[i]->pRegion == pSub) formula = pData->aIndexs[i]->m_pContent;
@@ -785,13 +803,15 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CDC*, CRegion* pRegionBase, DWORD dwPh
         DrawSubAxis(pDC, pRegion);
   } else {
     if (pRegion == m_pRegionMain) {
+      // Later marks cover earlier ones: the ex-rights mark over a diary dot of its day, the marked stretch's ends
+      // over every mark.
+      DrawNoteMarks(pDC);
+      DrawWeightMarks(pDC);
       DrawExpertTradeMarks(pDC);
       DrawTrendSignals(pDC);
       DrawTradeSystemMarks(pDC);
-      DrawRangeMarks(pDC, pRegion);
-      DrawWeightMarks(pDC);
-      DrawNoteMarks(pDC);
       DrawLandMineMarks(pDC);
+      DrawRangeMarks(pDC, pRegion);
     }
     if (pRegion == m_pRegionLeftBottom || pRegion == m_pRegionRightBottom) DrawCornerFrames(pDC);
     if (bChart) DrawIndexExtraForRegion(pDC, pRegion);

@@ -451,10 +451,7 @@ int CIoViewKLine::AddOverlayIndex()
   CStringArray shown;
   CIoViewChart::GetRegionIndexNames(pRegion, shown);
   if (IndexMenuNameIn(shown, name)) return 0;
-  T_IndexParam* pIndex = AddIndexToRegion(pRegion, name);
-  if (!pIndex) return 0;
-  // An overlay indicator stays when its region's indicators are cleared.
-  pIndex->m_bRemovable = false;
+  if (!CreateRegionIndex(pRegion, name, true)) return 0;
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
   return 1;

@@ -43,6 +43,11 @@ std::vector<CString> NamesIn(CKLineFixture& f, CChartRegion* pRegion)
 
 CChartRegion* Sub(CKLineFixture& f, int i) { return f.view.GetSubRegions()[i].m_pSubRegionMain; }
 
+struct CPopupHookReset
+{
+  ~CPopupHookReset() { platform::SetPopupMenuHook(nullptr); }
+};
+
 using Names = std::vector<CString>;
 
 }  // namespace
@@ -502,9 +507,116 @@ TEST(KLineIndexTest, ANegativeSubChartLabelKeepsItsMinusApartFromItsTick)
   EXPECT_GT(checked, 0);
 }
 
+// An indicator laid over a region with "叠加指标" from the chart's menu is drawn on a scale of its own: its lines
+// carry the own-scale flag and none of them becomes the region's main curve, the region's range and its axis labels
+// stay those of the region's own curves (a sub-chart's indicator, the main chart's bars), and the laid indicator
+// spans the plot with its own lines' range.
+TEST(KLineIndexTest, IndicatorLaidOverARegionHasAScaleOfItsOwn)
+{
+  formula_lib_test::LibFolder lib;  // outlives the views, whose indicators hold its copies
+  formula_lib_test::WriteFile(lib.Path(&T_FormularPaths::m_strSys),
+                              formula_lib_test::PlainFile({formula_lib_test::Technical(
+                                  "T", "G",
+                                  formula_lib_test::Index("MA", "ma5:ma(c,5);", 1, 0x100002) +
+                                      formula_lib_test::Index("BIG", "b:c*100;", 1, 0x200002) +
+                                      formula_lib_test::Index("SMALL", "s:c;", 1, 0x200002))}));
+  lib.Load();
+  struct
+  {
+    const char* what;
+    bool main;           // laid over the main chart, else over the first sub-chart holding BIG
+    const wchar_t* laid;
+    float scale;         // the laid indicator's lines are the closes times this
+    int axisType;        // of the main chart's price axis
+  } const cases[] = {{"over a sub-chart's indicator", false, L"SMALL", 1.0f, 0},
+                     {"over the bars", true, L"BIG", 100.0f, 0},
+                     {"over the bars on a percentage axis", true, L"BIG", 100.0f, 1},
+                     {"over the bars on a ratio axis", true, L"BIG", 100.0f, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CKLineFixture f(300);
+    CPopupHookReset popupReset;
+    CFormularLib::SetInstance(lib.m_pLib.get());
+    f.Show(f.stock);
+    f.view.SetAxisYType(c.axisType);
+    if (!c.main) {
+      ASSERT_EQ(f.view.PutIndexInSubRegion(L"BIG", false, 0), 1);
+    }
+    f.Picture();
+    CChartRegion* region = c.main ? f.view.GetMainRegion() : Sub(f, 0);
+    CChartCurve* own = region->GetMainCurve();
+    ASSERT_NE(own, nullptr);
+    float ownLo = 0, ownHi = 0;
+    ASSERT_TRUE(own->GetAxisRange(ownLo, ownHi));
+    std::vector<CString> labels;
+    for (INT_PTR i = 0; i < region->GetYDivides().GetSize(); i++) labels.push_back(region->GetYDivides()[i].m_StrText);
+    ASSERT_FALSE(labels.empty());
+
+    // The right button on the region's plot, "叠加指标" from its menu, the formula from the manager.
+    const CString laid = c.laid;
+    f.view.m_fnChooseOverlayFormula = [laid] { return GetChartFormulaEngine()->FindFormular(laid); };
+    bool offered = false;
+    platform::SetPopupMenuHook([&](const CMenu& menu, int, int) -> UINT {
+      offered = offered || menu.GetMenuState(CIoViewKLine::KCmdOverlayIndex, MF_BYCOMMAND) != (UINT)-1;
+      return offered ? (UINT)CIoViewKLine::KCmdOverlayIndex : 0u;
+    });
+    const CRect plot = region->GetPlotRect();
+    const CPoint at(plot.left + plot.Width() / 3, plot.bottom - 3);
+    QTest::mouseClick(f.view.GetWidget(), Qt::RightButton, Qt::NoModifier, QPoint(at.x, at.y));
+    platform::SetPopupMenuHook(nullptr);
+    ASSERT_TRUE(offered);
+    const T_IndexParam* index = nullptr;
+    for (INT_PTR i = 0; i < f.Main()->aIndexs.GetSize(); i++)
+      if (f.Main()->aIndexs[i]->pRegion == region && f.Main()->aIndexs[i]->m_strIndexName == laid)
+        index = f.Main()->aIndexs[i];
+    ASSERT_NE(index, nullptr);
+    EXPECT_FALSE(index->bRegionMainIndex);
+    ASSERT_FALSE(index->m_aIndexLines.IsEmpty());
+    for (INT_PTR j = 0; j < index->m_aIndexLines.GetSize(); j++) {
+      const CChartCurve* curve = index->m_aIndexLines[j].m_pCurve;
+      ASSERT_NE(curve, nullptr);
+      EXPECT_TRUE(curve->m_iFlag & CChartCurve::KOwnScale);
+      EXPECT_FALSE(curve->m_iFlag & CChartCurve::KMainCurve);
+    }
+    const QImage picture = f.Picture();
+    charttest::SavePng(picture, c.main ? "kline_laid_over_bars.png" : "kline_laid_over_subchart.png");
+
+    // The region keeps its main curve, its range and its labels.
+    EXPECT_EQ(region->GetMainCurve(), own);
+    if (c.main) {
+      EXPECT_EQ(own->GetAxisMode(), c.axisType);
+    }
+    float lo = 0, hi = 0;
+    ASSERT_TRUE(own->GetAxisRange(lo, hi));
+    EXPECT_FLOAT_EQ(lo, ownLo);
+    EXPECT_FLOAT_EQ(hi, ownHi);
+    std::vector<CString> after;
+    for (INT_PTR i = 0; i < region->GetYDivides().GetSize(); i++) after.push_back(region->GetYDivides()[i].m_StrText);
+    EXPECT_EQ(after, labels);
+
+    // The laid indicator over its own lines: its highest value at the plot's top, its lowest at the bottom.
+    const T_MerchNodeUserData* main = f.Main();
+    float lowClose = 1e30f, highClose = -1e30f;
+    for (int i = main->m_iShowPosInFullList; i < main->m_iShowPosInFullList + main->m_iShowCountInFullList; i++) {
+      lowClose = std::min(lowClose, main->m_aKLinesFull[i].m_fPriceClose);
+      highClose = std::max(highClose, main->m_aKLinesFull[i].m_fPriceClose);
+    }
+    CChartCurve* line = index->m_aIndexLines[0].m_pCurve;
+    ASSERT_TRUE(line->GetAxisRange(lo, hi));
+    EXPECT_FLOAT_EQ(lo, lowClose * c.scale);
+    EXPECT_FLOAT_EQ(hi, highClose * c.scale);
+    int yTop = 0, yBottom = 0;
+    ASSERT_TRUE(line->RangeValueToY(highClose * c.scale, yTop));
+    ASSERT_TRUE(line->RangeValueToY(lowClose * c.scale, yBottom));
+    EXPECT_LE(yTop, plot.top + 1);
+    EXPECT_GE(yBottom, plot.bottom - 2);
+  }
+}
+
 // Every indicator of a sub-chart is scaled to its own lines, so indicators of different units share a sub-chart;
 // one below zero throughout keeps zero at its top, and a flat one alone keeps the region's range (its value) rather
-// than a widened one. The main chart's indicators stay on the bars' scale.
+// than a widened one; a flat one laid over another is out of the region's range and is widened around its value.
+// The main chart's indicators stay on the bars' scale.
 TEST(KLineIndexTest, EachIndicatorOfASubChartHasARangeOfItsOwn)
 {
   formula_lib_test::LibFolder lib;  // outlives the view, whose indicators hold its copies
@@ -548,7 +660,7 @@ TEST(KLineIndexTest, EachIndicatorOfASubChartHasARangeOfItsOwn)
       {"the smaller of two", L"BIG", L"SMALL", L"SMALL", lowClose, highClose},
       {"below zero", L"NEG", nullptr, L"NEG", lowClose - 20, tiny},
       {"flat alone", L"FLAT", nullptr, L"FLAT", 5.0f, 5.0f},
-      {"flat beside another", L"BIG", L"FLAT", L"FLAT", 5.0f, highClose * 100},
+      {"flat laid over another", L"BIG", L"FLAT", L"FLAT", 2.5f, 7.5f},
   };
   for (const T_Case& c : cases) {
     SCOPED_TRACE(c.name);

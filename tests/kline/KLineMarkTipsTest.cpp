@@ -151,6 +151,34 @@ TEST(KLineMarkTipsTest, MarksAndTheirTipsOnTheChart)
   EXPECT_FALSE(f.view.GetWeightMarkRects()[0].IsRectNull());
 }
 
+// A diary dot and an ex-rights mark of one day share their place under the bar: the ex-rights mark is drawn over the
+// dot, so some of the dot's pixels take the mark's colour.
+TEST(KLineMarkTipsTest, ExRightsMarkCoversTheDiaryDotOfItsDay)
+{
+  CKLineFixture f(300);
+  CTipNoteStore store;
+  const CArray<CKLine> bars = DayBars(300);
+  store.notes.push_back({7, CGmtTime(bars[270].m_TimeCurrent.GetTime() + 10 * 3600), L"除权日"});
+  f.Show(f.stock);
+  const QImage dotOnly = f.Picture();
+  ASSERT_EQ(f.view.GetNoteMarks().size(), 1u);
+  const CRect place = f.view.GetNoteMarks().at(7);
+  f.stock->m_aWeightDatas.Add(TipCashEvent(bars[270].m_TimeCurrent.GetTime(), 2500));
+  const QImage both = f.Picture();
+  charttest::SavePng(both, "kline_exrights_over_diary.png");
+  ASSERT_EQ(f.view.GetWeightMarkRects()[0], place);
+  int dot = 0, covered = 0;
+  for (int y = place.top; y < place.bottom; y++)
+    for (int x = place.left; x < place.right; x++) {
+      const QColor p = dotOnly.pixelColor(x, y);
+      if (!(p.red() > 200 && p.green() < 60 && p.blue() > 200)) continue;
+      dot++;
+      if (both.pixelColor(x, y).green() >= 60) covered++;
+    }
+  EXPECT_GT(dot, 0);
+  EXPECT_GT(covered, 0);
+}
+
 // The value strip over the chart's top left never covers the information-mine marks: a mine under the strip's
 // texts shows its magenta dot below the strip.
 TEST(KLineMarkTipsTest, MineMarksShowBelowTheValueStrip)
