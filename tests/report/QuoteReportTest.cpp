@@ -1077,6 +1077,18 @@ TEST(QuoteReport, RendersALiveMarket)
 
 namespace {
 
+// '-' as the view's key translation meets it; whether the view took it.
+bool PressMinusKey(CIoViewReport& view)
+{
+  MSG key{};
+  key.hwnd = view.GetSafeHwnd();
+  key.message = WM_KEYDOWN;
+  key.wParam = KReportKeyMinus;
+  const bool taken = view.PreTranslateMessage(&key);
+  iotest::DrainPosted();
+  return taken;
+}
+
 TEST(QuoteReport, MinusKeyStartsAutomaticPagingThatWrapsAfterTheLastPage)
 {
   CIoViewReport::ResetAutoPageSettings();
@@ -1088,12 +1100,7 @@ TEST(QuoteReport, MinusKeyStartsAutomaticPagingThatWrapsAfterTheLastPage)
     ++asked;
     return IDYES;
   });
-  MSG key{};
-  key.hwnd = f.view->GetSafeHwnd();
-  key.message = WM_KEYDOWN;
-  key.wParam = KReportKeyMinus;
-  EXPECT_TRUE(f.view->PreTranslateMessage(&key));
-  iotest::DrainPosted();
+  EXPECT_TRUE(PressMinusKey(*f.view));
   platform::SetMessageBoxHook(nullptr);
   EXPECT_EQ(asked, 1);
   ASSERT_TRUE(f.view->IsAutoPaging());
@@ -1154,12 +1161,7 @@ TEST(QuoteReport, AReportNarrowerThanAColumnStillTurnsItsPages)
   image.save(QString::fromStdString(reporttest::PngPath("report_narrow_paging.png")));
 
   platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDYES; });
-  MSG key{};
-  key.hwnd = f.view->GetSafeHwnd();
-  key.message = WM_KEYDOWN;
-  key.wParam = KReportKeyMinus;
-  EXPECT_TRUE(f.view->PreTranslateMessage(&key));
-  iotest::DrainPosted();
+  EXPECT_TRUE(PressMinusKey(*f.view));
   platform::SetMessageBoxHook(nullptr);
   ASSERT_TRUE(f.view->IsAutoPaging());
   int period = 0;
