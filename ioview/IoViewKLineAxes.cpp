@@ -801,6 +801,8 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CDC*, CRegion* pRegionBase, DWORD dwPh
     for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
       if (pRegion == m_aSubRegions[i].m_pSubRegionYLeft || pRegion == m_aSubRegions[i].m_pSubRegionYRight)
         DrawSubAxis(pDC, pRegion);
+    // An indicator's reference lines lie under its curves, like the grid.
+    DrawIndexExtraForRegion(pDC, pRegion);
   } else {
     if (pRegion == m_pRegionMain) {
       // Later marks cover earlier ones: the ex-rights mark over a diary dot of its day, the marked stretch's ends
@@ -814,7 +816,6 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CDC*, CRegion* pRegionBase, DWORD dwPh
       DrawRangeMarks(pDC, pRegion);
     }
     if (pRegion == m_pRegionLeftBottom || pRegion == m_pRegionRightBottom) DrawCornerFrames(pDC);
-    if (bChart) DrawIndexExtraForRegion(pDC, pRegion);
   }
   pDC->SelectObject(oldFont);
 }

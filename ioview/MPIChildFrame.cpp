@@ -956,8 +956,11 @@ BOOL CMPIChildFrame::FromXml(TiXmlElement* pElement)
   m_Placement = p;
   m_StrTitle = title;
   if (m_hWnd) SetWindowText(title);
+  // The normal rectangle is where the page stands when it is not maximised, also for a page stored maximised:
+  // a new page's default text always says maximised, and it opens restored over a restored page. The move
+  // comes first, as it reports a normal size; the stored show command is what the caller maximises by.
+  if (m_hWnd && !p.rcNormalPosition.IsRectEmpty()) MoveWindow(&p.rcNormalPosition, FALSE);
   m_bMaximized = p.showCmd == SW_SHOWMAXIMIZED;
-  if (m_hWnd && !m_bMaximized && !p.rcNormalPosition.IsRectEmpty()) MoveWindow(&p.rcNormalPosition, FALSE);
 
   CFaceScheme::T_ChildFrameFaceObject face;
   if (LoadFaceFromXml(pElement, face))

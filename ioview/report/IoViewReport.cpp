@@ -1685,8 +1685,10 @@ void CIoViewReport::ScrollPage(short iDelta)
   if (iDelta >= 0 || !m_GridCtrl.GetSafeHwnd()) return;
   const int n = m_aRows.GetSize();
   if (n == 0) return;
+  // A page is the rows shown whole; in a report narrower than its columns, scrolled right, no column shows whole
+  // and the range has no columns, but its rows still make the page.
   const CCellRange range = m_GridCtrl.GetVisibleCellRange(nullptr, TRUE, FALSE);
-  if (!range.IsValid()) return;
+  if (range.GetMinRow() < 0 || range.GetMinCol() < 0) return;
   const int s = std::max(0, range.GetMinRow() - 1);
   const int v = std::max(1, range.GetMaxRow() - range.GetMinRow() + 1);
   const int p = v;

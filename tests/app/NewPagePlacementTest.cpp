@@ -164,6 +164,68 @@ TEST_F(NewPagePlacementTest, TimeSharingPageMadeForF5IsCentredInThePageArea)
   frame->GetWidget()->grab().save(TestImagePath("NewPageTrendCentred.png"));
 }
 
+// 新建窗口 reads the default page text, which always says maximised: over a restored page the new page opens
+// restored at its own place, 24 and 40 pixels down from the page before it; over a maximised page it opens
+// maximised and goes back to that same place when restored.
+TEST_F(NewPagePlacementTest, NewPageTakesItsOwnPlaceOverARestoredOrAMaximisedPage)
+{
+  struct Case
+  {
+    const char* what;
+    bool maximisedBefore;
+  };
+  const Case cases[] = {
+      {"over a restored page", false},
+      {"over a maximised page", true},
+  };
+  // A page area that holds the new page's place whole (else the default text falls back to the corner).
+  frame->MoveWindow(0, 0, 1200, 900);
+  iotest::DrainPosted();
+  ASSERT_NE(KLineOnARestoredPage(), nullptr);
+  CMPIChildFrame* klinePage = frame->GetActivePage();
+  const CRect own(34, 50, 834, 650);
+  ASSERT_GT(PageArea().right, own.right);
+  ASSERT_GT(PageArea().bottom, own.bottom);
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    frame->MDIActivate(klinePage);
+    if (c.maximisedBefore)
+      frame->MDIMaximize(klinePage);
+    else
+      frame->MDIRestore(klinePage);
+    klinePage->MoveWindow(10, 10, 500, 400);
+    iotest::DrainPosted();
+    ASSERT_EQ(klinePage->IsZoomed(), c.maximisedBefore);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(kCmdNewWindow, 0), 0);
+    iotest::DrainPosted();
+    CMPIChildFrame* page = frame->GetActivePage();
+    ASSERT_NE(page, klinePage);
+    const CRect normal = page->GetPlacement().rcNormalPosition;
+    if (!c.maximisedBefore)
+    {
+      EXPECT_EQ(normal, own);
+    }
+    EXPECT_EQ(page->IsZoomed(), c.maximisedBefore);
+    if (!c.maximisedBefore)
+    {
+      EXPECT_EQ(InPageArea(page), own);
+      EXPECT_FALSE(page->IsMaximizedPage());
+      frame->GetWidget()->grab().save(TestImagePath("NewPageOverRestoredPage.png"));
+    }
+    else
+    {
+      frame->MDIRestore(page);
+      iotest::DrainPosted();
+      const CRect back = InPageArea(page);
+      EXPECT_EQ(back, normal) << back.left << "," << back.top << " " << back.right << "," << back.bottom << " / "
+                              << normal.left << "," << normal.top << " " << normal.right << "," << normal.bottom;
+    }
+    page->DestroyWindow();
+    iotest::DrainPosted();
+  }
+}
+
 // The quote list's page button, with no page of that name open, makes the frame's report page at the page area's
 // top left corner whatever page was active; while it stands other new pages cascade as before, and once it is
 // closed the frame has no report page.

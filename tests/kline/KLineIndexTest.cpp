@@ -695,3 +695,66 @@ TEST(KLineIndexTest, EachIndicatorOfASubChartHasARangeOfItsOwn)
   EXPECT_FLOAT_EQ(maLo, barsLo);
   EXPECT_FLOAT_EQ(maHi, barsHi);
 }
+
+// An indicator's reference lines (RSI's fixed levels) are painted with the grid, before the curves: where a line of
+// RSI crosses a level its own colour shows, and the dotted level only in the gaps between its curves.
+TEST(KLineIndexTest, ReferenceLinesLieUnderTheIndicatorsCurves)
+{
+  CKLineFixture f(300);
+  // The grid in colours of its own, told apart from the curves.
+  f.view.SetIoViewColor(ESCXCoordinate, RGB(0, 120, 0));
+  f.view.SetIoViewColor(ESCYCoordinate, RGB(0, 0, 120));
+  f.Show(f.stock);
+  CChartRegion* sub = Sub(f, 0);
+  ASSERT_EQ(NamesIn(f, sub), (Names{L"RSI"}));
+  CFormularContent* formula = nullptr;
+  T_MerchNodeUserData* pData = f.Main();
+  ASSERT_NE(pData, nullptr);
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++)
+    if (pData->aIndexs[i]->pRegion == sub) formula = pData->aIndexs[i]->m_pContent;
+  ASSERT_NE(formula, nullptr);
+  const int oldCount = formula->m_iLineCount;
+  const float oldLine = formula->m_fLines[0];
+  struct CRestore
+  {
+    CFormularContent* p;
+    int count;
+    float line;
+    ~CRestore()
+    {
+      p->m_iLineCount = count;
+      p->m_fLines[0] = line;
+    }
+  } restore{formula, oldCount, oldLine};
+
+  // One level through the middle of the curves' range, where they cross it most.
+  formula->m_iLineCount = 0;
+  const QImage bare = f.Picture();
+  CChartCurve* curve = sub->GetMainCurve();
+  ASSERT_NE(curve, nullptr);
+  float lo = 0, hi = 0;
+  ASSERT_TRUE(curve->GetValueRange(lo, hi));
+  ASSERT_LT(lo, hi);
+  formula->m_iLineCount = 1;
+  formula->m_fLines[0] = (lo + hi) / 2;
+  int y = 0;
+  ASSERT_TRUE(curve->ValueToY(formula->m_fLines[0], y, TRUE));
+  sub->RegionToClientY(y);
+  const QImage lined = f.Picture();
+  charttest::SavePng(lined, "KLineReferenceLineUnderCurves.png");
+
+  const QRgb level = qRgb(0, 0, 255), background = qRgb(0, 0, 0);
+  const QRgb gridX = qRgb(0, 120, 0), gridY = qRgb(0, 0, 120);
+  const CRect rc = sub->GetRect();
+  int levelDots = 0, crossings = 0;
+  for (int x = rc.left; x < rc.right; x++) {
+    const QRgb before = bare.pixel(x, y), after = lined.pixel(x, y);
+    if (after == level && before == background) levelDots++;
+    // A curve's pixel (neither background nor grid) on a column of the dotted level.
+    if (before == background || before == gridX || before == gridY || (x - rc.left) % 4 != 0) continue;
+    crossings++;
+    EXPECT_EQ(after, before) << "column " << x;
+  }
+  EXPECT_GT(levelDots, 10);
+  ASSERT_GT(crossings, 0) << "no curve crosses the level on a dotted column; the check proves nothing";
+}

@@ -1077,6 +1077,18 @@ TEST(QuoteReport, RendersALiveMarket)
 
 namespace {
 
+// '-' as the view's key translation meets it; whether the view took it.
+bool PressMinusKey(CIoViewReport& view)
+{
+  MSG key{};
+  key.hwnd = view.GetSafeHwnd();
+  key.message = WM_KEYDOWN;
+  key.wParam = KReportKeyMinus;
+  const bool taken = view.PreTranslateMessage(&key);
+  iotest::DrainPosted();
+  return taken;
+}
+
 TEST(QuoteReport, MinusKeyStartsAutomaticPagingThatWrapsAfterTheLastPage)
 {
   CIoViewReport::ResetAutoPageSettings();
@@ -1088,12 +1100,7 @@ TEST(QuoteReport, MinusKeyStartsAutomaticPagingThatWrapsAfterTheLastPage)
     ++asked;
     return IDYES;
   });
-  MSG key{};
-  key.hwnd = f.view->GetSafeHwnd();
-  key.message = WM_KEYDOWN;
-  key.wParam = KReportKeyMinus;
-  EXPECT_TRUE(f.view->PreTranslateMessage(&key));
-  iotest::DrainPosted();
+  EXPECT_TRUE(PressMinusKey(*f.view));
   platform::SetMessageBoxHook(nullptr);
   EXPECT_EQ(asked, 1);
   ASSERT_TRUE(f.view->IsAutoPaging());
@@ -1121,6 +1128,65 @@ TEST(QuoteReport, MinusKeyStartsAutomaticPagingThatWrapsAfterTheLastPage)
   EXPECT_FALSE(f.view->IsAutoPaging());
   CIoViewReport::SetAutoPageSettings(0, 8);
   CIoViewReport::ResetAutoPageSettings();
+}
+
+}  // namespace
+
+namespace {
+
+// A report narrower than its columns, scrolled right so that no column shows whole: the pages are counted in
+// rows, so '-' and the timer still turn them, and PageDown on the grid moves down the list; the columns the
+// user scrolled to stay in view.
+TEST(QuoteReport, AReportNarrowerThanAColumnStillTurnsItsPages)
+{
+  CIoViewReport::ResetAutoPageSettings();
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  iotest::DrainPosted();
+  CGridCtrl& grid = f.view->GetGrid();
+  CRect client;
+  grid.GetClientRect(&client);
+  const int chrome = f.view->GetWidget()->width() - client.Width();
+  f.view->MoveWindow(0, 0, grid.GetFixedColumnWidth() + 40 + chrome, 200);
+  iotest::DrainPosted();
+  grid.SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+  iotest::DrainPosted();
+  const int horizontal = grid.GetScrollPos32(SB_HORZ);
+  ASSERT_GT(horizontal, 0);
+  const CCellRange whole = grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE);
+  ASSERT_LT(whole.GetMaxCol(), whole.GetMinCol()) << "a column still shows whole; the case is not narrow enough";
+  ASSERT_GE(whole.GetMaxRow(), whole.GetMinRow());
+  const QImage image = f.view->GetWidget()->grab().toImage();
+  image.save(QString::fromStdString(reporttest::PngPath("report_narrow_paging.png")));
+
+  platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDYES; });
+  EXPECT_TRUE(PressMinusKey(*f.view));
+  platform::SetMessageBoxHook(nullptr);
+  ASSERT_TRUE(f.view->IsAutoPaging());
+  int period = 0;
+  ASSERT_EQ(CIoViewReport::GetAutoPageSettings(period), 1);
+
+  // Each countdown turns one page, its first row after the rows shown, and wraps after the last.
+  std::vector<int> firsts{f.view->GetPageFirstRow()};
+  for (int page = 0; page < 40 && (firsts.size() == 1 || firsts.back() != 0); ++page) {
+    for (int tick = 0; tick < period; ++tick) f.view->SendMessage(WM_TIMER, KTimerIdReportAutoPage, 0);
+    firsts.push_back(f.view->GetPageFirstRow());
+    EXPECT_EQ(grid.GetScrollPos32(SB_HORZ), horizontal) << "page " << page;
+  }
+  ASSERT_GE(firsts.size(), 3u);
+  EXPECT_GT(firsts[1], firsts[0]);
+  EXPECT_EQ(firsts.back(), 0);
+  f.view->SendMessage(WM_COMMAND, KReportCmdToggleAutoPage, 0);
+  EXPECT_FALSE(f.view->IsAutoPaging());
+  CIoViewReport::SetAutoPageSettings(0, 8);
+  CIoViewReport::ResetAutoPageSettings();
+
+  grid.SetFocus();
+  const int before = grid.GetFocusCell().row;
+  QTest::keyClick(grid.GetWidget(), Qt::Key_PageDown);
+  iotest::DrainPosted();
+  EXPECT_GT(grid.GetFocusCell().row, before);
 }
 
 }  // namespace
