@@ -150,8 +150,21 @@ void CMainFrameCaption::OnRButtonUp(UINT /*nFlags*/, CPoint point)
   m_pFrame->ShowToolBarMenu(point);
 }
 
+void CMainFrameCaption::PaintHeldBack()
+{
+  if (!m_bPaintHeld || !GetSafeHwnd()) return;
+  m_bPaintHeld = FALSE;
+  Invalidate(FALSE);
+}
+
 void CMainFrameCaption::OnPaint(CDC* pDC)
 {
+  // While pages are being built or the frame is closing, the strip keeps its last picture: the half-made
+  // layout is not worth a repaint, and the closing frame is not to flash a fresh one.
+  if (m_pFrame && (m_pFrame->IsLoadingLayout() || m_pFrame->IsExiting())) {
+    m_bPaintHeld = TRUE;
+    return;
+  }
   CRect rc;
   GetClientRect(&rc);
   // Background: a light vertical grey gradient.

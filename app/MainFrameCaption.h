@@ -41,6 +41,8 @@ public:
   const CRect& GetCloseRect() const { return m_rcClose; }
   // TRUE when the title fits and was drawn by the last paint.
   BOOL IsTitleDrawn() const { return m_bTitleDrawn; }
+  // The frame has finished loading a layout: a paint held back meanwhile is done now.
+  void PaintHeldBack();
 
   // Mouse steps (also driven by tests with client points).
   void OnLButtonDown(UINT nFlags, CPoint point) override;
@@ -67,4 +69,5 @@ private:
   int m_iPressHit = KHitNone;
   BOOL m_bPressed = FALSE;
   BOOL m_bTitleDrawn = FALSE;
+  BOOL m_bPaintHeld = FALSE;  // a paint was skipped while the frame loaded a layout or was exiting
 };
