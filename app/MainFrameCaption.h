@@ -69,5 +69,9 @@ private:
   int m_iPressHit = KHitNone;
   BOOL m_bPressed = FALSE;
   BOOL m_bTitleDrawn = FALSE;
-  BOOL m_bPaintHeld = FALSE;  // a paint was skipped while the frame loaded a layout or was exiting
+  BOOL m_bPaintHeld = FALSE;
+  // A press on the title moves the window only once the pointer is dragged from it: a window-manager move
+  // started at the press would take the next click too, and a double click on the title would be lost.
+  BOOL m_bMoveArmed = FALSE;
+  CPoint m_ptMovePress;  // a paint was skipped while the frame loaded a layout or was exiting
 };

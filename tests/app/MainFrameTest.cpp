@@ -55,6 +55,7 @@
 #include "trade/DlgTradeBidHosts.h"
 #include "features/recorder/RecordDataCenter.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/SystemInfo.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/common/ClosedPort.h"
@@ -613,6 +614,67 @@ TEST_F(MainFrameTest, CaptionDoubleClickTogglesOnTheButtonsToo)
     hubtest::Drain();
     EXPECT_EQ(boxes.size(), c.exitQuestions) << c.where;  // the double click is no press on close
     EXPECT_TRUE(IsWindow(f.m_hWnd));
+  }
+}
+
+// A press on the title asks the window manager to move the frame only once the pointer is dragged away with
+// the button held: a move started at the press takes the following click, and a double click on the title
+// of a restored frame would never arrive.
+TEST_F(MainFrameTest, CaptionTitleMovesTheFrameOnlyWhenDragged)
+{
+  CMainFrame& f = MakeFrame();
+  CMainFrameCaption* caption = f.GetCaption();
+  ASSERT_NE(caption, nullptr);
+  QWidget* strip = caption->GetWidget();
+  const auto mouse = [strip](QEvent::Type type, const QPoint& pos, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(pos), QPointF(strip->mapToGlobal(pos)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(strip, &e);
+  };
+  const QPoint title(20, 10);
+  const int far = GetSystemMetrics(SM_CXDRAG) + 1;
+  struct Case
+  {
+    const char* what;
+    std::function<void()> gesture;
+    unsigned moves;
+    BOOL toggles;
+  };
+  const std::vector<Case> cases = {
+      {"click", [&] {
+         mouse(QEvent::MouseButtonPress, title, Qt::LeftButton);
+         mouse(QEvent::MouseButtonRelease, title, Qt::NoButton);
+       }, 0, FALSE},
+      {"double click", [&] {
+         mouse(QEvent::MouseButtonPress, title, Qt::LeftButton);
+         mouse(QEvent::MouseButtonRelease, title, Qt::NoButton);
+         mouse(QEvent::MouseButtonDblClick, title, Qt::LeftButton);
+         mouse(QEvent::MouseButtonRelease, title, Qt::NoButton);
+       }, 0, TRUE},
+      {"press and a jitter", [&] {
+         mouse(QEvent::MouseButtonPress, title, Qt::LeftButton);
+         mouse(QEvent::MouseMove, title + QPoint(1, 1), Qt::LeftButton);
+         mouse(QEvent::MouseButtonRelease, title + QPoint(1, 1), Qt::NoButton);
+       }, 0, FALSE},
+      {"drag", [&] {
+         mouse(QEvent::MouseButtonPress, title, Qt::LeftButton);
+         mouse(QEvent::MouseMove, title + QPoint(far, 0), Qt::LeftButton);
+         mouse(QEvent::MouseMove, title + QPoint(far + 5, 0), Qt::LeftButton);
+       }, 1, FALSE},
+      {"move with the button up after a press elsewhere", [&] {
+         mouse(QEvent::MouseButtonPress, title, Qt::LeftButton);
+         mouse(QEvent::MouseMove, title + QPoint(far, 0), Qt::NoButton);
+       }, 0, FALSE},
+  };
+  for (const Case& c : cases) {
+    f.ShowWindow(SW_RESTORE);
+    f.MoveWindow(0, 0, 1000, 600);
+    hubtest::Drain();
+    const unsigned before = platform::CountSystemMoveRequests();
+    c.gesture();
+    hubtest::Drain();
+    EXPECT_EQ(platform::CountSystemMoveRequests() - before, c.moves) << c.what;
+    EXPECT_EQ(f.IsZoomed(), c.toggles) << c.what;
   }
 }
 
