@@ -617,6 +617,8 @@ BOOL CMainFrame::ExitApplication(BOOL bForce)
     answer = MessageBox(GetLanguageText(L"MainFrm_5106_0", L"是否退出应用程序 ?"), GetAppName(), MB_YESNO);
   if (answer != IDYES) return FALSE;
   if (!m_Env.HasDocument || !m_Env.HasDocument()) return FALSE;
+  // From here the frame closes: its caption stays as it is while the pages and settings are saved.
+  m_bExiting = 1;
   // Named pages live in their files.
   SaveNamedPages();
   // The view-type faces, styles and effect range outlive the session. A file that cannot be written (a full
@@ -641,6 +643,12 @@ BOOL CMainFrame::ExitApplication(BOOL bForce)
   DestroyWindow();
   PostQuitMessage(0);
   return TRUE;
+}
+
+void CMainFrame::EndLayoutLoading()
+{
+  m_bLoadingLayout = 0;
+  if (m_pCaption) m_pCaption->PaintHeldBack();
 }
 
 void CMainFrame::OnDestroy()
@@ -801,7 +809,7 @@ void CMainFrame::ShowToolBarMenu(CPoint screenPoint)
   CNewMenu menu;
   BuildToolBarMenu(menu);
   UpdateMenuItems(&menu);
-  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screenPoint.x, screenPoint.y, this);
+  menu.TrackPopupMenu(TPM_VERTICAL, screenPoint.x, screenPoint.y, this);
 }
 
 // ---- trading window ----

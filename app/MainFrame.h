@@ -579,6 +579,8 @@ public:
   void ShowPageLoadingNotice();
   // The page is there: the notice goes (moved out of sight, closed), the cursor shows, the frame updates.
   void ClosePageLoadingNotice();
+  // Clears the layout-loading flag; the caption paints what it held back meanwhile.
+  void EndLayoutLoading();
   // The open notice (null when none); the notice clears it when it closes.
   CDlgWait* m_pDlgWait = nullptr;
 
@@ -597,6 +599,8 @@ public:
   static CString GetDefaultWorkspaceText();
   // 1 while a workspace or page is being read: the frame does not paint its non-client area then.
   int IsLoadingLayout() const { return m_bLoadingLayout; }
+  // 1 once the exit routine has decided to close; a workspace load clears it.
+  int IsExiting() const { return m_bExiting; }
   // The user's workspace list is loaded, first seeded from the shipped files when the user has none.
   void PrepareUserWorkspaces();
   // Closes every page (35167 "关闭所有窗口").
@@ -952,6 +956,7 @@ private:
   CIoViewBase* m_pActiveIoView = nullptr;                // not owned; checked against the hub's views
   std::vector<CObserverMorvexLock*> m_aMorvexLockObservers;  // not owned
   int m_bLoadingLayout = 0;      // a workspace or page is being read
+  int m_bExiting = 0;            // the exit routine decided to close
   int m_bFirstPlacement = 1;     // the next workspace read applies its window placement
   std::vector<HWND> m_aPageHistory;  // most recent last
   CMPIChildFrame* m_pReportPage = nullptr;  // cleared by the page as its window goes

@@ -1,5 +1,7 @@
 #include "app/MainFrameCaption.h"
 
+#include <cstdlib>
+
 #include "app/MainFrame.h"
 #include "common/Language.h"
 #include "platform/gui/DC.h"
@@ -72,6 +74,16 @@ void CMainFrameCaption::SetButtonState(int state)
 
 void CMainFrameCaption::OnMouseMove(UINT nFlags, CPoint point)
 {
+  if (m_bMoveArmed) {
+    if (!(nFlags & MK_LBUTTON)) {
+      m_bMoveArmed = FALSE;
+    } else if (std::abs(point.x - m_ptMovePress.x) >= GetSystemMetrics(SM_CXDRAG) ||
+               std::abs(point.y - m_ptMovePress.y) >= GetSystemMetrics(SM_CYDRAG)) {
+      m_bMoveArmed = FALSE;
+      if (m_pFrame && !m_pFrame->IsZoomed()) m_pFrame->StartSystemMove();
+      return;
+    }
+  }
   int state = 0;
   switch (CaptionHitTest(point)) {
     case KHitClose: state = m_bPressed && m_iPressHit == KHitClose ? 7 : 3; break;
@@ -100,10 +112,11 @@ void CMainFrameCaption::OnLButtonDown(UINT nFlags, CPoint point)
     case KHitMinimize: SetButtonState(6); break;
     default:
       SetButtonState(0);
-      // Dragging by the strip moves the window.
+      // Dragging by the strip moves the window, once the pointer leaves the press point.
       m_bPressed = FALSE;
       m_iPressHit = KHitNone;
-      if (m_pFrame && !m_pFrame->IsZoomed()) m_pFrame->StartSystemMove();
+      m_bMoveArmed = m_pFrame && !m_pFrame->IsZoomed();
+      m_ptMovePress = point;
       return;
   }
   SetCapture();
@@ -115,6 +128,7 @@ void CMainFrameCaption::OnLButtonUp(UINT nFlags, CPoint point)
   const int pressHit = m_iPressHit;
   const BOOL wasPressed = m_bPressed;
   m_bPressed = FALSE;
+  m_bMoveArmed = FALSE;
   m_iPressHit = KHitNone;
   if (CWnd::GetCapture() == this) ReleaseCapture();
   SetButtonState(0);
@@ -139,6 +153,7 @@ void CMainFrameCaption::OnLButtonDblClk(UINT /*nFlags*/, CPoint /*point*/)
 {
   // Wherever it lands, buttons included: the buttons are drawn into this window, so their double clicks
   // arrive here too and toggle like one on the title.
+  m_bMoveArmed = FALSE;
   if (m_pFrame) m_pFrame->PostMessage(UM_MainFrame_ToggleMaximize);
 }
 
@@ -150,8 +165,21 @@ void CMainFrameCaption::OnRButtonUp(UINT /*nFlags*/, CPoint point)
   m_pFrame->ShowToolBarMenu(point);
 }
 
+void CMainFrameCaption::PaintHeldBack()
+{
+  if (!m_bPaintHeld || !GetSafeHwnd()) return;
+  m_bPaintHeld = FALSE;
+  Invalidate(FALSE);
+}
+
 void CMainFrameCaption::OnPaint(CDC* pDC)
 {
+  // While pages are being built or the frame is closing, the strip keeps its last picture: the half-made
+  // layout is not worth a repaint, and the closing frame is not to flash a fresh one.
+  if (m_pFrame && (m_pFrame->IsLoadingLayout() || m_pFrame->IsExiting())) {
+    m_bPaintHeld = TRUE;
+    return;
+  }
   CRect rc;
   GetClientRect(&rc);
   // Background: a light vertical grey gradient.

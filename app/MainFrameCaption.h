@@ -41,6 +41,8 @@ public:
   const CRect& GetCloseRect() const { return m_rcClose; }
   // TRUE when the title fits and was drawn by the last paint.
   BOOL IsTitleDrawn() const { return m_bTitleDrawn; }
+  // The frame has finished loading a layout: a paint held back meanwhile is done now.
+  void PaintHeldBack();
 
   // Mouse steps (also driven by tests with client points).
   void OnLButtonDown(UINT nFlags, CPoint point) override;
@@ -67,4 +69,9 @@ private:
   int m_iPressHit = KHitNone;
   BOOL m_bPressed = FALSE;
   BOOL m_bTitleDrawn = FALSE;
+  BOOL m_bPaintHeld = FALSE;
+  // A press on the title moves the window only once the pointer is dragged from it: a window-manager move
+  // started at the press would take the next click too, and a double click on the title would be lost.
+  BOOL m_bMoveArmed = FALSE;
+  CPoint m_ptMovePress;  // a paint was skipped while the frame loaded a layout or was exiting
 };

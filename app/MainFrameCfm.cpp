@@ -140,14 +140,14 @@ CMPIChildFrame* CMainFrame::OpenPageFile(const CString& StrName, LPARAM)
     page = CreatePageFrame();
     if (!page)
     {
-      m_bLoadingLayout = 0;
+      EndLayoutLoading();
       return nullptr;
     }
     if (watched) guard.BeginReading(path, &file, earlierRuns);
     const BOOL read = page->FromXml(layout);
     const int failed = watched ? guard.GetFailedView() : -1;
     if (watched) guard.EndReading();
-    m_bLoadingLayout = 0;
+    EndLayoutLoading();
     TiXmlElement* bad = read ? nullptr : CPageOpenGuard::FindView(file.RootElement(), failed);
     if (!bad)
     {

@@ -79,6 +79,7 @@ CString CMainFrame::WriteWorkSpace(const CString& StrPath, const CString& StrSho
 
 BOOL CMainFrame::LoadWorkSpace(const CString& StrPath)
 {
+  m_bExiting = 0;
   ShowPageLoadingNotice();
   m_bLoadingLayout = 1;
   // However the reading ends, the notice goes and the frame paints its edges again.
@@ -88,7 +89,7 @@ BOOL CMainFrame::LoadWorkSpace(const CString& StrPath)
     ~T_LoadingEnd()
     {
       frame->ClosePageLoadingNotice();
-      frame->m_bLoadingLayout = 0;
+      frame->EndLayoutLoading();
     }
   } loadingEnd{this};
 
@@ -153,7 +154,7 @@ BOOL CMainFrame::LoadWorkSpace(const CString& StrPath)
   SetKeyboardWizardOwner(nullptr, 6);
   // The chart views left their activation alone while the pages were built: the top page's active view is
   // activated again now that they stand.
-  m_bLoadingLayout = 0;
+  EndLayoutLoading();
   if (CMPIChildFrame* top = GetActivePage())
     if (auto* view = dynamic_cast<CTavrinView*>(top->GetActiveMainView())) top->ActivateFirstView(view);
   if (m_pMainToolBar) m_pMainToolBar->UpdateCurrentPage();

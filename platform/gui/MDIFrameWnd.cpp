@@ -1,4 +1,5 @@
 #include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/TestHooks.h"
 
 #include <QAction>
 #include <QEvent>
@@ -624,8 +625,15 @@ void CMDIFrameWnd::OnSize(UINT nType, int cx, int cy)
   RecalcLayout();
 }
 
+namespace {
+unsigned g_systemMoveRequests = 0;  // UI thread only
+}  // namespace
+
+unsigned platform::CountSystemMoveRequests() { return g_systemMoveRequests; }
+
 void CMDIFrameWnd::StartSystemMove()
 {
+  ++g_systemMoveRequests;
   if (m_pImpl->window && m_pImpl->window->windowHandle()) m_pImpl->window->windowHandle()->startSystemMove();
 }
 

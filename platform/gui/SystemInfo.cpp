@@ -8,6 +8,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -87,6 +88,9 @@ int GetSystemMetrics(int nIndex)
     case SM_CXSMSIZE: case SM_CYSMSIZE: return 16;
     case SM_CXSIZE: case SM_CYSIZE: return 22;
     case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    // How far the pointer goes with a button held before a press becomes a drag: the desktop's setting.
+    case SM_CXDRAG: case SM_CYDRAG:
+      return qGuiApp ? std::max(1, QGuiApplication::styleHints()->startDragDistance()) : 4;
     default: return 0;
   }
 }

@@ -43,6 +43,10 @@ unsigned CountWindowPaints(HWND hWnd);
 void SetFakeFrameMargins(int left, int top, int right, int bottom);
 void ClearFakeFrameMargins();
 
+// How many times a frame has asked the window manager to move it with the mouse (CMDIFrameWnd::StartSystemMove):
+// offscreen nothing moves, so a test of a caption counts the requests.
+unsigned CountSystemMoveRequests();
+
 // Runs the idle update now (the first idle pass), as the event loop does before it waits; nothing while a
 // window holds the mouse.
 void RunIdlePass();

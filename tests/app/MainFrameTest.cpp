@@ -37,6 +37,8 @@
 #include "controls/toolbar/TBWnd.h"
 #include "controls/toolbar/TBWndSpecial.h"
 #include "app/MainFrameCaption.h"
+#include "ioview/CfmManager.h"
+#include "ioview/MPIChildFrame.h"
 #include "app/MainFrameMenu.h"
 #include "common/EtcConfig.h"
 #include "common/HotKey.h"
@@ -53,6 +55,7 @@
 #include "trade/DlgTradeBidHosts.h"
 #include "features/recorder/RecordDataCenter.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/SystemInfo.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/common/ClosedPort.h"
@@ -612,6 +615,158 @@ TEST_F(MainFrameTest, CaptionDoubleClickTogglesOnTheButtonsToo)
     EXPECT_EQ(boxes.size(), c.exitQuestions) << c.where;  // the double click is no press on close
     EXPECT_TRUE(IsWindow(f.m_hWnd));
   }
+}
+
+// A press on the title asks the window manager to move the frame only once the pointer is dragged away with
+// the button held: a move started at the press takes the following click, and a double click on the title
+// of a restored frame would never arrive.
+TEST_F(MainFrameTest, CaptionTitleMovesTheFrameOnlyWhenDragged)
+{
+  CMainFrame& f = MakeFrame();
+  CMainFrameCaption* caption = f.GetCaption();
+  ASSERT_NE(caption, nullptr);
+  QWidget* strip = caption->GetWidget();
+  const auto mouse = [strip](QEvent::Type type, const QPoint& pos, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(pos), QPointF(strip->mapToGlobal(pos)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(strip, &e);
+  };
+  const QPoint title(20, 10);
+  const int far = GetSystemMetrics(SM_CXDRAG) + 1;
+  struct Case
+  {
+    const char* what;
+    std::function<void()> gesture;
+    unsigned moves;
+    BOOL toggles;
+  };
+  const std::vector<Case> cases = {
+      {"click", [&] {
+         mouse(QEvent::MouseButtonPress, title, Qt::LeftButton);
+         mouse(QEvent::MouseButtonRelease, title, Qt::NoButton);
+       }, 0, FALSE},
+      {"double click", [&] {
+         mouse(QEvent::MouseButtonPress, title, Qt::LeftButton);
+         mouse(QEvent::MouseButtonRelease, title, Qt::NoButton);
+         mouse(QEvent::MouseButtonDblClick, title, Qt::LeftButton);
+         mouse(QEvent::MouseButtonRelease, title, Qt::NoButton);
+       }, 0, TRUE},
+      {"press and a jitter", [&] {
+         mouse(QEvent::MouseButtonPress, title, Qt::LeftButton);
+         mouse(QEvent::MouseMove, title + QPoint(1, 1), Qt::LeftButton);
+         mouse(QEvent::MouseButtonRelease, title + QPoint(1, 1), Qt::NoButton);
+       }, 0, FALSE},
+      {"drag", [&] {
+         mouse(QEvent::MouseButtonPress, title, Qt::LeftButton);
+         mouse(QEvent::MouseMove, title + QPoint(far, 0), Qt::LeftButton);
+         mouse(QEvent::MouseMove, title + QPoint(far + 5, 0), Qt::LeftButton);
+       }, 1, FALSE},
+      {"move with the button up after a press elsewhere", [&] {
+         mouse(QEvent::MouseButtonPress, title, Qt::LeftButton);
+         mouse(QEvent::MouseMove, title + QPoint(far, 0), Qt::NoButton);
+       }, 0, FALSE},
+  };
+  for (const Case& c : cases) {
+    f.ShowWindow(SW_RESTORE);
+    f.MoveWindow(0, 0, 1000, 600);
+    hubtest::Drain();
+    const unsigned before = platform::CountSystemMoveRequests();
+    c.gesture();
+    hubtest::Drain();
+    EXPECT_EQ(platform::CountSystemMoveRequests() - before, c.moves) << c.what;
+    EXPECT_EQ(f.IsZoomed(), c.toggles) << c.what;
+  }
+}
+
+// The right button on the caption strip clears the lit button and offers the tool-bar menu at the mouse; the
+// item chosen there is carried out by the frame.
+TEST_F(MainFrameTest, CaptionRightClickOffersTheToolBarMenuAtTheMouse)
+{
+  CMainFrame& f = MakeFrame();
+  f.ShowWindow(SW_RESTORE);
+  f.MoveWindow(0, 0, 1000, 600);
+  hubtest::Drain();
+  CMainFrameCaption* caption = f.GetCaption();
+  ASSERT_NE(caption, nullptr);
+  QWidget* strip = caption->GetWidget();
+  const auto mouse = [strip](QEvent::Type type, Qt::MouseButton button, const QPoint& pos) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent e(type, QPointF(pos), QPointF(strip->mapToGlobal(pos)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(strip, &e);
+  };
+  const CPoint close = caption->GetCloseRect().CenterPoint();
+  mouse(QEvent::MouseMove, Qt::NoButton, QPoint(close.x, close.y));
+  ASSERT_EQ(caption->GetButtonState(), 3);
+
+  std::vector<UINT> ids;
+  QPoint shownAt;
+  platform::SetPopupMenuHook([&](const CMenu& menu, int x, int y) {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) ids.push_back(menu.GetMenuItemID(i));
+    shownAt = QPoint(x, y);
+    return (UINT)ID_BAND_IOVIEW;
+  });
+  const BOOL shownBefore = f.IsBandShown(CMainFrame::KBandIoView);
+  const QPoint at(30, 8);
+  const QPoint atOnScreen = strip->mapToGlobal(at);  // the strip moves when the chosen bar changes the layout
+  mouse(QEvent::MouseButtonPress, Qt::RightButton, at);
+  mouse(QEvent::MouseButtonRelease, Qt::RightButton, at);
+  platform::SetPopupMenuHook(nullptr);
+  hubtest::Drain();
+
+  EXPECT_EQ(caption->GetButtonState(), 0);
+  EXPECT_EQ(shownAt, atOnScreen);
+  for (UINT id : {46971u, 47038u, 47039u, 47040u, 47042u})
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+  EXPECT_NE(f.IsBandShown(CMainFrame::KBandIoView), shownBefore);
+}
+
+// Once the exit routine has decided to close, the caption strip keeps its last picture: a page file that
+// cannot be written is reported while the pages are saved, and the mouse lighting the close button meanwhile
+// paints nothing.
+TEST_F(MainFrameTest, TheCaptionWaitsOnceTheFrameIsExiting)
+{
+  CCfmManager::Instance().Initialize(L"u");
+  CMainFrame& f = MakeFrame();
+  f.ShowWindow(SW_RESTORE);
+  f.MoveWindow(0, 0, 1000, 600);
+  hubtest::Drain();
+  CMainFrameCaption* caption = f.GetCaption();
+  ASSERT_NE(caption, nullptr);
+  QWidget* strip = caption->GetWidget();
+  const CPoint close = caption->GetCloseRect().CenterPoint();
+  const QPoint corner(caption->GetCloseRect().left + 1, caption->GetCloseRect().top + 1);
+  const QRgb idle = strip->grab().toImage().pixel(corner);
+  const auto lightClose = [&] {
+    QMouseEvent move(QEvent::MouseMove, QPointF(close.x, close.y),
+                     QPointF(strip->mapToGlobal(QPoint(close.x, close.y))), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(strip, &move);
+    return strip->grab().toImage().pixel(corner);
+  };
+  // Lit before the exit, as a check that the probe shows a change at all; then back to idle.
+  EXPECT_NE(lightClose(), idle);
+  QMouseEvent off(QEvent::MouseMove, QPointF(20, 5), QPointF(strip->mapToGlobal(QPoint(20, 5))), Qt::NoButton,
+                  Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(strip, &off);
+  ASSERT_EQ(strip->grab().toImage().pixel(corner), idle);
+
+  CMPIChildFrame* page = f.OpenNewPage(TRUE);
+  ASSERT_NE(page, nullptr);
+  page->SetCfmName(L"Mine");
+  std::filesystem::create_directories("private/u/workspace/Mine.cfu.tmp");  // the page file cannot be made
+  std::vector<CString> asked;
+  QRgb whileExiting = 0;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& r) {
+    asked.push_back(r.text);
+    if (r.text.Find(L"Mine.cfu") != -1) whileExiting = lightClose();
+    return IDYES;
+  });
+  const HWND hwnd = f.m_hWnd;
+  EXPECT_TRUE(f.ExitApplication(FALSE));
+  platform::SetMessageBoxHook(nullptr);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], CString(L"是否退出应用程序 ?"));
+  EXPECT_EQ(whileExiting, idle);
+  EXPECT_FALSE(IsWindow(hwnd));
 }
 
 // The trading session that has to log in again asks for a restart and closes the frame: the frame closes

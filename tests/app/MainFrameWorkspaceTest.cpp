@@ -4,11 +4,16 @@
 // new user's workspaces by the first workspace command.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "app/MainFrame.h"
+#include "app/MainFrameCaption.h"
 #include "app/TavrinApp.h"
 #include "app/WorkspaceFile.h"
 #include "controls/DlgWait.h"
@@ -334,6 +339,74 @@ TEST_F(MainFrameWorkspaceTest, TheFirstWorkspaceCommandSeedsTheUsersFolder)
   frame->PrepareUserWorkspaces();
   EXPECT_EQ(CAppTestFolder::Read("private/alice/workspace/std.wsp"), "<XMLDATA version=\"7\"/>");
   EXPECT_FALSE(std::filesystem::exists("private/alice/workspace/more.wsp"));
+}
+
+
+// The caption strip is the frame's own edge: while a workspace builds its pages it keeps its last picture,
+// and what was asked of it meanwhile (here the close button lit by the mouse) is painted once the load ends.
+TEST_F(MainFrameWorkspaceTest, TheCaptionWaitsWhileTheWorkspaceLoads)
+{
+  Page(frame, L"A");
+  frame->WriteWorkSpace(L"w.wsp", L"", L"1.0");
+
+  CMainFrame* other = MakeFrame();
+  // Maximised already, as the load will show it: the strip keeps its size through the load.
+  other->ShowWindow(SW_MAXIMIZE);
+  QApplication::processEvents();
+  CMainFrameCaption* caption = other->GetCaption();
+  ASSERT_NE(caption, nullptr);
+  QWidget* strip = caption->GetWidget();
+  const CPoint close = caption->GetCloseRect().CenterPoint();
+  const QPoint corner(caption->GetCloseRect().left + 1, caption->GetCloseRect().top + 1);
+  const QRgb idle = strip->grab().toImage().pixel(corner);
+
+  // Something shown while the pages are built: the mouse lights the close button and the strip is painted.
+  struct Probe : QObject
+  {
+    CMainFrame* frame;
+    std::function<void()> during;
+    bool done = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+      if (!done && e->type() == QEvent::Show && frame->IsLoadingLayout()) {
+        done = true;
+        during();
+      }
+      return false;
+    }
+  } probe;
+  probe.frame = other;
+  QRgb whileLoading = 0;
+  probe.during = [&] {
+    QMouseEvent move(QEvent::MouseMove, QPointF(close.x, close.y), QPointF(strip->mapToGlobal(QPoint(close.x, close.y))),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(strip, &move);
+    whileLoading = strip->grab().toImage().pixel(corner);
+  };
+  qApp->installEventFilter(&probe);
+  const BOOL loaded = other->LoadWorkSpace(L"w.wsp");
+  qApp->removeEventFilter(&probe);
+  ASSERT_TRUE(loaded);
+  ASSERT_TRUE(probe.done);
+  EXPECT_EQ(caption->GetButtonState(), 3);
+  EXPECT_EQ(whileLoading, idle);  // nothing painted while loading
+  // The strip asks for its paint by itself once the pages stand.
+  struct PaintCount : QObject
+  {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  strip->installEventFilter(&counter);
+  QApplication::processEvents();
+  strip->removeEventFilter(&counter);
+  EXPECT_GT(counter.paints, 0);
+  std::filesystem::create_directories(testpaths::RenderDir());
+  strip->grab().save(QString::fromStdString(std::string(testpaths::RenderDir()) + "/caption_after_load.png"));
+  EXPECT_NE(strip->grab().toImage().pixel(corner), idle);  // the lit button, now the pages stand
 }
 
 }  // namespace
