@@ -5,8 +5,9 @@
 //
 // Mouse: a button acts on release; close only when the press was on the close button too, minimise and
 // maximise wherever the press was. Pressing elsewhere on the strip drags the window; a double click anywhere
-// on it, the buttons included, toggles maximised and restored; the right button opens the tool-bar menu. Button states: 0 none, 1 maximise hot,
-// 2 minimise hot, 3 close hot, 5 maximise pressed, 6 minimise pressed, 7 close pressed.
+// on it, the buttons included, toggles maximised and restored; the right button opens the tool-bar menu.
+// Button states: 0 none, 1 maximise hot, 2 minimise hot, 3 close hot, 5 maximise pressed, 6 minimise pressed,
+// 7 close pressed.
 //
 // UI thread.
 
@@ -69,9 +70,9 @@ private:
   int m_iPressHit = KHitNone;
   BOOL m_bPressed = FALSE;
   BOOL m_bTitleDrawn = FALSE;
-  BOOL m_bPaintHeld = FALSE;
+  BOOL m_bPaintHeld = FALSE;  // a paint was skipped while the frame loaded a layout or was exiting
   // A press on the title moves the window only once the pointer is dragged from it: a window-manager move
   // started at the press would take the next click too, and a double click on the title would be lost.
   BOOL m_bMoveArmed = FALSE;
-  CPoint m_ptMovePress;  // a paint was skipped while the frame loaded a layout or was exiting
+  CPoint m_ptMovePress;  // where the press that armed the move was
 };

@@ -495,9 +495,12 @@ public:
   static void FitTimeLabels(int iBandLeft, int iBandRight, const CArray<T_TimeLabel>& labels, CArray<int>& placed);
   // The base value of a curve's percentage or ratio axis; true without one on a plain axis.
   bool GetAxisBaseValue(CChartCurve* pCurve, float& fBase);
-  void CalcRegionYRange(CChartRegion* pRegion, bool bMain);
-  // Each indicator of a sub-chart gets the range of its own lines (after CalcRegionYRange gave the region's).
-  void CalcIndexYRanges(CChartRegion* pRegion);
+  // Gives the region's curves its common range; false when no curve has values. The range itself goes to pLo
+  // and pHi when given.
+  bool CalcRegionYRange(CChartRegion* pRegion, bool bMain, float* pLo = nullptr, float* pHi = nullptr);
+  // Each indicator of a sub-chart gets the range of its own lines, after CalcRegionYRange gave the region's
+  // (regionFound, regionLo, regionHi: what it answered).
+  void CalcIndexYRanges(CChartRegion* pRegion, bool regionFound, float regionLo, float regionHi);
   float GetRawMax() const { return m_fRawMax; }
   float GetRawMin() const { return m_fRawMin; }
 

@@ -338,11 +338,13 @@ bool CIoViewKLine::RegionValueRange(CChartRegion* pRegion, float& fMin, float& f
   return found;
 }
 
-void CIoViewKLine::CalcRegionYRange(CChartRegion* pRegion, bool bMain)
+bool CIoViewKLine::CalcRegionYRange(CChartRegion* pRegion, bool bMain, float* pLo, float* pHi)
 {
-  if (!pRegion) return;
+  if (!pRegion) return false;
   float lo = 0.0f, hi = 0.0f;
   const bool found = RegionValueRange(pRegion, lo, hi);
+  if (pLo) *pLo = lo;
+  if (pHi) *pHi = hi;
   if (bMain && found) {
     m_fRawMax = hi;
     m_fRawMin = lo;
@@ -366,14 +368,13 @@ void CIoViewKLine::CalcRegionYRange(CChartRegion* pRegion, bool bMain)
       top = m_KLineBParam.m_fTopValue;
     curve->SetAxisRange(bottom, top, TRUE);
   }
+  return found;
 }
 
-void CIoViewKLine::CalcIndexYRanges(CChartRegion* pRegion)
+void CIoViewKLine::CalcIndexYRanges(CChartRegion* pRegion, bool regionFound, float regionLo, float regionHi)
 {
   T_MerchNodeUserData* pData = MainData();
   if (!pRegion || !pData) return;
-  float regionLo = 0.0f, regionHi = 0.0f;
-  const bool regionFound = RegionValueRange(pRegion, regionLo, regionHi);
   // Indicators of different units share a sub-chart each on a scale of its own lines. The top starts at the
   // smallest positive float, so an indicator below zero throughout keeps zero in sight. The main chart's own
   // indicators are read against the bars and keep the bars' range. An indicator laid over a region (its lines
@@ -448,13 +449,15 @@ void CIoViewKLine::CalcLayoutRegions(BOOL bMainOnly)
     }
   }
   PostTraceText(L"CalcLayoutRegions: 计算所有曲线的上下边界值");
-  CalcRegionYRange(m_pRegionMain, true);
-  CalcIndexYRanges(m_pRegionMain);
+  float lo = 0.0f, hi = 0.0f;
+  bool found = CalcRegionYRange(m_pRegionMain, true, &lo, &hi);
+  CalcIndexYRanges(m_pRegionMain, found, lo, hi);
   if (bMainOnly) return;
   PostTraceText(L"CalcLayoutRegions: 计算所有附图曲线的最大最小值");
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) {
-    CalcRegionYRange(m_aSubRegions[i].m_pSubRegionMain, false);
-    CalcIndexYRanges(m_aSubRegions[i].m_pSubRegionMain);
+    CChartRegion* sub = m_aSubRegions[i].m_pSubRegionMain;
+    found = CalcRegionYRange(sub, false, &lo, &hi);
+    CalcIndexYRanges(sub, found, lo, hi);
   }
 }
 

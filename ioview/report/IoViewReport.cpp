@@ -11,6 +11,7 @@
 #include "common/EtcConfig.h"
 #include "common/Language.h"
 #include "common/XmlEnvelope.h"
+#include "common/XmlText.h"
 #include "controls/KeyRoutingHook.h"
 #include "controls/grid/GridCellSymbol.h"
 #include "features/blocks/BlockConfig.h"
@@ -89,7 +90,7 @@ bool ReadUtf8Attribute(const TiXmlElement* pElement, const char* pszName, CStrin
   const char* value = pElement->Attribute(pszName);
   if (!value) return false;
   const std::string bytes(value);
-  if (platform::WideToUtf8(platform::Utf8ToWide(bytes)) != bytes) return false;
+  if (ValidUtf8(bytes) != bytes) return false;
   StrValue = CString(platform::Utf8ToWide(bytes));
   return true;
 }
