@@ -48,15 +48,6 @@ void CIoViewCapitalFlow::RecalcLayout()
       CapitalFlowText(L"IoViewCapitalFlow_687_0", L"资金流向  固定商品标  一日  五日 "));
   const CSize sample = dc.GetTextExtent(L" " + CapitalFlowText(L"IoViewCapitalFlow_692_0", L"一日") + L" ");
   dc.SelectObject(old);
-  // The least height of the two lower sections: the trade detail's caption and eight bar rows of text, the net
-  // amount's caption and its value and label lines about a plot of a few pixels.
-  const CString rowSample = CapitalFlowText(L"IoViewCapitalFlow_310_0", L"最小高度");
-  const int N = TextHeight(&dc, GetIoViewFontObject(ESFNormal), rowSample);
-  const int B = TextHeight(&dc, GetIoViewFontObject(ESFBig), rowSample);
-  const int detailLeast = B + (N + 2) * 8 + 10;
-  const int labels = TextHeight(&dc, GetIoViewFontObject(ESFNormal),
-                                CapitalFlowText(L"IoViewCapitalFlow_434_0", L"123超大单"));
-  const int netLeast = B + 6 + 4 + 2 * labels + 6 + 8;
   // The panel is as wide as the width sample, whatever the window's width.
   work.right = work.left + width.cx;
 
@@ -66,18 +57,18 @@ void CIoViewCapitalFlow::RecalcLayout()
   if (m_rectDaySwitch.Width() < work.Width())
     m_rectTitle = CRect(work.left, m_rectDaySwitch.top, m_rectDaySwitch.left, m_rectDaySwitch.bottom);
 
-  // Each section is laid out only where what is left of the window holds it whole: in a low pane the sections
-  // from the first that does not fit are left out, not cut through their pie or captions at the window's edge.
+  // Each section starts where the one above ends and takes its height from what is left of the window; the
+  // sections stop where no height is left. A section may run past the window's bottom: the trade detail then
+  // falls back to rows of a fourteenth of its height, and the net amount draws what its height holds.
   work.top = m_rectDaySwitch.bottom + 10;
+  if (work.Height() < 1) return;
   const int compareHeight = sample.cy + 160;
-  if (work.Height() < compareHeight) return;
   m_rectCompare = CRect(work.left, work.top, work.right, work.top + compareHeight);
   work.top = m_rectCompare.bottom;
-  const int detailHeight = std::min<int>(std::max<int>(compareHeight, work.Height() / 2), work.Height());
-  if (detailHeight < detailLeast) return;
-  m_rectDetail = CRect(work.left, work.top, work.right, work.top + detailHeight);
+  if (work.Height() < 1) return;
+  m_rectDetail = CRect(work.left, work.top, work.right, work.top + std::max<int>(compareHeight, work.Height() / 2));
   work.top = m_rectDetail.bottom;
-  if (work.Height() < netLeast) return;
+  if (work.Height() < 1) return;
   m_rectNet = work;
 }
 

@@ -296,7 +296,8 @@ TEST_F(CapitalFlowTest, LayoutKeepsTheSampleWidthAndStacksItsBands)
     CRect client;
     bool empty;
   } cases[] = {{CRect(0, 0, 4, 300), true},    {CRect(0, 0, 300, 640), false}, {CRect(0, 0, 900, 640), false},
-               {CRect(0, 0, 300, 260), false}, {CRect(0, 0, 300, 330), false}, {CRect(0, 0, 300, 150), false}};
+               {CRect(0, 0, 300, 260), false}, {CRect(0, 0, 300, 330), false}, {CRect(0, 0, 300, 150), false},
+               {CRect(0, 0, 300, 60), false},  {CRect(0, 0, 300, 30), false}};
   int width = -1;
   for (const auto& c : cases)
   {
@@ -327,43 +328,78 @@ TEST_F(CapitalFlowTest, LayoutKeepsTheSampleWidthAndStacksItsBands)
     EXPECT_EQ(title.bottom, sw.bottom);
     const int sampleHeight = sw.Height() - 8;
     const int bottom = c.client.Height() - 2;
-    // A section is laid out only where it fits whole: none reaches past the window, and a low pane shows the
-    // sections above the first that does not fit.
-    for (const CRect& band : {cmp, detail, net})
+    // Each section starts where the one above ends and takes its height from what is left; it may run past the
+    // window's bottom, and the sections stop where no height is left.
+    const bool compares = sw.bottom + 10 < bottom;
+    EXPECT_EQ(!cmp.IsRectEmpty(), compares);
+    if (compares)
     {
-      if (!band.IsRectEmpty()) { EXPECT_LE(band.bottom, bottom); }
+      EXPECT_EQ(cmp.top, sw.bottom + 10);
+      EXPECT_EQ(cmp.Height(), sampleHeight + 160);
     }
-    if (sw.bottom + 10 + sampleHeight + 160 > bottom)
-    {
-      EXPECT_TRUE(cmp.IsRectEmpty());
-      EXPECT_TRUE(detail.IsRectEmpty());
-      EXPECT_TRUE(net.IsRectEmpty());
-      panel.DestroyWindow();
-      frame.DestroyWindow();
-      continue;
-    }
-    EXPECT_EQ(cmp.top, sw.bottom + 10);
-    EXPECT_EQ(cmp.Height(), sampleHeight + 160);
-    const int rest = bottom - cmp.bottom;
-    if (rest < cmp.Height())
-    {
-      // Not even a comparison's height is left: the trade detail fits only at its least height of text rows,
-      // which this much does not hold.
-      EXPECT_TRUE(detail.IsRectEmpty());
-      EXPECT_TRUE(net.IsRectEmpty());
-    }
-    else
+    const bool details = compares && cmp.bottom < bottom;
+    EXPECT_EQ(!detail.IsRectEmpty(), details);
+    if (details)
     {
       EXPECT_EQ(detail.top, cmp.bottom);
-      EXPECT_EQ(detail.Height(), std::max<int>(cmp.Height(), rest / 2));
-      if (!net.IsRectEmpty())
-      {
-        EXPECT_EQ(net.top, detail.bottom);
-        EXPECT_EQ(net.bottom, bottom);
-      }
+      EXPECT_EQ(detail.Height(), std::max<int>(cmp.Height(), (bottom - cmp.bottom) / 2));
+    }
+    const bool nets = details && detail.bottom < bottom;
+    EXPECT_EQ(!net.IsRectEmpty(), nets);
+    if (nets)
+    {
+      EXPECT_EQ(net.top, detail.bottom);
+      EXPECT_EQ(net.bottom, bottom);
     }
     panel.DestroyWindow();
     frame.DestroyWindow();
+  }
+}
+
+// A pane lower than the trade detail's rows of text: the detail falls back to rows of a fourteenth of its height
+// and shows its caption and bars below the pie; in a pane tall enough for the pie and the detail's least height,
+// the net amount shows its caption and columns below them.
+TEST_F(CapitalFlowTest, EverySectionShowsWhereItStartsInsideThePane)
+{
+  const float buyV[4] = {300000, 200000, 100000, 50000}, sellV[4] = {100000, 100000, 50000, 50000};
+  const float buyA[4] = {5e6f, 3e6f, 2e6f, 1e6f}, sellA[4] = {1e6f, 1e6f, 1e6f, 5e5f};
+  const struct
+  {
+    const char* name;
+    int height;
+    bool net;  // the net amount starts inside the pane
+  } cases[] = {{"capitalflow_low.png", 300, false}, {"capitalflow_full.png", 520, true}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    if (view.GetSafeHwnd()) view.DestroyWindow();
+    if (host.GetSafeHwnd()) host.DestroyWindow();
+    Create(CRect(0, 0, 320, c.height));
+    view.OnVDataMerchChanged(1, L"600000", stock);
+    Answer(view, EPTRespTickEx, {MakeFlow(1, L"600000", buyV, sellV, buyA, sellA)});
+    view.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, c.height));
+    const QImage image = Render(c.name);
+    const CRect detail = view.GetDetailRect(), net = view.GetNetRect();
+    ASSERT_FALSE(detail.IsRectEmpty());
+    ASSERT_LT(detail.top, c.height);
+    auto count = [&](const CRect& area, COLORREF clr) {
+      int n = 0;
+      for (int y = std::max<int>(0, area.top); y < std::min<int>(image.height(), area.bottom); ++y)
+        for (int x = std::max<int>(0, area.left); x < std::min<int>(image.width(), area.right); ++x)
+          n += At(image, x, y) == clr;
+      return n;
+    };
+    // The trade detail's caption in the text colour, the first buy bar in the rise colour below it.
+    EXPECT_GT(count(CRect(detail.left, detail.top, detail.right, detail.top + 30), mftest::kText), 0);
+    EXPECT_GT(count(CRect(detail.left + detail.Width() / 4, detail.top, detail.right, std::min<int>(detail.bottom, c.height)),
+                    mftest::kRise),
+              0);
+    EXPECT_EQ(!net.IsRectEmpty(), c.net);
+    if (c.net)
+    {
+      EXPECT_GT(count(CRect(net.left, net.top, net.right, net.top + 30), mftest::kText), 0);
+      EXPECT_GT(count(view.GetNetPlotRect(), mftest::kRise), 0);
+    }
   }
 }
 
