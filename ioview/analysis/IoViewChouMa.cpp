@@ -90,8 +90,8 @@ void NotifyChouMaViews(const T_KLineChouMaNotify& notice)
       case 0: chip->AttachKLineView(kline); break;
       case 1: chip->OnKLineAxisChanged(kline); break;
       case 2: chip->OnKLineCursorMoved(kline, notice.m_fPrice, notice.m_iTime); break;
-      case 3: chip->OnKLineDataChanged(kline); break;
-      case 4: chip->OnKLineCursorLeft(kline); break;
+      case 3:
+      case 4: chip->OnKLineDataChanged(kline); break;
       default: break;
     }
   }
@@ -177,7 +177,6 @@ void CIoViewChouMa::OnKLineCursorMoved(CIoViewKLine* pKLineView, float fPrice, i
   if (iTime != 0 && CGmtTime(iTime) != m_TimeCursor)
   {
     m_fCursorPrice = fPrice;
-    m_bCursorPrice = true;
     m_TimeCursor = CGmtTime(iTime);
     RecalcChouMa();
     if (GetSafeHwnd()) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -186,20 +185,10 @@ void CIoViewChouMa::OnKLineCursorMoved(CIoViewKLine* pKLineView, float fPrice, i
   SetCursorPrice(fPrice);
 }
 
-void CIoViewChouMa::OnKLineCursorLeft(CIoViewKLine* pKLineView)
-{
-  if (!pKLineView || pKLineView != m_KLineView.Get()) return;
-  const bool told = m_bCursorPrice;
-  m_bCursorPrice = false;
-  OnKLineDataChanged(pKLineView);
-  if (told && GetSafeHwnd()) Invalidate(FALSE);
-}
-
 void CIoViewChouMa::SetCursorPrice(float fPrice)
 {
-  if (m_bCursorPrice && fPrice == m_fCursorPrice) return;
+  if (fPrice == m_fCursorPrice) return;
   m_fCursorPrice = fPrice;
-  m_bCursorPrice = true;
   DrawProfitLine(nullptr);
 }
 

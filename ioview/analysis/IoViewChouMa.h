@@ -67,9 +67,6 @@ public:
   void OnKLineDataChanged(CIoViewKLine* pKLineView);
   void OnKLineAxisChanged(CIoViewKLine* pKLineView);
   void OnKLineCursorMoved(CIoViewKLine* pKLineView, float fPrice, int32_t iTime);
-  // The pointer left the K-line chart's main region: the bars are taken again and the profit line goes back to
-  // the current price.
-  void OnKLineCursorLeft(CIoViewKLine* pKLineView);
   void SetCursorPrice(float fPrice);
   void FindKLineView();
   CIoViewKLine* GetKLineView() const { return m_KLineView.Get(); }
@@ -120,11 +117,7 @@ public:
   float CalcProfitRatio(float fPrice, double dDivisor) const;
   // P: the close (or average price) of the bar whose distribution is shown; 0 without bars.
   float CurrentPrice() const;
-  // The price the profit line reads: the price under the pointer while it is over the K-line chart's main
-  // region, else the current price P (the chart shows no price then, and the last one told is stale).
-  float ProfitLinePrice(float fCurrent) const { return m_bCursorPrice ? m_fCursorPrice : fCurrent; }
-  bool HasCursorPrice() const { return m_bCursorPrice; }
-  // The top of the statistics lines, which the profiles end above.
+  // The top of the statistics lines.
   int GetStatisticsTop();
   int PriceToY(float fPrice) const;
   // The texts of the statistics lines (formats from the language table, checked).
@@ -190,8 +183,7 @@ private:
   CRect m_aRectButtons[4];
   int m_iMode = 1;
   CImageList m_Images;
-  float m_fCursorPrice = 0.0f;
-  bool m_bCursorPrice = false;  // m_fCursorPrice is a price the pointer stands on
+  float m_fCursorPrice = 0.0f;  // the price last told by the K-line view's pointer; kept when it leaves
   CArray<CKLine> m_aKLines;
   CChouMaMap m_mapChouMa;
   CChouMaKLineLink m_KLineView;

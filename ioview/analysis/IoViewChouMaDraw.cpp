@@ -284,15 +284,12 @@ void CIoViewChouMa::DrawAll(CDC* pDC)
   GetChouMaSetting(setting);
   const int K = LineHeight(pDC) + 3;
 
-  // The profiles keep the K-line chart's price scale but end above the statistics lines: where the chart's
-  // region reaches down beside them, the lines keep their band and the profile is cut there rather than run
-  // under their texts.
-  CRect profiles = m_rectChart;
-  profiles.bottom = std::min(profiles.bottom, (LONG)StatisticsTop(client, K));
-  if (!profiles.IsRectEmpty())
+  // The profiles are clipped to the chart rectangle only: where it reaches down beside the statistics lines,
+  // the lines are written over the profile.
+  if (!m_rectChart.IsRectEmpty())
   {
     pDC->SaveDC();
-    pDC->IntersectClipRect(&profiles);
+    pDC->IntersectClipRect(&m_rectChart);
     if (f.fMaxVol > f.fMinVol)
     {
       if (m_iMode == 1 && f.dOthers > 0)
@@ -331,8 +328,7 @@ void CIoViewChouMa::DrawAll(CDC* pDC)
     line(CostRangeText(p, lo, hi));
   }
   line(AverageText(bars ? f.fAverage : 0.0f));
-  const float profitPrice = ProfitLinePrice(f.fCurrent);
-  line(ProfitText(profitPrice, bars ? CalcProfitRatio(profitPrice, f.dDivisor) : 0.0f));
+  line(ProfitText(m_fCursorPrice, bars ? CalcProfitRatio(m_fCursorPrice, f.dDivisor) : 0.0f));
 
   // The profit bar.
   const CString label = CLanguage::Instance()->GetText(L"IoViewChouMa_693_0", L"获利比例: ");
@@ -465,8 +461,8 @@ void CIoViewChouMa::DrawProfitLine(CDC* pDC)
   for (const T_ChouMaItem& l : it->second) total += l.m_fVolume;
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
   pDC->SetTextColor(GetIoViewColor(ESCText));
-  const float price = ProfitLinePrice(CurrentPrice());
-  pDC->DrawText(ProfitText(price, CalcProfitRatio(price, std::max(total, 1.0))), &text, DT_SINGLELINE | DT_BOTTOM);
+  pDC->DrawText(ProfitText(m_fCursorPrice, CalcProfitRatio(m_fCursorPrice, std::max(total, 1.0))), &text,
+                DT_SINGLELINE | DT_BOTTOM);
   pDC->SetBkMode(oldMode);
   pDC->SelectObject(oldFont);
 }

@@ -2,9 +2,11 @@
 // view going away, a settings change, the layout, the XML and the picture's pixels.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "chart/ChartRegion.h"
@@ -295,9 +297,9 @@ TEST(ChouMaView, PicturesOfTheThreeModes)
   }
 }
 
-// Where the K-line chart's region reaches down beside the statistics lines, the profiles stop above them: no
-// chip is painted under a text row, and the profiles above keep the chart's price scale.
-TEST(ChouMaView, TheProfilesEndAboveTheStatisticsLines)
+// Where the K-line chart's region reaches down beside the statistics lines, the profiles go on down to the
+// region's bottom, beside and under the lines' texts, on the chart's price scale.
+TEST(ChouMaView, TheProfilesReachDownBesideTheStatisticsLines)
 {
   for (int mode : {0, 1})
   {
@@ -319,41 +321,19 @@ TEST(ChouMaView, TheProfilesEndAboveTheStatisticsLines)
     EXPECT_GT(CountColor(image, QRect(0, f.chip->GetTitleRect().bottom, client.Width(), top - f.chip->GetTitleRect().bottom),
                          KLoss),
               0);
-    // The rows from the bottom: two cost ranges, the average, the profit at the cursor, the profit bar (framed in
-    // the chip colours) and the date.
+    // The rows from the bottom: two cost ranges, the average and the profit at the cursor, with the chips beside
+    // them (the profit bar above them is framed in the chip colours itself): the hatches of mode 0, the filled
+    // period profiles of mode 1, all of them colours where the texts are grey.
     const int K = (client.bottom - top) / (mode == 0 ? 6 : (int)f.chip->GetChouMa().size() + 5);
-    for (int row : {0, 1, 2, 3, 5})
-    {
-      const QRect band(0, client.bottom - (row + 1) * K, client.Width(), K);
-      EXPECT_EQ(CountColor(image, band, KLoss), 0) << "mode " << mode << " row " << row;
-      EXPECT_EQ(CountColor(image, band, KProfit), 0) << "mode " << mode << " row " << row;
-    }
+    int chips = 0;
+    for (int y = client.bottom - 4 * K; y < client.bottom; ++y)
+      for (int x = 0; x < client.Width(); ++x)
+      {
+        const QColor c = image.pixelColor(x, y);
+        if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 100) ++chips;
+      }
+    EXPECT_GT(chips, 0) << "mode " << mode;
   }
-}
-
-// The profit line reads at the price under the pointer while it is over the K-line chart, and at the current
-// price once it has left: a price told from elsewhere on the chart is no price the line can stand on.
-TEST(ChouMaView, TheProfitLineReadsTheCurrentPriceWithThePointerOffTheChart)
-{
-  CChouMaFixture f;
-  f.chip->AttachKLineView(f.kline.get());
-  const float current = f.chip->CalcFigures().fCurrent;
-  ASSERT_GT(current, 0.0f);
-  EXPECT_FALSE(f.chip->HasCursorPrice());
-  EXPECT_FLOAT_EQ(f.chip->ProfitLinePrice(current), current);
-
-  f.chip->OnKLineCursorMoved(f.kline.get(), 10.25f, (int32_t)f.TimeOf(700).GetTime());
-  EXPECT_TRUE(f.chip->HasCursorPrice());
-  EXPECT_FLOAT_EQ(f.chip->ProfitLinePrice(f.chip->CalcFigures().fCurrent), 10.25f);
-  f.chip->OnKLineCursorMoved(f.kline.get(), 10.5f, 0);
-  EXPECT_FLOAT_EQ(f.chip->ProfitLinePrice(0.0f), 10.5f);
-
-  f.chip->OnKLineCursorLeft(f.kline.get());
-  f.Picture();
-  EXPECT_FALSE(f.chip->HasCursorPrice());
-  const float shown = f.chip->CalcFigures().fCurrent;
-  EXPECT_FLOAT_EQ(f.chip->ProfitLinePrice(shown), shown);
-  EXPECT_EQ(f.chip->ProfitText(f.chip->ProfitLinePrice(shown), 0.5f).Find(L"-"), -1);
 }
 
 TEST(ChouMaView, ProfitRatioAtTheEdges)

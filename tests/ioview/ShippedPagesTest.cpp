@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/MainFrame.h"
+#include "chart/ChartRegion.h"
 #include "common/CommandIds.h"
 #include "ioview/CfmManager.h"
 #include "ioview/FaceScheme.h"
@@ -36,6 +37,7 @@
 #include "ioview/price/IoViewPrice.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/IoViewValue.h"
+#include "ioview/tradeflow/IoViewCapitalFlow.h"
 #include "ioview/tradeflow/IoViewLevel2.h"
 #include "ioview/tradeflow/IoViewMainTimeSale.h"
 #include "model/Market.h"
@@ -43,9 +45,12 @@
 #include "model/MerchKLineNode.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/CmdUI.h"
+#include "platform/gui/Desktop.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/SystemInfo.h"
 #include "tests/common/TempWorkDir.h"
+#include "tests/common/TestImages.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/ioview/FrameTestSupport.h"
 #include "tests/common/TestPaths.h"
@@ -332,9 +337,9 @@ protected:
     info.m_StrCode = L"600000";
     return market->AddMerch(info);
   }
-  static bool LoadChipPage(TiXmlDocument& doc)
+  static bool LoadChipPage(TiXmlDocument& doc, const char* name = "筹码分布.cfm")
   {
-    const fs::path file = ShippedFolder() / "筹码分布.cfm";
+    const fs::path file = ShippedFolder() / name;
     return doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8);
   }
 
@@ -607,6 +612,203 @@ TEST_F(ShippedPagesTest, ChipPageLeavesTheStatisticsLinesBelowTheChartsPrices)
     EXPECT_GE(chip->GetStatisticsTop(), plot.bottom) << size.cx;
     page->DestroyWindow();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels of the colour within the rectangle of the picture.
+int CountPixels(const QImage& image, const CRect& area, COLORREF clr)
+{
+  int n = 0;
+  for (int y = std::max<int>(0, area.top); y < std::min<int>(image.height(), area.bottom); ++y)
+    for (int x = std::max<int>(0, area.left); x < std::min<int>(image.width(), area.right); ++x)
+    {
+      const QRgb p = image.pixel(x, y);
+      if (RGB(qRed(p), qGreen(p), qBlue(p)) == clr) ++n;
+    }
+  return n;
+}
+
+// 一箭三雕 as the page stands in the frame: the chart on the left, its chips above its capital flow on the right. The
+// chips' pane is lower than their chart's price scale and their statistics lines fill most of it: the chips stand
+// beside and under those lines on the chart's scale. The capital flow lays each section below the one above
+// over the height that is left, so the trade detail (and in a taller page the net amount) show under the pie.
+TEST_F(ShippedPagesTest, ArrowPageShowsTheChipsAndEveryCapitalFlowSection)
+{
+  CMerch* merch = AddChipPageMerch();
+  ASSERT_NE(merch, nullptr);
+  TiXmlDocument doc;
+  ASSERT_TRUE(LoadChipPage(doc, "一箭三雕.cfm"));
+  constexpr COLORREF kBack = RGB(0, 0, 0), kLoss = RGB(0, 0, 255), kProfit = RGB(255, 0, 0), kText = RGB(0, 255, 0);
+  const struct
+  {
+    CSize page;
+    bool chipsUnderRows;  // the chips' chart reaches down beside their statistics lines
+    bool net;             // the net amount starts inside the capital flow's pane
+  } cases[] = {{CSize(1600, 610), true, false}, {CSize(1400, 1200), false, true}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.page.cy);
+    auto* page = new CMPIChildFrame;
+    ASSERT_TRUE(page->Create(nullptr, L"qlnx", WS_VISIBLE, CRect(0, 0, c.page.cx, c.page.cy), frame.get()));
+    ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
+    page->ActivateFirstView(page->GetLoadedActiveView());
+    page->MoveWindow(0, 0, c.page.cx, c.page.cy);
+    iotest::DrainPosted();
+    CIoViewKLine* kline = nullptr;
+    CIoViewChouMa* chip = nullptr;
+    FindChipPageViews(page, kline, chip);
+    CIoViewCapitalFlow* flow = nullptr;
+    platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
+      if (auto* f = dynamic_cast<CIoViewCapitalFlow*>(CWnd::FromHandle(hwnd))) flow = f;
+      return true;
+    });
+    ASSERT_NE(kline, nullptr);
+    ASSERT_NE(chip, nullptr);
+    ASSERT_NE(flow, nullptr);
+    PutChipPageBars(merch, 300);
+    kline->OnVDataMerchKLineUpdate(merch);
+    kline->SetRedrawFlags(CIoViewChart::KRedrawAll);
+    kline->DrawChart();
+    iotest::DrainPosted();
+    if (chip->GetKLineView() != kline) chip->AttachKLineView(kline);
+    ASSERT_EQ(chip->GetKLineView(), kline);
+    chip->SetMode(0);
+    chip->SetIoViewColor(ESCBackground, kBack);
+    chip->SetIoViewColor(ESCGuideLine1, kLoss);
+    chip->SetIoViewColor(ESCGuideLine2, kProfit);
+    chip->SetIoViewColor(ESCText, kText);
+    chip->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const QImage chips = chip->GetWidget()->grab().toImage();
+    chips.save(TestImagePath(c.page.cy < 800 ? "arrow-page-chips-low.png" : "arrow-page-chips-tall.png"));
+    CRect client;
+    chip->GetClientRect(&client);
+    const CRect chart = chip->GetChartRect();
+    auto chipPixels = [&](const CRect& area) { return CountPixels(chips, area, kLoss) + CountPixels(chips, area, kProfit); };
+    EXPECT_GT(chipPixels(chart), 0);
+    // In the low pane the chart reaches down beside the statistics lines, and so do the chips: beside the lowest
+    // four of the six lines, under the profit bar (framed in the chips' colours itself).
+    const int rows = chip->GetStatisticsTop();
+    EXPECT_EQ(chart.bottom > rows, c.chipsUnderRows);
+    if (c.chipsUnderRows)
+    {
+      const int K = (client.bottom - rows) / 6;
+      EXPECT_GT(chipPixels(CRect(client.left, client.bottom - 4 * K, client.right, std::min<int>(chart.bottom, client.bottom))), 0);
+    }
+
+    CRect pane;
+    flow->GetClientRect(&pane);
+    const CRect detail = flow->GetDetailRect(), net = flow->GetNetRect();
+    ASSERT_FALSE(detail.IsRectEmpty());
+    EXPECT_EQ(detail.top, flow->GetCompareRect().bottom);
+    EXPECT_LT(detail.top, pane.bottom);
+    EXPECT_EQ(!net.IsRectEmpty(), c.net);
+    if (c.net)
+    {
+      EXPECT_EQ(net.top, detail.bottom);
+    }
+    flow->SetIoViewColor(ESCBackground, kBack);
+    flow->SetIoViewColor(ESCText, kText);
+    flow->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const QImage sections = flow->GetWidget()->grab().toImage();
+    sections.save(TestImagePath(c.page.cy < 800 ? "arrow-page-flow-low.png" : "arrow-page-flow-tall.png"));
+    // The captions are written in the text colour at the top of their sections.
+    EXPECT_GT(CountPixels(sections, CRect(detail.left, detail.top, detail.right, std::min(detail.top + 40, pane.bottom)), kText), 0);
+    if (c.net)
+    {
+      EXPECT_GT(CountPixels(sections, CRect(net.left, net.top, net.right, net.top + 40), kText), 0);
+    }
+    page->DestroyWindow();
+  }
+}
+
+// The chips follow the bar under the pointer on the chart; once the pointer leaves the chart they keep that bar's
+// date and the profit line keeps the price it was last told.
+TEST_F(ShippedPagesTest, ArrowPageChipsKeepTheLastBarAndPriceOfThePointer)
+{
+  CMerch* merch = AddChipPageMerch();
+  ASSERT_NE(merch, nullptr);
+  TiXmlDocument doc;
+  ASSERT_TRUE(LoadChipPage(doc, "一箭三雕.cfm"));
+  auto* page = new CMPIChildFrame;
+  ASSERT_TRUE(page->Create(nullptr, L"qlnx", WS_VISIBLE, CRect(0, 0, 1600, 610), frame.get()));
+  ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
+  page->ActivateFirstView(page->GetLoadedActiveView());
+  page->MoveWindow(0, 0, 1600, 610);
+  iotest::DrainPosted();
+  CIoViewKLine* kline = nullptr;
+  CIoViewChouMa* chip = nullptr;
+  FindChipPageViews(page, kline, chip);
+  ASSERT_NE(kline, nullptr);
+  ASSERT_NE(chip, nullptr);
+  PutChipPageBars(merch, 300);
+  kline->OnVDataMerchKLineUpdate(merch);
+  std::vector<T_KLineChouMaNotify> told;
+  SetChouMaNoticeObserver([&told](const T_KLineChouMaNotify& n) { told.push_back(n); });
+  CWnd* under = nullptr;
+  SetWindowFromPointTestHook([&under](POINT) { return under; });
+  // The chart repaints with the pointer where it stands, and tells its chip views.
+  auto paintWithPointerAt = [&](CPoint screen) {
+    SetCursorPos(screen.x, screen.y);
+    told.clear();
+    kline->SetRedrawFlags(CIoViewChart::KRedrawAll);
+    kline->DrawChart();
+    iotest::DrainPosted();
+  };
+  paintWithPointerAt(CPoint(-50, -50));
+  if (chip->GetKLineView() != kline) chip->AttachKLineView(kline);
+  ASSERT_EQ(chip->GetKLineView(), kline);
+  chip->SetMode(0);  // six statistics lines, no legend
+  const CGmtTime last = chip->GetKLines()[chip->GetKLines().GetSize() - 1].m_TimeCurrent;
+  chip->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(chip->GetCursorTime(), last);
+
+  CChartRegion* main = kline->GetMainRegion();
+  ASSERT_NE(main, nullptr);
+  ASSERT_GT(main->GetXAxisNodes().GetSize(), 20);
+  const CRect plot = main->GetPlotRect();
+  CPoint over(main->GetXAxisNodes()[10].m_iCenterPixel, plot.top + plot.Height() / 3);
+  kline->ClientToScreen(&over);
+  under = kline;
+  paintWithPointerAt(over);
+  ASSERT_FALSE(told.empty());
+  const T_KLineChouMaNotify hovered = told.back();
+  ASSERT_EQ(hovered.m_iKind, 2);
+  EXPECT_EQ(chip->GetCursorTime(), CGmtTime(hovered.m_iTime));
+  EXPECT_NE(chip->GetCursorTime(), last);
+  EXPECT_FLOAT_EQ(chip->GetCursorPrice(), hovered.m_fPrice);
+  const CString date = chip->DateText();
+  chip->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const QImage onChart = chip->GetWidget()->grab().toImage();
+
+  under = nullptr;
+  paintWithPointerAt(CPoint(-50, -50));
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back().m_iKind, 4);
+  chip->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_FALSE(chip->IsRecalcPending());
+  EXPECT_EQ(chip->GetCursorTime(), CGmtTime(hovered.m_iTime));
+  EXPECT_EQ(chip->DateText(), date);
+  EXPECT_FLOAT_EQ(chip->GetCursorPrice(), hovered.m_fPrice);
+  // What the trader reads is unchanged: the date line and the profit line at the price last told (the fourth
+  // and sixth lines from the bottom).
+  const QImage offChart = chip->GetWidget()->grab().toImage();
+  onChart.save(TestImagePath("arrow-page-chips-on-chart.png"));
+  offChart.save(TestImagePath("arrow-page-chips-off-chart.png"));
+  ASSERT_EQ(onChart.size(), offChart.size());
+  CRect client;
+  chip->GetClientRect(&client);
+  const int K = (client.bottom - chip->GetStatisticsTop()) / 6;
+  for (int line : {4, 6})
+  {
+    const QRect band(0, client.bottom - line * K, client.Width(), K);
+    EXPECT_TRUE(onChart.copy(band) == offChart.copy(band)) << "line " << line;
+  }
+  SetWindowFromPointTestHook(nullptr);
+  SetChouMaNoticeObserver(nullptr);
+  page->DestroyWindow();
 }
 
 }  // namespace
