@@ -174,9 +174,9 @@ float PriceOrderRatio(float sb, float sa) { return sb + sa != 0 ? (sb - sa) / (s
   SetPlainCell(row, col, FloatToString(x, n, units, TRUE, FALSE), ESCText)
 #define QLNX_OUTER(row, col, units) \
   SetSymbolCell(row, col, PriceSignedText(price.m_fSellVolumn, -100000.0f, 0, units, TRUE), 0)
-// The inner volume is always drawn in the fall colour: its reference lies above every volume.
+// The inner volume is drawn against 100,000,000: in the fall colour below it, in the rise colour above it.
 #define QLNX_INNER(row, col, units) \
-  SetSymbolCell(row, col, PriceSignedText(price.m_fBuyVolumn, 3.0e38f, 0, units, TRUE), 0)
+  SetSymbolCell(row, col, PriceSignedText(price.m_fBuyVolumn, 100000000.0f, 0, units, TRUE), 0)
 
 // Rows 1-15 of the stock and warrant layouts: the five levels on each side, then the day's prices, volumes and
 // the outer and inner volumes.

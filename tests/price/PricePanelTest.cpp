@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <QColor>
+#include <map>
 #include <QImage>
 
 #include "common/Language.h"
@@ -188,8 +189,8 @@ TEST_F(PricePanel, StockValuesSignsAndColours)
     EXPECT_EQ(Text(e.row, e.col), CString(e.text));
     EXPECT_EQ(IsSymbol(e.row, e.col), e.symbol);
   }
-  // The inner volume always draws in the fall colour, whatever its size.
-  EXPECT_EQ(Text(15, 3).Left(1), CString(L"-"));
+  // An inner volume above 100,000,000 is signed for the rise colour.
+  EXPECT_EQ(Text(15, 3).Left(1), CString(L"+"));
   // The reverse book, a fall and no trade yet.
   for (int i = 0; i < 5; ++i)
   {
@@ -215,6 +216,65 @@ TEST_F(PricePanel, StockValuesSignsAndColours)
   // Bottom lines under the groups, across the table.
   for (int col = 0; col < 4; ++col) EXPECT_EQ(Cell(5, col)->GetBorderFlags(), (UINT)GCB_BOTTOM);
   EXPECT_EQ(Cell(6, 0)->GetBorderFlags(), 0u);
+}
+
+// The outer and inner volumes as the panel draws them after a price notice: the outer volume in the rise colour,
+// the inner volume against 100,000,000 (the fall colour below, the rise colour above, the keep colour at it);
+// a volume of nothing is a dash in the keep colour.
+TEST_F(PricePanel, OuterAndInnerVolumesAreDrawnInTheirColours)
+{
+  Create(CRect(0, 0, 240, 640));
+  CMerch* merch = Merch(1, L"600000");
+  CRealtimePrice& p = Price(1, L"600000");
+  p.m_fPricePrevClose = 10.0f;
+  p.m_fPriceNew = 10.5f;
+  p.m_fVolumeTotal = 4.0e8f;
+  Show(1, L"600000");
+  const COLORREF rise = RGB(255, 60, 60), fall = RGB(0, 230, 0), keep = RGB(230, 230, 230);
+  const struct
+  {
+    float inner;
+    COLORREF colour;
+  } cases[] = {{0.0f, keep}, {5.0e7f, fall}, {99999000.0f, fall}, {1.0e8f, keep}, {1.5e8f, rise}, {2.0e8f, rise}};
+  CRect grid;
+  view->GetQuoteGrid().GetWindowRect(&grid);
+  view->ScreenToClient(&grid);
+  // The colours drawn inside a value cell, counted by the three sign colours.
+  auto drawn = [&](const QImage& image, int row, int col) {
+    CRect cell;
+    view->GetQuoteGrid().GetCellRect(row, col, &cell);
+    std::map<COLORREF, int> count;
+    for (int x = cell.left; x < cell.right; ++x)
+      for (int y = cell.top; y < cell.bottom; ++y)
+      {
+        const QColor c = image.pixelColor(grid.left + x, grid.top + y);
+        const COLORREF clr = RGB(c.red(), c.green(), c.blue());
+        if (clr == rise || clr == fall || clr == keep) ++count[clr];
+      }
+    return count;
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.inner);
+    p.m_fBuyVolumn = c.inner;
+    p.m_fSellVolumn = 3.0e8f;
+    view->OnVDataRealtimePriceUpdate(merch);
+    const QImage image = Render();
+    if (c.inner == 2.0e8f) image.save(TestImagePath("price-inner-volume-rise.png"));
+    const std::map<COLORREF, int> inner = drawn(image, 15, 3), outer = drawn(image, 15, 1);
+    if (c.inner == 0.0f)
+    {
+      // The dash is too thin for a pixel of its colour unblended: it is neither risen nor fallen.
+      EXPECT_EQ(inner.count(rise) + inner.count(fall), 0u);
+    }
+    else
+    {
+      EXPECT_EQ(inner.size(), 1u);
+      EXPECT_GT(inner.count(c.colour), 0u);
+    }
+    EXPECT_EQ(outer.size(), 1u);
+    EXPECT_GT(outer.count(rise), 0u);
+  }
 }
 
 TEST_F(PricePanel, QuarterLabelOnlyForMainlandStocks)
