@@ -597,7 +597,8 @@ void CIoViewSingleReport::UpdateFreeTextCells()
 {
   if (m_iBrokerMode || m_GridQuote.GetRowCount() < KQuoteRows || !m_pMerchXml) return;
   const CString& text = m_pMerchXml->m_StrFreeText;
-  const int split = quotepage::FreeTextFirstPart(m_GridQuote, 12, 0, 2, text);
+  // The first row takes a text shorter than 20 characters whole, else its first 19, however wide its cell.
+  const int split = text.GetLength() < 20 ? text.GetLength() : 19;
   const CString first = text.Left(split), second = text.Mid(split);
   const COLORREF bk = GetIoViewColor(ESCBackground), news = GetIoViewColor(ESCNews);
   for (int r : {12, 13})

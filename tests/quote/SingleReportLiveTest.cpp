@@ -81,6 +81,13 @@ TEST(SingleReportLive, PaintedPageAndRelatedTableFollowTheServer)
              queued(FALSE) && linkCells() > 0;
     }, 30000)) << quote.GetItemText(3, 2).Str() << "|" << quote.GetItemText(7, 2).Str() << "|"
                << quote.GetItemText(11, 0).Str() << "|" << linkCells();
+    // The server's free text: its first 19 characters in the first row, the rest in the second.
+    ASSERT_TRUE(ProcessUntil([&] { return !stock->m_StrFreeText.IsEmpty() && !quote.GetItemText(12, 0).IsEmpty(); },
+                             30000));
+    const CString freeText = stock->m_StrFreeText;
+    const int firstRow = freeText.GetLength() < 20 ? freeText.GetLength() : 19;
+    EXPECT_EQ(CString(quote.GetItemText(12, 0)), freeText.Left(firstRow));
+    EXPECT_EQ(CString(quote.GetItemText(13, 0)), freeText.Mid(firstRow));
     // The header shows the code without its leading zeros; the summary text and figures arrived.
     CIoViewSingleReport::T_PanelTexts texts;
     {

@@ -270,24 +270,29 @@ TEST(SingleReport, LatestTradeMarks)
   }
 }
 
-TEST(SingleReport, FreeTextGoesOnInTheSecondRowWhereTheFirstEnds)
+// The free text's first row holds a text shorter than 20 characters whole, else its first 19, in a narrow page as
+// in a wide one; the second row the rest.
+TEST(SingleReport, FreeTextFirstRowTakesNineteenCharactersWhateverItsWidth)
 {
-  // The first row takes 19 characters where it has the room (QuotePageShared's test) and fewer where not:
-  // the second row goes on from there, so that nothing is cut at the first row's edge.
-  CSsrFixture f;
-  f.Create();
-  f.view.OnVDataMerchChanged(2002, L"00700", f.q.stock);
   const CString nineteen = L"一二三四五六七八九十一二三四五六七八九";
-  for (const CString& text : {nineteen, nineteen + L"尾", CString(L"暂无停牌")}) {
-    f.q.stock->SetFreeText(text);
-    f.view.OnVDataMerchNewsTitleUpdate(f.q.stock);
-    const CString first = f.Text(12, 0), second = f.Text(13, 0);
-    EXPECT_EQ(first + second, text);
-    EXPECT_EQ(first.GetLength(), quotepage::FreeTextFirstPart(f.view.GetQuoteGrid(), 12, 0, 2, text));
-    EXPECT_LE(first.GetLength(), 19);
+  const struct
+  {
+    CString text;
+    int first;
+  } texts[] = {{nineteen, 19}, {nineteen + L"尾", 19}, {nineteen + L"尾巴还长", 19}, {L"暂无停牌", 4}, {CString(), 0}};
+  for (const int width : {900, 420})
+  {
+    CSsrFixture f;
+    f.Create(CRect(0, 0, width, 560));
+    f.view.OnVDataMerchChanged(2002, L"00700", f.q.stock);
+    for (const auto& t : texts) {
+      SCOPED_TRACE(::testing::PrintToString(t.text) + " in " + std::to_string(width));
+      f.q.stock->SetFreeText(t.text);
+      f.view.OnVDataMerchNewsTitleUpdate(f.q.stock);
+      EXPECT_EQ(f.Text(12, 0), t.text.Left(t.first));
+      EXPECT_EQ(f.Text(13, 0), t.text.Mid(t.first));
+    }
   }
-  EXPECT_EQ(f.Text(12, 0), CString(L"暂无停牌"));
-  EXPECT_EQ(f.Text(13, 0), CString());
 }
 
 TEST(SingleReport, QueueGridColumnsFollowTheWidth)
