@@ -123,17 +123,7 @@ struct CTickFixture
       out.push_back(*static_cast<CMmiReqMerchTimeSales*>(s.req.get()));
     return out;
   }
-  void Draw()
-  {
-    view.UpdateAxisLayout(FALSE);
-    view.SetRedrawFlags(0x70000000);
-    view.DrawChart();
-    charttest::Drain();
-    view.FitAxisSizes();
-    view.UpdateAxisLayout(FALSE);
-    view.SetRedrawFlags(0x70000000);
-    view.DrawChart();
-  }
+  void Draw() { charttest::DrawFitted(view); }
 
   charttest::CShippedFormulas formulas;
   hubtest::FakeDataManager manager;

@@ -1764,8 +1764,7 @@ TEST(TrendChartTest, ExpandedViewKeepsItsOwnMenuCommandsAndFlags)
 
 namespace {
 
-// The index 399001 (shown for 600000) with the minutes 09:30 .. 10:00 of the 14th, drawn twice as the running
-// program does: once for the axis widths to fit their texts, once more with them.
+// The index 399001 (shown for 600000) with the minutes 09:30 .. 10:00 of the 14th, drawn.
 CMerch* DrawExpandedDay(CExpTrendFixture& f)
 {
   CMerch* index = f.Find(L"399001", 1000);
@@ -1782,14 +1781,7 @@ CMerch* DrawExpandedDay(CExpTrendFixture& f)
                                  2.0e7f + 1.0e6f * (i % 7)));
   index->m_aKLineNodes.push_back(std::move(node));
   f.view.OnVDataMerchChanged(1, L"600000", f.Find(L"600000", 1));
-  f.view.UpdateAxisLayout(FALSE);
-  f.view.SetRedrawFlags(0x70000000);
-  f.view.DrawChart();
-  charttest::Drain();
-  f.view.FitAxisSizes();
-  f.view.UpdateAxisLayout(FALSE);
-  f.view.SetRedrawFlags(0x70000000);
-  f.view.DrawChart();
+  charttest::DrawFitted(f.view);
   return index;
 }
 
@@ -1842,16 +1834,7 @@ TEST(TrendChartTest, SubChartOfTheExpandedViewIsDrawnPlainly)
   CTrendFixture t(800, 400);
   t.MorningBars();
   t.Show();
-  for (int pass = 0; pass < 2; pass++) {
-    t.view.UpdateAxisLayout(FALSE);
-    t.view.SetRedrawFlags(0x70000000);
-    t.view.DrawChart();
-    charttest::Drain();
-    t.view.FitAxisSizes();
-  }
-  t.view.UpdateAxisLayout(FALSE);
-  t.view.SetRedrawFlags(0x70000000);
-  t.view.DrawChart();
+  charttest::DrawFitted(t.view);
 
   struct Case
   {
