@@ -101,8 +101,6 @@ CIoViewTick::~CIoViewTick()
 int CIoViewTick::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
   if (CIoViewChart::OnCreate(lpCreateStruct) == -1) return -1;
-  // The volume sticks take their trade-side colours by themselves (IsShowVolBuySellColor): the program-wide
-  // volume-colour setting stays the user's.
   AddMessageHandler(KMsgChartTitleButton, [this](WPARAM wParam, LPARAM) {
     OnRegionButton((int)(INT_PTR)wParam);
     return (LRESULT)0;
@@ -111,6 +109,9 @@ int CIoViewTick::OnCreate(LPCREATESTRUCT lpCreateStruct)
     ScheduleRedraw();
     return (LRESULT)0;
   });
+  // A tick chart shows the trade side of every stick: opening one turns the volume colours on for every chart
+  // of the program (saved with the settings, and told to the open charts when it was off).
+  SetShowVolBuySellColor(TRUE);
   InitNodeInfoGrid(&m_GridNodeInfo);
   return 0;
 }
@@ -1047,7 +1048,7 @@ void CIoViewTick::OnTickMenuCommand(UINT nID)
       FullRedraw();
     }
   } else if (nID == KCmdVolColor) {
-    SetShowVolBuySellColor(!CIoViewChart::IsShowVolBuySellColor());
+    SetShowVolBuySellColor(!IsShowVolBuySellColor());
   }
 }
 

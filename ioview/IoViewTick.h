@@ -112,8 +112,6 @@ public:
   void OnIntervalStatisticCommand();
   int GetTitleButtonCount() override { return 2; }
   const CIoViewTitleButtonInfo* GetTitleButton(int iIndex) override;
-  // The volume sticks of the tick chart always take their trade-side colours.
-  BOOL IsShowVolBuySellColor() const override { return TRUE; }
 
   // ---- IChartViewHost: the engine's drags over the nodes (positions, in either order) ----
   void ZoomToRange(int nFirst, int nEnd) override { OnSelectNodeRange(nFirst, nEnd); }

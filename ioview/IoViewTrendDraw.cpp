@@ -38,16 +38,20 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DW
   auto* pRegion = dynamic_cast<CChartRegion*>(pRegionBase);
   if (!pDC || !pRegion || dwPhase == 4) return;
 
+  // The expanded trend view (one day of an index, no marks, no auction) draws its sub-charts plainly: a top
+  // line always, every grid line, no range marks, curve names in every title and no labels on their right axes.
+  const bool expanded = m_iChartType == KExpTrend;
   if (dwPhase == CChartRegion::KPhaseAfterTitle) {
     if (pRegion == m_pRegionMain) {
       DrawMainRegionExtra(pDC);
-      DrawInfoMineMarks(pDC);
-      DrawRangeMarks(pDC, pRegion);
+      if (!expanded) {
+        DrawInfoMineMarks(pDC);
+        DrawRangeMarks(pDC, pRegion);
+      }
     } else if (pRegion == m_pRegionLeftBottom || pRegion == m_pRegionRightBottom) {
       DrawCornerFrames(pDC);
     }
-    if (GetCurTrendBtnType() == ETBAuction) DrawAuction(pDC, pRegion);
-    if (pRegion == m_pRegionMain && IsAuctionAreaShown()) DrawOpenPriceLink(pDC);
+    if (!expanded && GetCurTrendBtnType() == ETBAuction) DrawAuction(pDC, pRegion);
     return;
   }
   if (dwPhase != CChartRegion::KPhaseBeforeCurves) return;
@@ -59,7 +63,8 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DW
   const int h = pDC->GetTextExtent(L"123").cy;
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
   const COLORREF oldText = pDC->GetTextColor();
-  const bool multiDay = m_aTrendDayTimes.GetSize() > 1;
+  // Day boundaries are solid only where several days are shown.
+  const bool multiDay = !expanded && m_aTrendDayTimes.GetSize() > 1;
 
   auto verticalGrid = [&](const CRect& P, int top, CArray<CAxisDivide, CAxisDivide&>& xDivides) {
     const int n = (int)xDivides.GetSize();
@@ -124,6 +129,7 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DW
     }
     if (yDivides.IsEmpty()) TrendSolidLine(pDC, P.left, P.top, P.right, P.top);
     verticalGrid(P, P.top, pRegion->GetXDivides());
+    if (!expanded && IsAuctionAreaShown()) DrawOpenPriceLink(pDC);
   } else if (pRegion == m_pRegionLeftY || pRegion == m_pRegionRightY) {
     CRect area = pRegion->GetPlotRect();
     CArray<CAxisDivide, CAxisDivide&>& yDivides = m_pRegionMain->GetYDivides();
@@ -180,7 +186,7 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DW
       if (leftPart.b - leftPart.a > 10) free.InsertAt(slot, leftPart);
     }
   } else if (pRegion == m_pRegionLeftBottom) {
-    if (!m_aMerchDatas.IsEmpty() && m_aMerchDatas[0] && m_aTrendDayTimes.GetSize() <= 1 &&
+    if (!m_aMerchDatas.IsEmpty() && m_aMerchDatas[0] && (expanded || m_aTrendDayTimes.GetSize() <= 1) &&
         m_aMerchDatas[0]->m_TrendTradingDayInfo.m_bInit) {
       const CGmtTime day = m_aMerchDatas[0]->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen.m_Time;
       const CString text = CString::Formatted(L"%02d/%02d/%02d", day.GetYear() % 100, day.GetMonth(), day.GetDay());
@@ -197,26 +203,27 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DW
       const CRect P = sub->GetPlotRect();
       const int T = sub->GetTopMargin();
       if (pRegion == sub) {
-        if (s == 0) sub->AddFlags(CChartRegion::KNoCurveTitles);
-        if (T > h / 2 + 6) TrendSolidLine(pDC, P.left, P.top, P.right, P.top);
+        if (s == 0 && !expanded) sub->AddFlags(CChartRegion::KNoCurveTitles);
+        if (expanded || T > h / 2 + 6) TrendSolidLine(pDC, P.left, P.top, P.right, P.top);
         TrendSolidLine(pDC, P.left, P.bottom, P.right, P.bottom);
         for (INT_PTR i = 0; m_bGridLine && i < yDivides.GetSize(); i++) {
           const CAxisDivide& d = yDivides[i];
-          if (d.m_iPosPixel - P.top < h / 2 + 6) continue;
+          if (!expanded && d.m_iPosPixel - P.top < h / 2 + 6) continue;
           if (d.m_iLineKind == CAxisDivide::ELineSolid)
             TrendSolidLine(pDC, P.left, d.m_iPosPixel, P.right, d.m_iPosPixel);
           else if (d.m_iLineKind == CAxisDivide::ELineDotted)
             TrendDotLine(pDC, P.left, d.m_iPosPixel, P.right, d.m_iPosPixel, line);
         }
-        if (m_bGridLine) verticalGrid(P, T < h / 2 + 6 ? sub->GetRect().top : P.top, m_pRegionMain->GetXDivides());
-        DrawRangeMarks(pDC, sub);
+        const int top = !expanded && T < h / 2 + 6 ? sub->GetRect().top : P.top;
+        if (m_bGridLine) verticalGrid(P, top, m_pRegionMain->GetXDivides());
+        if (!expanded) DrawRangeMarks(pDC, sub);
       } else if (pRegion == band.m_pSubRegionYLeft) {
         CRect area = m_pRegionLeftY ? m_pRegionLeftY->GetPlotRect() : pRegion->GetPlotRect();
         area.top = pRegion->GetRect().top;
         area.bottom = pRegion->GetRect().bottom;
         for (INT_PTR i = 0; i < own.GetSize(); i++)
           label(area, own[i].m_iPosPixel, own[i].m_StrText, own[i].m_iTextFormat, own[i].m_clrText, P.bottom);
-      } else if (pRegion == band.m_pSubRegionYRight) {
+      } else if (pRegion == band.m_pSubRegionYRight && !expanded) {
         CRect area = pRegion->GetPlotRect();
         for (INT_PTR i = 0; i < own.GetSize(); i++)
           label(area, own[i].m_iPosPixel, own[i].m_StrText2, own[i].m_iTextFormat2, own[i].m_clrText2, P.bottom);

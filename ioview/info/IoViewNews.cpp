@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "controls/KeyRoutingHook.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/info/InfoViewXml.h"
@@ -12,9 +13,28 @@
 
 IMPLEMENT_DYNCREATE(CIoViewNews, CIoViewBase)
 
+namespace {
+
+// The frame's keyboard handling back on (the wizard and the shortcut keys), unless something else has it on.
+void RestoreFrameKeys()
+{
+  if (IKeyRoutingSwitch* routing = GetKeyRoutingSwitch(); routing && !routing->IsKeyRoutingOn()) routing->SetKeyRoutingOn(TRUE);
+}
+
+}  // namespace
+
 CIoViewNews::CIoViewNews() = default;
 
-CIoViewNews::~CIoViewNews() = default;
+CIoViewNews::~CIoViewNews() { RestoreFrameKeys(); }
+
+void CIoViewNews::OnIoViewActive()
+{
+  // While the page is the active view it has the keyboard: what is typed, shortcut keys included, reaches it.
+  if (IKeyRoutingSwitch* routing = GetKeyRoutingSwitch()) routing->SetKeyRoutingOn(FALSE);
+  CIoViewWebPage::OnIoViewActive();
+}
+
+void CIoViewNews::OnIoViewDeactive() { RestoreFrameKeys(); }
 
 CString CIoViewNews::BuildPageUrl() const
 {
@@ -25,18 +45,13 @@ CString CIoViewNews::BuildPageUrl() const
     const int height = client.Height();
     return height < 1 ? CString() : login + CString::Formatted(L"%d", height);
   }
-  // The default page is configuration, not code.
-  return ReadInfoAddress(L"futures_news_url");
+  return KDefaultPageUrl;
 }
 
 void CIoViewNews::NavigateBase(const CString& StrBelow)
 {
   const CString url = BuildPageUrl();
-  if (url.IsEmpty()) {
-    if (GetNewsUrl().IsEmpty() && GetBrowser().GetSafeHwnd())
-      GetBrowser().ShowMessage(L"未设置期货资讯网址 (info_address.ini 的 futures_news_url)");
-    return;
-  }
+  if (url.IsEmpty()) return;
   m_StrBaseUrl = url;
   GetBrowser().Navigate(StrBelow.IsEmpty() ? url : url + StrBelow);
 }

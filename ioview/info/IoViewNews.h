@@ -1,13 +1,12 @@
 #pragma once
 // CIoViewNews: the futures-news web page ("期货资讯", type name "IoViewNews", a view without a record, opened by
 // the shipped page "期货资讯"). Its address is the login's news address (CIoViewBase::GetNewsUrl) followed by the
-// view's client height; without a login address the setting "futures_news_url" of "./config/info_address.ini"
-// (section "info_address"), and without that a line saying that no address is configured. It navigates when it
-// is made, when its height changes by more than 20 pixels and on code 3 of message 1339. Left and right arrows go
-// back and forward, F7 zooms the view in its page. A field of the page that has the focus keeps what is typed into
-// it (the frame's key router sees it as text entry); a character the page does not take comes back from the
-// engine and goes to the code box, as anywhere in the frame. The page element keeps the part of the location
-// below the base address ("LocationUrl"), taken back only as a relative path.
+// view's client height; without a login address (or a hub) the built-in page KDefaultPageUrl. It navigates when
+// it is made, when its height changes by more than 20 pixels and on code 3 of message 1339. While it is the
+// active view the frame's keyboard handling is off (the key-routing switch): typed characters and the shortcut
+// keys go to the page, not to the keyboard wizard; it is back on when the view is deactivated or destroyed. Left
+// and right arrows go back and forward, F7 zooms the view in its page. The page element keeps the part of the
+// location below the base address ("LocationUrl"), taken back only as a relative path.
 //
 // UI thread.
 
@@ -27,6 +26,9 @@ public:
   CIoViewNews();
   ~CIoViewNews() override;
 
+  // The built-in page, on the news server of the terminal's own machine.
+  static constexpr const wchar_t* KDefaultPageUrl = L"http://127.0.0.1/FuturesNews/";
+
   // The page address for the view's height now ("" for a height below 1 with a login address).
   CString BuildPageUrl() const;
   const CString& GetBaseUrl() const { return m_StrBaseUrl; }
@@ -38,8 +40,9 @@ public:
   CString ToXml() override;
   CString GetDefaultXML() override;
   void ForceRequestViewData() override;
-  // Nothing, not even the base behaviour.
-  void OnIoViewDeactive() override {}
+  // The frame's keyboard handling off while active, back on afterwards (not the base behaviour).
+  void OnIoViewActive() override;
+  void OnIoViewDeactive() override;
   // While its pane is collapsed or its page split-dragged the page is not redrawn; afterwards it is at once.
   void OnPaint(CDC* pDC) override;
   void LockRedraw() override;

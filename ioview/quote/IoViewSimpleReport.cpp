@@ -24,7 +24,6 @@
 #include "model/MmiCommQuote.h"
 #include "model/MmiCommSession.h"
 #include "model/RealtimePrice.h"
-#include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Menu.h"
 
@@ -106,23 +105,6 @@ void CIoViewSimpleReport::SetColumnWidths()
   const int w = std::abs((int)m_GridCtrl.GetFontSampleExtent(GetIoViewFont(0), TRUE).cx);
   const int count = std::min(m_GridCtrl.GetColumnCount(), KCols);
   for (int i = 0; i < count; ++i) m_GridCtrl.SetColumnWidth(i, w * kSimpleFactors[i] / 16);
-  FitLabelColumn();
-}
-
-void CIoViewSimpleReport::FitLabelColumn()
-{
-  if (!m_GridCtrl.GetSafeHwnd() || m_GridCtrl.GetRowCount() < KRows) return;
-  // The first column is six and a quarter square characters wide; "市盈值(百万元)" takes six and two brackets, and
-  // a label longer than its column loses its end. The column grows to its labels (the room of two digits for
-  // the cell's margins); the columns right of it keep their widths.
-  CClientDC dc(this);
-  CFont* old = dc.SelectObject(GetIoViewFontObject(0));
-  const int gap = dc.GetTextExtent(CString(L"00")).cx;
-  if (old) dc.SelectObject(old);
-  bool grew = false;
-  for (int row = 2; row <= 12; ++row)
-    grew = (m_GridCtrl.GrowColumnsToRow(row, gap, [](int col) { return col == 0; }) != FALSE) || grew;
-  if (grew) m_GridCtrl.Invalidate();
 }
 
 void CIoViewSimpleReport::RecalcLayout(BOOL bMoveGrid)
@@ -230,7 +212,6 @@ void CIoViewSimpleReport::BuildLabels()
     ask->SetBackClr(GetIoViewColor(ESCBackground));
   }
   m_GridCtrl.SetGridBkColor(GetIoViewColor(ESCBackground));
-  FitLabelColumn();
 }
 
 BOOL CIoViewSimpleReport::ComputeTradeDayOver()

@@ -36,8 +36,6 @@ public:
   void UpdateQuoteCells();
   void UpdateLatestTrades();
   void SetColumnWidths();
-  // The label column grows to its widest label.
-  void FitLabelColumn();
   // Places the grid (when bMoveGrid) and the scroll bars for the client area.
   void RecalcLayout(BOOL bMoveGrid);
   // The context menu at a screen point (menu 565 without its find item).

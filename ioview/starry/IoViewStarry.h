@@ -344,12 +344,6 @@ private:
   void BuildAxisTypes();
   void CreatePanel();
   void CreatePanelTexts();
-  // The information grid's label column as wide as its widest label, the value column the rest of the panel.
-  void FitInfoColumns();
-  // The widest label of the information grid with the room between it and its value.
-  int InfoLabelWidth();
-  // The right panel's width: 160, or what a label and a name of six characters need side by side in its font.
-  int MeasurePanelWidth();
   LRESULT OnFirstData(WPARAM, LPARAM);
   LRESULT OnKeyboardWizardChoice(WPARAM wParam, LPARAM lParam);
   LRESULT OnScreensChanged(WPARAM, LPARAM);

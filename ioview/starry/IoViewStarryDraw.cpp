@@ -30,7 +30,8 @@ constexpr COLORREF kStarryPanelText = RGB(160, 160, 160);
 constexpr COLORREF kStarryOwnStock = RGB(255, 255, 0);
 constexpr COLORREF kStarryEdgeLine = RGB(0, 255, 255);
 constexpr COLORREF kStarryValueBox = RGB(10, 100, 166);
-// A right-aligned text too wide for its cell keeps its beginning, cut with an ellipsis, rather than its end.
+// A right-aligned text too wide for its cell is cut at its end with an ellipsis: cut at its beginning, a value
+// that lost its leading digits would read as another value (a plainly wrong figure).
 constexpr UINT kStarryCellRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
 constexpr UINT kStarryCellLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 constexpr int kStarryGridStep = 80;
@@ -119,46 +120,6 @@ void CIoViewStarry::CreatePanelTexts()
   }
 }
 
-int CIoViewStarry::InfoLabelWidth()
-{
-  if (!m_GridInfo.GetSafeHwnd()) return 0;
-  CClientDC dc(&m_GridInfo);
-  int labels = 0;
-  for (int row = 0; row < m_GridInfo.GetRowCount(); ++row)
-    if (CGridCellBase* cell = m_GridInfo.GetCell(row, 0)) labels = std::max(labels, (int)cell->GetCellExtent(&dc).cx);
-  // A digit's room between a label and its value.
-  CFont* old = dc.SelectObject(GetIoViewFontObject(ESFBig));
-  labels += dc.GetTextExtent(CString(L"0")).cx;
-  dc.SelectObject(old);
-  return labels;
-}
-
-int CIoViewStarry::MeasurePanelWidth()
-{
-  // 160 pixels hold a label and a name of six characters in a font of twelve; a larger face widens the panel so
-  // that they still stand side by side whole.
-  if (!m_GridInfo.GetSafeHwnd()) return KStarryPanelWidth;
-  CGridCellBase* name = m_GridInfo.GetRowCount() > 4 ? m_GridInfo.GetCell(4, 1) : nullptr;
-  if (!name) return KStarryPanelWidth;
-  CClientDC dc(&m_GridInfo);
-  const int six = (int)name->GetTextExtent(L"泰和材料集团", &dc).cx + 1;
-  return std::max(KStarryPanelWidth, InfoLabelWidth() + six);
-}
-
-void CIoViewStarry::FitInfoColumns()
-{
-  if (!m_GridInfo.GetSafeHwnd() || m_GridInfo.GetColumnCount() < 2) return;
-  // Two equal halves leave a name of six characters (泰和材料集团) no room in the big font, and a right-aligned
-  // text too wide for its cell shows its end: the labels take only their own width, the values the rest.
-  CRect rc;
-  m_GridInfo.GetClientRect(&rc);
-  const int width = std::max<int>(rc.Width(), KStarryPanelWidth);
-  const int label = std::min(InfoLabelWidth(), width / 2);
-  m_GridInfo.SetColumnWidth(0, label);
-  m_GridInfo.SetColumnWidth(1, width - label);
-  m_GridInfo.Invalidate();
-}
-
 void CIoViewStarry::SetPanelCell(CGridCtrlSys& grid, int iRow, int iCol, const CString& StrText)
 {
   grid.SetItemText(iRow, iCol, StrText);
@@ -217,7 +178,7 @@ void CIoViewStarry::RecalcLayout()
   m_rcChart.SetRectEmpty();
   m_rcPanel.SetRectEmpty();
 
-  const int panel = MeasurePanelWidth();
+  const int panel = KStarryPanelWidth;
   CRect P = client;
   P.left = client.right - panel;
   m_rcPanel = P;
@@ -225,7 +186,6 @@ void CIoViewStarry::RecalcLayout()
   const int h2 = m_GridZoom.GetRowCount() > 0 ? m_GridZoom.GetRowCount() * m_GridZoom.GetRowHeight(0) : 65;
   m_GridInfo.MoveWindow(P.left, P.top, panel, h1);
   m_GridInfo.ExpandColumnsToFit();
-  FitInfoColumns();
   P.top += h1;
   const int zoomTop = h2 < P.Height() ? P.bottom - h2 : P.top;
   m_GridZoom.MoveWindow(P.left, zoomTop, panel, h2);

@@ -326,7 +326,8 @@ void CIoViewBrokerIO::FillGrid()
       totals[first + 1] += (float)broker.m_iBuyCount;
       totals[first + 2] += (float)broker.m_iSellCount;
     }
-    // Rows below the period's last broker show nothing of an earlier answer.
+    // Rows below the period's last broker are emptied: an earlier answer's counts would read as this one's (a
+    // plainly wrong figure).
     ClearBrokerCells(brokers + KFixedRows, first);
   }
   for (int col = 0; col < KColumns; ++col) {
@@ -341,10 +342,6 @@ void CIoViewBrokerIO::FillGrid()
     cell->SetTextChanged(FloatToString(totals[col], 0, FALSE, TRUE, FALSE), TRUE);
   }
   if (resized) m_GridCtrl.AutoSizeRows();
-  // A broker column as wide as its longest name (a full name where the language has no short one): the
-  // widths above are the least, and the view has the room beside the three periods.
-  for (int row = KFixedRows; row < m_GridCtrl.GetRowCount(); ++row)
-    m_GridCtrl.GrowColumnsToRow(row, 0, [](int col) { return col % 3 == 0; });
   m_GridCtrl.Refresh();
 }
 

@@ -21,8 +21,9 @@
 class CLiveLoginSession
 {
 public:
-  CLiveLoginSession(const std::string& folderName, unsigned lastOctetBase)
-      : m_Folder(folderName), m_Marketsim(lastOctetBase, false)
+  // With withWebServer marketsim serves its web pages too (PortOf("web")).
+  CLiveLoginSession(const std::string& folderName, unsigned lastOctetBase, bool withWebServer = false)
+      : m_Folder(folderName), m_Marketsim(lastOctetBase, withWebServer)
   {
   }
   ~CLiveLoginSession()

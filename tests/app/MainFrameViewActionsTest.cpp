@@ -17,6 +17,7 @@
 #include "app/KeyBoardDlg.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameMenu.h"
+#include "common/EtcConfig.h"
 #include "common/HotKey.h"
 #include "controls/toolbar/CustomToolScheme.h"
 #include "controls/toolbar/TBCustomToolsBar.h"
@@ -519,6 +520,44 @@ TEST_F(MainFrameViewActionsTest, ANewTabTakesTheSmallestFreeViewGroup)
     main = added;
   }
   EXPECT_TRUE(boxes.empty());
+}
+
+// 闪电图 (its menu item, its key and the keyboard wizard all send its command) turns the volume colours on for
+// every chart: the setting is saved, and a time-sharing chart open meanwhile hears of it and asks for the trade
+// sides of its minutes. With the colours on already a second tick chart changes nothing and tells no one.
+TEST_F(MainFrameViewActionsTest, OpeningATickChartTurnsTheVolumeColoursOnForEveryChart)
+{
+  const std::filesystem::path store = folder.Path() / "etcConfig.xml";
+  CEtcConfig::Instance()->Load(CString(store.wstring().c_str()), CString((folder.Path() / "defaults.xml").wstring().c_str()));
+  ASSERT_TRUE(CEtcConfig::Instance()->SetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"0"));
+  CIoViewBase* trend = PageWith(33350);
+  ASSERT_NE(trend, nullptr);
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"600000", 0, merch) && merch);
+  hub->OnViewMerchChanged(trend, merch);
+  iotest::DrainPosted();
+
+  struct Step
+  {
+    const char* name;
+    size_t minuteBS;  // the time-sharing chart's requests of minute trade sides
+  };
+  for (const Step& step : {Step{"colours off", 1}, Step{"colours on already", 0}}) {
+    SCOPED_TRACE(step.name);
+    manager.requests.clear();
+    Command(33352);
+    iotest::DrainPosted();
+    CIoViewBase* tick = frame->GetActiveIoView();
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(CIoViewManager::GetIoViewObject(tick)->m_iCmdId, 33352);
+    CString value;
+    CEtcConfig::Instance()->GetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"", value);
+    EXPECT_EQ(value, CString(L"1"));
+    EXPECT_NE(TempWorkDir::ReadFile(store).find("<ShowVolBuySellColor v=\"1\""), std::string::npos)
+        << TempWorkDir::ReadFile(store);
+    EXPECT_EQ(manager.OfType(ECTReqMinuteBS).size(), step.minuteBS);
+  }
+  CEtcConfig::Instance()->Load();
 }
 
 TEST_F(MainFrameViewActionsTest, TheOwningBlocksWindowGoesWithTheFrame)

@@ -1,8 +1,9 @@
 // A code typed anywhere in the frame reaches the keyboard wizard, whatever view the user clicked last, over a live
 // login against marketsim through a shown main frame: the news list (the page 汇澜资讯, and Alt+9 on the K-line
-// page), the two web pages (期货资讯, F10资料) and the code index's rich text. What is typed into a field stays
-// there: the news list's search edit and an input field of a web page, where Shift and a letter is a capital
-// and not the accelerator of 自动连线.
+// page), the web F10 page (F10资料) and the code index's rich text. What is typed into a field stays there: the
+// news list's search edit and an input field of a web page, where Shift and a letter is a capital and not the
+// accelerator of 自动连线. The futures-news page (期货资讯) has the keyboard while it is the active view: what
+// is typed, shortcut keys included, goes to the page, until another view is active.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include "ioview/CfmManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/info/IoViewCodeIndex.h"
+#include "ioview/info/IoViewNews.h"
 #include "ioview/info/IoViewWebPage.h"
 #include "ioview/news/IoViewTextNews.h"
 #include "platform/core/CodePage.h"
@@ -103,7 +105,7 @@ protected:
   }
   static QVariant Run(CWebBrowser& browser, const QString& script) { return infotest::RunPageScript(browser, script); }
 
-  CLiveLoginSession session{"typing_views_live", 131};
+  CLiveLoginSession session{"typing_views_live", 131, true};
   CMainFrame frame{MakeAppMainFrameEnv()};
   std::unique_ptr<CDemoPages> pages;
 };
@@ -141,16 +143,14 @@ TEST_F(TypingOnViewsLiveTest, ACodeTypedOnTheNewsListsOpensTheWizardAndTheSearch
   ExpectTypedDigitOpensTheWizard();
 }
 
-TEST_F(TypingOnViewsLiveTest, ACodeTypedOnTheWebPagesOpensTheWizardAndAFieldOfThePageKeepsItsText)
+TEST_F(TypingOnViewsLiveTest, ACodeTypedOnTheF10PageOpensTheWizardAndAFieldOfThePageKeepsItsText)
 {
-  for (const wchar_t* name : {L"F10资料", L"期货资讯"}) {
-    SCOPED_TRACE(platform::WideToUtf8(name));
-    ASSERT_NE(Open(name), nullptr);
+  {
+    ASSERT_NE(Open(L"F10资料"), nullptr);
     auto* web = ActiveView<CIoViewWebPage>();
     ASSERT_NE(web, nullptr);
     CWebBrowser& browser = web->GetBrowser();
-    // What the page shows does not matter here (F10资料 waits for a merchandise, 期货资讯 says that this
-    // session's login names no news address): the engine has the keys.
+    // What the page shows does not matter here (it waits for a merchandise): the engine has the keys.
     ASSERT_NE(browser.GetView(), nullptr);
     ProcessUntil([&] { return !browser.IsLoading(); }, 10000);
     ClickIn(browser.GetView());
@@ -191,6 +191,58 @@ TEST_F(TypingOnViewsLiveTest, ACodeTypedOnTheWebPagesOpensTheWizardAndAFieldOfTh
     EXPECT_EQ(frame.GetLastCommand(), before);
   }
   EXPECT_TRUE(typed);
+}
+
+TEST_F(TypingOnViewsLiveTest, TheFuturesNewsPageHasTheKeyboardWhileItIsTheActiveView)
+{
+  // The news address a login hands over: marketsim's news pages.
+  const std::string news = "http://" + session.Marketsim().Host() + ":" +
+                           std::to_string(session.Marketsim().Sim().PortOf("web")) + "/news/";
+  CIoViewBase::SetNewsUrl(CString(platform::Utf8ToWide(news).c_str()));
+  // The page opened as its page button opens it, loaded, and hearing the keys it is given.
+  auto openNews = [&]() -> CIoViewNews* {
+    CMPIChildFrame* page = Open(L"期货资讯");
+    auto* view = ActiveView<CIoViewNews>();
+    if (!page || !view) return nullptr;
+    CWebBrowser& browser = view->GetBrowser();
+    if (!ProcessUntil([&] {
+          return !browser.IsLoading() && platform::WideToUtf8(browser.GetLocationURL().GetString()).rfind(news, 0) == 0;
+        }, 30000))
+      return nullptr;
+    if (!Run(browser, "window.heard = []; if (!window.listening) { window.listening = true; "
+                      "document.addEventListener('keydown', e => window.heard.push(e.key)); } true")
+             .toBool())
+      return nullptr;
+    return view;
+  };
+  auto heard = [&](CIoViewNews* view) { return Run(view->GetBrowser(), "window.heard.join(' ')").toString().toStdString(); };
+
+  // A digit and F3 (otherwise the key of a page of the frame) are the page's: no wizard opens, no page changes.
+  CIoViewNews* view = openNews();
+  ASSERT_NE(view, nullptr);
+  CMPIChildFrame* newsPage = frame.GetActivePage();
+  ClickIn(view->GetBrowser().GetView());
+  Press(Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+  Press(Qt::Key_F3);
+  EXPECT_TRUE(ProcessUntil([&] { return heard(view) == "6 F3"; }, 20000)) << heard(view);
+  EXPECT_EQ(Wizard(), nullptr);
+  EXPECT_EQ(frame.GetActivePage(), newsPage);
+  EXPECT_EQ(ActiveView<CIoViewNews>(), view);
+
+  // Another page active: the frame's keys are back, a digit opens the wizard.
+  ASSERT_NE(Open(L"汇澜资讯"), nullptr);
+  auto* list = ActiveView<CIoViewTextNews>();
+  ASSERT_NE(list, nullptr);
+  ClickIn(list->GetGrid().GetWidget(), QPoint(200, 30));
+  ExpectTypedDigitOpensTheWizard();
+
+  // The news page once more: it has the keys again.
+  view = openNews();
+  ASSERT_NE(view, nullptr);
+  ClickIn(view->GetBrowser().GetView());
+  Press(Qt::Key_8, Qt::NoModifier, QStringLiteral("8"));
+  EXPECT_TRUE(ProcessUntil([&] { return heard(view) == "8"; }, 20000)) << heard(view);
+  EXPECT_EQ(Wizard(), nullptr);
 }
 
 TEST_F(TypingOnViewsLiveTest, ACodeTypedOnTheCodeIndexsRichTextOpensTheWizard)

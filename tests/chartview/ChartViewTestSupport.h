@@ -218,6 +218,20 @@ inline void Drain()
   }
 }
 
+// Draws the chart twice as the running program does: once for the axis widths to fit their texts, once more
+// with them.
+inline void DrawFitted(CIoViewChart& view)
+{
+  view.UpdateAxisLayout(FALSE);
+  view.SetRedrawFlags(0x70000000);
+  view.DrawChart();
+  Drain();
+  view.FitAxisSizes();
+  view.UpdateAxisLayout(FALSE);
+  view.SetRedrawFlags(0x70000000);
+  view.DrawChart();
+}
+
 // The shipped system formulas in a library of this run's own folder, made the process's library while it lives.
 class CShippedFormulas
 {

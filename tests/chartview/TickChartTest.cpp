@@ -123,17 +123,7 @@ struct CTickFixture
       out.push_back(*static_cast<CMmiReqMerchTimeSales*>(s.req.get()));
     return out;
   }
-  void Draw()
-  {
-    view.UpdateAxisLayout(FALSE);
-    view.SetRedrawFlags(0x70000000);
-    view.DrawChart();
-    charttest::Drain();
-    view.FitAxisSizes();
-    view.UpdateAxisLayout(FALSE);
-    view.SetRedrawFlags(0x70000000);
-    view.DrawChart();
-  }
+  void Draw() { charttest::DrawFitted(view); }
 
   charttest::CShippedFormulas formulas;
   hubtest::FakeDataManager manager;
@@ -575,19 +565,43 @@ TEST(TickChartTest, TheDayItemsShowTheKeysThatChooseTheirDays)
   }
 }
 
-TEST(TickChartTest, MakingATickChartLeavesTheVolumeColourSettingAlone)
+// A tick chart turns the program's volume colours on when it is made; 颜色区分显示成交量 of its menu turns them off
+// again, and its own sticks then take the plain volume colour like every other chart's.
+TEST(TickChartTest, MakingATickChartTurnsTheVolumeColoursOnAndItsMenuOff)
 {
-  CString before;
-  CEtcConfig::Instance()->GetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"", before);
+  CEtcConfig::Instance()->SetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"0");
+  auto stored = [] {
+    CString value;
+    CEtcConfig::Instance()->GetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"", value);
+    return value;
+  };
+  CTickFixture f;
+  EXPECT_EQ(stored(), CString(L"1"));
+  f.MorningTicks();
+  f.Show();
+  struct Step
   {
-    CTickFixture f;
-    f.MorningTicks();
-    f.Show();
-    EXPECT_TRUE(f.view.IsShowVolBuySellColor());
+    const char* name;
+    const wchar_t* option;
+    bool sides;
+  };
+  for (const Step& step : {Step{"as made", L"1", true}, Step{"turned off", L"0", false}, Step{"on again", L"1", true}}) {
+    SCOPED_TRACE(step.name);
+    if (step.option != stored()) f.view.SendMessage(WM_COMMAND, CIoViewTick::KCmdVolColor, 0);
+    EXPECT_EQ(stored(), CString(step.option));
+    EXPECT_EQ(f.view.IsShowVolBuySellColor() != FALSE, step.sides);
+    f.Draw();
+    const QImage picture = charttest::Snapshot(&f.view);
+    // The stick of the buyer-initiated trade at node 178: the rise colour, or the volume colour.
+    CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+    const int x = f.view.m_pRegionMain->GetXAxisNodes()[178].m_iCenterPixel;
+    const QRgb want = step.sides ? qRgb(255, 60, 60) : qRgb(200, 200, 0);
+    bool found = false;
+    for (int y = sub->GetPlotRect().bottom - 1; y > sub->GetPlotRect().bottom - 6 && !found; y--)
+      found = picture.pixel(x, y) == want;
+    EXPECT_TRUE(found);
   }
-  CString after;
-  CEtcConfig::Instance()->GetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"", after);
-  EXPECT_EQ(after, before);
+  CEtcConfig::Instance()->SetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"0");
 }
 
 TEST(TickChartTest, PriceAxisRows)

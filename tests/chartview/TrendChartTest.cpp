@@ -1762,9 +1762,11 @@ TEST(TrendChartTest, ExpandedViewKeepsItsOwnMenuCommandsAndFlags)
   EXPECT_EQ(f.view.IsShowRiseFallMax(), limits);
 }
 
-TEST(TrendChartTest, RenderedExpandedViewWithASmallVolumeChart)
+namespace {
+
+// The index 399001 (shown for 600000) with the minutes 09:30 .. 10:00 of the 14th, drawn.
+CMerch* DrawExpandedDay(CExpTrendFixture& f)
 {
-  CExpTrendFixture f(true, 190);
   CMerch* index = f.Find(L"399001", 1000);
   index->m_iSaveDec = 2;
   index->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
@@ -1779,15 +1781,17 @@ TEST(TrendChartTest, RenderedExpandedViewWithASmallVolumeChart)
                                  2.0e7f + 1.0e6f * (i % 7)));
   index->m_aKLineNodes.push_back(std::move(node));
   f.view.OnVDataMerchChanged(1, L"600000", f.Find(L"600000", 1));
+  charttest::DrawFitted(f.view);
+  return index;
+}
+
+}  // namespace
+
+TEST(TrendChartTest, RenderedExpandedViewWithASmallVolumeChart)
+{
+  CExpTrendFixture f(true, 190);
+  CMerch* index = DrawExpandedDay(f);
   ASSERT_EQ(f.view.GetMerch(), index);
-  f.view.UpdateAxisLayout(FALSE);
-  f.view.SetRedrawFlags(0x70000000);
-  f.view.DrawChart();
-  charttest::Drain();
-  f.view.FitAxisSizes();
-  f.view.UpdateAxisLayout(FALSE);
-  f.view.SetRedrawFlags(0x70000000);
-  f.view.DrawChart();
   const QImage picture = charttest::Snapshot(&f.view);
   ASSERT_FALSE(picture.isNull());
   charttest::SavePng(picture, "ExpTrendSmallVolume.png");
@@ -1815,6 +1819,101 @@ TEST(TrendChartTest, RenderedExpandedViewWithASmallVolumeChart)
   CArray<CAxisDivide, CAxisDivide&>& prices = f.view.GetMainRegion()->GetYDivides();
   ASSERT_GT(prices.GetSize(), 2);
   EXPECT_EQ(prices[0].m_StrText2.Left(1), CString(L"-"));
+}
+
+// The volume sub-chart of the expanded view is drawn plainly, that of the time-sharing chart in its compact
+// form. With a title band of a few pixels (less than half a text line and 6) the time-sharing chart leaves out
+// the line along the plot's top and a grid line just under it, starts its vertical lines at the band's top,
+// keeps the curve names out of the title and writes the values on the right axis too; the expanded view draws
+// the top line and every grid line, starts its vertical lines at the plot's top, keeps the curve names and
+// leaves its right axis empty.
+TEST(TrendChartTest, SubChartOfTheExpandedViewIsDrawnPlainly)
+{
+  CExpTrendFixture e(true, 400);
+  DrawExpandedDay(e);
+  CTrendFixture t(800, 400);
+  t.MorningBars();
+  t.Show();
+  charttest::DrawFitted(t.view);
+
+  struct Case
+  {
+    const char* name;
+    CIoViewTrend* view;
+    const char* png;
+    bool compact;
+  };
+  const Case cases[] = {{"time-sharing chart", &t.view, "TrendSubChartCompact.png", true},
+                        {"expanded view", &e.view, "ExpTrendSubChartPlain.png", false}};
+  const QRgb line = qRgb(160, 0, 0);
+  const QRgb back = qRgb(0, 0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage picture = charttest::Snapshot(c.view);
+    ASSERT_FALSE(picture.isNull());
+    charttest::SavePng(picture, c.png);
+    ASSERT_EQ(c.view->GetSubRegions().GetSize(), 1);
+    CChartRegion* sub = c.view->GetSubRegions()[0].m_pSubRegionMain;
+    const CRect P = sub->GetPlotRect();
+    const int band = sub->GetRect().top;
+    ASSERT_LT(band, P.top) << "a title band of a few pixels";
+    ASSERT_LT(sub->GetTopMargin(), 12);
+
+    EXPECT_EQ((sub->GetFlags() & CChartRegion::KNoCurveTitles) != 0, c.compact);
+
+    // The plot's top row: a solid line, or only the crossing dotted lines.
+    auto lit = [&](int y) {
+      int n = 0;
+      for (int x = P.left + 1; x < P.right; x++)
+        if (picture.pixel(x, y) == line) n++;
+      return n;
+    };
+    const int width = P.Width() - 1;
+    if (c.compact)
+      EXPECT_LT(lit(P.top), width / 10);
+    else
+      EXPECT_GT(lit(P.top), width * 9 / 10);
+    // A grid line one or two pixels under the top: dotted in the expanded view, left out in the other.
+    for (INT_PTR i = 0; i < sub->GetYDivides().GetSize(); i++) {
+      const CAxisDivide& d = sub->GetYDivides()[i];
+      if (d.m_iPosPixel <= P.top || d.m_iPosPixel > P.top + 2 || d.m_iLineKind != CAxisDivide::ELineDotted) continue;
+      if (c.compact)
+        EXPECT_LT(lit(d.m_iPosPixel), width / 10) << d.m_iPosPixel;
+      else
+        EXPECT_GT(lit(d.m_iPosPixel), width * 4 / 10) << d.m_iPosPixel;
+    }
+
+    // The vertical lines of the hours: from the band's top, or from the plot's top (the band's first row is the
+    // main region's bottom line).
+    const CArray<CAxisDivide, CAxisDivide&>& hours = c.view->GetMainRegion()->GetXDivides();
+    int verticals = 0;
+    for (INT_PTR i = 1; i + 1 < hours.GetSize(); i++) {
+      if (hours[i].m_iLineKind != CAxisDivide::ELineDotted) continue;
+      const int x = hours[i].m_iPosPixel;
+      verticals++;
+      int above = 0;
+      for (int y = band + 1; y < P.top; y++)
+        if (picture.pixel(x, y) == line) above++;
+      if (c.compact)
+        EXPECT_GT(above, 0) << x;
+      else
+        EXPECT_EQ(above, 0) << x;
+    }
+    EXPECT_GT(verticals, 2);
+
+    // The right axis of the sub-chart: its values, or nothing at all.
+    CChartRegion* right = c.view->GetSubRegions()[0].m_pSubRegionYRight;
+    const CRect R = right->GetPlotRect();
+    ASSERT_GT(R.Width(), 6);
+    int ink = 0;
+    for (int y = P.top; y < P.bottom; y++)
+      for (int x = R.left + 3; x < R.right - 3; x++)
+        if (picture.pixel(x, y) != back) ink++;
+    if (c.compact)
+      EXPECT_GT(ink, 20);
+    else
+      EXPECT_EQ(ink, 0);
+  }
 }
 
 TEST(TrendChartTest, AlignTipLineCases)

@@ -491,6 +491,25 @@ TEST_F(WebViewsTest, TheNewsViewFollowsItsHeightAndTheNavigationCodes)
   EXPECT_EQ(view->SendMessage(CIoViewWebPage::KMsgNavigate, 7, 0), 0) << "other codes do nothing";
 }
 
+// Without a login's news address the view goes to its built-in page (there is no news server on this machine,
+// so the browser reports that it could not be shown, naming the address) and shows no text of its own.
+TEST_F(WebViewsTest, WithoutANewsAddressTheNewsViewGoesToItsBuiltInPage)
+{
+  auto* view = new CIoViewNews;
+  views.emplace_back(view);
+  ASSERT_TRUE(iotest::CreateIn(Host(), *view, CRect(0, 0, 600, 400)));
+  EXPECT_EQ(view->BuildPageUrl(), CString(L"http://127.0.0.1/FuturesNews/"));
+  EXPECT_EQ(view->GetBaseUrl(), CString(L"http://127.0.0.1/FuturesNews/"));
+  CWebBrowser& b = view->GetBrowser();
+  ASSERT_TRUE(hubtest::ProcessUntil([&] { return !b.IsLoading() && !b.GetLastError().IsEmpty(); }, 30000));
+  EXPECT_NE(b.GetLastError().Find(L"127.0.0.1/FuturesNews/"), -1) << b.GetLastError();
+  // A height change navigates to the same page again.
+  const int before = b.GetLoadCount();
+  view->MoveWindow(0, 0, 600, 300);
+  EXPECT_EQ(view->GetBaseUrl(), CString(L"http://127.0.0.1/FuturesNews/"));
+  EXPECT_TRUE(Loaded(b, before));
+}
+
 TEST_F(WebViewsTest, TheNewsPageIsNotRedrawnWhileItsPaneIsCollapsed)
 {
   CIoViewNews* view = OpenNewsView();

@@ -16,7 +16,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/TestHooks.h"
-#include "tests/common/GridTextFit.h"
+#include "platform/gui/ClientDC.h"
 #include "tests/common/TestImages.h"
 #include "tests/quote/QuoteTestSupport.h"
 
@@ -206,15 +206,25 @@ TEST(SimpleReport, ColumnWidthsAndBars)
   f.Create(CRect(0, 0, 900, 700));
   const int w = std::abs((int)f.view.GetGrid().GetFontSampleExtent(f.view.GetIoViewFont(0), TRUE).cx);
   const int factors[] = {100, 50, 100, 96, 96};
-  // The label column is at least its factor's width and grows to its labels ("市盈值(百万元)" is wider than six
-  // and a quarter square characters); the others keep their factors.
-  EXPECT_GE(f.view.GetGrid().GetColumnWidth(0), w * factors[0] / 16);
-  for (int i = 1; i < 5; ++i) EXPECT_EQ(f.view.GetGrid().GetColumnWidth(i), w * factors[i] / 16) << i;
+  // Every column takes its factor of the width of "一", whatever its texts: "市盈值(百万元)" is wider than the
+  // label column's six and a quarter square characters and loses its end. A font change measures "一" again.
+  auto expectFactors = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const int one = std::abs((int)f.view.GetGrid().GetFontSampleExtent(f.view.GetIoViewFont(0), TRUE).cx);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(f.view.GetGrid().GetColumnWidth(i), one * factors[i] / 16) << i;
+  };
+  expectFactors("made");
   EXPECT_EQ(f.Text(9, 0), CString(L"市盈值(百万元)"));
-  for (int row = 2; row <= 12; ++row) ExpectRowTextsFit(f.view.GetGrid(), row, [](int col) { return col == 0; });
-  // A font change measures the labels again.
+  {
+    CClientDC dc(&f.view.GetGrid());
+    EXPECT_GT(f.view.GetGrid().GetCell(9, 0)->GetCellExtent(&dc).cx, f.view.GetGrid().GetColumnWidth(0));
+  }
+  LOGFONT big = *f.view.GetIoViewFont(0);
+  big.lfHeight = big.lfHeight < 0 ? big.lfHeight - 4 : big.lfHeight + 4;
+  f.view.SetIoViewFont(0, big);
   f.view.OnIoViewFontChanged();
-  for (int row = 2; row <= 12; ++row) ExpectRowTextsFit(f.view.GetGrid(), row, [](int col) { return col == 0; });
+  ASSERT_GT(std::abs((int)f.view.GetGrid().GetFontSampleExtent(f.view.GetIoViewFont(0), TRUE).cx), w);
+  expectFactors("after a larger font");
   // A large view shows neither bar; a small one both.
   EXPECT_FALSE(f.view.GetVertBar().IsWindowVisible());
   EXPECT_FALSE(f.view.GetHorzBar().IsWindowVisible());

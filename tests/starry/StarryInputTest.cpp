@@ -9,7 +9,7 @@
 #include "common/HotKey.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/Keys.h"
-#include "tests/common/GridTextFit.h"
+#include "platform/gui/ClientDC.h"
 #include "tests/common/TestImages.h"
 #include "tests/starry/StarryTestSupport.h"
 
@@ -172,15 +172,14 @@ TEST_F(StarryInput, HoveringAStarShowsItsFigures)
   EXPECT_TRUE(info.GetItemText(4, 1).IsEmpty());
 }
 
-// A name of six characters in the panel's big font fits the value column: the labels take only their width, so
-// the right-aligned name keeps its first character (泰和材料集团, not 和材料集团), and a larger face widens the
-// panel rather than cut the name.
-TEST_F(StarryInput, AHoveredNameOfSixCharactersShowsWhole)
+// The panel is 160 pixels wide and its information grid two columns of 80, whatever the face: a name of six
+// characters in a big font does not fit its value cell and is cut at its end (the cell still holds all of it).
+TEST_F(StarryInput, ThePanelKeepsItsWidthsForALongNameInABigFont)
 {
   CMerch* m = f.Sh(7);
   m->m_StrName = L"泰和材料集团";
   CGridCtrlSys& info = f.view->GetInfoGrid();
-  for (int height : {14, 17, 22}) {
+  for (int height : {12, 17, 22}) {
     SCOPED_TRACE(height);
     LOGFONT big{};
     big.lfHeight = -height;
@@ -193,10 +192,17 @@ TEST_F(StarryInput, AHoveredNameOfSixCharactersShowsWhole)
     QTest::mouseMove(widget, QPoint(3, 3));
     QTest::mouseMove(widget, Q(star.CenterPoint()));
     ASSERT_EQ(f.view->GetHoverMerch(), m);
-    ASSERT_EQ(info.GetItemText(4, 1), CString(L"泰和材料集团"));
-    ExpectRowTextsFit(info, 4);
-    EXPECT_EQ(info.GetColumnWidth(0) + info.GetColumnWidth(1), f.view->GetPanelRect().Width());
-    EXPECT_GE(f.view->GetPanelRect().Width(), KStarryPanelWidth);
+    EXPECT_EQ(info.GetItemText(4, 1), CString(L"泰和材料集团"));
+    EXPECT_EQ(f.view->GetPanelRect().Width(), KStarryPanelWidth);
+    CRect grid;
+    info.GetWindowRect(&grid);
+    EXPECT_EQ(grid.Width(), KStarryPanelWidth);
+    EXPECT_EQ(info.GetColumnWidth(0), KStarryPanelWidth / 2);
+    EXPECT_EQ(info.GetColumnWidth(1), KStarryPanelWidth / 2);
+    if (height == 22) {
+      CClientDC dc(&info);
+      EXPECT_GT(info.GetCell(4, 1)->GetCellExtent(&dc).cx, info.GetColumnWidth(1));
+    }
     info.GetWidget()->grab().toImage().save(TestImagePath(("starry-info-long-name-" + std::to_string(height) + ".png").c_str()));
   }
 }

@@ -145,26 +145,33 @@ TEST(BrokerIO, TheTimeIsTheServerTimesFields)
   EXPECT_EQ(b.Text(0, 0), CString(L"10/03/2026 14:30"));
 }
 
-TEST(BrokerIO, ABrokerColumnIsAsWideAsItsLongestName)
+TEST(BrokerIO, ColumnsKeepTheirWidthsWhateverTheNames)
 {
-  // A broker without a short name in the language shows its full name: 8.75 widths of "一" would cut it.
+  // A broker without a short name in the language shows its full name; the columns stay 8.75 and 4.375 widths
+  // of "一" per period, so the name loses its end.
   CBrokerFixture b;
   b.f.hub.GetBrokerTable().LoadBrokerList(
       "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><brokers>"
       "<b c=\"3\" s=\"31-34\" nf=\"丙丙投资管理集团有限公司\" twf=\"丙丙投資管理集團有限公司\"/>"
       "</brokers></XMLDATA>");
   b.Create();
-  const int before = b.view.GetGrid().GetColumnWidth(3);
-  b.Answer(b.f.hk, {Period(1, {{31, 5, 3}}), Period(2, {{31, 9, 9}}), Period(3, {{31, 40, 2}})});
   CGridCtrlSys& grid = b.view.GetGrid();
+  const int w = std::abs((int)grid.GetFontSampleExtent(b.view.GetIoViewFont(0), TRUE).cx);
+  const int factors[CIoViewBrokerIO::KColumns] = {140, 70, 70, 140, 70, 70, 140, 70, 70};
+  auto expectFactors = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (int col = 0; col < CIoViewBrokerIO::KColumns; ++col) EXPECT_EQ(grid.GetColumnWidth(col), w * factors[col] / 16) << col;
+  };
+  expectFactors("made");
+  b.Answer(b.f.hk, {Period(1, {{31, 5, 3}}), Period(2, {{31, 9, 9}}), Period(3, {{31, 40, 2}})});
+  expectFactors("with the answer");
   CClientDC dc(&grid);
   for (int col : {0, 3, 6}) {
     CGridCellBase* cell = grid.GetCell(4, col);
     ASSERT_NE(cell, nullptr);
     EXPECT_GE(CString(cell->GetText()).Find(L"丙丙投资管理集团有限公司"), 0) << col;
-    EXPECT_GE(grid.GetColumnWidth(col), cell->GetCellExtent(&dc).cx) << col;
+    EXPECT_GT(cell->GetCellExtent(&dc).cx, grid.GetColumnWidth(col)) << col;
   }
-  EXPECT_GE(grid.GetColumnWidth(3), before);  // the least stays the rule's
   iotest::DrainPosted();
   b.view.GetWidget()->grab().toImage().save(TestImagePath("broker-io-long-names.png"));
 }
