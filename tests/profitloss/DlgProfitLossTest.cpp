@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QWidget>
 
 #include <fstream>
@@ -162,6 +163,59 @@ TEST_F(DlgProfitLossTest, ReopenedTheRowsComeBackAndAHeldPriceFillsTheStatusAtTh
     EXPECT_EQ(w.GetStatusBar().GetPaneText(2), CString::Formatted(L"未实现盈亏总和：%.2f", unrealised));
     EXPECT_GT(unrealised, 900);
   });
+}
+
+// The price typed into the trade dialog over the live one, as the trader types it: Ctrl+A selects the live price
+// and the digits replace it; without it they go behind it. Whether the focus leaves the box before OK or not,
+// the box, the total and the booked trade all take the one price the box shows.
+TEST_F(DlgProfitLossTest, ThePriceTypedIsTheOneTheTotalAndTheBookTake)
+{
+  struct T_Case
+  {
+    bool selectAll;
+    const char* typed;
+    bool leaveBoxFirst;
+    const wchar_t* shown;
+    double price;
+  };
+  const T_Case cases[] = {
+      {true, "9.16", false, L"9.16", 9.16},
+      {true, "9.16", true, L"9.16", 9.16},
+      {false, "9", false, L"9.16", 9.16},  // 9.159, shown with the stock's two decimals
+      {false, "9", true, L"9.16", 9.16},
+      {true, "9.154", false, L"9.15", 9.15},
+  };
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.selectAll ? " over the price" : " behind it") +
+                 (c.leaveBoxFirst ? ", box left" : ""));
+    CString shown;
+    std::filesystem::remove(StatePath());  // each case on an empty book
+    RunWindow([&](CDlgProfitLoss& w) {
+      Command(w, CDlgProfitLoss::ID_INSERT);
+      ASSERT_EQ(w.GetTransactionGrid().GetRowCount(), 2);
+      const CModleTransaction* t = w.GetTransactionGrid().GetTransaction(0);
+      ASSERT_NE(t, nullptr);
+      EXPECT_DOUBLE_EQ(t->GetBuyValue(), c.price);
+      EXPECT_DOUBLE_EQ(t->GetPayValue(), t->GetStickNums() * t->GetBuyValue() + t->GetHandValue());
+      EXPECT_EQ(Cell(w.GetTransactionGrid(), 1, 4), CString(c.shown));
+    },
+              [&](CDlgProfitLossAdd& d) -> INT_PTR {
+                d.ShowWindow(SW_SHOW);
+                d.GetDlgItem(CDlgProfitLossAdd::IDC_MERCH)->SetWindowText(L"000001(平安银行)");
+                d.GetDlgItem(CDlgProfitLossAdd::IDC_QUANTITY)->SetWindowText(L"1000");
+                CNUM_EDIT& box = d.GetPriceEdit();
+                box.SetWindowText(L"9.15");
+                box.SetFocus();
+                box.SetSel(4, 4);
+                if (c.selectAll) QTest::keyClick(box.GetWidget(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(box.GetWidget(), QString::fromLatin1(c.typed));
+                if (c.leaveBoxFirst) d.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgProfitLossAdd::IDC_PRICE, EN_KILLFOCUS), 0);
+                d.OnOK();
+                box.GetWindowText(shown);
+                return d.HasEnded() ? IDOK : IDCANCEL;
+              });
+    EXPECT_EQ(shown, CString(c.shown));
+  }
 }
 
 TEST_F(DlgProfitLossTest, TwoNonAdjacentSelectedRowsAreDeletedExactly)
