@@ -604,24 +604,30 @@ TEST_F(DlgProfitLossTest, TheTradeDialogRenders)
   dialog.DoModal();
 }
 
-// The window is named in its caption bar, and a product text wider than the code column's 100 pixels widens the
-// column of both grids to show it whole.
-TEST_F(DlgProfitLossTest, TheCaptionNamesTheWindowAndTheCodeColumnShowsALongNameWhole)
+// The window is named in its caption bar. The trade book's columns keep the widths of the trade record (a product
+// text wider than the code column's 100 pixels is cut at its end); the holdings grid widens its code column to show
+// it whole.
+TEST_F(DlgProfitLossTest, TheCaptionNamesTheWindowTheBookKeepsItsWidthsAndTheHoldingsShowALongNameWhole)
 {
+  const int bookWidths[] = {100, 75, 40, 60, 60, 96, 60, 70, 70, 50};
   RunWindow(
       [&](CDlgProfitLoss& w) {
         CString caption;
         w.GetWindowText(caption);
         EXPECT_EQ(caption, CString(L"盈亏计算表"));
-        CGridCtrl* grids[] = {&w.GetTransactionGrid(), &w.GetHoldingsGrid()};
-        for (CGridCtrl* grid : grids) EXPECT_EQ(grid->GetColumnWidth(0), 100);
+        CGridCtrl& book = w.GetTransactionGrid();
+        CGridCtrl& holdings = w.GetHoldingsGrid();
+        EXPECT_EQ(holdings.GetColumnWidth(0), 100);
         Command(w, CDlgProfitLoss::ID_INSERT);
-        for (CGridCtrl* grid : grids) {
+        for (CGridCtrl* grid : {&book, &holdings}) {
           ASSERT_EQ(grid->GetRowCount(), 2);
           EXPECT_EQ(Cell(*grid, 1, 0), CString(L"603188(永盛水务)"));
-          EXPECT_GT(grid->GetColumnWidth(0), grid->GetTextExtent(1, 0, grid->GetItemText(1, 0)).cx)
-              << "the code and the whole name inside the column";
         }
+        ASSERT_EQ(book.GetColumnCount(), (int)std::size(bookWidths));
+        for (int col = 0; col < book.GetColumnCount(); ++col) EXPECT_EQ(book.GetColumnWidth(col), bookWidths[col]) << col;
+        EXPECT_LT(book.GetColumnWidth(0), book.GetTextExtent(1, 0, book.GetItemText(1, 0)).cx) << "the name is cut";
+        EXPECT_GT(holdings.GetColumnWidth(0), holdings.GetTextExtent(1, 0, holdings.GetItemText(1, 0)).cx)
+            << "the code and the whole name inside the column";
         w.GetWidget()->resize(w.GetInitialSize().cx, w.GetInitialSize().cy);
         w.RedrawWindow();
         QWidget* frame = platform::FrameWidget(&w);
