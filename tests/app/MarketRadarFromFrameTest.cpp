@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTimer>
 
 #include <chrono>
 #include <thread>
@@ -118,16 +117,14 @@ TEST_F(MarketRadarFromFrameTest, TheAlertLeavesAModalDialogInFront)
       ASSERT_TRUE(frame->OnCommand(MAKEWPARAM(46021, 0), 0));
       ASSERT_TRUE(WindowShown());
     }
-    CAboutDlg about(frame.get());
     QWidget* modal = nullptr;
     QWidget* activeAfter = nullptr;
     bool shown = false;
-    // A real modal loop (an earlier test may have left its stand-in for one), and a timer that goes with the
-    // case, so that nothing of it runs after.
-    CDialog::SetModalTestHook(nullptr);
-    QTimer inside;
-    inside.setSingleShot(true);
-    QObject::connect(&inside, &QTimer::timeout, [&] {
+    // The about box on screen as an application-modal window, the way its modal run shows it (the test's stand-in
+    // for the run: a real one ends at once once an earlier test has ended the application's loop).
+    CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
+      dialog.GetWidget()->setWindowModality(Qt::ApplicationModal);
+      dialog.ShowWindow(SW_SHOW);
       shown = ProcessUntil([&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, 10000);
       // The dialog the trader works in: the active window.
       if (shown) modal->activateWindow();
@@ -139,13 +136,11 @@ TEST_F(MarketRadarFromFrameTest, TheAlertLeavesAModalDialogInFront)
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         activeAfter = QApplication::activeWindow();
       }
-      about.EndDialog(IDCANCEL);
+      return IDCANCEL;
     });
-    // Whatever earlier tests left queued (a quit of the application's loops among them) runs first, not inside
-    // the modal loop.
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    inside.start(0);
+    CAboutDlg about(frame.get());
     about.DoModal();
+    CDialog::SetModalTestHook(nullptr);
     ASSERT_TRUE(shown);
     CDlgMarketRadarList* list = CDlgMarketRadarList::GetInstance();
     EXPECT_EQ(activeAfter, modal) << "the radar's list came in front of the modal dialog: "
