@@ -6,6 +6,7 @@
 #include "common/Language.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
+#include "platform/gui/Keys.h"
 #include "platform/gui/SystemInfo.h"
 #include "ui/NewsShowView.h"
 
@@ -89,6 +90,17 @@ BOOL CAboutDlg::OnInitDialog()
   }
   Invalidate();
   return TRUE;
+}
+
+BOOL CAboutDlg::PreTranslateMessage(MSG* pMsg)
+{
+  // As a dialog's Escape is its Cancel: the disclaimer, a window of the program's own, takes every key it gets, and
+  // with the focus in it the box did not close.
+  if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return TRUE;
+  }
+  return CDialogEx::PreTranslateMessage(pMsg);
 }
 
 CRect CAboutDlg::DisclaimerFrame() const

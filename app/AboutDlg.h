@@ -56,6 +56,8 @@ public:
   CNewsShowView* GetDisclaimerView() const { return m_pDisclaimerView; }
 
   BOOL OnInitDialog() override;
+  // Escape closes the box wherever the focus is (the disclaimer view would keep the key).
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
   void OnPaint(CDC* pDC) override;

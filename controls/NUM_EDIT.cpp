@@ -4,6 +4,12 @@
 
 void CNUM_EDIT::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+  // Ctrl+A selects the whole number, so that what is typed next replaces it: dropped with the other control
+  // characters, the typing went behind the old number and made another price of it (a wrong figure).
+  if (nChar == 1) {
+    SetSel(0, -1, FALSE);
+    return;
+  }
   const bool accepted = (nChar >= '0' && nChar <= '9') || nChar == '.' || nChar == '-' || nChar == '+' || nChar == 8;
   if (!accepted) return;
   CString old;

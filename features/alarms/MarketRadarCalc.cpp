@@ -112,7 +112,16 @@ void CMarketRadarCalc::FillScope()
     if (CUserBlockManager* blocks = CUserBlockManager::Instance())
       if (T_Block* block = blocks->GetServerBlockName()) CopyMerchs(m_Param.m_aMerchs, block->m_aMerchs);
   }
+  ScopeChanged();
 }
+
+void CMarketRadarCalc::ScopeChanged()
+{
+  m_setScope.clear();
+  for (int i = 0; i < m_Param.m_aMerchs.GetSize(); ++i) m_setScope.insert(m_Param.m_aMerchs[i]);
+}
+
+bool CMarketRadarCalc::InScope(CMerch* merch) const { return merch && m_setScope.count(merch) > 0; }
 
 int CMarketRadarCalc::Start()
 {
@@ -219,6 +228,7 @@ int CMarketRadarCalc::SetParameter(const T_MarketRadarParameter& param)
   const long wasRunning = m_lRun.load();
   StopThreads();
   m_Param = param;
+  ScopeChanged();
   if (wasRunning) Start();
   SaveSettings();
   return 1;
@@ -231,6 +241,7 @@ void CMarketRadarCalc::ReadSettings()
     long run = m_lRun.load();
     ReadMarketRadarSettings(*config, m_pHub, m_Param, run);
     m_lRun = run;
+    ScopeChanged();
   }
 }
 
@@ -356,6 +367,9 @@ void CMarketRadarCalc::OnRealtimePriceUpdate(const CRealtimePrice* price, int, i
   if (!price || !m_pHub) return;
   CMerch* merch = nullptr;
   if (!m_pHub->m_MerchManager.FindMerch(price->m_StrCode, price->m_iMarketId, merch) || !merch) return;
+  // The hub hands every view's prices to its listeners; only those of the scope are the radar's (else an index
+  // that a chart shows would be listed under "所有Ａ股": a plainly wrong result).
+  if (!InScope(merch)) return;
   // The hub hands on the merchandise's merged record, whose volumes it has already put in the market's unit.
   OnPriceData(merch, *price);
 }
@@ -366,6 +380,8 @@ void CMarketRadarCalc::OnMerchTimeSalesAnswer(int, const CMmiRespMerchTimeSales*
   CMerch* merch = nullptr;
   const CMerchTimeSales& sales = answer->m_MerchTimeSales;
   if (!m_pHub->m_MerchManager.FindMerch(sales.m_StrCode, sales.m_iMarketId, merch) || !merch || !merch->m_pMarket) return;
+  // Trades another view asked for count only for the scope's instruments, as the prices above.
+  if (!InScope(merch)) return;
   CMarketIOCTimeInfo day;
   if (!merch->m_pMarket->GetRecentTradeDay(m_pHub->GetServerTime(), day)) return;
   if (!merch->m_pTimeSales || merch->m_pTimeSales->m_aTicks.GetSize() == 0) return;
@@ -623,6 +639,7 @@ void CMarketRadarCalc::OnBlockChanged(int blockId, int changeKind)
   for (int i = 0; i < m_Param.m_aMerchs.GetSize(); ++i)
     if (!now.count(m_Param.m_aMerchs[i])) left.insert(m_Param.m_aMerchs[i]);
   CopyMerchs(m_Param.m_aMerchs, server->m_aMerchs);
+  ScopeChanged();
   if (now.empty()) return;
   bool appended = false;
   {
@@ -643,6 +660,12 @@ std::vector<CMerch*> CMarketRadarCalc::GetQueueForTest() const
 {
   std::lock_guard<std::mutex> lock(m_lockQueue);
   return m_aQueue;
+}
+
+bool CMarketRadarCalc::HasRecordForTest(CMerch* merch) const
+{
+  std::lock_guard<std::mutex> lock(m_lockData);
+  return m_mapCalc.count(merch) > 0;
 }
 
 size_t CMarketRadarCalc::GetReadyCountForTest() const

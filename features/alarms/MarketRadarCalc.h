@@ -2,7 +2,8 @@
 // CMarketRadarCalc: the market radar. It asks, 18 at a time every 3 seconds, for the prices and the last 20
 // trades of every instrument of its scope (all A shares, the user's server-synchronised block or a custom
 // list), each instrument at most once a minute, and evaluates each fresh price and its trades against the
-// enabled conditions (MarketRadarConditions.h) on a calculation thread of its own. Hits go to the radar's
+// enabled conditions (MarketRadarConditions.h) on a calculation thread of its own; prices and trades that the
+// hub hands on for instruments outside the scope (another view's) are not taken in. Hits go to the radar's
 // listeners; the built-in CMarketRadarAlarm posts command 46022 to the main window for every batch with new
 // hits.
 //
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "features/alarms/MarketRadarConditions.h"
@@ -130,6 +132,7 @@ public:
   std::vector<CMerch*> GetQueueForTest() const;
   const CArray<CMerch*, CMerch*>& GetScopeForTest() const { return m_Param.m_aMerchs; }
   size_t GetReadyCountForTest() const;
+  bool HasRecordForTest(CMerch* merch) const;
 
 private:
   void AddCalcData(T_CalcMerchData record);
@@ -138,6 +141,9 @@ private:
   template <class Apply>
   void Intake(CMerch* merch, Apply apply);
   void FillScope();
+  // The scope's instruments as a set, for the intake (UI thread): rebuilt whenever the scope list changes.
+  void ScopeChanged();
+  bool InScope(CMerch* merch) const;
   CString ServerBlockName() const;
   unsigned CalcThread();
   void ArmTimer(int ms);
@@ -146,6 +152,7 @@ private:
   void NotifyDropped(CMerch* merch, int kind, CMarketRadarListener* except);
 
   T_MarketRadarParameter m_Param;
+  std::set<CMerch*> m_setScope;  // m_Param's instruments; UI thread
   std::atomic<long> m_lRun{0};
   CMRadarMap m_mapCalc;
   CMRadarMap m_mapReady;

@@ -73,6 +73,13 @@ double LastPrice(const CMerch* merch)
 
 double ParseNumber(const CString& text) { return std::wcstod(text.GetString(), nullptr); }
 
+// The value as "%.*f" writes it with that many decimals.
+double RoundTo(double value, int decimals)
+{
+  if (decimals < 0 || decimals > 8) return value;
+  return std::wcstod(CString::Formatted(L"%.*f", decimals, value).GetString(), nullptr);
+}
+
 }  // namespace
 
 CDlgProfitLossAdd::CDlgProfitLossAdd(CWnd* pParent) : CDialogEx(IDD, pParent)
@@ -227,23 +234,28 @@ BOOL CDlgProfitLossAdd::ReadControls()
   m_StrDate = PickerDateText();
   CString text;
   m_EditPrice.GetWindowText(text);
-  if (!text.Trim().IsEmpty()) m_dPrice = ParseNumber(text);
+  // The price as the box shows it once written back (the merchandise's decimals): the fee, the total and the
+  // record all take that one price, not a typed 9.159 that the box shows as 9.16 (a wrong total beside it).
+  if (!text.Trim().IsEmpty()) m_dPrice = RoundTo(ParseNumber(text), PriceDecimals());
   m_EditTotal.GetWindowText(text);
   if (!text.Trim().IsEmpty()) m_dTotal = ParseNumber(text);
   return TRUE;
 }
 
-void CDlgProfitLossAdd::WriteControls()
+int CDlgProfitLossAdd::PriceDecimals() const
 {
-  DateTextToPicker();
   // The decimals of the chosen merchandise (by code and market; without a market, the one the text names).
-  int decimals = 2;
   CMerch* merch = nullptr;
   CMerchManager* model = CProfitLossMarket::Model();
   if (!(model && m_iMarketId > 0 && model->FindMerch(m_StrCode, m_iMarketId, merch)))
     merch = m_iMarketId > 0 ? nullptr : CProfitLossMarket::FindProductMerch(m_StrMerch);
-  if (merch) decimals = merch->m_iSaveDec;
-  const CString format = CString::Formatted(L"%%.%df", decimals);
+  return merch ? merch->m_iSaveDec : 2;
+}
+
+void CDlgProfitLossAdd::WriteControls()
+{
+  DateTextToPicker();
+  const CString format = CString::Formatted(L"%%.%df", PriceDecimals());
   // Writing the merchandise text is no typing: the wizard stays closed (see OnMerchTextChanged).
   m_bWritingControls = true;
   m_EditPrice.SetWindowText(CString::Formatted(format.GetString(), m_dPrice));

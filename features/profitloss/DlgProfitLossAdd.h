@@ -89,6 +89,8 @@ public:
   BOOL ReadControls();
   // Members into the controls (the price and total with the merchandise's decimals).
   void WriteControls();
+  // The decimals the price and total edits show: the chosen merchandise's, 2 when none is found.
+  int PriceDecimals() const;
   // The price button: the live price of the merchandise, or a request for it.
   void OnPriceButton();
   // The merchandise edit's text changed: the wizard opens under it (when none is open) and matches the text.

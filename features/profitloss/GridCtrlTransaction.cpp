@@ -30,7 +30,8 @@ BOOL CGridCtrlTransaction::RefreshRows(int first, int last)
   if (!profitloss_grid::PrepareRows(*this, records, false, first, last)) return FALSE;
   for (int r = first; r <= last; ++r)
     if (const CModleTransaction* record = m_pTable->GetAt(r - 1)) FillRow(record, r);
-  profitloss_grid::FitProductColumn(*this, m_pTable.get());
+  // The columns keep the widths of the trade record's column descriptions: a long product text is cut at the
+  // end of its 100 pixels.
   profitloss_grid::FinishRows(*this);
   return TRUE;
 }

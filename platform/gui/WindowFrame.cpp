@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QImage>
@@ -205,9 +206,20 @@ public:
       if (!m_frame->isVisible())
         m_frame->setWindowModality(modal ? (windowModality() != Qt::NonModal ? windowModality() : Qt::ApplicationModal)
                                          : Qt::NonModal);
+      // A window shown without activating leaves the active window where it is, and so does one that a modal
+      // dialog of the program has in its way: activated, it came in front of the dialog the user works in.
+      QWidget* blocking = QApplication::activeModalWidget();
+      const bool behindModal = !modal && blocking && blocking->window() != m_frame;
+      const bool quiet = testAttribute(Qt::WA_ShowWithoutActivating) || behindModal;
+      m_frame->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
       m_frame->show();
       QDialog::setVisible(true);
-      m_frame->activateWindow();
+      if (!quiet) m_frame->activateWindow();
+      if (behindModal) {
+        // The dialog stays on top and keeps the keys, whatever the window system made of the new window.
+        blocking->window()->raise();
+        blocking->window()->activateWindow();
+      }
     } else {
       QDialog::setVisible(false);
       m_frame->hide();

@@ -195,6 +195,35 @@ TEST(MarketRadarCalc, ReadyRecordsNewAndRepeatedHitsAndDrops)
   EXPECT_EQ(f.listener.batches.size(), 4u);
 }
 
+// The hub hands every price and trade answer of every view to its listeners: an index on a chart, a stock of
+// another report. Those of instruments outside the scope make no record (no hit can come of them); those of the
+// scope make the record ready, as the radar's own answers do.
+TEST(MarketRadarCalc, TheHubsPricesAndTradesCountOnlyForTheScope)
+{
+  CRadarFixture f;
+  f.Scope(2);
+  struct T_Case
+  {
+    CMerch* merch;
+    bool taken;
+  };
+  for (const T_Case& c : {T_Case{f.Stock(1), true}, T_Case{f.Stock(5), false}})
+  {
+    SCOPED_TRACE(c.merch->m_StrCode.GetString());
+    const CRealtimePrice price = f.PriceOf(c.merch, 10.6f);
+    f.radar.OnRealtimePriceUpdate(&price, 0, 0);
+    c.merch->m_pTimeSales = std::make_unique<CMerchTimeSales>();
+    c.merch->m_pTimeSales->m_aTicks.Append(f.TicksAt(10.6f));
+    CMmiRespMerchTimeSales answer;
+    answer.m_MerchTimeSales.m_iMarketId = c.merch->m_iMarketId;
+    answer.m_MerchTimeSales.m_StrCode = c.merch->m_StrCode;
+    f.radar.OnMerchTimeSalesAnswer(0, &answer);
+    f.radar.OnRealtimePriceUpdate(&price, 0, 0);
+    EXPECT_EQ(f.radar.HasRecordForTest(c.merch), c.taken);
+  }
+  EXPECT_EQ(f.radar.GetReadyCountForTest(), 1u);
+}
+
 TEST(MarketRadarCalc, DeliveryAtOnceEndsTheWalkAndResultsComeInTimeOrder)
 {
   CRadarFixture f;

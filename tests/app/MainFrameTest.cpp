@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
@@ -830,6 +831,36 @@ TEST_F(MainFrameTest, AboutBoxTexts)
       hubtest::Drain();
       dlg.GetWidget()->grab().toImage().save(TestImagePath("AboutDlg.png"));
     }
+    dlg.DestroyWindow();
+  }
+}
+
+// Escape closes the about box as the trader presses it: with the focus on the box, and after a click into the
+// disclaimer, which takes the focus.
+TEST_F(MainFrameTest, EscapeClosesTheAboutBox)
+{
+  for (const bool inDisclaimer : {false, true}) {
+    SCOPED_TRACE(inDisclaimer);
+    CAboutDlg dlg;
+    T_AboutTexts texts;
+    texts.appName = L"远帆";
+    texts.disclaimerTitle = L"免责声明";
+    texts.disclaimer = L"本系统提供的资料仅供参考。";
+    dlg.SetTexts(texts);
+    ASSERT_TRUE(dlg.Create(CAboutDlg::IDD, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    hubtest::Drain();
+    QWidget* target = dlg.GetWidget();
+    if (inDisclaimer) {
+      ASSERT_NE(dlg.GetDisclaimerView(), nullptr);
+      target = dlg.GetDisclaimerView()->GetWidget();
+      QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+      hubtest::Drain();
+      EXPECT_EQ(QApplication::focusWidget(), target);
+    }
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : target, Qt::Key_Escape);
+    hubtest::Drain();
+    EXPECT_FALSE(dlg.IsWindowVisible());
     dlg.DestroyWindow();
   }
 }

@@ -1,5 +1,6 @@
 // The market radar from the main frame: 46021 opens its window and is checked while the radar runs, and the
-// radar alert 46022 plays the sound its settings name and then brings the window up when they ask for it.
+// radar alert 46022 plays the sound its settings name and then brings the window up when they ask for it, behind
+// a modal dialog the trader is working in.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,11 +8,13 @@
 #include <chrono>
 #include <thread>
 
+#include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "common/CommonUtil.h"
 #include "features/alarms/MarketRadarCalc.h"
 #include "platform/gui/Beep.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/app/AppTestGui.h"
 #include "tests/app/FrameHubFixture.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/ioview/FrameTestSupport.h"
@@ -95,6 +98,55 @@ TEST_F(MarketRadarFromFrameTest, TheAlertPlaysItsSoundAndThenOpensTheWindow)
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!WindowShown() && std::chrono::steady_clock::now() < until) QApplication::processEvents();
   EXPECT_TRUE(WindowShown());
+}
+
+// A hit while the trader works in a modal dialog (套利分析模型, the about box) brings the radar's list up
+// behind it: the dialog stays the active window, in front, and the list is there once it closes.
+TEST_F(MarketRadarFromFrameTest, TheAlertLeavesAModalDialogInFront)
+{
+  CMarketRadarCalc* radar = CMarketRadarCalc::Instance();
+  T_MarketRadarParameter param;
+  radar->GetParameter(param);
+  param.m_iVoiceType = T_MarketRadarParameter::KVoiceNone;
+  param.m_bShowDlgListAlarm = TRUE;
+  radar->SetParameter(param);
+  for (const bool listOpen : {false, true}) {
+    SCOPED_TRACE(listOpen);
+    CDlgMarketRadarList::DeleteInstance();
+    if (listOpen) {
+      ASSERT_TRUE(frame->OnCommand(MAKEWPARAM(46021, 0), 0));
+      ASSERT_TRUE(WindowShown());
+    }
+    QWidget* modal = nullptr;
+    QWidget* activeAfter = nullptr;
+    bool shown = false;
+    // The about box on screen as an application-modal window, the way its modal run shows it (the test's stand-in
+    // for the run: a real one ends at once once an earlier test has ended the application's loop).
+    CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
+      dialog.GetWidget()->setWindowModality(Qt::ApplicationModal);
+      dialog.ShowWindow(SW_SHOW);
+      shown = ProcessUntil([&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, 10000);
+      // The dialog the trader works in: the active window.
+      if (shown) modal->activateWindow();
+      shown = shown && ProcessUntil([&] { return QApplication::activeWindow() == modal; }, 10000);
+      if (shown) {
+        EXPECT_TRUE(frame->OnCommand(MAKEWPARAM(46022, 0), 0));
+        shown = ProcessUntil([&] { return WindowShown(); }, 10000);
+        // What the show asked of the window system is handled by now.
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        activeAfter = QApplication::activeWindow();
+      }
+      return IDCANCEL;
+    });
+    CAboutDlg about(frame.get());
+    about.DoModal();
+    CDialog::SetModalTestHook(nullptr);
+    ASSERT_TRUE(shown);
+    CDlgMarketRadarList* list = CDlgMarketRadarList::GetInstance();
+    EXPECT_EQ(activeAfter, modal) << "the radar's list came in front of the modal dialog: "
+                                  << (list && activeAfter == list->GetWidget()->window() ? "the list" : "another");
+    EXPECT_TRUE(WindowShown());
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The market radar over a live login against marketsim: a custom scope of a hundred Shanghai A shares with a
 // large-volume ratio every trade passes is asked for on the wire, the answers go through the hub into the
-// calculation thread, and the radar window lists the hits it finds, stamped on today's trading day.
+// calculation thread, and the radar window lists the hits it finds, stamped on today's trading day; the trades
+// and prices of an index that another view asks for stay out of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include "model/Market.h"
 #include "model/MarketIOCTimeInfo.h"
 #include "model/Merch.h"
+#include "model/MmiCommQuote.h"
+#include "model/RealtimePrice.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LiveHubOwner.h"
 #include "tests/app/LiveLoginSession.h"
@@ -77,6 +80,26 @@ TEST(MarketRadarLiveTest, AHundredAShareScopeGivesHitsThatTheWindowLists)
   ASSERT_GT(hub->GetServerTime().GetTime(), 946684800) << "the quotes told the hub the servers' time";
   CMarketIOCTimeInfo today;
   ASSERT_TRUE(shares[0]->m_pMarket->GetRecentTradeDay(hub->GetServerTime(), today));
+
+  // A chart of 上证指数 asks the servers for its trades and its price: the hub hands both to the radar too,
+  // and the index, with trades as huge as every one of the scope's, is no instrument of the scope.
+  CMerch* index = nullptr;
+  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"000001", 0, index) && index);
+  CMmiReqMerchTimeSales trades;
+  trades.m_iMarketId = 0;
+  trades.m_StrCode = L"000001";
+  trades.m_eReqType = ERTCountBefore;
+  trades.m_iCount = 20;
+  hub->RequestViewData(&trades, -1);
+  CMmiReqRealtimePrice price;
+  price.m_iMarketId = 0;
+  price.m_StrCode = L"000001";
+  hub->RequestViewData(&price, -1);
+  ASSERT_TRUE(ProcessUntil([&] {
+    return index->m_pTimeSales && index->m_pTimeSales->m_aTicks.GetSize() > 0 && index->m_pRealtimePrice;
+  }, 30000)) << "the index's trades and price did not arrive";
+  // The hub hands an answer to its listeners as it takes it in.
+  EXPECT_FALSE(radar.HasRecordForTest(index)) << "the index's data went into the radar";
 
   std::set<CMerch*> listed;
   for (int row = 0; row < window.GetRowCount(); ++row)

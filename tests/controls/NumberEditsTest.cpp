@@ -43,11 +43,12 @@ std::unique_ptr<CEdit> MakeEdit(Kind kind)
   }
 }
 
-// A key as the user types it: a character, or Backspace, or Ctrl+V.
+// A key as the user types it: a character, or Backspace, or Ctrl+V, or Ctrl+A.
 enum : int
 {
   kBackspace = -1,
   kPaste = -2,
+  kSelectAll = -3,
 };
 
 void Type(QWidget* widget, int key)
@@ -56,6 +57,8 @@ void Type(QWidget* widget, int key)
     QTest::keyClick(widget, Qt::Key_Backspace);
   else if (key == kPaste)
     QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+  else if (key == kSelectAll)
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
   else
     QTest::keyClick(widget, (char)key);
 }
@@ -124,6 +127,9 @@ TEST_F(NumberEditsTest, FiltersAsTyped)
       {Kind::Num, L"12", 2, 2, 'x', L"12", -1, -1, 0, 0},
       {Kind::Num, L"12", 2, 2, kPaste, L"12", -1, -1, 0, 0},
       {Kind::Num, L"12", 2, 2, kBackspace, L"1", -1, -1, 0, 0},
+      // Ctrl+A selects the price, so that the next digits replace it.
+      {Kind::Num, L"9.15", 4, 4, kSelectAll, L"9.15", 0, 4, 0, 0},
+      {Kind::Num, L"9.15", 1, 1, kSelectAll, L"9.15", 0, 4, 0, 0},
       // The custom stock-point edit by number type.
       {Kind::NumberEx2, L"12", 0, 0, '-', L"12", -1, -1, 0, 0},
       {Kind::NumberEx2, L"12", 2, 2, '.', L"12", -1, -1, 0, 0},

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QWidget>
 
 #include <fstream>
@@ -162,6 +163,59 @@ TEST_F(DlgProfitLossTest, ReopenedTheRowsComeBackAndAHeldPriceFillsTheStatusAtTh
     EXPECT_EQ(w.GetStatusBar().GetPaneText(2), CString::Formatted(L"未实现盈亏总和：%.2f", unrealised));
     EXPECT_GT(unrealised, 900);
   });
+}
+
+// The price typed into the trade dialog over the live one, as the trader types it: Ctrl+A selects the live price
+// and the digits replace it; without it they go behind it. Whether the focus leaves the box before OK or not,
+// the box, the total and the booked trade all take the one price the box shows.
+TEST_F(DlgProfitLossTest, ThePriceTypedIsTheOneTheTotalAndTheBookTake)
+{
+  struct T_Case
+  {
+    bool selectAll;
+    const char* typed;
+    bool leaveBoxFirst;
+    const wchar_t* shown;
+    double price;
+  };
+  const T_Case cases[] = {
+      {true, "9.16", false, L"9.16", 9.16},
+      {true, "9.16", true, L"9.16", 9.16},
+      {false, "9", false, L"9.16", 9.16},  // 9.159, shown with the stock's two decimals
+      {false, "9", true, L"9.16", 9.16},
+      {true, "9.154", false, L"9.15", 9.15},
+  };
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.selectAll ? " over the price" : " behind it") +
+                 (c.leaveBoxFirst ? ", box left" : ""));
+    CString shown;
+    std::filesystem::remove(StatePath());  // each case on an empty book
+    RunWindow([&](CDlgProfitLoss& w) {
+      Command(w, CDlgProfitLoss::ID_INSERT);
+      ASSERT_EQ(w.GetTransactionGrid().GetRowCount(), 2);
+      const CModleTransaction* t = w.GetTransactionGrid().GetTransaction(0);
+      ASSERT_NE(t, nullptr);
+      EXPECT_DOUBLE_EQ(t->GetBuyValue(), c.price);
+      EXPECT_DOUBLE_EQ(t->GetPayValue(), t->GetStickNums() * t->GetBuyValue() + t->GetHandValue());
+      EXPECT_EQ(Cell(w.GetTransactionGrid(), 1, 4), CString(c.shown));
+    },
+              [&](CDlgProfitLossAdd& d) -> INT_PTR {
+                d.ShowWindow(SW_SHOW);
+                d.GetDlgItem(CDlgProfitLossAdd::IDC_MERCH)->SetWindowText(L"000001(平安银行)");
+                d.GetDlgItem(CDlgProfitLossAdd::IDC_QUANTITY)->SetWindowText(L"1000");
+                CNUM_EDIT& box = d.GetPriceEdit();
+                box.SetWindowText(L"9.15");
+                box.SetFocus();
+                box.SetSel(4, 4);
+                if (c.selectAll) QTest::keyClick(box.GetWidget(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(box.GetWidget(), QString::fromLatin1(c.typed));
+                if (c.leaveBoxFirst) d.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgProfitLossAdd::IDC_PRICE, EN_KILLFOCUS), 0);
+                d.OnOK();
+                box.GetWindowText(shown);
+                return d.HasEnded() ? IDOK : IDCANCEL;
+              });
+    EXPECT_EQ(shown, CString(c.shown));
+  }
 }
 
 TEST_F(DlgProfitLossTest, TwoNonAdjacentSelectedRowsAreDeletedExactly)
@@ -550,24 +604,30 @@ TEST_F(DlgProfitLossTest, TheTradeDialogRenders)
   dialog.DoModal();
 }
 
-// The window is named in its caption bar, and a product text wider than the code column's 100 pixels widens the
-// column of both grids to show it whole.
-TEST_F(DlgProfitLossTest, TheCaptionNamesTheWindowAndTheCodeColumnShowsALongNameWhole)
+// The window is named in its caption bar. The trade book's columns keep the widths of the trade record (a product
+// text wider than the code column's 100 pixels is cut at its end); the holdings grid widens its code column to show
+// it whole.
+TEST_F(DlgProfitLossTest, TheCaptionNamesTheWindowTheBookKeepsItsWidthsAndTheHoldingsShowALongNameWhole)
 {
+  const int bookWidths[] = {100, 75, 40, 60, 60, 96, 60, 70, 70, 50};
   RunWindow(
       [&](CDlgProfitLoss& w) {
         CString caption;
         w.GetWindowText(caption);
         EXPECT_EQ(caption, CString(L"盈亏计算表"));
-        CGridCtrl* grids[] = {&w.GetTransactionGrid(), &w.GetHoldingsGrid()};
-        for (CGridCtrl* grid : grids) EXPECT_EQ(grid->GetColumnWidth(0), 100);
+        CGridCtrl& book = w.GetTransactionGrid();
+        CGridCtrl& holdings = w.GetHoldingsGrid();
+        EXPECT_EQ(holdings.GetColumnWidth(0), 100);
         Command(w, CDlgProfitLoss::ID_INSERT);
-        for (CGridCtrl* grid : grids) {
+        for (CGridCtrl* grid : {&book, &holdings}) {
           ASSERT_EQ(grid->GetRowCount(), 2);
           EXPECT_EQ(Cell(*grid, 1, 0), CString(L"603188(永盛水务)"));
-          EXPECT_GT(grid->GetColumnWidth(0), grid->GetTextExtent(1, 0, grid->GetItemText(1, 0)).cx)
-              << "the code and the whole name inside the column";
         }
+        ASSERT_EQ(book.GetColumnCount(), (int)std::size(bookWidths));
+        for (int col = 0; col < book.GetColumnCount(); ++col) EXPECT_EQ(book.GetColumnWidth(col), bookWidths[col]) << col;
+        EXPECT_LT(book.GetColumnWidth(0), book.GetTextExtent(1, 0, book.GetItemText(1, 0)).cx) << "the name is cut";
+        EXPECT_GT(holdings.GetColumnWidth(0), holdings.GetTextExtent(1, 0, holdings.GetItemText(1, 0)).cx)
+            << "the code and the whole name inside the column";
         w.GetWidget()->resize(w.GetInitialSize().cx, w.GetInitialSize().cy);
         w.RedrawWindow();
         QWidget* frame = platform::FrameWidget(&w);

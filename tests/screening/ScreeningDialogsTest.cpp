@@ -266,4 +266,42 @@ TEST_F(ScreeningDialogsTest, CustomPickingRunsTheFieldRunIntoTheTargetBlock)
   d.DestroyWindow();
 }
 
+// Closed with its close box during a run, the dialog only stops the run: the target block keeps its members and
+// no report comes up.
+TEST_F(ScreeningDialogsTest, CustomPickingClosedDuringARunLeavesTheTargetBlock)
+{
+  UserBlocks({{L"自选", {Merch(0, L"600001")}}});
+  Price(0, L"600000", [](CRealtimePrice& p) { p.m_fPriceNew = 8; });
+  Price(0, L"600001", [](CRealtimePrice& p) { p.m_fPriceNew = 12; });
+  CDlgCustomStock d(nullptr, &users);
+  ASSERT_TRUE(d.Create(CDlgCustomStock::IDD, nullptr));
+  d.GetFieldList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  CDialog::SetModalTestHook([](CDialog& dialog) -> INT_PTR {
+    static_cast<CDlgCustomCondition&>(dialog).GetValueEdit().SetWindowText(L"10");
+    static_cast<CDlgCustomCondition&>(dialog).OnOK();
+    return IDOK;
+  });
+  d.OnAddCondition();
+  CDialog::SetModalTestHook(nullptr);
+  CDlgChooseStockVar::SetChooseHook([this](CArray<CMerch*, CMerch*>& out, int, CMerch*, CWnd*) {
+    out.Add(Merch(0, L"600001"));
+    out.Add(Merch(0, L"600000"));
+    return 1;
+  });
+  d.OnChooseMerchs();
+  CDlgChooseStockVar::SetChooseHook(nullptr);
+  T_Block target;
+  target.m_StrName = L"自选";
+  d.SetTargetBlock(target);
+  d.StartSelect();
+  ASSERT_TRUE(d.IsRunning()) << "the run's end has not reached the dialog yet";
+  d.SendMessage(WM_CLOSE);
+  EXPECT_FALSE(d.IsRunning());
+  EXPECT_FALSE(d.IsWindowVisible());
+  Drain();
+  EXPECT_EQ(Members(L"自选"), std::vector<CString>{L"600001"});
+  EXPECT_TRUE(frame.shownBlocks.empty());
+  d.DestroyWindow();
+}
+
 }  // namespace

@@ -321,9 +321,9 @@ BOOL CDlgCustomStock::PreTranslateMessage(MSG* pMsg)
 
 void CDlgCustomStock::OnCancel()
 {
-  if (m_bRunning && m_pCentre) {
-    m_pCentre->Stop();
-    OnSelectFinished();
-  }
+  // Closed during a run (the close box): the run only stops; its end, which reaches no window any more, leaves
+  // the target block as it was.
+  if (m_bRunning && m_pCentre) m_pCentre->Stop();
+  m_bRunning = 0;
   CDialogEx::OnCancel();
 }
