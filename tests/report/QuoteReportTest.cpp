@@ -1262,13 +1262,21 @@ TEST(QuoteReport, NavigationFollowsRowOrderAndWrapsOnlyWhenSorted)
     SCOPED_TRACE(c.what);
     EXPECT_EQ(f.view->GetNextMerch(c.from, c.prev), c.expected);
   }
-  // Sorted in the grid (volume descending): row order, and the first row's previous is the input row's none,
-  // so the list decides.
+  // Sorted in the grid (volume descending: rows 3, 2, 1, 0): row order, and round the merchandise rows past the
+  // input row, never into the group's unsorted list (whose neighbours would be 1 after 0 and 2 before 3).
   CCellID header(0, f.ColumnOf(11));
   f.view->OnFixedRowClick(header);
   EXPECT_EQ(f.view->GetRowMerch(1), last);
-  EXPECT_EQ(f.view->GetNextMerch(last, FALSE), f.stocks[2]);
-  EXPECT_EQ(f.view->GetNextMerch(f.stocks[2], TRUE), last);
+  const Case sorted[] = {
+      {"next", last, FALSE, f.stocks[2]},
+      {"previous", f.stocks[2], TRUE, last},
+      {"after the last merchandise row: the first row", first, FALSE, last},
+      {"before the first row: the last merchandise row", last, TRUE, first},
+  };
+  for (const Case& c : sorted) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(f.view->GetNextMerch(c.from, c.prev), c.expected);
+  }
 
   // Nothing selected: the merchandise of the first visible row, which becomes the selection.
   f.view->GetGrid().SetSelectedRange(-1, -1, -1, -1);
