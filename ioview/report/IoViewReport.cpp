@@ -1599,9 +1599,12 @@ void CIoViewReport::PageDownRows(const MSG& msg)
   const int last = first + (int)m_aRows.GetSize() - 1;
   if (last < first) return;
   bool scrolledBack = false;
-  if (m_GridCtrl.GetTopleftNonFixedCell(TRUE).row > last) {
-    // The grid may scroll past its last page; here that page would hold the empty row alone.
-    m_GridCtrl.SetScrollPos32(SB_VERT, before);
+  // The grid may scroll past its last page, down to its last row alone on top and nothing under it: the key
+  // stops at the last page shown whole (a position the user scrolled past it with the bar stays).
+  const int now = m_GridCtrl.GetScrollPos32(SB_VERT);
+  const int lastPage = m_GridCtrl.LastPageTop();
+  if (now > before && now > lastPage) {
+    m_GridCtrl.SetScrollPos32(SB_VERT, std::max(before, lastPage));
     scrolledBack = true;
   }
   if (m_GridCtrl.GetFocusCell().row > last) {

@@ -1867,6 +1867,7 @@ TEST(QuoteReport, PageDownStopsOnTheLastInstrumentNotTheEmptyRowUnderIt)
   };
   const Case cases[] = {
       {"a market longer than the window, its last page shorter", true, kStocks, 200},
+      {"a group longer than the window", false, 30, 200},
       {"a group that fits in the window", false, 3, 300},
   };
   for (const Case& c : cases) {
@@ -1893,13 +1894,32 @@ TEST(QuoteReport, PageDownStopsOnTheLastInstrumentNotTheEmptyRowUnderIt)
     EXPECT_EQ(grid.GetFocusCell().row, last);
     EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[(size_t)last - 1]);
     EXPECT_TRUE(grid.IsCellVisible(last, grid.GetFocusCell().col));
-    if (c.market) {
+    if (c.rows > 10) {
       // The last page shows whole: as many rows as fit, down to the empty row.
       const CCellRange shown = grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE);
       EXPECT_EQ(shown.GetMaxRow(), last + 1);
       EXPECT_GT(shown.GetMaxRow() - shown.GetMinRow(), 3);
       const QImage image = f.view->GetWidget()->grab().toImage();
-      image.save(QString::fromStdString(reporttest::PngPath("report_pagedown_end.png")));
+      image.save(QString::fromStdString(reporttest::PngPath(c.market ? "report_pagedown_end.png" : "report_group_pagedown_end.png")));
+
+      // From the top, End goes to the last stock (at the bottom of the last page) and PageDown there keeps that
+      // page whole, not the last stock alone on top and an empty grid under it.
+      QTest::keyClick(grid.GetWidget(), Qt::Key_Home);
+      QTest::keyClick(grid.GetWidget(), Qt::Key_End);
+      iotest::DrainPosted();
+      ASSERT_EQ(grid.GetFocusCell().row, last);
+      const CCellRange atEnd = grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE);
+      ASSERT_GT(atEnd.GetRowSpan(), 3);
+      for (int press = 0; press < 2; ++press) {
+        QTest::keyClick(grid.GetWidget(), Qt::Key_PageDown);
+        iotest::DrainPosted();
+        const CCellRange after = grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE);
+        EXPECT_GE(after.GetRowSpan(), atEnd.GetRowSpan()) << "press " << press;
+        EXPECT_GE(after.GetMaxRow(), last) << "press " << press;
+        EXPECT_EQ(grid.GetFocusCell().row, last) << "press " << press;
+      }
+      f.view->GetWidget()->grab().toImage().save(
+          QString::fromStdString(reporttest::PngPath(c.market ? "report_end_pagedown.png" : "report_group_end_pagedown.png")));
     }
   }
 }
