@@ -577,11 +577,17 @@ void CIoViewReport::FillRows()
 
 void CIoViewReport::SetRowsFromReply(const CArray<CMerch*, CMerch*>& aMerchs)
 {
-  const T_KeptSelection kept = KeepSelection();
+  // The later answers of a server sort move the stocks under a selection made since: it goes with its stock,
+  // or the report's commands would act on another stock than the one picked (a plainly wrong result).
+  const bool first = m_bSortClicked;
+  const T_KeptSelection kept = first ? T_KeptSelection() : KeepSelection();
   const int k = std::min((int)aMerchs.GetSize(), (int)m_aRows.GetSize());
   for (int i = 0; i < k; ++i) m_aRows[i] = aMerchs[i];
   if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.ResetVirtualOrder();
-  RestoreSelection(kept);
+  if (first)
+    ClearSelectionForSort(false);
+  else
+    RestoreSelection(kept);
 }
 
 CIoViewReport::T_KeptSelection CIoViewReport::KeepSelection()
@@ -594,6 +600,16 @@ CIoViewReport::T_KeptSelection CIoViewReport::KeepSelection()
   const CCellID focus = m_GridCtrl.GetFocusCell();
   kept.iFocusCol = focus.col;
   return kept;
+}
+
+void CIoViewReport::ClearSelectionForSort(bool bAwaitAnswer)
+{
+  // As after the grid's own sort: the rows take other places, so the keys go on from the top of the new order
+  // (PageDown shows the second page), not from the row a stock moved to out of sight.
+  m_bSortClicked = bAwaitAnswer;
+  if (!m_GridCtrl.GetSafeHwnd()) return;
+  m_GridCtrl.SetFocusCell(-1, -1);
+  m_GridCtrl.ResetSelectedRange();
 }
 
 void CIoViewReport::RestoreSelection(const T_KeptSelection& kept)
@@ -725,6 +741,7 @@ void CIoViewReport::StartServerSort()
 void CIoViewReport::StopServerSort()
 {
   m_bServerSort = 0;
+  m_bSortClicked = false;
   if (GetSafeHwnd()) KillTimer(KTimerIdReportServerSort);
 }
 
@@ -942,6 +959,7 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
     setOrToggle(m_reqMerchSort.m_bDescSort);
     m_reqMerchSort.m_eSortType = plugInKind;
     m_GridCtrl.SetSortColumn(-1);
+    ClearSelectionForSort(true);
     StartServerSort();
     RequestServerSort(true);
     m_GridCtrl.Refresh();
@@ -951,6 +969,7 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
     setOrToggle(m_reqReport.m_bDescSort);
     m_reqReport.m_eSortType = (E_ReportSort)field;
     m_GridCtrl.SetSortColumn(-1);
+    ClearSelectionForSort(true);
     StartServerSort();
     RequestServerSort(true);
     m_GridCtrl.Refresh();
@@ -965,14 +984,15 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
     }
     setOrToggle(m_reqBlockReport.m_bDescSort);
     m_reqBlockReport.m_eSortType = (E_ReportSort)field;
+    ClearSelectionForSort(true);
     StartServerSort();
     RequestServerSort(true);
     m_GridCtrl.Refresh();
     return;
   }
-  // Rows move under a click: the selection stays on its stock.
-  const T_KeptSelection kept = KeepSelection();
   if (type == EBTUserBlock && nameOrCode) {
+    // The group's own order back is no sort: the selection stays on its stock.
+    const T_KeptSelection kept = KeepSelection();
     // A click on the name or code of a group brings its own order back (the widths stay as they are).
     StopServerSort();
     m_iSortColumn = -1;
@@ -994,7 +1014,7 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
   }
   m_GridCtrl.CGridCtrl::OnFixedRowClick(cell, CPoint(0, 0));
   m_aSortValues.clear();
-  RestoreSelection(kept);
+  ClearSelectionForSort(false);
   m_GridCtrl.Refresh();
   RequestRealtimeData();
 }
@@ -1579,9 +1599,12 @@ void CIoViewReport::PageDownRows(const MSG& msg)
   const int last = first + (int)m_aRows.GetSize() - 1;
   if (last < first) return;
   bool scrolledBack = false;
-  if (m_GridCtrl.GetTopleftNonFixedCell(TRUE).row > last) {
-    // The grid may scroll past its last page; here that page would hold the empty row alone.
-    m_GridCtrl.SetScrollPos32(SB_VERT, before);
+  // The grid may scroll past its last page, down to its last row alone on top and nothing under it: the key
+  // stops at the last page shown whole (a position the user scrolled past it with the bar stays).
+  const int now = m_GridCtrl.GetScrollPos32(SB_VERT);
+  const int lastPage = m_GridCtrl.LastPageTop();
+  if (now > before && now > lastPage) {
+    m_GridCtrl.SetScrollPos32(SB_VERT, std::max(before, lastPage));
     scrolledBack = true;
   }
   if (m_GridCtrl.GetFocusCell().row > last) {

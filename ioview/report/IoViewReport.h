@@ -368,6 +368,10 @@ private:
   };
   T_KeptSelection KeepSelection();
   void RestoreSelection(const T_KeptSelection& kept);
+  // A header click's sort starts without a focus cell or a selection; with bAwaitAnswer also the server's first
+  // answer in the new order, which finds none to keep (what was read as the merchandise meanwhile selected the
+  // first row shown in the old order).
+  void ClearSelectionForSort(bool bAwaitAnswer);
   // A value of a row changed: a local sort puts the rows in order again shortly.
   void NoteValueChanged();
   int FindVisibleRow(CMerch* pMerch);
@@ -393,6 +397,7 @@ private:
   CMmiReqMerchSort m_reqMerchSort;
   int m_bServerSort = 0;
   int m_iSortReplies = 0;
+  bool m_bSortClicked = false;  // a header click's server sort waits for its first answer
   int m_bShowGridLine = 0;
   // Set by a rebuild with rows: the first prices that arrive widen the columns their numbers do not fit.
   bool m_bFitOnFirstPrices = false;

@@ -251,6 +251,10 @@ void CIoViewReport::DeleteRow(int iRow)
   m_GridCtrl.SetFocus();
   StoreUserBlockList();
   RebuildTabs();
+  // The row now shows the next stock; after the last one it is the empty input row, and the stock above is
+  // selected instead: on the input row the report has no merchandise, the next Delete removes nothing and what
+  // follows the report stays on the stock just removed (a plainly wrong result).
+  if (!GetRowMerch(iRow) && iRow - 1 >= m_GridCtrl.GetFixedRowCount() && GetRowMerch(iRow - 1)) --iRow;
   SelectRow(iRow, 0);
 }
 

@@ -59,7 +59,11 @@ CMerch* CIoViewReport::GetNextMerch(CMerch* pMerch, BOOL bPrev)
   for (int row = 1; row < rows && at < 0; ++row)
     if (GetRowMerch(row) == pMerch) at = row;
   if (at >= 1) {
-    const int last = rows - 1;
+    // A sorted report goes round its merchandise rows, not on to the input row at the end: that row has none,
+    // and the group's unsorted list would then take over in the middle of the sorted order, so that paging
+    // shows merchandise twice and skips others (a plainly wrong result).
+    int last = rows - 1;
+    while (wrap && last > at && !GetRowMerch(last)) --last;
     if (bPrev)
       result = at == 1 ? (wrap ? GetRowMerch(last) : nullptr) : GetRowMerch(at - 1);
     else

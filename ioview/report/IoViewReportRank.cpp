@@ -290,6 +290,9 @@ void CIoViewReportRank::OnVDataBlockSortUpdate(int iKey, int iSortType, int iDes
   }
   SetAttendMerchs(attends);
   if (!m_aRows.empty()) DoRequestViewData(req);
+  // The server pushes only the merchandise registered with it: the new rows are registered now, so that their
+  // figures move with the market until the next ranking instead of standing at the answer's prices.
+  if (m_pViewData) m_pViewData->RebuildPushRegistrations();
 }
 
 void CIoViewReportRank::RebuildGrid()
@@ -385,6 +388,9 @@ void CIoViewReportRank::GetCellItem(T_GridItem& item)
           break;
         case 16: item.strText = FloatToSignedString(price.m_fVolumeRate, 1.0f, 2, FALSE, TRUE, FALSE, FALSE); break;
         case 17: {
+          // The ratio's sign is part of the figure (bid against ask), not a mark against a reference: it is
+          // kept, or a board of negative ratios reads as large positive ones (a plainly wrong figure).
+          signFlags = 4;
           int bid = 0, ask = 0;
           for (int i = 0; i < 5; ++i) {
             bid = (int)((float)bid + price.m_astBuyPrices[i].m_fVolume);

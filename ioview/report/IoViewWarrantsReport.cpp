@@ -55,7 +55,6 @@ constexpr int kKindWarrant = 7;
 CIoViewWarrantsReport::CIoViewWarrantsReport() : CIoViewBoardFrame(WarrantsBoardOptions())
 {
   if (CReportScheme* scheme = CReportScheme::Instance()) scheme->RegisterNotify(this);
-  UpdateEmptyNotice();
 }
 
 CIoViewWarrantsReport::~CIoViewWarrantsReport()
@@ -149,35 +148,10 @@ void CIoViewWarrantsReport::SetCurrentMerch(CMerch* pMerch)
   if (pMerch != m_pCurrentMerch) ClearRows(TRUE);
   m_pCurrentMerch = pMerch;
   m_pUnderlying = nullptr;
-  m_bLinksAnswered = false;
-  UpdateEmptyNotice();
-  if (GetSafeHwnd()) SetTimer(KTimerIdWarrantsLinkWait, KTimerPeriodWarrantsLinkWait);
   CMmiReqLinkMerch req;
   req.m_iMarketId = pMerch->m_iMarketId;
   req.m_StrCode = pMerch->m_StrCode;
   DoRequestViewData(req);
-}
-
-void CIoViewWarrantsReport::UpdateEmptyNotice()
-{
-  CString text;
-  if (!m_pCurrentMerch)
-    text = GetLanguageText(L"IoViewWarrantsReport_notice_0", L"键入正股代码 (例如 00005) 列出它的认股证");
-  else if (!m_bLinksAnswered)
-    text.Format(GetLanguageText(L"IoViewWarrantsReport_notice_1", L"正在查找 %s 的认股证...").GetString(),
-                m_pCurrentMerch->m_StrCode.GetString());
-  else
-    text.Format(GetLanguageText(L"IoViewWarrantsReport_notice_2", L"%s 没有认股证").GetString(),
-                m_pCurrentMerch->m_StrCode.GetString());
-  m_GridCtrl.SetEmptyNotice(text);
-}
-
-void CIoViewWarrantsReport::MarkLinksAnswered()
-{
-  if (m_bLinksAnswered) return;
-  m_bLinksAnswered = true;
-  UpdateEmptyNotice();
-  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.Invalidate();
 }
 
 void CIoViewWarrantsReport::ClearRows(BOOL bResetSort)
@@ -203,8 +177,6 @@ void CIoViewWarrantsReport::ResetRows()
 void CIoViewWarrantsReport::OnVDataLinkMerchsUpdate(CMerch* pMerch)
 {
   if (!pMerch || pMerch != m_pCurrentMerch) return;
-  KillTimer(KTimerIdWarrantsLinkWait);
-  MarkLinksAnswered();
   if (!m_pUnderlying && GetMerchKind(pMerch) == kKindStock) m_pUnderlying = pMerch;
   CArray<CMerch*, CMerch*> kept;
   for (int i = 0; i < pMerch->m_aLinkMerchs.GetSize(); ++i) {
@@ -381,11 +353,6 @@ void CIoViewWarrantsReport::OnTimer(UINT_PTR nIDEvent)
     if (m_Rows.m_iSortState != 0) m_GridCtrl.ResortBySortColumn();
     return;
   }
-  if (nIDEvent == KTimerIdWarrantsLinkWait) {
-    KillTimer(KTimerIdWarrantsLinkWait);
-    MarkLinksAnswered();
-    return;
-  }
   CIoViewBoardFrame::OnTimer(nIDEvent);
 }
 
@@ -471,7 +438,6 @@ void CIoViewWarrantsReport::ForceRequestViewData()
 
 bool CIoViewWarrantsReport::OnLanguageChanged()
 {
-  UpdateEmptyNotice();
   ResetRows();
   m_GridCtrl.Refresh();
   return true;

@@ -19,11 +19,6 @@
 constexpr UINT_PTR KTimerIdWarrantsResort = 1007;
 constexpr UINT KTimerPeriodWarrantsResort = 5000;
 constexpr int KWarrantsResortRowLimit = 500;
-// The servers answer a related-merchandise request without entries with nothing the hub passes on, so a
-// merchandise without warrants (an index, an A share) would be "being looked up" for ever: after this long
-// without an answer the board says it has none (a late answer still fills the rows).
-constexpr UINT_PTR KTimerIdWarrantsLinkWait = 1010;
-constexpr UINT KTimerPeriodWarrantsLinkWait = 5000;
 constexpr int KWarrantsReportType = 7;
 
 // The rows of the board.
@@ -104,10 +99,6 @@ private:
   // After a price or finance update of a visible row: the re-sort timer of a sorted, small board.
   void ScheduleResort();
   void ResetRowState();
-  // The line the empty grid shows: what to type, what is being looked for, or that there is nothing.
-  void UpdateEmptyNotice();
-  // The related list was answered, or its wait ran out: the empty board says the merchandise has no warrants.
-  void MarkLinksAnswered();
 
   T_WarrantRows m_Rows;
   int m_iWarrantMask = 15;
@@ -117,5 +108,4 @@ private:
   CMerch* m_pUnderlying = nullptr;    // not owned
   CCellValueCache m_CellCache;
   bool m_bResortScheduled = false;
-  bool m_bLinksAnswered = false;  // the related reply for the current merchandise has come
 };

@@ -48,9 +48,11 @@
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
 #include "ioview/report/IoViewReport.h"
+#include "ioview/report/ReportScheme.h"
 #include "model/BlockDesc.h"
 #include "model/Market.h"
 #include "model/Merch.h"
+#include "model/RealtimePrice.h"
 #include "model/MerchKLineNode.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/Dialog.h"
@@ -66,6 +68,7 @@
 #include "tests/ioview/FrameTestSupport.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/report/ReportMouse.h"
 
 namespace {
 
@@ -515,6 +518,95 @@ TEST_F(FrameKeysTest, PageKeysOnTheMultiChartPagePageItsNineCharts)
   EXPECT_EQ(shown(), run(9));
   EXPECT_EQ(grid->GetActiveChild(), 4);
   CIoViewBase::SetIoViewActive(nullptr);
+}
+
+// 多股同列 over a group sorted by 涨跌幅% in the report (a header click): 开启屏幕 → 多股同列 shows nine merchandise
+// in the report's shown order from the report's merchandise, PageDown twice and PageUp step nine at a time
+// through that order (round it, as the report's own PageDown does once sorted) and never into the group's
+// unsorted list.
+TEST_F(FrameKeysTest, TheMultiChartPagePagesThroughASortedReportInItsShownOrder)
+{
+  CMarket* market = nullptr;
+  ASSERT_TRUE(hub.hub.m_MerchManager.FindMarket(0, market) && market);
+  constexpr int kCount = 25;
+  std::vector<CMerch*> group;
+  for (int i = 0; i < kCount; ++i) {
+    const CString code = CString::Formatted(L"6001%02d", i);
+    CMerchInfo info;
+    info.m_iMarketId = 0;
+    info.m_StrCode = code;
+    CMerch* merch = market->AddMerch(info);
+    merch->m_StrName = CString::Formatted(L"股票%02d", i);
+    merch->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+    merch->m_pRealtimePrice->m_fPricePrevClose = 10.0f;
+    merch->m_pRealtimePrice->m_fPricePrevBalance = 10.0f;  // the reference of a futures-like report type
+    // Changes apart from the list's order: the sorted rows are another order than the group's.
+    merch->m_pRealtimePrice->m_fPriceNew = 10.0f + 0.01f * (float)((i * 7) % kCount);
+    group.push_back(merch);
+  }
+  CIoViewReport* report = nullptr;
+  platform::ForEachChildWindow(start->GetSafeHwnd(), [&](HWND h) {
+    report = dynamic_cast<CIoViewReport*>(CWnd::FromHandle(h));
+    return report == nullptr;
+  });
+  ASSERT_NE(report, nullptr);
+  T_BlockDesc block;
+  block.m_eType = EBTUserBlock;
+  block.m_StrBlockName = L"自选股";
+  for (CMerch* merch : group) block.m_aMerchs.Add(merch);
+  ASSERT_TRUE(report->SetBlock(block));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return report->GetRowMerchs().GetSize() == kCount; }));
+  int range = -1;
+  for (int c = 0; c < report->GetGrid().GetColumnCount(); ++c)
+    if (report->GetColumnId(c) == CReportScheme::ERHRange) range = c;
+  ASSERT_GE(range, 0) << "the report shows 涨跌幅%";
+  ASSERT_TRUE(reporttest::ClickHeader(report->GetGrid(), range));
+  iotest::DrainPosted();
+  // The report's shown order, largest change first.
+  std::vector<CMerch*> shownOrder;
+  for (int row = 1; row <= kCount; ++row) shownOrder.push_back(report->GetRowMerch(row));
+  ASSERT_EQ(shownOrder.front(), group[7]);  // 7 * 7 % 25 = 24, the largest change
+  ASSERT_GT(shownOrder[0]->m_pRealtimePrice->m_fPriceNew, shownOrder[1]->m_pRealtimePrice->m_fPriceNew);
+  // The trader picks the sixth row from the end, so that the pages pass the report's last row.
+  CMerch* picked = shownOrder[kCount - 6];
+  report->SelectMerchRow(picked);
+  report->SetFocus();
+  iotest::DrainPosted();
+
+  CMPIChildFrame* page = Pages().OpenCfm(L"多股同列", false, 0);
+  ASSERT_NE(page, nullptr);
+  CIoViewDuoGuTongLie* grid = nullptr;
+  platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND h) {
+    grid = dynamic_cast<CIoViewDuoGuTongLie*>(CWnd::FromHandle(h));
+    return grid == nullptr;
+  });
+  ASSERT_NE(grid, nullptr);
+  const auto shown = [&] {
+    CArray<CIoViewBase*, CIoViewBase*> cells;
+    grid->GetCurrentChildren(cells);
+    std::vector<int> out;
+    for (int i = 0; i < cells.GetSize(); ++i)
+      out.push_back((int)(std::find(shownOrder.begin(), shownOrder.end(), cells[i]->GetMerch()) - shownOrder.begin()));
+    return out;
+  };
+  // Nine positions of the report's order from a position, round its end.
+  const auto run = [&](int first) {
+    std::vector<int> out;
+    for (int i = 0; i < 9; ++i) out.push_back(((first + i) % kCount + kCount) % kCount);
+    return out;
+  };
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return shown()[0] == kCount - 6; }));
+  EXPECT_EQ(shown(), run(kCount - 6));
+  grid->SetFocus();
+  iotest::DrainPosted();
+  Press(Qt::Key_PageDown);
+  EXPECT_EQ(shown(), run(kCount + 3));
+  Press(Qt::Key_PageDown);
+  EXPECT_EQ(shown(), run(kCount + 12));
+  Press(Qt::Key_PageUp);
+  EXPECT_EQ(shown(), run(kCount + 3));
+  Press(Qt::Key_PageUp);
+  EXPECT_EQ(shown(), run(kCount - 6));
 }
 
 // With the focus in the code box the active view still hears its function and Alt keys: Alt+2 gives the

@@ -1262,13 +1262,21 @@ TEST(QuoteReport, NavigationFollowsRowOrderAndWrapsOnlyWhenSorted)
     SCOPED_TRACE(c.what);
     EXPECT_EQ(f.view->GetNextMerch(c.from, c.prev), c.expected);
   }
-  // Sorted in the grid (volume descending): row order, and the first row's previous is the input row's none,
-  // so the list decides.
+  // Sorted in the grid (volume descending: rows 3, 2, 1, 0): row order, and round the merchandise rows past the
+  // input row, never into the group's unsorted list (whose neighbours would be 1 after 0 and 2 before 3).
   CCellID header(0, f.ColumnOf(11));
   f.view->OnFixedRowClick(header);
   EXPECT_EQ(f.view->GetRowMerch(1), last);
-  EXPECT_EQ(f.view->GetNextMerch(last, FALSE), f.stocks[2]);
-  EXPECT_EQ(f.view->GetNextMerch(f.stocks[2], TRUE), last);
+  const Case sorted[] = {
+      {"next", last, FALSE, f.stocks[2]},
+      {"previous", f.stocks[2], TRUE, last},
+      {"after the last merchandise row: the first row", first, FALSE, last},
+      {"before the first row: the last merchandise row", last, TRUE, first},
+  };
+  for (const Case& c : sorted) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(f.view->GetNextMerch(c.from, c.prev), c.expected);
+  }
 
   // Nothing selected: the merchandise of the first visible row, which becomes the selection.
   f.view->GetGrid().SetSelectedRange(-1, -1, -1, -1);
@@ -1518,8 +1526,8 @@ TEST(QuoteReport, AMarkChangeRefillsTheRowWithTheMarkBesideTheName)
 
 namespace {
 
-// Rows sorted in the grid move again as their values change; the selection keeps to its stock whenever rows
-// move, also when a server sort reply reorders them.
+// Rows sorted in the grid move again as their values change; a selection made after the sort keeps to its
+// stock whenever rows move, also when a server sort reply reorders them.
 TEST(QuoteReport, ALocalSortKeepsItsOrderAsPricesMoveAndTheSelectionStaysOnItsStock)
 {
   CReportFixture f;
@@ -1530,6 +1538,10 @@ TEST(QuoteReport, ALocalSortKeepsItsOrderAsPricesMoveAndTheSelectionStaysOnItsSt
   f.view->OnFixedRowClick(latest);  // descending: the group's prices rise with the index
   ASSERT_EQ(f.view->GetRowMerch(1), f.stocks[7]);
   ASSERT_TRUE(f.view->IsSortedLocally());
+  // The sort itself leaves nothing selected; the stock picked after it is the one kept below.
+  EXPECT_FALSE(f.view->GetGrid().GetSelectedCellRange().IsValid());
+  EXPECT_FALSE(f.view->GetGrid().IsValid(f.view->GetGrid().GetFocusCell()));
+  f.view->SelectMerchRow(f.stocks[3]);
   EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[3]);
   const int selectedRow = f.view->GetGrid().GetSelectedCellRange().GetMinRow();
   EXPECT_EQ(selectedRow, 5);
@@ -1554,12 +1566,17 @@ TEST(QuoteReport, ALocalSortKeepsItsOrderAsPricesMoveAndTheSelectionStaysOnItsSt
   EXPECT_EQ(f.view->GetRowMerch(1), f.stocks[0]);
   EXPECT_EQ(f.view->GetRowMerch(8), f.stocks[7]);
 
-  // A market sorted by the server: the reply moves the selected stock, the selection goes with it.
+  // A market sorted by the server: its first answer after the click starts without a selection; a later answer
+  // moves the selected stock, the selection goes with it.
   ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
   f.view->OnFixedRowClick(latest);
+  const CMmiReqReport& req = f.view->GetReportRequest();
+  CArray<CMerch*, CMerch*> first;
+  for (int i = 0; i < 10; ++i) first.Add(f.stocks[i]);
+  f.view->OnVDataReportSortUpdate(1, req.m_eSortType, req.m_bDescSort, 0, 10, first);
+  EXPECT_FALSE(f.view->GetGrid().GetSelectedCellRange().IsValid());
   f.view->SelectMerchRow(f.stocks[2]);
   ASSERT_EQ(f.view->GetGrid().GetSelectedCellRange().GetMinRow(), 3);
-  const CMmiReqReport& req = f.view->GetReportRequest();
   CArray<CMerch*, CMerch*> reply;
   for (int i = 9; i >= 0; --i) reply.Add(f.stocks[i]);
   f.view->OnVDataReportSortUpdate(1, req.m_eSortType, req.m_bDescSort, 0, 10, reply);
@@ -1779,6 +1796,64 @@ TEST(QuoteReport, AListThatBecomesShorterOrAWindowThatGrowsShowsItsRows)
 
 namespace {
 
+// A stock clicked, then a header click that sorts: the sort leaves no focus cell and no selection, so that
+// PageDown turns to the second page of the new order instead of jumping to where the clicked stock went.
+TEST(QuoteReport, ASortByAHeaderClickLeavesNoFocusSoPageDownShowsTheSecondPage)
+{
+  struct Case
+  {
+    const char* what;
+    bool market;  // sorted by the server (its answer reverses the list), else a group sorted in the grid
+  };
+  for (const Case& c : {Case{"a market sorted by the server", true}, Case{"a group sorted in the grid", false}}) {
+    SCOPED_TRACE(c.what);
+    CReportFixture f;
+    f.Create(CRect(0, 0, 520, 300));
+    ASSERT_TRUE(f.view->SetBlock(c.market ? f.Market(1) : f.Group(L"自选", kStocks)));
+    iotest::DrainPosted();
+    CGridCtrl& grid = f.view->GetGrid();
+    // The third row: its stock's change is among the smallest, the new order puts it far down.
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(3, 1, &cell));
+    QTest::mouseClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.CenterPoint().x, cell.CenterPoint().y));
+    iotest::DrainPosted();
+    CMerch* clicked = f.view->GetSelectedMerch();
+    ASSERT_EQ(clicked, f.stocks[2]);
+    ASSERT_TRUE(reporttest::ClickHeader(grid, f.ColumnOf(CReportScheme::ERHRiseFall)));
+    iotest::DrainPosted();
+    if (c.market) {
+      // The frame reads the report's merchandise before the answer (the order form follows it): with nothing
+      // selected that selects the first row shown, still in the old order.
+      EXPECT_EQ(f.view->GetMerch(), f.stocks[0]);
+      const CMmiReqReport& req = f.view->GetReportRequest();
+      CArray<CMerch*, CMerch*> reply;
+      for (int i = kStocks - 1; i >= 0; --i) reply.Add(f.stocks[(size_t)i]);
+      f.view->OnVDataReportSortUpdate(1, req.m_eSortType, req.m_bDescSort, 0, kStocks, reply);
+      iotest::DrainPosted();
+    }
+    int moved = -1;
+    for (int row = 1; row <= kStocks; ++row)
+      if (f.view->GetRowMerch(row) == clicked) moved = row;
+    ASSERT_GT(moved, 30) << "the clicked stock went down the new order";
+    EXPECT_FALSE(grid.IsValid(grid.GetFocusCell()));
+    EXPECT_FALSE(grid.GetSelectedCellRange().IsValid());
+
+    const int perPage = grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE).GetRowSpan();
+    ASSERT_GT(perPage, 3);
+    ASSERT_EQ(grid.GetTopleftNonFixedCell(TRUE).row, 1);
+    grid.SetFocus();
+    QTest::keyClick(grid.GetWidget(), Qt::Key_PageDown);
+    iotest::DrainPosted();
+    // The grid turns a page of its height less twice the header row: the new page starts at the old one's last
+    // rows, not at the stock that moved.
+    const CCellRange shown = grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE);
+    EXPECT_GE(shown.GetMinRow(), perPage);
+    EXPECT_LE(shown.GetMinRow(), perPage + 1);
+    EXPECT_TRUE(shown.InRange(grid.GetFocusCell().row, shown.GetMinCol())) << grid.GetFocusCell().row;
+    EXPECT_FALSE(shown.InRange(moved, shown.GetMinCol()));
+  }
+}
+
 // PageDown through the key on the grid turns the pages of the list and stops on its last instrument: the
 // empty row after it (a group's input row) is neither selected nor left alone on a page of its own.
 TEST(QuoteReport, PageDownStopsOnTheLastInstrumentNotTheEmptyRowUnderIt)
@@ -1792,6 +1867,7 @@ TEST(QuoteReport, PageDownStopsOnTheLastInstrumentNotTheEmptyRowUnderIt)
   };
   const Case cases[] = {
       {"a market longer than the window, its last page shorter", true, kStocks, 200},
+      {"a group longer than the window", false, 30, 200},
       {"a group that fits in the window", false, 3, 300},
   };
   for (const Case& c : cases) {
@@ -1818,13 +1894,32 @@ TEST(QuoteReport, PageDownStopsOnTheLastInstrumentNotTheEmptyRowUnderIt)
     EXPECT_EQ(grid.GetFocusCell().row, last);
     EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[(size_t)last - 1]);
     EXPECT_TRUE(grid.IsCellVisible(last, grid.GetFocusCell().col));
-    if (c.market) {
+    if (c.rows > 10) {
       // The last page shows whole: as many rows as fit, down to the empty row.
       const CCellRange shown = grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE);
       EXPECT_EQ(shown.GetMaxRow(), last + 1);
       EXPECT_GT(shown.GetMaxRow() - shown.GetMinRow(), 3);
       const QImage image = f.view->GetWidget()->grab().toImage();
-      image.save(QString::fromStdString(reporttest::PngPath("report_pagedown_end.png")));
+      image.save(QString::fromStdString(reporttest::PngPath(c.market ? "report_pagedown_end.png" : "report_group_pagedown_end.png")));
+
+      // From the top, End goes to the last stock (at the bottom of the last page) and PageDown there keeps that
+      // page whole, not the last stock alone on top and an empty grid under it.
+      QTest::keyClick(grid.GetWidget(), Qt::Key_Home);
+      QTest::keyClick(grid.GetWidget(), Qt::Key_End);
+      iotest::DrainPosted();
+      ASSERT_EQ(grid.GetFocusCell().row, last);
+      const CCellRange atEnd = grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE);
+      ASSERT_GT(atEnd.GetRowSpan(), 3);
+      for (int press = 0; press < 2; ++press) {
+        QTest::keyClick(grid.GetWidget(), Qt::Key_PageDown);
+        iotest::DrainPosted();
+        const CCellRange after = grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE);
+        EXPECT_GE(after.GetRowSpan(), atEnd.GetRowSpan()) << "press " << press;
+        EXPECT_GE(after.GetMaxRow(), last) << "press " << press;
+        EXPECT_EQ(grid.GetFocusCell().row, last) << "press " << press;
+      }
+      f.view->GetWidget()->grab().toImage().save(
+          QString::fromStdString(reporttest::PngPath(c.market ? "report_end_pagedown.png" : "report_group_end_pagedown.png")));
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
 #include "features/blocks/BlockConfig.h"
+#include "features/statistics/DlgReportRank.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
 #include "features/screening/StockSelectManager.h"
@@ -193,6 +194,78 @@ TEST(RankBoardsLive, BlockReportRanksTheConfiguredBlocksWithTheirStatistics)
     board.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("block-report-live.png")));
     board.DestroyWindow();
     host.DestroyWindow();
+  }
+  CBlockConfig::DeleteInstance();
+}
+
+// The composite ranking window the way the trader opens it (特别信息 → 综合排名, the frame's command 46029):
+// nine boards of the A shares, each the server's ranking of its field in its direction, with figures that
+// follow the market and signed order ratios.
+TEST(RankBoardsLive, TheCompositeRankingWindowShowsTheServersRankingsWithLiveFigures)
+{
+  EnsureGuiApplication();
+  CBlockConfig::DeleteInstance();
+  {
+    CLiveFrame live("rank_window_live", 85);
+    ASSERT_EQ(live.Start(), "");
+    ASSERT_TRUE(ProcessUntil([] { return CBlockConfig::Peek() && CBlockConfig::Peek()->FindBlock(-1); }, 30000));
+    live.frame->SendMessage(WM_COMMAND, 46029, 0);
+    CDlgReportRank* window = CDlgReportRank::GetInstance();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->GetBoards().GetSize(), 9);
+    auto boardOf = [&](int rank) -> CIoViewReportRank* {
+      for (int i = 0; i < 9; ++i)
+        if (CDlgReportRank::KRankOfBoard[i] == rank) return window->GetBoards()[i];
+      return nullptr;
+    };
+    auto filled = [&] {
+      for (int i = 0; i < 9; ++i) {
+        const auto& rows = window->GetBoards()[i]->GetRows();
+        if (rows.size() < 3) return false;
+        for (CMerch* m : rows)
+          if (!m->m_pRealtimePrice || m->m_pRealtimePrice->m_fPriceNew == 0) return false;
+      }
+      return true;
+    };
+    ASSERT_TRUE(ProcessUntil(filled, 60000));
+    auto ratio = [](CMerch* m) {
+      const CRealtimePrice& p = *m->m_pRealtimePrice;
+      float bid = 0, ask = 0;
+      for (int i = 0; i < 5; ++i) {
+        bid += p.m_astBuyPrices[i].m_fVolume;
+        ask += p.m_astSellPrices[i].m_fVolume;
+      }
+      return bid + ask > 0 ? (bid - ask) / (bid + ask) : 0.0f;
+    };
+    auto text = [](CIoViewReportRank* board, int row) {
+      T_GridItem item;
+      item.row = row;
+      item.col = 2;
+      board->GetCellItem(item);
+      return platform::WideToUtf8(item.strText.GetString());
+    };
+    // The server ranks every A share, so the top of 委比前 holds more bid than ask and the top of 委比后 more
+    // ask than bid: a negative ratio shows its minus.
+    CIoViewReportRank* bidFirst = boardOf(6);
+    CIoViewReportRank* askFirst = boardOf(7);
+    ASSERT_TRUE(bidFirst && askFirst);
+    ASSERT_TRUE(ProcessUntil([&] { return ratio(askFirst->GetRows()[0]) < 0 && ratio(bidFirst->GetRows()[0]) > 0; }, 30000));
+    EXPECT_EQ(text(askFirst, 0).substr(0, 1), "-") << text(askFirst, 0);
+    EXPECT_EQ(text(bidFirst, 0).substr(0, 1), "+") << text(bidFirst, 0);
+    // The rows' figures move with the market between two rankings: the order books of the shown rows
+    // change (every few seconds in marketsim), which only pushes bring.
+    CIoViewReportRank* amount = boardOf(8);
+    ASSERT_NE(amount, nullptr);
+    std::vector<std::pair<CMerch*, float>> books;
+    for (CMerch* m : amount->GetRows()) books.emplace_back(m, m->m_pRealtimePrice->m_astBuyPrices[0].m_fVolume);
+    ASSERT_TRUE(ProcessUntil([&] {
+      for (const auto& [m, volume] : books)
+        if (m->m_pRealtimePrice->m_astBuyPrices[0].m_fVolume != volume) return true;
+      return false;
+    }, 30000));
+    iotest::DrainPosted();
+    window->GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("report-rank-window-live.png")));
+    window->OnCancel();
   }
   CBlockConfig::DeleteInstance();
 }

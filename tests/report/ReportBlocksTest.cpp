@@ -658,6 +658,10 @@ TEST(ReportBlocks, KeysOfTheReportReachTheListEditingAndTheWizard)
   const std::vector<int> unchanged = {0, 1, 2, 3, 4};
   const Case cases[] = {
       {"Delete removes the selected row", false, 2, Qt::Key_Delete, Qt::NoModifier, {0, 2, 3, 4}, {}, 2},
+      {"Ctrl+Delete (删除商品) removes the selected row", false, 2, Qt::Key_Delete, Qt::ControlModifier, {0, 2, 3, 4}, {}, 2},
+      // The last stock gone, the stock above it is selected, not the empty input row under it.
+      {"Delete of the last stock", false, 5, Qt::Key_Delete, Qt::NoModifier, {0, 1, 2, 3}, {}, 4},
+      {"Ctrl+Delete of the last stock", false, 5, Qt::Key_Delete, Qt::ControlModifier, {0, 1, 2, 3}, {}, 4},
       {"Shift+Down moves the row down", false, 1, Qt::Key_Down, Qt::ShiftModifier, {1, 0, 2, 3, 4}, {}, 2},
       {"Shift+Up moves the row up", false, 3, Qt::Key_Up, Qt::ShiftModifier, {0, 2, 1, 3, 4}, {}, 2},
       {"Down alone moves the selection", false, 3, Qt::Key_Down, Qt::NoModifier, unchanged, {}, 4},
@@ -676,6 +680,8 @@ TEST(ReportBlocks, KeysOfTheReportReachTheListEditingAndTheWizard)
     EXPECT_EQ(f.Saved(), c.list);
     EXPECT_EQ(f.frame.wizard.moves, c.wizardMoves);
     EXPECT_EQ(f.view->GetGrid().GetFocusCell().row, c.focusRow);
+    EXPECT_EQ(f.view->GetGrid().GetSelectedCellRange().GetMinRow(), c.focusRow);
+    EXPECT_NE(f.view->GetSelectedMerch(), nullptr);
   }
 
   // Escape closes the wizard and leaves it without an owner.

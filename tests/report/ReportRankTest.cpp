@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,21 @@ TEST(ReportRank, AnswersMatchTheRequestAndKeepTheBlocksMembers)
       EXPECT_EQ(r.keys.size(), expected.size());
     }
   EXPECT_EQ(prices, 1);
+  // The rows are registered for pushes with the server, so that their figures follow the market until the
+  // next ranking: the price request alone brings one record each.
+  auto registered = [&] {
+    std::set<CMerch*> merchs;
+    for (const auto& r : f.manager.requests)
+      if (r.type == ECTRegisterPushPrice)
+        for (const CMerchKey& k : r.keys) merchs.insert(f.Merch(k.m_iMarketId, k.m_StrCode));
+    return merchs;
+  };
+  EXPECT_EQ(registered(), std::set<CMerch*>(expected.begin(), expected.end()));
+  // The next ranking with other rows registers those instead.
+  f.manager.requests.clear();
+  std::vector<CMerch*> next(f.merchs.begin() + 5, f.merchs.begin() + 10);
+  f.Answer(next, asked);
+  EXPECT_EQ(registered(), std::set<CMerch*>(next.begin(), next.end()));
 }
 
 TEST(ReportRank, TheRankingValueColumnPerSortField)
@@ -220,7 +236,7 @@ TEST(ReportRank, TheRankingValueColumnPerSortField)
     UINT signFlags;
   };
   for (const Case& c : {Case{0, 1, L"+5.00", 4}, Case{2, 1, L"-0.25", 4}, Case{15, 1, L"+9.00", 4},
-                        Case{16, 1, L"+1.50", 0}, Case{17, 1, L" -", 0}, Case{99, 1, L" -", 0}}) {
+                        Case{16, 1, L"+1.50", 0}, Case{17, 1, L" -", 4}, Case{99, 1, L" -", 0}}) {
     SCOPED_TRACE(c.field);
     f.view->SetRank(CIoViewReportRank::T_Header{c.field, c.desc, L"x"});
     UINT flags = 99;
@@ -232,6 +248,15 @@ TEST(ReportRank, TheRankingValueColumnPerSortField)
   p.m_astSellPrices[0].m_fVolume = 100.2f;
   f.view->SetRank(CIoViewReportRank::T_Header{17, 1, L"x"});
   EXPECT_EQ(f.Cell(0, 2), CString(L"+50.00"));
+  // More asked than bid: the ratio is negative and keeps its minus on screen (sign flag 4), so that the
+  // 委比后 board's figures read below the 委比前 board's.
+  p.m_astBuyPrices[0].m_fVolume = 100.0f;
+  p.m_astSellPrices[0].m_fVolume = 300.0f;
+  UINT ratioFlags = 0;
+  EXPECT_EQ(f.Cell(0, 2, &ratioFlags), CString(L"-50.00"));
+  EXPECT_EQ(ratioFlags, 4u);
+  p.m_astBuyPrices[0].m_fVolume = 300.7f;
+  p.m_astSellPrices[0].m_fVolume = 100.2f;
   EXPECT_EQ(f.Cell(0, 1), CString(L"+10.50"));
   EXPECT_EQ(f.Cell(0, 0), CString(L"A股0"));
   // Without a latest price the price shows " -".

@@ -386,7 +386,7 @@ TEST(WarrantsReport, RenderedBoardShowsHeaderAndRows)
   EXPECT_GT(ink, 10);
 }
 
-TEST(WarrantsReport, ColumnsWidenToTheirTextsAndAnEmptyBoardSaysWhatToType)
+TEST(WarrantsReport, ColumnsWidenToTheirTextsAndAnEmptyBoardIsAnEmptyGrid)
 {
   // The shipped widths are 70 pixels each: long names, strikes beside ten-character dates and the longer
   // headers would be cut or run into their neighbours.
@@ -394,48 +394,52 @@ TEST(WarrantsReport, ColumnsWidenToTheirTextsAndAnEmptyBoardSaysWhatToType)
   f.scheme.ReplaceScheme(L"认股证", reporttest::MakeScheme(7, L"认股证", {1, 2, 46, 47, 58, 59, 0}, 70));
   f.Create(CRect(0, 0, 900, 300));
   CGridCtrlNormalSys& grid = f.view->GetGrid();
-  EXPECT_EQ(platform::WideToUtf8(grid.GetEmptyNotice().GetString()), "键入正股代码 (例如 00005) 列出它的认股证");
-  QImage image = f.Render();
-  image.save(QString::fromStdString(reporttest::PngPath("warrants_board_empty.png")));
-  // The line is drawn in the middle below the header.
+  // Without a merchandise, while its related list is asked for, and for one without warrants: the header row
+  // over an empty grid, no line of text under it.
   const COLORREF bk = f.view->GetIoViewColor(ESCBackground);
-  CRect header;
-  grid.GetCellRect(0, 0, &header);
-  int ink = 0;
-  for (int y = header.bottom + 1; y < header.bottom + 3 * header.Height(); ++y)
-    for (int x = 300; x < 600; ++x)
-      if (image.pixelColor(x, y) != QColor(GetRValue(bk), GetGValue(bk), GetBValue(bk))) ++ink;
-  EXPECT_GT(ink, 50);
+  auto inkBelowHeader = [&](const char* png) {
+    const QImage image = f.Render();
+    image.save(QString::fromStdString(reporttest::PngPath(png)));
+    CRect header;
+    grid.GetCellRect(0, 0, &header);
+    int ink = 0;
+    for (int y = header.bottom + 1; y < header.bottom + 3 * header.Height(); ++y)
+      for (int x = 300; x < 600; ++x)
+        if (image.pixelColor(x, y) != QColor(GetRValue(bk), GetGValue(bk), GetBValue(bk))) ++ink;
+    return ink;
+  };
+  EXPECT_EQ(grid.GetRowCount(), grid.GetFixedRowCount());
+  EXPECT_TRUE(grid.GetEmptyNotice().IsEmpty());
+  EXPECT_EQ(inkBelowHeader("warrants_board_empty.png"), 0);
   for (size_t i = 0; i < f.warrants.size(); ++i) {
     f.warrants[i]->m_StrName = CString::Formatted(L"汇丰控股摩通%02d购A", (int)i);
     f.warrants[i]->m_fFloat1 = 115.010f;
     f.warrants[i]->m_iInt5 = 20270128;
   }
   f.view->OnVDataMerchChanged(2002, L"00005", f.stock);
-  EXPECT_EQ(platform::WideToUtf8(grid.GetEmptyNotice().GetString()), "正在查找 00005 的认股证...");
+  EXPECT_TRUE(grid.GetEmptyNotice().IsEmpty());
+  EXPECT_EQ(inkBelowHeader("warrants_board_asking.png"), 0);
   f.Reply(std::vector<CMerch*>(f.warrants.begin(), f.warrants.end()));
   for (int row : {0, 1}) ExpectRowTextsFit(grid, row);
-  image = f.Render();
+  const QImage image = f.Render();
   image.save(QString::fromStdString(reporttest::PngPath("warrants_board_widths.png")));
 
-  // A stock without warrants says so.
+  // A stock without warrants: the empty grid again.
   f.view->OnVDataMerchChanged(2002, L"00011", f.Merch(2002, L"00011"));
   CArray<CMerch*, CMerch*> none;
   f.Merch(2002, L"00011")->SetLinkMerchs(none);
   f.view->OnVDataLinkMerchsUpdate(f.Merch(2002, L"00011"));
-  EXPECT_EQ(platform::WideToUtf8(grid.GetEmptyNotice().GetString()), "00011 没有认股证");
+  EXPECT_EQ(grid.GetRowCount(), grid.GetFixedRowCount());
+  EXPECT_TRUE(grid.GetEmptyNotice().IsEmpty());
+  EXPECT_EQ(inkBelowHeader("warrants_board_none.png"), 0);
 
-  // The servers' answer without entries never reaches the views: once the wait runs out an A share (or an
-  // index) has none instead of being looked up for ever, and an answer that comes later still lists its rows.
-  CMerch* index = f.Merch(0, L"600000");
-  f.view->OnVDataMerchChanged(0, L"600000", index);
-  EXPECT_EQ(platform::WideToUtf8(grid.GetEmptyNotice().GetString()), "正在查找 600000 的认股证...");
-  f.view->OnTimer(KTimerIdWarrantsLinkWait);
-  EXPECT_EQ(platform::WideToUtf8(grid.GetEmptyNotice().GetString()), "600000 没有认股证");
+  // An answer however late lists its rows.
+  CMerch* share = f.Merch(0, L"600000");
+  f.view->OnVDataMerchChanged(0, L"600000", share);
   CArray<CMerch*, CMerch*> late;
   late.Add(f.warrants[0]);
-  index->SetLinkMerchs(late);
-  f.view->OnVDataLinkMerchsUpdate(index);
+  share->SetLinkMerchs(late);
+  f.view->OnVDataLinkMerchsUpdate(share);
   EXPECT_EQ(f.view->GetRows().m_aAllWarrants.GetSize(), 1);
 }
 
