@@ -1134,13 +1134,14 @@ void CQuoteAnswers::Cancel(T_QuoteSessionState& state, const T_QuoteRequest& req
 
 void CQuoteAnswers::AddQuote(ByteWriter& w, const T_SimMerch& merch, const T_SimQuote& q, int codePage)
 {
-  uint64_t fields = EPF_Status | EPF_PrevClose;
+  const T_SimMarket* m = CMarketCatalog::FindMarketInfo(merch.MarketId);
+  // A contract that has not traded yet today still has the open interest its last day ended with.
+  uint64_t fields = EPF_Status | EPF_PrevClose | (m && m->IsFutures() ? (uint64_t)EPF_GrossOI : 0);
   if (q.Traded)
   {
     fields = marketsim::EPF_All;
-    const T_SimMarket* m = CMarketCatalog::FindMarketInfo(merch.MarketId);
     if (!m || !m->IsFutures())
-      fields &= ~(uint64_t)(EPF_Settle | EPF_PrevSettle | EPF_HoldPrev | EPF_HoldCur | EPF_Hold);
+      fields &= ~(uint64_t)(EPF_Settle | EPF_PrevSettle | EPF_HoldPrev | EPF_HoldCur | EPF_Hold | EPF_GrossOI);
   }
   marketsim::WritePriceRecord(w, merch.MarketId, merch.Code, q, fields, true, codePage);
 }
