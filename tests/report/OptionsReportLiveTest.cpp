@@ -14,6 +14,8 @@
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
 #include "ioview/report/IoViewOptionsReport.h"
+#include "model/Breed.h"
+#include "model/Market.h"
 #include "model/Merch.h"
 #include "model/RealtimePrice.h"
 #include "platform/core/CodePage.h"
@@ -50,10 +52,23 @@ TEST(OptionsReportLive, HsiOfTheServerMonthShowsItsChainWithLivePrices)
     ASSERT_TRUE(ProcessUntil([&] { return view.GetChain().m_aLines.GetSize() > 0; }, 30000));
 
     // Completed with the month of the nearest options that still trade: the server's month up to its options'
-    // last trading day (the 27th), next month's after it, never a month whose board is empty.
+    // last trading day, next month's after it, never a month whose board is empty. No HSI option of the model
+    // that still trades today expires before the board's.
     const CGmtTime server = hub->GetServerTime();
-    int month = server.GetMonth();
-    if (server.GetDay() > 27) month = month % 12 + 1;
+    const int today = server.GetYear() * 10000 + server.GetMonth() * 100 + server.GetDay();
+    ASSERT_GT(view.GetChain().m_aLines.GetSize(), 0);
+    const CMerch* first = view.GetChain().m_aLines[0].m_pCall ? view.GetChain().m_aLines[0].m_pCall
+                                                                 : view.GetChain().m_aLines[0].m_pPut;
+    const int expiry = first->m_iInt5;
+    EXPECT_GE(expiry, today);
+    for (const auto& breed : hub->m_MerchManager.m_aBreeds)
+      for (const auto& market : breed->m_aMarkets)
+        if (market->m_iMarketKind == 12)
+          for (const auto& option : market->m_aMerchs)
+            if (option->m_StrText8 == L"HSI" && option->m_iInt5 >= today) {
+              EXPECT_GE(option->m_iInt5, expiry);
+            }
+    const int month = expiry / 100 % 100;
     EXPECT_EQ(view.GetInputText(), CString::Formatted(L"HSI%c", MonthToLetter(month)));
     const T_OptionChain& chain = view.GetChain();
     ASSERT_EQ(chain.m_aLines.GetSize(), 10);

@@ -1,5 +1,6 @@
 #include "tools/marketsim/QuoteAnswers.h"
 #include "tools/marketsim/FundHoldings.h"
+#include "tools/marketsim/MarketClock.h"
 
 #include "tools/marketsim/SimIndicators.h"
 #include "tools/marketsim/SimRandom.h"
@@ -269,10 +270,12 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
       if (tradable)
         bits |= 1u;
       // Warrants and bull/bear contracts carry no expiry of their own (it would move their listing day): the
-      // list gives each an expiry date one to two years ahead, for the quote pages.
+      // list gives each an expiry date one to two years ahead, for the quote pages: the trading day at or before
+      // the 28th of its month.
       int expiry = m.Expiry;
       if (expiry <= 0 && (m.MarketId == 2003 || m.MarketId == 2004))
-        expiry = (2027 + m.Index % 2) * 10000 + (1 + m.Index % 12) * 100 + 28;
+        expiry = CMarketClock::DateOf(
+            CMarketClock::TradingDayAtOrBefore(CMarketClock::DayFromDate(2027 + m.Index % 2, 1 + m.Index % 12, 28)));
       if (expiry > 0)
         bits |= 1u << 16;
       if (!m.Underlying.empty())
