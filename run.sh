@@ -101,13 +101,15 @@ awk -v url="http://$host:$web_port/f10" '
   END { if (insec) put(); else if (!done) { print "[info_address]"; put() } }
 ' "$info_ini" | seed "$info_ini"
 
+# The About box names the program's version (the one its login reports) beside the environment.
+program_version="1.0.0.1"
 seed "$data/config/sys_config.xml" <<XML
 <?xml version="1.0" encoding="utf-8" standalone="yes"?>
 <XMLDATA version="1.0" app="tavrin" data="sys_config">
 <APP appname="qlnx" cfmenu="1" promptnet="0" loginError="认证失败，请检查网络设置后重试"/>
 <HOTBLOCKCFM>热门板块</HOTBLOCKCFM>
 <WELCOMEWORD></WELCOMEWORD>
-<ABOUTBOX str1="qlnx 行情交易终端" str2="本地模拟环境" str3="" CopyRight="">
+<ABOUTBOX str1="qlnx 行情交易终端" str2="版本 $program_version" str3="本地模拟环境" CopyRight="">
 <Disclaimer DisclaimerTitle="免责声明">本终端连接本地模拟服务器 marketsim，行情、资讯与成交均为模拟数据，不构成任何投资建议。</Disclaimer>
 </ABOUTBOX>
 <LOGINPROMPT prompt=""/>

@@ -266,7 +266,7 @@ void CIoViewRelative::FillRows()
 void CIoViewRelative::GrowColumnsToRows()
 {
   if (!m_GridCtrl.GetSafeHwnd()) return;
-  // The stored widths were measured in another face; a name (万和甲银沽D) longer than its column would lose its
+  // The stored widths were measured in another face; a name (万和鼎银沽D) longer than its column would lose its
   // first characters, right-aligned as the cells are. The room of two digits stands for the cell's margins.
   CClientDC dc(this);
   CFont* old = dc.SelectObject(GetIoViewFontObject(0));

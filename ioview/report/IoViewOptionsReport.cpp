@@ -489,7 +489,8 @@ void CIoViewOptionsReport::BuildOptionChain()
   ClearOptionChain();
   const CString input = GetInputText();
   if (input.IsEmpty() || !m_pViewData) return;
-  const CGmtTime now = MarketTimeOr(m_pViewData->GetServerTime());
+  // The first day of this month on the local clock.
+  const CGmtTime now = MachineMarketTime();
   const int thisMonthKey = now.GetYear() * 10000 + now.GetMonth() * 100 + 1;
   ::BuildOptionChain(input, m_pViewData->m_MerchManager, thisMonthKey, m_Chain);
   if (m_Chain.m_StrLastValidInput.IsEmpty()) {
@@ -503,25 +504,31 @@ void CIoViewOptionsReport::BuildOptionChain()
   RedrawAll();
 }
 
-int CIoViewOptionsReport::GetCurrentMonth() const
+int CIoViewOptionsReport::GetCompletionMonth(const CString& StrCode) const
 {
   // The market's month: the server's clock, the machine's read on the market's clock until the hub has heard
   // the server's.
-  return MarketTimeOr(m_pViewData ? m_pViewData->GetServerTime() : CGmtTime()).GetMonth();
+  const CGmtTime now = MarketTimeOr(m_pViewData ? m_pViewData->GetServerTime() : CGmtTime());
+  if (!m_pViewData) return now.GetMonth();
+  // After the last trading day of the month's options the code completes to the next month that trades:
+  // completing to the server's month alone then shows an empty board for a class that trades (a plainly wrong
+  // result).
+  const int today = now.GetYear() * 10000 + now.GetMonth() * 100 + now.GetDay();
+  return FrontOptionMonth(m_pViewData->m_MerchManager, ParseInputCode(StrCode).m_StrClassCode, today, now.GetMonth());
 }
 
 void CIoViewOptionsReport::StepInputMonth(bool bUp)
 {
   const CString text = GetInputText();
   if (text.IsEmpty()) return;
-  SetInputText(::StepInputMonth(text, bUp, GetCurrentMonth()));
+  SetInputText(::StepInputMonth(text, bUp, GetCompletionMonth(text)));
 }
 
 void CIoViewOptionsReport::ConfirmInput()
 {
   CString text = GetInputText();
   if (text.IsEmpty()) return;
-  CompleteInputCode(text, GetCurrentMonth());
+  CompleteInputCode(text, GetCompletionMonth(text));
   SetInputText(text);
   SetVolumeColumnTitle(text.CompareNoCase(L"HSIV") == 0);
   BuildOptionChain();

@@ -76,8 +76,9 @@ public:
   void StepInputMonth(bool bUp);
   // What Enter confirms (timer 1008): the completed code, the volume title, then the build.
   void ConfirmInput();
-  // The month codes complete with: the server's, in local time.
-  int GetCurrentMonth() const;
+  // The month a typed code of this class completes with: the server's, or the class's next expiry once the
+  // server month's options have stopped trading.
+  int GetCompletionMonth(const CString& StrCode) const;
   const T_OptionChain& GetChain() const { return m_Chain; }
   CString GetInputText() const;
   void SetInputText(const CString& StrText);

@@ -119,6 +119,20 @@ CString StepInputMonth(const CString& StrCode, bool bUp, int iCurrentMonth)
   return text;
 }
 
+int FrontOptionMonth(const CMerchManager& model, const CString& StrClassCode, int iToday, int iCurrentMonth)
+{
+  int front = 0;  // the earliest expiry not yet passed, yyyymmdd
+  for (const auto& breed : model.m_aBreeds)
+    for (const auto& market : breed->m_aMarkets) {
+      if (market->m_iMarketKind != 12) continue;
+      for (const auto& merch : market->m_aMerchs)
+        if (SameClass(*merch, StrClassCode) && (IsOptionCall(merch.get()) || IsOptionPut(merch.get())) &&
+            merch->m_iInt5 >= iToday && (front == 0 || merch->m_iInt5 < front))
+          front = merch->m_iInt5;
+    }
+  return front ? front / 100 % 100 : iCurrentMonth;
+}
+
 void T_OptionChain::Clear()
 {
   m_aLines.RemoveAll();

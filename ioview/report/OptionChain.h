@@ -37,6 +37,10 @@ T_OptionInputCode ParseInputCode(const CString& StrCode);
 // The month of a code one step up or down (completing it first): HSIZ5 up -> HSIF6, HSIF0 down -> HSIZ9,
 // HSIZ up -> HSIF. An empty text stays empty.
 CString StepInputMonth(const CString& StrCode, bool bUp, int iCurrentMonth);
+// The month a code without one completes to: currentMonth while an option of the class expiring in it still
+// trades (its expiry date at or after today, yyyymmdd), else the month of the class's next expiry; currentMonth
+// when the model lists no option of the class that still trades.
+int FrontOptionMonth(const CMerchManager& model, const CString& StrClassCode, int iToday, int iCurrentMonth);
 
 struct T_OptionLine
 {

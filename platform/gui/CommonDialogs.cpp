@@ -1,8 +1,10 @@
 #include "platform/gui/CommonDialogs.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "platform/gui/QtBridge.h"
 
@@ -16,9 +18,19 @@ void platform::SetColorDialogHook(ColorDialogHook hook) { g_colorDialogHook = st
 
 namespace {
 platform::FileDialogHook g_fileDialogHook;  // UI thread only
+CString g_lastChosenFolder;  // UI thread only: of the last file chosen in a dialog without a folder of its own
 }  // namespace
 
 void platform::SetFileDialogHook(FileDialogHook hook) { g_fileDialogHook = std::move(hook); }
+
+void platform::ForgetLastFileDialogFolder() { g_lastChosenFolder.Empty(); }
+
+CString platform::UserDocumentsFolder()
+{
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QDir(documents).exists()) return platform::FromQString(documents);
+  return platform::FromQString(QDir::homePath());
+}
 
 CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : m_pParentWnd(pParentWnd)
 {
@@ -65,6 +77,19 @@ QStringList QtFilters(const CString& filter)
   return out;
 }
 
+// The file patterns of a filter ("*.xlsx", "*.*"), every pair's.
+QStringList FilterPatterns(const CString& filter)
+{
+  QStringList out;
+  const QStringList parts = platform::ToQString(filter).split(QLatin1Char('|'));
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty()) break;
+    for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+      out << (pattern.trimmed() == QLatin1String("*.*") ? QStringLiteral("*") : pattern.trimmed());
+  }
+  return out;
+}
+
 }  // namespace
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
@@ -83,6 +108,23 @@ CString CFileDialog::WithDefaultExt(const CString& path) const
   return path + L"." + ext;
 }
 
+CString CFileDialog::GetStartFolder() const
+{
+  if (m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir) return m_ofn.lpstrInitialDir;
+  if (!g_lastChosenFolder.IsEmpty() && QDir(platform::ToQString(g_lastChosenFolder)).exists()) return g_lastChosenFolder;
+  const QStringList patterns = FilterPatterns(m_strFilter);
+  if (!patterns.isEmpty() && !QDir::current().entryList(patterns, QDir::Files).isEmpty())
+    return platform::FromQString(QDir::currentPath());
+  return platform::UserDocumentsFolder();
+}
+
+void CFileDialog::RememberChosenFolder() const
+{
+  if ((m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir) || m_paths.empty()) return;
+  const QString folder = QFileInfo(platform::ToQString(m_paths.front())).absolutePath();
+  if (!folder.isEmpty()) g_lastChosenFolder = platform::FromQString(folder);
+}
+
 INT_PTR CFileDialog::DoModal()
 {
   if (g_fileDialogHook) {
@@ -92,12 +134,14 @@ INT_PTR CFileDialog::DoModal()
     request.fileName = m_strFileName;
     request.filter = m_strFilter;
     request.initialDir = m_ofn.lpstrInitialDir ? CString(m_ofn.lpstrInitialDir) : CString();
+    request.startDir = GetStartFolder();
     request.flags = m_ofn.Flags;
     std::vector<CString> paths;
     const INT_PTR answer = g_fileDialogHook(request, paths);
     if (answer != IDOK || paths.empty()) return IDCANCEL;
     m_paths.clear();
     for (const CString& path : paths) m_paths.push_back(WithDefaultExt(path));
+    RememberChosenFolder();
     return IDOK;
   }
   QWidget* parent = m_pParentWnd ? m_pParentWnd->GetWidget() : nullptr;
@@ -113,7 +157,7 @@ INT_PTR CFileDialog::DoModal()
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_ofn.Flags & OFN_OVERWRITEPROMPT));
   if (m_ofn.lpstrTitle) dialog.setWindowTitle(platform::ToQString(m_ofn.lpstrTitle));
   else dialog.setWindowTitle(m_bOpen ? QStringLiteral("打开") : QStringLiteral("另存为"));
-  if (m_ofn.lpstrInitialDir) dialog.setDirectory(platform::ToQString(m_ofn.lpstrInitialDir));
+  dialog.setDirectory(platform::ToQString(GetStartFolder()));
   const QStringList filters = QtFilters(m_strFilter);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
@@ -125,6 +169,7 @@ INT_PTR CFileDialog::DoModal()
   m_paths.clear();
   for (const QString& f : dialog.selectedFiles()) m_paths.push_back(WithDefaultExt(platform::FromQString(f)));
   m_ofn.nFilterIndex = (int)filters.indexOf(dialog.selectedNameFilter()) + 1;
+  RememberChosenFolder();
   return m_paths.empty() ? IDCANCEL : IDOK;
 }
 

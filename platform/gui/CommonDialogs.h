@@ -5,6 +5,9 @@
 // CFileDialog filters are written as the class library writes them, "Text (*.txt)|*.txt|All (*.*)|*.*||";
 // a default extension is appended to a typed name that has none; OFN_OVERWRITEPROMPT asks before an
 // existing file is replaced, OFN_FILEMUSTEXIST takes only existing files, OFN_ALLOWMULTISELECT several.
+// A dialog opens in m_ofn.lpstrInitialDir; without one, where the desktop's common dialog opens then
+// (GetStartFolder): the folder last chosen in such a dialog of the program, else the current folder when it
+// holds a file the filter shows, else the user's documents folder (the home folder when there is none).
 //
 // Runs on the UI thread.
 
@@ -84,6 +87,8 @@ public:
   CString GetFileExt() const;
   CString GetFileTitle() const;
   CString GetFolderPath() const;
+  // The folder the dialog opens in.
+  CString GetStartFolder() const;
   // Several files (OFN_ALLOWMULTISELECT).
   POSITION GetStartPosition() const;
   CString GetNextPathName(POSITION& pos) const;
@@ -95,6 +100,8 @@ public:
 
 private:
   CString WithDefaultExt(const CString& path) const;
+  // After a choice in a dialog without a folder of its own: its folder is where the next such dialog opens.
+  void RememberChosenFolder() const;
 
   BOOL m_bOpen;
   CString m_strDefExt;
@@ -114,6 +121,7 @@ struct FileDialogRequest
   CString fileName;
   CString filter;
   CString initialDir;
+  CString startDir;  // the folder the dialog opens in (CFileDialog::GetStartFolder)
   DWORD flags = 0;
 };
 
@@ -121,5 +129,10 @@ struct FileDialogRequest
 // IDOK or IDCANCEL; nothing is shown. An empty hook shows the dialog again.
 typedef std::function<INT_PTR(const FileDialogRequest&, std::vector<CString>& paths)> FileDialogHook;
 void SetFileDialogHook(FileDialogHook hook);
+// The user's documents folder (the home folder when it has none): where a dialog without a folder of its own
+// opens when nothing else applies.
+CString UserDocumentsFolder();
+// Forgets the folder last chosen in a dialog without a folder of its own (tests that start from none).
+void ForgetLastFileDialogFolder();
 
 }  // namespace platform

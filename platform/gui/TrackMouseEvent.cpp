@@ -1,5 +1,6 @@
 #include "platform/gui/TrackMouseEvent.h"
 
+#include <cstdlib>
 #include <map>
 
 #include "platform/gui/Messages.h"
@@ -12,6 +13,8 @@ struct HoverTracking
   UINT time = platform::DEFAULT_HOVER_TIME;
   WPARAM flags = 0;
   LPARAM point = 0;
+  bool anchored = false;  // the count runs for the hover rectangle around anchor
+  POINT anchor{0, 0};
 };
 
 // UI-thread state: the windows that track hovering.
@@ -76,9 +79,18 @@ void NoteMouseMoveForHover(HWND hWnd, WPARAM flags, LPARAM point)
 {
   auto it = Tracked().find(hWnd);
   if (it == Tracked().end()) return;
-  it->second.flags = flags;
-  it->second.point = point;
-  StartHoverCount(hWnd, it->second.time);
+  HoverTracking& tracking = it->second;
+  tracking.flags = flags;
+  tracking.point = point;
+  // A pointer that stays within the hover rectangle keeps the count going: a hand resting on the mouse moves
+  // it by a pixel now and then.
+  const POINT at{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+  const int half = (int)platform::HOVER_RECT_SIZE / 2;
+  if (tracking.anchored && std::abs(at.x - tracking.anchor.x) <= half && std::abs(at.y - tracking.anchor.y) <= half)
+    return;
+  tracking.anchored = true;
+  tracking.anchor = at;
+  StartHoverCount(hWnd, tracking.time);
 }
 
 void NoteMouseLeaveForHover(HWND hWnd)

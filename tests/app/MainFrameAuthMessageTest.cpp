@@ -1,6 +1,7 @@
 // The main frame's last start-up step: the authentication service's message goes to the login notice when the
 // reply carried a text or a title, and nothing is shown without a document, a reply directory or a message. The
-// simulator's default login reply carries a welcome notice whose https link the notice makes openable.
+// simulator's default login reply carries a welcome notice whose link to the simulator's manual page the notice
+// makes openable.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "tests/app/AppTestGui.h"
 #include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSim.h"
+#include "tools/marketsim/WebServer.h"
 #include "ui/DlgLoginNotify.h"
 
 namespace {
@@ -138,6 +140,7 @@ TEST(MainFrameAuthMessageTest, TheSimulatorsWelcomeNoticeIsShownWithAnOpenableLi
   CAppTestFolder folder("mainframe_authmessage_test");
   auto sim = std::make_unique<CMarketSim>((folder.Path() / "sim").string());
   sim->Add(std::make_unique<CAuthServer>(*sim));
+  sim->Add(std::make_unique<CWebServer>(*sim));
   std::string error;
   ASSERT_TRUE(sim->Start({}, error)) << error;
   sim->StartThread();
@@ -170,12 +173,15 @@ TEST(MainFrameAuthMessageTest, TheSimulatorsWelcomeNoticeIsShownWithAnOpenableLi
   ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(notice->IsWindowVisible());
   EXPECT_EQ(notice->GetTitle(), CString(L"欢迎使用模拟行情服务"));
-  const int at = notice->GetText().Find(L"https://");
+  // The link is the simulator's own manual page, on the web server of this run.
+  const CString help = CString::Formatted(L"http://127.0.0.1:%d/help", (int)sim->PortOf("web"));
+  const int at = notice->GetText().Find(L"http://");
   ASSERT_GE(at, 0);
   const CString link = notice->GetText().Mid(at);
+  EXPECT_EQ(link, help);
   EXPECT_TRUE(notice->OnLinkClicked(link));
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], CString(L"https://example.com/marketsim/help"));
+  EXPECT_EQ(opened[0], help);
 
   CDlgLoginNotify::SetLinkOpener(nullptr);
   DestroyLoginNotify();

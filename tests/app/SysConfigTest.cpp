@@ -1,9 +1,18 @@
 // The system configuration "config/sys_config.xml": which elements are found where, what a stop leaves in
-// place, and the defaults.
+// place, the defaults, and the About box of the configuration run.sh writes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "app/AboutDlg.h"
+#include "app/LoginDlgAppServices.h"
 #include "app/SysConfig.h"
+#include "app/TavrinApp.h"
 #include "tests/app/AppTestFolder.h"
+#include "tests/common/TestPaths.h"
 
 namespace {
 
@@ -148,6 +157,50 @@ TEST(SysConfigTest, AttributeRules)
     EXPECT_EQ(c.m_iCfMenu, k.cfmenu);
     EXPECT_EQ(c.m_StrTrainingUrl, k.training);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What run.sh writes into config/sys_config.xml, as the shell expands it.
+std::string RunScriptSysConfig()
+{
+  std::ifstream in(std::string(testpaths::SourceDir()) + "/run.sh", std::ios::binary);
+  const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string head = "seed \"$data/config/sys_config.xml\" <<XML\n";
+  const size_t from = script.find(head);
+  if (from == std::string::npos) return {};
+  const size_t body = from + head.size();
+  std::string xml = script.substr(body, script.find("\nXML\n", body) - body);
+  std::map<std::string, std::string> values = {{"host", "127.0.0.1"}, {"web_port", "8081"}};
+  const std::string assignment = "program_version=\"";
+  if (const size_t at = script.find(assignment); at != std::string::npos)
+    values["program_version"] = script.substr(at + assignment.size(), script.find('"', at + assignment.size()) - at - assignment.size());
+  for (const auto& [name, value] : values)
+    for (size_t at = xml.find("$" + name); at != std::string::npos; at = xml.find("$" + name, at + value.size()))
+      xml.replace(at, name.size() + 1, value);
+  return xml;
+}
+
+TEST(SysConfigTest, TheAboutBoxOfRunScriptsConfigurationNamesTheProgramVersion)
+{
+  CAppTestFolder folder("sysconfig_run_script");
+  const std::string xml = RunScriptSysConfig();
+  ASSERT_FALSE(xml.empty());
+  CTavrinApp& app = theApp;
+  const CSysConfig saved = app.m_SysConfig;
+  ASSERT_TRUE(LoadText(xml, app.m_SysConfig));
+  {
+    CAboutDlg dlg;
+    ASSERT_TRUE(dlg.Create(CAboutDlg::IDD, nullptr));
+    EXPECT_EQ(dlg.GetCaption(), CString(L"关于 qlnx"));
+    EXPECT_EQ(dlg.GetLine1(), CString(L"qlnx 行情交易终端"));
+    EXPECT_EQ(dlg.GetLine2(), CString(L"  版本 ") + CLoginDlgAppServices().GetProgramVersion());
+    EXPECT_EQ(dlg.GetLine3(), CString(L"本地模拟环境"));
+    dlg.DestroyWindow();
+  }
+  app.m_SysConfig = saved;
 }
 
 }  // namespace

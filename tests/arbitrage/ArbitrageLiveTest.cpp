@@ -37,6 +37,10 @@ bool IsSpreadNumber(const CString& text)
   CString trimmed = text;
   trimmed.Trim();
   if (trimmed.IsEmpty() || trimmed == L"-") return false;
+  // A negative spread's text begins with the cell's comparison sign, which the cell never draws ("--5.00" shows
+  // as -5.00).
+  if (trimmed.GetLength() > 1 && (trimmed[0] == L'-' || trimmed[0] == L'+') && (trimmed[1] == L'-' || trimmed[1] == L'+'))
+    trimmed = trimmed.Mid(1);
   wchar_t* end = nullptr;
   std::wcstod(trimmed.GetString(), &end);
   return end && *end == 0;

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "platform/gui/Menu.h"
+#include "tests/common/TempWorkDir.h"
 #include "tests/common/TestPaths.h"
 #include "ui/DlgSetDateTime.h"
 #include "ui/DlgSetValue.h"
@@ -546,18 +547,24 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
     EXPECT_EQ(FindSeenItem(s_items, 32805), nullptr);
     EXPECT_EQ(FindSeenItem(s_items, 46054), nullptr);
   }
-  // The export asks for the workbook's name (cancelled here); a draw type chosen from the menu reaches the chart
-  // and becomes the program's draw type.
+  // The export asks for the workbook's name (cancelled here), in the user's documents folder rather than the data
+  // folder it works in; a draw type chosen from the menu reaches the chart and becomes the program's draw type.
   CRecordingKLineFrame frame;
   s_choice = 32781;
-  CString exportName;
+  CString exportName, exportFolder;
   platform::SetFileDialogHook([&](const platform::FileDialogRequest& r, std::vector<CString>&) -> INT_PTR {
     exportName = r.fileName;
+    exportFolder = r.startDir;
     return IDCANCEL;
   });
-  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
+  {
+    TempWorkDir dataFolder;
+    platform::ForgetLastFileDialogFolder();
+    f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
+  }
   platform::SetFileDialogHook({});
   EXPECT_EQ(exportName.Left(12), CString(L"浦发银行(600000)"));
+  EXPECT_EQ(exportFolder, platform::UserDocumentsFolder());
   EXPECT_TRUE(frame.notAvailable.empty());
   s_choice = CIoViewKLine::KCmdDrawTypeFirst + 3;
   f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);

@@ -1,6 +1,7 @@
 // The authentication server's answers to requests the terminal never sends; the terminal's own requests
 // are exercised end to end by the Passgate tests.
 
+#include "tools/marketsim/AuthConfig.h"
 #include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSim.h"
 
@@ -126,6 +127,53 @@ TEST_F(AuthServerFixture, LoginHandsOutASessionNumber)
   user->QueryIntAttribute("Se", &session);
   EXPECT_TRUE(server->CheckSession(id, session));
   EXPECT_FALSE(server->CheckSession(id, session + 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AuthLoginNotice, LinksToTheWebServerOfTheRunOrLeavesTheLinkOut)
+{
+  const struct
+  {
+    const char* text;
+    const char* web;
+    const char* shown;
+  } cases[] = {
+      {"欢迎\n使用说明: http://{web}/help", "127.0.0.5:8081", "欢迎\n使用说明: http://127.0.0.5:8081/help"},
+      {"欢迎\n使用说明: http://{web}/help", "", "欢迎"},  // no web server: no line that links to none
+      {"使用说明: http://{web}/help\n欢迎", "", "欢迎"},
+      {"{web} {web}\n", "h:1", "h:1 h:1\n"},
+      {"欢迎", "", "欢迎"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CAuthConfig::ExpandMessageText(c.text, c.web), c.shown) << c.text;
+}
+
+TEST(AuthLoginNotice, AnEarlierNoticeThatLinkedElsewhereIsReplaced)
+{
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("marketsim_notice_" + std::to_string(std::random_device()()));
+  std::filesystem::create_directories(folder);
+  // A folder written by an earlier version: its notice linked outside the local servers.
+  const std::string path = (folder / "auth.json").string();
+  std::string error;
+  CAuthConfig written;
+  ASSERT_TRUE(written.Load(path, error)) << error;
+  const std::string today = written.MessageText;
+  EXPECT_NE(today.find("使用说明: http://{web}/help"), std::string::npos);
+  written.MessageText = "本地模拟服务器已为您准备好沪深和香港市场的行情、资讯与模拟交易。\n使用说明: https://example.com/marketsim/help";
+  ASSERT_TRUE(written.Save());
+  CAuthConfig read;
+  ASSERT_TRUE(read.Load(path, error)) << error;
+  EXPECT_EQ(read.MessageText, today);
+  // A notice of the operator's own stays as written.
+  written.MessageText = "自定义通知";
+  ASSERT_TRUE(written.Save());
+  ASSERT_TRUE(read.Load(path, error)) << error;
+  EXPECT_EQ(read.MessageText, "自定义通知");
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // bars, bit for bit, whatever was asked before, however the synthesis is organised. Each case's bars are hashed
 // over their raw bytes and held against the hash the market gave when its day bars were built one minute path at a
 // time (the index's, the derivatives' and the exchange rate's since their average became the volume-weighted level
-// in their own price unit); a change to the synthesis that moves any bit of any bar fails here. The same holds for
-// the series marketsim keeps in its data folder between runs (CDayBarStore): read back by a market started again,
-// and not trusted when the file does not hold.
+// in their own price unit; the H share's since it follows its A share and pays its dividends; the block trader's
+// and the index's since the share counts follow the turnover; the derivatives' since their last days are trading
+// days); a change to the synthesis that moves any bit of any bar fails here. The same holds for the series
+// marketsim keeps in its data folder between runs (CDayBarStore): read back by a market started again, and not
+// trusted when the file does not hold.
 
 #include <gtest/gtest.h>
 
@@ -92,13 +94,13 @@ const T_DayBarCase kCases[] = {
     // The whole history up to today (today's bar is the quote's so far).
     {"Shanghai A, whole history", 1, "600000", 19700101, 20261215, 3024, 0xd5cdaf5902dd0cb1ULL},
     {"Shenzhen A, whole history", 1001, "000001", 19700101, 20261215, 3024, 0x2667493a26193eeaULL},
-    {"block trader, whole history", 1, "blocks", 19700101, 20261215, 3024, 0x3df4f7a8733326ULL},
+    {"block trader, whole history", 1, "blocks", 19700101, 20261215, 3024, 0x538153f51c9b98f2ULL},
     {"mover, whole history", 1, "600150", 19700101, 20261215, 3024, 0xcb354ef2e41ccb31ULL},
-    {"Shanghai index, whole history", 0, "", 19700101, 20261215, 3024, 0x6a9c7b17de17e656ULL},
-    {"Hong Kong stock, whole history", 2002, "00001", 19700101, 20261215, 3024, 0x925e8fd1dd967004ULL},
+    {"Shanghai index, whole history", 0, "", 19700101, 20261215, 3024, 0xd4c2b63795aa6a82ULL},
+    {"Hong Kong stock, whole history", 2002, "00001", 19700101, 20261215, 3024, 0xa73a2a1745706132ULL},
     {"Hong Kong warrant, whole history", 2003, "", 19700101, 20261215, 3024, 0xa380b948005cd79eULL},
-    {"index future, its listing", 2007, "", 19700101, 20261215, 200, 0xff6a0be88f1d5c53ULL},
-    {"index option, its listing", 2008, "", 19700101, 20261215, 201, 0x302f2be0c95e1a01ULL},
+    {"index future, its listing", 2007, "", 19700101, 20261215, 198, 0x765c10c1ddaeab8eULL},
+    {"index option, its listing", 2008, "", 19700101, 20261215, 199, 0xfa0075b5ef93c444ULL},
     {"exchange rate, whole history", 4000, "CNY", 19700101, 20261215, 3024, 0xbbc0f27ac5949a39ULL},
     // Ranges inside the history, past days only.
     {"Shanghai A, one year", 1, "600000", 20200101, 20201231, 255, 0x9fb4ae88f29d8d60ULL},

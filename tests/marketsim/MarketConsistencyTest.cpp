@@ -24,6 +24,7 @@
 #include "tools/marketsim/CodeIndexPages.h"
 #include "tools/marketsim/F10Texts.h"
 #include "tools/marketsim/MarketCatalog.h"
+#include "tools/marketsim/MarketClock.h"
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/NewsServer.h"
 #include "tools/marketsim/QuoteFiles.h"
@@ -405,23 +406,95 @@ TEST_F(MarketConsistencyTest, TodaysPreviousCloseIsYesterdaysClose)
   }
 }
 
-// A contract that trades has not passed its last trading day (the futures' 28th, the options' 27th): late in a
-// month the spot month is next month's, and the news that names a contract's last day never names one gone.
-TEST(MarketCatalogContracts, NoListedContractHasExpired)
+// A contract that trades has not passed its last trading day, and that day is a trading day (the futures' the
+// trading day before the month's last one, the options' a trading day earlier, a commodity contract's its 15th or
+// the trading day after): late in a month the spot month is next month's, and the news that names a contract's
+// last day never names one gone nor a weekend.
+TEST(MarketCatalogContracts, NoListedContractHasExpiredAndEachEndsOnATradingDay)
 {
-  for (int date : {20261215, 20261227, 20261228, 20261229, 20261231, 20270227}) {
+  const auto isTradingDate = [](int date) {
+    return CMarketClock::IsTradingDay(CMarketClock::DayFromDate(date / 10000, date / 100 % 100, date % 100));
+  };
+  for (int date : {20261215, 20261227, 20261228, 20261229, 20261230, 20261231, 20270224, 20270225, 20270226}) {
     SCOPED_TRACE(date);
     const CMarketCatalog catalog(20240601, date);
     size_t futures = 0, options = 0;
-    for (int market : {2007, 2008})
+    for (int market : {2007, 2008, 5000})
       for (int m : catalog.MarketMerchs(market)) {
         const T_SimMerch& contract = catalog.Merchs()[(size_t)m];
         EXPECT_GE(contract.Expiry, date) << contract.Code;
-        (market == 2007 ? futures : options) += 1;
+        EXPECT_TRUE(isTradingDate(contract.Expiry)) << contract.Code << " " << contract.Expiry;
+        if (market != 5000) (market == 2007 ? futures : options) += 1;
       }
     EXPECT_EQ(futures, 10u);  // four months and the continuous contract of each class
     EXPECT_EQ(options, 40u);  // two expiries of ten strikes, calls and puts
   }
+  // February 2027 ends on Friday the 26th: its futures trade to Thursday the 25th (not Sunday the 28th), its
+  // options to the 24th; December 2026's to the 30th and the 29th; a commodity contract of May 2027 to Monday the
+  // 17th (the 15th is a Saturday).
+  const struct
+  {
+    int year, month, futures, options;
+  } months[] = {{2027, 2, 20270225, 20270224}, {2026, 12, 20261230, 20261229}, {2027, 1, 20270128, 20270127}};
+  for (const auto& c : months) {
+    EXPECT_EQ(CMarketClock::IndexFuturesLastDate(c.year, c.month), c.futures) << c.month;
+    EXPECT_EQ(CMarketClock::IndexOptionsLastDate(c.year, c.month), c.options) << c.month;
+  }
+  EXPECT_EQ(CMarketClock::TradingDateAtOrAfter(20270515), 20270517);
+  EXPECT_EQ(CMarketClock::TradingDateAtOrAfter(20270514), 20270514);
+}
+
+// An H share is its A share's company: its price in Hong Kong dollars is the A share's at the exchange rates'
+// levels less the discount H shares trade at (the A share's premium), today and over the years, so the two never
+// stand several times apart; an ordinary stock trades a few percent of its float a day, never a quarter of it.
+TEST_F(MarketConsistencyTest, HSharesTradeNearTheirASharesAndStocksTurnOverAFewPercent)
+{
+  const CMarketCatalog& catalog = m_data.Catalog();
+  const double hkdPerCny = Merch(4000, "HKD").BasePrice / Merch(4000, "CNY").BasePrice;
+  for (const auto& [a, h] : catalog.AhPairs()) {
+    const T_SimMerch& aShare = catalog.Merchs()[(size_t)a];
+    const T_SimMerch& hShare = catalog.Merchs()[(size_t)h];
+    SCOPED_TRACE(aShare.Code + " / " + hShare.Code);
+    const auto price = [&](const T_SimMerch& m) {
+      const T_SimQuote q = m_data.Market().Quote(m);
+      return q.Traded ? q.New : q.PrevClose;
+    };
+    const double premium = price(aShare) * hkdPerCny / price(hShare);
+    EXPECT_GT(premium, 0.9);
+    EXPECT_LT(premium, 2.2);
+    // Every quarter of the last three years.
+    const int64_t today = Today(2002);
+    const std::vector<double> aCloses = m_data.Market().DayCloses(aShare, today - 3 * 365, today - 1);
+    const std::vector<double> hCloses = m_data.Market().DayCloses(hShare, today - 3 * 365, today - 1);
+    ASSERT_FALSE(aCloses.empty());
+    ASSERT_EQ(aCloses.size(), hCloses.size());  // one calendar of trading days
+    for (size_t i = 0; i < aCloses.size(); i += 63) {
+      const double then = aCloses[i] * hkdPerCny / hCloses[i];
+      EXPECT_GT(then, 0.85) << i;
+      EXPECT_LT(then, 2.4) << i;
+    }
+  }
+  // Yesterday's turnover of every fifth ordinary stock (movers excepted) in percent of the float (70 % of its
+  // shares, as the quotes count it).
+  std::vector<double> turnovers;
+  for (int market : {1, 1001, 2002}) {
+    const int64_t yesterday = CMarketClock::PrevTradingDay(Today(market));
+    const std::vector<int>& stocks = catalog.MarketMerchs(market);
+    for (size_t i = 0; i < stocks.size(); i += 5) {
+      const T_SimMerch& stock = catalog.Merchs()[(size_t)stocks[i]];
+      if (stock.IsIndex || stock.Shares <= 0 || CSyntheticMarket::IsMover(stock)) continue;
+      for (const T_SimBar& bar : m_data.Market().DayBars(stock, yesterday, yesterday, NowMs()))
+        turnovers.push_back(bar.Volume / (stock.Shares * 0.7) * 100);
+    }
+  }
+  ASSERT_GT(turnovers.size(), 300u);
+  std::sort(turnovers.begin(), turnovers.end());
+  // 0.85 % at the median, 5 % at the 99th percentile for the seed of these tests.
+  const double median = turnovers[turnovers.size() / 2], top = turnovers[turnovers.size() * 99 / 100];
+  EXPECT_GT(median, 0.3);
+  EXPECT_LT(median, 2.0);
+  EXPECT_LT(top, 12.0);
+  EXPECT_LT(turnovers.back(), 20.0);
 }
 
 // Two months of one index future follow their index trade by trade: their spread is the difference of their

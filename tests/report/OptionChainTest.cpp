@@ -153,6 +153,33 @@ TEST_F(OptionChainBuild, LinesByStrikeWithTheExpiryRuleAndTolerance)
   EXPECT_EQ(chain.m_pFutures, futures);
 }
 
+TEST_F(OptionChainBuild, FrontMonthIsTheNearestExpiryThatStillTrades)
+{
+  // December's options trade to the 29th, January's and March's to their 28th; futures and a warrant class of
+  // the same code do not count.
+  Option(L"CZ", true, 20251229, 1.0f);
+  Option(L"PZ", false, 20251229, 1.0f);
+  Option(L"CF", true, 20260128, 1.0f);
+  Option(L"PH", false, 20260328, 1.0f);
+  Add(2007, L"HSIG6", L"HSI", L"4", 20260226, 0, L"HSI");
+  Add(2008, L"X", L"HSI", L"5", 20260215, 2.0f, L"HSI");
+  const struct
+  {
+    const wchar_t* classCode;
+    int today;
+    int currentMonth;
+    int front;
+  } cases[] = {
+      {L"HSI", 20251210, 12, 12}, {L"HSI", 20251229, 12, 12},  // up to and on the last day
+      {L"HSI", 20251230, 12, 1},  {L"hsi", 20251231, 12, 1},   // the day after: next month's; any case
+      {L"HSI", 20260210, 2, 3},                                // no February options: March's
+      {L"HSI", 20260401, 4, 4},                                // every option expired: the server's month
+      {L"HHI", 20251210, 12, 12},                              // a class without options
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FrontOptionMonth(model, c.classCode, c.today, c.currentMonth), c.front) << c.classCode << " " << c.today;
+}
+
 TEST_F(OptionChainBuild, MessagesForCodesThatFindNothing)
 {
   BuildOptionChain(L"HSI", model, kThisMonth, chain);  // not completed: no month

@@ -23,8 +23,10 @@
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
 #include "model/Market.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "model/RealtimePrice.h"
+#include "platform/core/Clock.h"
 #include "platform/core/CodePage.h"
 #include "tests/common/PrintCString.h"
 #include "tests/ioview/IoViewTestSupport.h"
@@ -178,6 +180,50 @@ TEST(OptionsReport, TypedCodesBuildTheirChains)
   f.view->SetInputText(L"");
   f.view->GetSpin().Step(1);
   EXPECT_EQ(f.view->GetInputText(), CString());
+}
+
+TEST(OptionsReport, AfterTheLastTradingDayACodeCompletesToTheNextMonthThatTrades)
+{
+  // December's options stopped trading on the 30th: "HSI" on the 31st is January's board, and the spinner
+  // steps on from there; a month typed with its letter stays what was typed.
+  COptionsFixture f;
+  f.Create();
+  f.hub.SetServerTimeForTest(CGmtTime(2026, 12, 31, 2, 0, 0, 0));
+  f.Type(L"HSI");
+  EXPECT_EQ(f.view->GetInputText(), CString(L"HSIF"));
+  EXPECT_EQ(f.view->GetChain().m_aLines.GetSize(), 3);
+  EXPECT_EQ(f.view->GetChain().m_StrUnderlyingName, CString(L"恒指1月"));
+  f.view->SetInputText(L"HSI");
+  f.view->GetSpin().Step(1);
+  EXPECT_EQ(f.view->GetInputText(), CString(L"HSIG"));
+  f.Type(L"HSIZ");
+  EXPECT_EQ(f.view->GetInputText(), CString(L"HSIZ"));
+  EXPECT_EQ(f.view->GetChain().m_aLines.GetSize(), kStrikes);
+}
+
+TEST(OptionsReport, ExpiryRuleCountsMonthsOnTheLocalClock)
+{
+  // Two Decembers on one strike and side: with the local clock in January 2027 the December 2026 option has
+  // expired before this month and the later one takes its place, whatever month the server's clock reads.
+  COptionsFixture f;
+  CMerchInfo info;
+  info.m_iMarketId = kOptionsMarket;
+  info.m_StrCode = L"C19000Z7";
+  info.m_StrText8 = L"HSI";
+  info.m_StrText9 = L"6";
+  info.m_iInt5 = 20271230;
+  info.m_fFloat1 = 19000;
+  info.m_StrText12 = L"HSI";
+  CMerch* later = f.Merch(kOptionsMarket, L"C19000")->m_pMarket->AddMerch(info);
+  f.Create();
+  for (auto [wallClock, expected] : {std::pair{CGmtTime(2027, 1, 4, 2, 0, 0, 0), later},
+                                     std::pair{CGmtTime(2026, 12, 10, 2, 0, 0, 0), f.Merch(kOptionsMarket, L"C19000")}}) {
+    platform::SetWallClockSource([t = wallClock] { return UtcOfMarketTime(t) * 1000; });
+    f.Type(L"HSIZ");
+    ASSERT_EQ(f.view->GetChain().m_aLines.GetSize(), kStrikes);
+    EXPECT_EQ(f.view->GetChain().m_aLines[0].m_pCall, expected);
+  }
+  platform::SetWallClockSource({});
 }
 
 TEST(OptionsReport, BoardCellsSpotRowAndHeaderSpans)

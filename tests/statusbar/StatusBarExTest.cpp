@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <fstream>
@@ -780,6 +781,56 @@ TEST(StatusBarExTest, TheTickRepaintsTheNetworkPaneOnlyWhenItsIconChanges)
     }
     EXPECT_EQ(bar.paints.back().network, step.network) << step.what;
     EXPECT_EQ(bar.IsQuoteConnected(), step.shownUp ? TRUE : FALSE) << step.what;
+  }
+  bar.DestroyWindow();
+  host.DestroyWindow();
+}
+
+// The pointer resting on the network icon shows the connections' balloon, resting on the clock the time's, even
+// while the hand on the mouse moves it by a pixel now and then (every 40 ms here, ten times within the hover time):
+// such a tremor stays inside the hover rectangle and does not start the count again.
+TEST(StatusBarExTest, RestingThePointerOnTheNetworkIconOrTheClockShowsItsBalloon)
+{
+  hubtest::FakeDataManager manager;
+  CViewData hub(&manager, nullptr, nullptr, nullptr);
+  hub.SetServerTimeForTest(CGmtTime(2026, 12, 31, 10, 1, 46, 0));
+  std::vector<CString> balloons;
+  T_StatusBarEnv env;
+  env.GetViewData = [&] { return &hub; };
+  env.IsMainFrame = [] { return TRUE; };
+  env.ShowBalloon = [&](const CString& title, const CString&, int, CPoint) { balloons.push_back(title); };
+  env.CloseBalloons = [] {};
+  CStatusBarEx bar(env);
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_POPUP, CRect(0, 0, 1100, 20), nullptr, 0));
+  ASSERT_TRUE(bar.Create(&host));
+  bar.MoveWindow(CRect(0, 0, 1100, 20));
+  host.ShowWindow(SW_SHOWNA);
+  hubtest::Drain();
+  struct Case
+  {
+    const char* pane;
+    CRect rect;
+    const wchar_t* title;
+  };
+  for (const Case& c : {Case{"network", bar.GetNetworkPane().m_rect, L"网络连接"},
+                        Case{"clock", bar.GetClockPane().m_rect, L"时间"}}) {
+    SCOPED_TRACE(c.pane);
+    ASSERT_FALSE(c.rect.IsRectEmpty());
+    balloons.clear();
+    QWidget* widget = bar.GetWidget();
+    QTest::mouseMove(widget, QPoint(c.rect.left + 1, c.rect.top + 1));
+    const QPoint rest(c.rect.CenterPoint().x, c.rect.CenterPoint().y);
+    QTest::mouseMove(widget, rest);
+    int step = 0;
+    QTimer tremor;
+    QObject::connect(&tremor, &QTimer::timeout, [&] { QTest::mouseMove(widget, rest + QPoint(++step % 2, 0)); });
+    tremor.start(40);
+    EXPECT_TRUE(hubtest::ProcessUntil([&] { return !balloons.empty(); }, 5000));
+    tremor.stop();
+    ASSERT_FALSE(balloons.empty());
+    EXPECT_EQ(balloons.front(), CString(c.title));
+    QTest::mouseMove(widget, QPoint(1, 1));
   }
   bar.DestroyWindow();
   host.DestroyWindow();

@@ -56,7 +56,39 @@ const char* const kEarlierAnnouncements =
     "<N Title=\"沪深港及环球指数实时滚动\" Url=\"https://example.com/marketsim/indices\" AdIndex=\"2\" />"
     "<N Title=\"模拟交易: 下单、撤单与查询\" Url=\"https://example.com/marketsim/trade\" AdIndex=\"3\" />";
 
+// The login notice of earlier versions (its link elsewhere): a data folder that still has it gets today's.
+const char* const kEarlierMessageText =
+    "本地模拟服务器已为您准备好沪深和香港市场的行情、资讯与模拟交易。\n使用说明: https://example.com/marketsim/help";
+
 }  // namespace
+
+std::string CAuthConfig::ExpandMessageText(const std::string& text, const std::string& webAddress)
+{
+  const std::string marker = "{web}";
+  std::string out;
+  size_t from = 0;
+  while (from < text.size())
+  {
+    size_t end = text.find('\n', from);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string line = text.substr(from, end - from);
+    from = end;
+    if (line.find(marker) == std::string::npos)
+    {
+      out += line;
+      continue;
+    }
+    // Without the web server the line that links to it is left out.
+    if (webAddress.empty())
+      continue;
+    for (size_t at = line.find(marker); at != std::string::npos; at = line.find(marker, at + webAddress.size()))
+      line.replace(at, marker.size(), webAddress);
+    out += line;
+  }
+  if (!out.empty() && out.back() == '\n' && (text.empty() || text.back() != '\n'))
+    out.pop_back();
+  return out;
+}
 
 std::string CAuthConfig::DefaultAnnouncements()
 {
@@ -92,9 +124,10 @@ void CAuthConfig::SetDefaults()
 {
   Key = kDefaultKey;
   CompressReplies = true;
-  // A welcome notice the terminal shows after its login; its link is an https address.
+  // A welcome notice the terminal shows after its login; "{web}" becomes the web server's address in each reply
+  // (CAuthServer), so its link is the simulator's own manual page.
   MessageTitle = "欢迎使用模拟行情服务";
-  MessageText = "本地模拟服务器已为您准备好沪深和香港市场的行情、资讯与模拟交易。\n使用说明: https://example.com/marketsim/help";
+  MessageText = "本地模拟服务器已为您准备好沪深和香港市场的行情、资讯与模拟交易。\n使用说明: http://{web}/help";
   // The breeds and markets of the synthetic market, the same the quote server describes.
   BigMarkets.clear();
   for (const T_SimBreed& b : CMarketCatalog::Breeds())
@@ -170,7 +203,10 @@ bool CAuthConfig::Load(const std::string& path, std::string& error)
   }
   CompressReplies = root.get("compress_replies", true).asBool();
   MessageTitle = root["message"].get("title", "").asString();
+  const std::string defaultText = MessageText;
   MessageText = root["message"].get("text", "").asString();
+  if (MessageText == kEarlierMessageText)
+    MessageText = defaultText;
   if (root.isMember("big_markets"))
   {
     BigMarkets.clear();

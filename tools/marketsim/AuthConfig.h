@@ -34,6 +34,9 @@ public:
   static bool IsEarlierAnnouncements(const std::string& text);
   // A Base64 text whose XML holds "{web}": the same with the web server's "host:port" there.
   static std::string ExpandWebAddress(const std::string& text, const std::string& webAddress);
+  // A plain text whose lines may hold "{web}": those lines with the web server's "host:port" there, or left out
+  // when webAddress is empty (no web server).
+  static std::string ExpandMessageText(const std::string& text, const std::string& webAddress);
 
   struct DataItem
   {

@@ -219,7 +219,9 @@ std::string CAuthServer::LoginReplyText(const CAuthConfig::Account& a, int sessi
   {
     TiXmlElement msg("Msg");
     msg.SetAttribute("tt", m_config.MessageTitle.c_str());
-    msg.InsertEndChild(TiXmlText(m_config.MessageText.c_str()));
+    const uint16_t webPort = Sim().PortOf("web");
+    const std::string web = webPort == 0 ? std::string() : Sim().Host() + ":" + std::to_string(webPort);
+    msg.InsertEndChild(TiXmlText(CAuthConfig::ExpandMessageText(m_config.MessageText, web).c_str()));
     root.InsertEndChild(msg);
   }
   TiXmlElement user("User");

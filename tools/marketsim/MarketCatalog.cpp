@@ -1,5 +1,6 @@
 #include "tools/marketsim/MarketCatalog.h"
 
+#include "tools/marketsim/MarketClock.h"
 #include "tools/marketsim/SimRandom.h"
 
 #include <algorithm>
@@ -56,11 +57,21 @@ const NameTriple kFundThemes[] = {
 };
 constexpr int kFundThemeCount = sizeof(kFundThemes) / sizeof(kFundThemes[0]);
 
+// The warrant issuers' short names, as a warrant's name carries them between its underlying and its kind.
 const NameTriple kIssuers[] = {
-  {"甲银", "甲銀", "JY"}, {"乙证", "乙證", "YZ"}, {"丙资", "丙資", "BZ"}, {"丁融", "丁融", "DR"},
+  {"鼎银", "鼎銀", "DY"}, {"嘉证", "嘉證", "JZ"}, {"泰资", "泰資", "TZ"}, {"瑞融", "瑞融", "RR"},
 };
 
 const char kFuturesMonths[] = "FGHJKMNQUVXZ";
+
+// A stock's total shares from the volume it typically trades a day: a day's volume is a share of its float (70 %
+// of the shares) around the market's typical turnover (about 1.2 % a day on the mainland, 0.35 % in Hong Kong),
+// spread by the draw g (a standard normal), so that no ordinary stock turns over a quarter of its float a day.
+double SharesForTurnover(double dayVolume, double typicalTurnover, double g)
+{
+  const double turnover = typicalTurnover * std::exp(0.5 * std::max(-2.5, std::min(2.5, g)));
+  return std::max(5e7, std::round(dayVolume / (0.7 * turnover) / 1e6) * 1e6);
+}
 
 T_SimMarket MakeMarket(int id, int breed, int sid, const char* name, const char* full, const char* en, int kind,
                        int volScale, E_SimPriceRule rule, int decimals, std::vector<T_SimSession> sessions)
@@ -162,6 +173,9 @@ CMarketCatalog::CMarketCatalog(uint64_t seed, int tradingDate) : m_seed(seed)
   BuildGlobal();
   BuildTwins();
   BuildVolumeMembers();
+  m_aShareOf.assign(m_merchs.size(), -1);
+  for (const auto& [a, h] : m_ahPairs)
+    m_aShareOf[(size_t)h] = a;
 }
 
 void CMarketCatalog::BuildTwins()
@@ -522,7 +536,7 @@ void CMarketCatalog::BuildGlobal()
       m.Liquidity = 8;
       m.ClassCode = m.Code.substr(0, m.Code.find_first_of("0123456789"));
       m.TypeCode = "0";
-      m.Expiry = 20270515;
+      m.Expiry = CMarketClock::TradingDateAtOrAfter(20270515);
     }
     Add(std::move(m));
   }
@@ -576,7 +590,7 @@ void CMarketCatalog::BuildStocks()
         m.BasePrice = 2 + rng.Uniform() * 3;
       m.Volatility = 0.015 + 0.015 * rng.Uniform();
       m.Liquidity = std::exp(0.8 * rng.Gauss());
-      m.Shares = std::round(std::exp(std::log(8e8) + 0.9 * rng.Gauss()) / 1e6) * 1e6;
+      m.Shares = SharesForTurnover(kMainlandStockDayVolume * m.Liquidity, 0.012, rng.Gauss());
       m.HasWeights = true;
       Add(std::move(m));
     }
@@ -678,8 +692,20 @@ void CMarketCatalog::BuildHongKong()
       m.BasePrice = std::min(600.0, std::max(0.06, m.BasePrice));
       m.Volatility = 0.018 + 0.02 * rng.Uniform();
       m.Liquidity = std::exp(0.9 * rng.Gauss()) * (market == 2002 ? 1 : 0.3);
-      m.Shares = std::round(std::exp(std::log(2e9) + 1.0 * rng.Gauss()) / 1e6) * 1e6;
+      m.Shares = SharesForTurnover(kHongKongStockDayVolume * m.Liquidity, 0.0035, rng.Gauss());
       m.HasWeights = true;
+      if (aIndex >= 0)
+      {
+        // The H share of an A share is the same company: its price in Hong Kong dollars is the A share's at the
+        // exchange rates' levels (HKD per CNY), less the discount H shares trade at (an A share's premium of 5
+        // to 80 %), and it moves as the A share does (CSyntheticMarket::Shock).
+        const T_SimMerch& a = m_merchs[(size_t)aIndex];
+        const double hkdPerCny = 7.8 / 7.2;
+        const uint64_t draw = Mix64(m_seed ^ ((uint64_t)aIndex + 1) * 0x9E3779B97F4A7C15ULL);
+        const double premium = 1.05 + 0.75 * (double)(draw % 1000) / 1000.0;
+        m.BasePrice = a.BasePrice * hkdPerCny / premium;
+        m.Volatility = a.Volatility;
+      }
       Add(std::move(m));
       if (aIndex >= 0)
         m_ahPairs.push_back({aIndex, (int)m_merchs.size() - 1});
@@ -735,8 +761,9 @@ void CMarketCatalog::BuildDerivatives(int tradingDate)
   const T_SimMerch hsi = m_merchs[MarketMerchs(2005)[0]];
   const T_SimMerch hscei = m_merchs[MarketMerchs(2005)[1]];
   // Futures: this month, next month and the next two quarter months of HSI and HSCEI. A month whose last trading
-  // day (the 28th) has passed is no longer listed: after it, next month is the spot month.
-  const int first = tradingDate % 100 > 28 ? 1 : 0;
+  // day (the trading day before its last one, IndexFuturesLastDate) has passed is no longer listed: after it,
+  // next month is the spot month.
+  const int first = tradingDate > CMarketClock::IndexFuturesLastDate(year, month) ? 1 : 0;
   std::vector<std::pair<int, int>> months;  // (year, month)
   for (int k = first; months.size() < 4 && k < 12 + first; ++k)
   {
@@ -768,7 +795,7 @@ void CMarketCatalog::BuildDerivatives(int tradingDate)
       m.Liquidity = 8;
       m.ClassCode = cls;
       m.TypeCode = "4";  // kind number of an index future
-      m.Expiry = y * 10000 + mo * 100 + 28;
+      m.Expiry = CMarketClock::IndexFuturesLastDate(y, mo);
       m.Underlying = under->Code;
       m.UnderlyingMarket = under->MarketId;
       Add(std::move(m));
@@ -794,18 +821,18 @@ void CMarketCatalog::BuildDerivatives(int tradingDate)
     c0.Liquidity = 8;
     c0.ClassCode = cls;
     c0.TypeCode = "4";
-    c0.Expiry = fy * 10000 + fmo * 100 + 28;
+    c0.Expiry = CMarketClock::IndexFuturesLastDate(fy, fmo);
     c0.Underlying = under->Code;
     c0.UnderlyingMarket = under->MarketId;
     Add(std::move(c0));
   }
   // HSI options: two expiries, ten strikes around the index level, calls and puts; an option's last trading day is
-  // the 27th, a day before its month's futures.
+  // the trading day before its month's futures'.
   const char kCallMonths[] = "ABCDEFGHIJKL";
   const char kPutMonths[] = "MNOPQRSTUVWX";
   std::vector<std::pair<int, int>> optionMonths;
   for (const auto& [y, mo] : months)
-    if (optionMonths.size() < 2 && y * 10000 + mo * 100 + 27 >= tradingDate)
+    if (optionMonths.size() < 2 && CMarketClock::IndexOptionsLastDate(y, mo) >= tradingDate)
       optionMonths.push_back({y, mo});
   for (size_t e = 0; e < optionMonths.size(); ++e)
   {
@@ -831,7 +858,7 @@ void CMarketCatalog::BuildDerivatives(int tradingDate)
         m.Liquidity = 0.5;
         m.ClassCode = "HSI";
         m.TypeCode = put ? "7" : "6";
-        m.Expiry = y * 10000 + mo * 100 + 27;
+        m.Expiry = CMarketClock::IndexOptionsLastDate(y, mo);
         m.Strike = (float)strike;
         m.Underlying = hsi.Code;
         m.UnderlyingMarket = hsi.MarketId;

@@ -78,6 +78,11 @@ struct T_SimMarket
   bool IsHongKong() const { return Breed == 2; }
 };
 
+// The volume a stock of liquidity 1 trades on a typical day, in shares: the synthetic market's scale of a day's
+// volume (CSyntheticMarket::DailyVolume) and the catalogue's of the share counts (turnover).
+constexpr double kMainlandStockDayVolume = 6e6;
+constexpr double kHongKongStockDayVolume = 4e6;
+
 struct T_SimMerch
 {
   int MarketId = 0;
@@ -135,6 +140,11 @@ public:
   const std::map<std::string, std::vector<int>>& Industries() const { return m_industries; }
   // A/H pairs: (A-share index, H-share index).
   const std::vector<std::pair<int, int>>& AhPairs() const { return m_ahPairs; }
+  // The A share of an H share (its price moves with it, CSyntheticMarket::Shock); -1 for every other merchandise.
+  int AShareOf(int merchIndex) const
+  {
+    return merchIndex >= 0 && (size_t)merchIndex < m_aShareOf.size() ? m_aShareOf[(size_t)merchIndex] : -1;
+  }
   // The merchandise whose prices (quotes, bars, ticks) a merchandise carries: a continuous futures contract its
   // front month, a status-bar ticker its merchandise (SHZS 000001, SZZS 399106, HSIU2 and HSIV2 the world
   // indices WIUS1 and WIUS2, DXY this month's and USDHKD next month's Hang Seng contract); itself for all others.
@@ -186,6 +196,7 @@ private:
   std::map<std::pair<int, std::string>, int> m_byKey;
   std::map<std::string, std::vector<int>> m_industries;
   std::vector<std::pair<int, int>> m_ahPairs;
+  std::vector<int> m_aShareOf;  // by merchandise index: its A share, -1 for none
   std::map<int, int> m_twins;
   std::map<int, T_Figure> m_figures;
   std::map<int, std::vector<int>> m_volumeMembers;

@@ -154,6 +154,28 @@ int64_t CMarketClock::TradingDayAtOrBefore(int64_t day)
   return day;
 }
 
+int CMarketClock::IndexFuturesLastDate(int year, int month)
+{
+  const int nextYear = month == 12 ? year + 1 : year;
+  const int nextMonth = month == 12 ? 1 : month + 1;
+  const int64_t lastOfMonth = TradingDayAtOrBefore(DayFromDate(nextYear, nextMonth, 1) - 1);
+  return DateOf(PrevTradingDay(lastOfMonth));
+}
+
+int CMarketClock::IndexOptionsLastDate(int year, int month)
+{
+  const int futures = IndexFuturesLastDate(year, month);
+  return DateOf(PrevTradingDay(DayFromDate(futures / 10000, futures / 100 % 100, futures % 100)));
+}
+
+int CMarketClock::TradingDateAtOrAfter(int date)
+{
+  int64_t day = DayFromDate(date / 10000, date / 100 % 100, date % 100);
+  while (!IsTradingDay(day))
+    ++day;
+  return DateOf(day);
+}
+
 int CMarketClock::DateOf(int64_t day)
 {
   int y, m, d;

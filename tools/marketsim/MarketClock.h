@@ -48,6 +48,13 @@ public:
   // The latest trading day at or before the day.
   static int64_t TradingDayAtOrBefore(int64_t day);
   static int64_t DayOf(int64_t seconds) { return FloorDiv(seconds, 86400); }
+  // The last trading day of a Hong Kong index futures month (yyyymmdd): the trading day before the month's last
+  // trading day, so never a weekend or a holiday; its options stop a trading day earlier still.
+  static int IndexFuturesLastDate(int year, int month);
+  static int IndexOptionsLastDate(int year, int month);
+  // The first trading day at or after a date (yyyymmdd): a mainland contract's last day falls on its 15th, or on
+  // the trading day after it when the 15th is none.
+  static int TradingDateAtOrAfter(int date);
   // yyyymmdd of a day, and back.
   static int DateOf(int64_t day);
   static int64_t DayFromDate(int year, int month, int dayOfMonth);

@@ -1,5 +1,6 @@
 #include "tools/marketsim/QuoteAnswers.h"
 #include "tools/marketsim/FundHoldings.h"
+#include "tools/marketsim/MarketClock.h"
 
 #include "tools/marketsim/SimIndicators.h"
 #include "tools/marketsim/SimRandom.h"
@@ -269,10 +270,12 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
       if (tradable)
         bits |= 1u;
       // Warrants and bull/bear contracts carry no expiry of their own (it would move their listing day): the
-      // list gives each an expiry date one to two years ahead, for the quote pages.
+      // list gives each an expiry date one to two years ahead, for the quote pages: the trading day at or before
+      // the 28th of its month.
       int expiry = m.Expiry;
       if (expiry <= 0 && (m.MarketId == 2003 || m.MarketId == 2004))
-        expiry = (2027 + m.Index % 2) * 10000 + (1 + m.Index % 12) * 100 + 28;
+        expiry = CMarketClock::DateOf(
+            CMarketClock::TradingDayAtOrBefore(CMarketClock::DayFromDate(2027 + m.Index % 2, 1 + m.Index % 12, 28)));
       if (expiry > 0)
         bits |= 1u << 16;
       if (!m.Underlying.empty())
@@ -1134,13 +1137,14 @@ void CQuoteAnswers::Cancel(T_QuoteSessionState& state, const T_QuoteRequest& req
 
 void CQuoteAnswers::AddQuote(ByteWriter& w, const T_SimMerch& merch, const T_SimQuote& q, int codePage)
 {
-  uint64_t fields = EPF_Status | EPF_PrevClose;
+  const T_SimMarket* m = CMarketCatalog::FindMarketInfo(merch.MarketId);
+  // A contract that has not traded yet today still has the open interest its last day ended with.
+  uint64_t fields = EPF_Status | EPF_PrevClose | (m && m->IsFutures() ? (uint64_t)EPF_GrossOI : 0);
   if (q.Traded)
   {
     fields = marketsim::EPF_All;
-    const T_SimMarket* m = CMarketCatalog::FindMarketInfo(merch.MarketId);
     if (!m || !m->IsFutures())
-      fields &= ~(uint64_t)(EPF_Settle | EPF_PrevSettle | EPF_HoldPrev | EPF_HoldCur | EPF_Hold);
+      fields &= ~(uint64_t)(EPF_Settle | EPF_PrevSettle | EPF_HoldPrev | EPF_HoldCur | EPF_Hold | EPF_GrossOI);
   }
   marketsim::WritePriceRecord(w, merch.MarketId, merch.Code, q, fields, true, codePage);
 }

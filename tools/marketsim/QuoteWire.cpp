@@ -224,6 +224,7 @@ void WritePriceRecord(platform::ByteWriter& out, int marketId, std::string_view 
     f(EPF_Auction, 30, q.AuctionPrice);
     f(EPF_Auction, 31, q.AuctionVolume);
   }
+  f(EPF_GrossOI, 32 + 1, q.Hold);
   if ((fields & EPF_Book) && q.Levels > 0)
   {
     values.push_back({32 + 2, 4, q.BuyPrice, 0});
@@ -282,6 +283,7 @@ uint64_t ChangedPriceFields(const T_SimQuote& a, const T_SimQuote& b)
   c(EPF_HoldPrev, a.HoldPrev, b.HoldPrev);
   c(EPF_HoldCur, a.HoldCur, b.HoldCur);
   c(EPF_Hold, a.Hold, b.Hold);
+  c(EPF_GrossOI, a.Hold, b.Hold);
   c(EPF_VolRate, a.VolRate, b.VolRate);
   c(EPF_BuyVol, a.BuyVol, b.BuyVol);
   c(EPF_SellVol, a.SellVol, b.SellVol);

@@ -106,6 +106,7 @@ enum E_PriceField : uint64_t
   EPF_Quarter = 1ull << 28,  // the quarter of the latest earnings report (mainland stocks)
   EPF_Auction = 1ull << 30,  // the opening auction's price and volume (bits 30 and 31), when there is one
   EPF_Book = 1ull << 32,     // buy and sell price and the order-book levels
+  EPF_GrossOI = 1ull << 33,  // the contract's open interest again as 未平仓 (futures and options)
   EPF_All = ~0ull,
 };
 void WritePriceRecord(platform::ByteWriter& out, int marketId, std::string_view code, const T_SimQuote& quote,

@@ -196,8 +196,8 @@ double CSyntheticMarket::DailyVolume(const T_SimMarket& market, const T_SimMerch
   if (market.Id == 5000)
     return 50000 * merch.Liquidity;  // lots: a few times the open interest a day
   if (market.IsHongKong())
-    return 4e6 * merch.Liquidity * (merch.MarketId == 2003 || merch.MarketId == 2004 ? 10 : 1);
-  return 6e6 * merch.Liquidity;
+    return kHongKongStockDayVolume * merch.Liquidity * (merch.MarketId == 2003 || merch.MarketId == 2004 ? 10 : 1);
+  return kMainlandStockDayVolume * merch.Liquidity;
 }
 
 double CSyntheticMarket::Eps(const T_SimMerch& merch) const
@@ -208,7 +208,15 @@ double CSyntheticMarket::Eps(const T_SimMerch& merch) const
 
 double CSyntheticMarket::Shock(const T_SimMerch& merch, int64_t day) const
 {
-  return merch.Volatility * GaussOf(HashOf(m_catalog.Seed(), (uint64_t)merch.Index + 1, (uint64_t)day, 0x4C4556));
+  const double own = merch.Volatility * GaussOf(HashOf(m_catalog.Seed(), (uint64_t)merch.Index + 1, (uint64_t)day, 0x4C4556));
+  // An H share moves with its A share (the same company): most of its shock is the A share's, so the two stay
+  // near their premium rather than drifting apart; its own part is the rest of a shock of the same size.
+  const int aShare = m_catalog.AShareOf(merch.Index);
+  if (aShare < 0)
+    return own;
+  constexpr double kWithA = 0.95;
+  const T_SimMerch& a = m_catalog.Merchs()[(size_t)aShare];
+  return kWithA * merch.Volatility / a.Volatility * Shock(a, day) + std::sqrt(1 - kWithA * kWithA) * own;
 }
 
 double CSyntheticMarket::LogLevel(const T_SimMerch& merch, int64_t day) const
@@ -223,7 +231,9 @@ double CSyntheticMarket::LogLevel(const T_SimMerch& merch, int64_t day) const
 
 double CSyntheticMarket::LevelOf(const T_SimMerch& merch, int64_t day, double sum) const
 {
-  const uint64_t h = HashOf(m_catalog.Seed(), (uint64_t)merch.Index, 0x57415645);
+  // An H share's slow waves are its A share's.
+  const int aShare = m_catalog.AShareOf(merch.Index);
+  const uint64_t h = HashOf(m_catalog.Seed(), (uint64_t)(aShare < 0 ? merch.Index : aShare), 0x57415645);
   const double phase1 = (double)(h % 6283) / 1000.0;
   const double phase2 = (double)((h >> 16) % 6283) / 1000.0;
   const double period1 = 700 + (double)((h >> 32) % 500);
@@ -242,9 +252,12 @@ const std::vector<CSyntheticMarket::T_Event>& CSyntheticMarket::Events(const T_S
   if (merch.HasWeights)
   {
     const int firstYear = CMarketClock::DateOf(m_historyStart) / 10000;
+    // An H share's company pays what its A share's does, on the same days.
+    const int aShare = m_catalog.AShareOf(merch.Index);
+    const uint64_t company = (uint64_t)(aShare < 0 ? merch.Index : aShare);
     for (int year = firstYear; year <= 2040; ++year)
     {
-      const uint64_t h = HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)year, 0x574754);
+      const uint64_t h = HashOf(m_catalog.Seed(), company, (uint64_t)year, 0x574754);
       if (h % 10 == 0)
         continue;  // no dividend that year
       const int month = 5 + (int)(h % 3);
@@ -1432,7 +1445,7 @@ uint64_t CSyntheticMarket::DayBarKey(const T_SimMerch& merch) const
 {
   // Bumped whenever the synthesis of a day changes its bars; the load's check below catches a change forgotten
   // here on the days it rebuilds.
-  constexpr uint64_t kModelVersion = 2;
+  constexpr uint64_t kModelVersion = 3;
   auto bits = [](double value) {
     uint64_t b;
     std::memcpy(&b, &value, sizeof b);
@@ -1446,6 +1459,12 @@ uint64_t CSyntheticMarket::DayBarKey(const T_SimMerch& merch) const
   key = HashOf(key, bits(merch.Liquidity), bits(merch.Shares), (uint64_t)merch.LotSize);
   key = HashOf(key, (uint64_t)merch.Decimals, (uint64_t)merch.IsIndex * 2 + (uint64_t)merch.HasWeights,
                (uint64_t)m_historyStart);
+  // An H share's bars follow its A share's shocks.
+  if (const int aShare = m_catalog.AShareOf(merch.Index); aShare >= 0)
+  {
+    const T_SimMerch& a = m_catalog.Merchs()[(size_t)aShare];
+    key = HashOf(key, (uint64_t)aShare + 1, bits(a.Volatility), 0x41482D31);
+  }
   return HashOf(key, TradingMinutes(MarketOf(merch)).size(), (uint64_t)ListingDay(merch));
 }
 

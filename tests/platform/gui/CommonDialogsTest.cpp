@@ -12,6 +12,7 @@
 
 #include "platform/gui/Caret.h"
 #include "platform/gui/QtBridge.h"
+#include "tests/common/TempWorkDir.h"
 #include "tests/platform/gui/ControlTestSupport.h"
 
 namespace {
@@ -100,4 +101,84 @@ TEST(CommonDialogsTest, TheCaretCountsHidesAndFollowsItsPosition)
   EXPECT_TRUE(DestroyCaret());
   EXPECT_EQ(platform::CaretWidget(), nullptr);
   EXPECT_FALSE(DestroyCaret());
+}
+
+// Without a folder of the caller's a file dialog opens where the desktop's common dialog would: the folder last
+// chosen in such a dialog, else the current folder when it holds a file of the filter, else the user's documents
+// folder; a folder the caller names always wins.
+TEST(CommonDialogsTest, AFileDialogWithoutAFolderOpensWhereTheDesktopsDialogWould)
+{
+  TempWorkDir work;
+  platform::ForgetLastFileDialogFolder();
+  const CString current = platform::FromQString(QDir::currentPath());
+  const CString documents = platform::UserDocumentsFolder();
+  ASSERT_TRUE(QDir(platform::ToQString(documents)).exists());
+  const wchar_t* workbooks = L"Excel 工作簿(*.xlsx)|*.xlsx||";
+  const auto startOf = [](CFileDialog& dialog) {
+    CString start;
+    platform::SetFileDialogHook([&](const platform::FileDialogRequest& r, std::vector<CString>&) -> INT_PTR {
+      start = r.startDir;
+      return IDCANCEL;
+    });
+    dialog.DoModal();
+    platform::SetFileDialogHook({});
+    return start;
+  };
+  {
+    // The current folder (the data folder) holds no workbook: the documents folder.
+    CFileDialog save(FALSE, L"xlsx", L"a.xlsx", OFN_OVERWRITEPROMPT, workbooks);
+    EXPECT_EQ(startOf(save), documents);
+    EXPECT_EQ(save.GetStartFolder(), documents);
+    // A filter of every file finds the folder's own files.
+    CFileDialog any(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, L"所有文件 (*.*)|*.*||");
+    TempWorkDir::WriteFile(work.Path() / "notes.txt", "x");
+    EXPECT_EQ(startOf(any), current);
+  }
+  {
+    TempWorkDir::WriteFile(work.Path() / "old.xlsx", "x");
+    CFileDialog save(FALSE, L"xlsx", L"a.xlsx", OFN_OVERWRITEPROMPT, workbooks);
+    EXPECT_EQ(startOf(save), current);
+  }
+  {
+    // A folder the caller names; a choice there is not remembered for the others.
+    QTemporaryDir named;
+    const CString folder = platform::FromQString(named.path());
+    CFileDialog save(FALSE, L"xlsx", L"a.xlsx", OFN_OVERWRITEPROMPT, workbooks);
+    save.m_ofn.lpstrInitialDir = folder.GetString();
+    EXPECT_EQ(startOf(save), folder);
+    platform::SetFileDialogHook([&](const platform::FileDialogRequest&, std::vector<CString>& paths) -> INT_PTR {
+      paths = {folder + L"/b.xlsx"};
+      return IDOK;
+    });
+    EXPECT_EQ(save.DoModal(), IDOK);
+    platform::SetFileDialogHook({});
+    CFileDialog next(FALSE, L"xlsx", L"a.xlsx", OFN_OVERWRITEPROMPT, workbooks);
+    EXPECT_EQ(startOf(next), current);
+  }
+  {
+    // The folder last chosen without one is where the next such dialog opens, while it exists.
+    QTemporaryDir chosen;
+    const CString folder = platform::FromQString(chosen.path());
+    CFileDialog save(FALSE, L"xlsx", L"a.xlsx", OFN_OVERWRITEPROMPT, workbooks);
+    platform::SetFileDialogHook([&](const platform::FileDialogRequest&, std::vector<CString>& paths) -> INT_PTR {
+      paths = {folder + L"/c"};
+      return IDOK;
+    });
+    EXPECT_EQ(save.DoModal(), IDOK);
+    platform::SetFileDialogHook({});
+    CFileDialog next(FALSE, L"xlsx", L"a.xlsx", OFN_OVERWRITEPROMPT, workbooks);
+    EXPECT_EQ(startOf(next), folder);
+    // The desktop's dialog itself opens there.
+    QString shown;
+    AnswerWhenOpen<QFileDialog>([&](QFileDialog* d) {
+      shown = d->directory().absolutePath();
+      d->reject();
+    });
+    EXPECT_EQ(next.DoModal(), IDCANCEL);
+    EXPECT_EQ(shown, QDir(chosen.path()).absolutePath());
+    chosen.remove();
+    CFileDialog gone(FALSE, L"xlsx", L"a.xlsx", OFN_OVERWRITEPROMPT, workbooks);
+    EXPECT_EQ(startOf(gone), current);
+  }
+  platform::ForgetLastFileDialogFolder();
 }
