@@ -421,7 +421,15 @@ public:
   bool ShowMoreBars();
   bool ShowFewerBars();
   void PlaceAtNewestBar(int iCount);
-  void PlaceZoomedWindow(int iCount, bool bCentreKeepsInside);
+  // The window of a zoom to iCount bars: centred on iCrossBar (an index of the final bars, -1 without the cross),
+  // else kept at its first bar or placed at the newest bar.
+  void PlaceZoomedWindow(int iCount, bool bCentreKeepsInside, int iCrossBar);
+  // The index among the final bars of the bar under the active cross cursor; -1 without one.
+  int CrossBarIndex() const;
+  // After a zoom under the active cross: the cross stays on its bar (iFullIndex, an index of the final bars). The
+  // new window is painted at once, so that the cross line, its time box, the titles and the value strip are put
+  // at that bar's place in it.
+  void KeepCrossOnBar(int iFullIndex);
   void MoveCross(int iDelta);
   // After a key moved the cross index: the bar goes to the value strip and the cross is drawn at it, or, when the
   // window moved, the chart is painted anew with the cross at the bar.

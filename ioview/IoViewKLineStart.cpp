@@ -282,9 +282,10 @@ int CIoViewKLine::ZoomOutFromStart()
   const int start = FindStartIndex();
   int first = 0;
   int count = N;
-  if (m_pRegionMain && m_pRegionMain->IsActiveCross()) {
+  const int crossBar = CrossBarIndex();
+  if (crossBar >= 0) {
     if (N % 2 == 0) N++;
-    const int i = pData->m_iShowPosInFullList + m_pRegionMain->GetCrossIndex();
+    const int i = crossBar;
     first = i - N / 2;
     count = N;
     if (i + N / 2 >= B) {
@@ -306,11 +307,8 @@ int CIoViewKLine::ZoomOutFromStart()
   if (start >= 0 && first < start) first = start;
   count = std::min(count, B - first);
   m_iNodeNumber = N;
-  const int crossBar = m_pRegionMain && m_pRegionMain->IsActiveCross()
-                           ? pData->m_iShowPosInFullList + m_pRegionMain->GetCrossIndex()
-                           : -1;
   if (!SetShowRange(first, count)) return 0;
-  if (crossBar >= 0) m_pRegionMain->SetCrossIndex(std::clamp(crossBar - first, 0, count - 1));
+  KeepCrossOnBar(crossBar);
   return 1;
 }
 
@@ -324,9 +322,7 @@ int CIoViewKLine::ZoomInFromStart()
   if (N >= S || B == 0) return 0;
   const int start = FindStartIndex();
   int first = 0;
-  const int crossBar = m_pRegionMain && m_pRegionMain->IsActiveCross()
-                           ? pData->m_iShowPosInFullList + m_pRegionMain->GetCrossIndex()
-                           : -1;
+  const int crossBar = CrossBarIndex();
   if (crossBar >= 0) {
     if (N % 2 == 0) N++;
     first = crossBar - N / 2;
@@ -349,9 +345,9 @@ int CIoViewKLine::ZoomInFromStart()
   const int count = std::min(N, B - first);
   m_iNodeNumber = N;
   if (!SetShowRange(first, count)) return 0;
-  if (crossBar >= 0) m_pRegionMain->SetCrossIndex(std::clamp(crossBar - first, 0, count - 1));
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
+  KeepCrossOnBar(crossBar);
   return 1;
 }
 
