@@ -305,7 +305,7 @@ public:
   static constexpr UINT KCmdAxisDefaultGap = 47048;
   static constexpr UINT KCmdAxisGap = 47049;
   // The parameters' bar width that turns a gap in bars into pixels.
-  static constexpr int KGapBarWidth = 8;
+  static constexpr int KGapBarWidth = CKLineBParam::KGapBarWidth;
   static void RegisterAxisMenu740();
   // A right click on a price axis: menu 740 with its checks (nothing while overlays are shown). False when none.
   bool ShowAxisMenu(int x, int y);
@@ -470,6 +470,8 @@ public:
   static int TimeLabelMode(int iInterval, int iUserMinutes);
   // The X-axis nodes of the bars at times in iSlots columns of the plot (the gap takes the rest), and their
   // divisions in the label mode.
+  // The bar slots of the time axis for iShown bars: N, or the shown bars when more.
+  int XAxisSlots(int iShown) const;
   static void LayoutXAxis(const CRect& plot, int iSlots, const CArray<int64_t>& times, int iMode, COLORREF clrText,
                           CArray<CAxisNode, CAxisNode&>& nodes, CArray<CAxisDivide, CAxisDivide&>& divides);
   // The nodes alone: node k from the previous node's right edge + 1 to the plot's left + round((k + 1) u) - 1.

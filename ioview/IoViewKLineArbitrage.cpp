@@ -66,6 +66,8 @@ CIoViewKLineArbitrage::CIoViewKLineArbitrage()
   m_StrViewName = L"IoViewKLineArbitrage";
   m_iAttendDataKinds = KArbAttendKinds;
   m_iArbShowType = EASTClose;
+  // Its right gap is the four free slots at the newest bar, inside the plot: the K-line parameters keep none.
+  m_KLineBParam.m_bRightSpaceOn = 0;
   // Message 1339 is the tool bar's request (the view has no title buttons).
   AddMessageHandler(KMsgChartTitleButton, [this](WPARAM wParam, LPARAM) { return OnArbViewCommand(wParam); });
 }

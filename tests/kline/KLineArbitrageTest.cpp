@@ -1202,7 +1202,9 @@ TEST(KLineArbitrage, TimeAxisGapAndCurveValueText)
   const auto& nodes = main->GetXAxisNodes();
   const int shown = (int)f.view.GetKLineCurve()->GetNodes()->GetSize();
   // At the newest bar the shown bars and 4 free bars share the plot (deflated by 2, 1, 1, 1, less 2); the free
-  // ones are nodes without a time, and no label stands on them.
+  // ones are nodes without a time, and no label stands on them. No right margin beside the plot: that is the
+  // K-line view's gap.
+  EXPECT_EQ(main->GetRightMargin(), 0);
   ASSERT_EQ(nodes.GetSize(), shown + 4);
   for (int k = 0; k < (int)nodes.GetSize(); k++) EXPECT_EQ(nodes[k].m_iTime == 0, k >= shown) << k;
   for (INT_PTR i = 0; i < main->GetXDivides().GetSize(); i++)
