@@ -205,6 +205,9 @@ public:
   static bool IsFuturesReportType(int iReportType);
   static bool IsFuturesLike(const CMerch* pMerch);
   void RequestWeightFiles();
+  // The information mines of the main record's merchandise (not of a futures market), at most once per five
+  // minutes of the hub's server time per record; the start-date requests share the clock.
+  void RequestMainMines(T_MerchNodeUserData* pData, CGmtTime serverTime);
   virtual void SwitchToNextInterval();
   static int NextIntervalInCycle(int iInterval);
   // The continuous contract of the current code's first three characters in the same market, then the period.

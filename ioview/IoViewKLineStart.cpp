@@ -179,6 +179,7 @@ int CIoViewKLine::RequestFromStart(int iDaysBack)
       finance.m_StrCode = pMerch->m_StrCode;
       finance.m_eFileType = EPFTFinance;
       DoRequestViewData(finance);
+      RequestMainMines(pData, serverTime);
     }
     sent++;
   }
@@ -288,10 +289,19 @@ int CIoViewKLine::ZoomOutFromStart()
     const int i = crossBar;
     first = i - N / 2;
     count = N;
-    if (i + N / 2 >= B) {
+    // Centred on a bar near the start bar: every bar from the start to the newest.
+    if (start >= 0 && first < start) {
+      first = start;
+      count = B - first;
+    }
+    if (first <= 0) {
+      first = std::max(start, 0);
+      if (N >= B) count = B - first;
+    } else if (i + N / 2 >= B) {
       // Past the newest bar: the window ends there.
-      count = std::min(N, B);
-      first = B - count;
+      const int c = std::max(1, N);
+      first = c < B ? std::max(B - c, start) : std::max(start, 0);
+      count = B - first;
     }
   } else {
     // The left edge stays.
@@ -306,7 +316,8 @@ int CIoViewKLine::ZoomOutFromStart()
   if (first < 0) first = 0;
   if (start >= 0 && first < start) first = start;
   count = std::min(count, B - first);
-  m_iNodeNumber = N;
+  // Without the cross N becomes the bars shown.
+  m_iNodeNumber = crossBar >= 0 ? N : count;
   if (!SetShowRange(first, count)) return 0;
   KeepCrossOnBar(crossBar);
   return 1;
