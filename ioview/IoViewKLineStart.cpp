@@ -316,8 +316,9 @@ int CIoViewKLine::ZoomOutFromStart()
   if (first < 0) first = 0;
   if (start >= 0 && first < start) first = start;
   count = std::min(count, B - first);
-  // Without the cross N becomes the bars shown.
-  m_iNodeNumber = crossBar >= 0 ? N : count;
+  // N is the window's length: without the cross the bars shown, with it at least those (every bar from the start
+  // bar holds more than N), so that a rebuild at the newest bar (older bars arriving) keeps the same window.
+  m_iNodeNumber = crossBar >= 0 ? std::max(N, count) : count;
   if (!SetShowRange(first, count)) return 0;
   KeepCrossOnBar(crossBar);
   return 1;

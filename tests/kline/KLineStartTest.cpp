@@ -399,7 +399,8 @@ TEST(KLineStartTest, AddedOverlayAsksFiveHundredBarsForBoth)
 }
 
 // 加大 (the menu command, or Down) with a start date set and the cross near the start bar shows every bar from the
-// start to the newest, the cross still on its bar; Up before it keeps the start bar first.
+// start to the newest, the cross still on its bar, also once the older bars it asked for arrive; Up before it
+// keeps the start bar first.
 TEST(KLineStartTest, MoreBarsWithTheCrossNearTheStartShowEveryBarFromTheStart)
 {
   const struct
@@ -411,17 +412,20 @@ TEST(KLineStartTest, MoreBarsWithTheCrossNearTheStartShowEveryBarFromTheStart)
     SCOPED_TRACE(road.name);
     platform::ManualClock clock(1000000);
     clock.InstallAsTickSource();
-    CKLineFixture f(300, 780, 600);
+    CKLineFixture f(0, 780, 600);
     CStartHookReset reset;
+    // The server's 400 bars; the chart holds the newest 300 and starts at the 200th of all.
+    const CArray<CKLine> all = DayBars(400);
+    PutCache(f.stock, EKTBDay, Tail(all, 100));
     f.Show(f.stock);
     f.Picture();
     T_MerchNodeUserData* main = f.Main();
-    const CGmtTime start = main->m_aKLinesFull[100].m_TimeCurrent;
+    const CGmtTime start = all[200].m_TimeCurrent;
     SetStartDay(f, start.GetYear(), start.GetMonth(), start.GetDay());
     ASSERT_EQ(main->m_iShowPosInFullList, 100);
     ASSERT_EQ(main->m_iShowCountInFullList, 200);
     f.Picture();
-    // The cross on bar 102: Left puts it on, Home on the first shown bar, two steps right.
+    // The cross on the second bar after the start: Left puts it on, Home on the first shown bar, two steps right.
     QWidget* widget = f.view.GetWidget();
     f.view.SetFocus();
     auto press = [&](Qt::Key key) {
@@ -429,9 +433,10 @@ TEST(KLineStartTest, MoreBarsWithTheCrossNearTheStartShowEveryBarFromTheStart)
       QTest::keyClick(widget, key);
     };
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Right, Qt::Key_Right}) press(key);
+    const CGmtTime crossed = all[202].m_TimeCurrent;
     CKLine bar;
     ASSERT_TRUE(f.view.GetCrossKLine(bar));
-    ASSERT_EQ(bar.m_TimeCurrent, main->m_aKLinesFull[102].m_TimeCurrent);
+    ASSERT_EQ(bar.m_TimeCurrent, crossed);
     // Up twice: fewer bars, from the start bar.
     press(Qt::Key_Up);
     press(Qt::Key_Up);
@@ -446,7 +451,15 @@ TEST(KLineStartTest, MoreBarsWithTheCrossNearTheStartShowEveryBarFromTheStart)
     EXPECT_EQ(main->m_iShowPosInFullList, 100);
     EXPECT_EQ(main->m_iShowCountInFullList, 200);
     ASSERT_TRUE(f.view.GetCrossKLine(bar));
-    EXPECT_EQ(bar.m_TimeCurrent, main->m_aKLinesFull[102].m_TimeCurrent);
+    EXPECT_EQ(bar.m_TimeCurrent, crossed);
+    // The older bars it asked for: the same window, now further from the oldest bar.
+    PutCache(f.stock, EKTBDay, all);
+    f.view.OnVDataMerchKLineUpdate(f.stock);
+    f.Picture();
+    EXPECT_EQ(main->m_aKLinesFull[main->m_iShowPosInFullList].m_TimeCurrent, start);
+    EXPECT_EQ(main->m_iShowCountInFullList, 200);
+    ASSERT_TRUE(f.view.GetCrossKLine(bar));
+    EXPECT_EQ(bar.m_TimeCurrent, crossed);
   }
 }
 
