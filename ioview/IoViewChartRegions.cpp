@@ -105,9 +105,10 @@ void CIoViewChart::UpdateAxisLayout(BOOL bRedraw)
     if (m_pRegionLeftY) m_pRegionLeftY->SetTopMargin(top);
     if (m_pRegionRightY) m_pRegionRightY->SetTopMargin(top);
   }
-  // No right margin in pixels: the K-line view keeps its right-hand space in bars (CKLineBParam::GetRightSpace)
-  // inside the plot.
-  m_pRegionMain->SetRightMargin(0);
+  // The right-hand gap of the K-line parameters (switched on by the K-line view) lies beside the plot, in pixels.
+  // Kept to half the main region: a narrow pane would otherwise have no plot left (a chart without bars).
+  m_pRegionMain->SetRightMargin(
+      std::clamp(m_KLineBParam.GetRightSpacePixels(), 0, std::max(0, (int)m_pRegionMain->GetRect().Width() / 2)));
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) {
     const T_SubRegionParam& band = m_aSubRegions[i];
     band.m_pSubRegionMain->SetTopMargin(T + 6);

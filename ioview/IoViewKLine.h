@@ -205,6 +205,9 @@ public:
   static bool IsFuturesReportType(int iReportType);
   static bool IsFuturesLike(const CMerch* pMerch);
   void RequestWeightFiles();
+  // The information mines of the main record's merchandise (not of a futures market), at most once per five
+  // minutes of the hub's server time per record; the start-date requests share the clock.
+  void RequestMainMines(T_MerchNodeUserData* pData, CGmtTime serverTime);
   virtual void SwitchToNextInterval();
   static int NextIntervalInCycle(int iInterval);
   // The continuous contract of the current code's first three characters in the same market, then the period.
@@ -305,7 +308,7 @@ public:
   static constexpr UINT KCmdAxisDefaultGap = 47048;
   static constexpr UINT KCmdAxisGap = 47049;
   // The parameters' bar width that turns a gap in bars into pixels.
-  static constexpr int KGapBarWidth = 8;
+  static constexpr int KGapBarWidth = CKLineBParam::KGapBarWidth;
   static void RegisterAxisMenu740();
   // A right click on a price axis: menu 740 with its checks (nothing while overlays are shown). False when none.
   bool ShowAxisMenu(int x, int y);
@@ -421,7 +424,15 @@ public:
   bool ShowMoreBars();
   bool ShowFewerBars();
   void PlaceAtNewestBar(int iCount);
-  void PlaceZoomedWindow(int iCount, bool bCentreKeepsInside);
+  // The window of a zoom to iCount bars: centred on iCrossBar (an index of the final bars, -1 without the cross),
+  // else kept at its first bar or placed at the newest bar.
+  void PlaceZoomedWindow(int iCount, bool bCentreKeepsInside, int iCrossBar);
+  // The index among the final bars of the bar under the active cross cursor; -1 without one.
+  int CrossBarIndex() const;
+  // After a zoom under the active cross: the cross stays on its bar (iFullIndex, an index of the final bars). The
+  // new window is painted at once, so that the cross line, its time box, the titles and the value strip are put
+  // at that bar's place in it.
+  void KeepCrossOnBar(int iFullIndex);
   void MoveCross(int iDelta);
   // After a key moved the cross index: the bar goes to the value strip and the cross is drawn at it, or, when the
   // window moved, the chart is painted anew with the cross at the bar.
@@ -462,6 +473,8 @@ public:
   static int TimeLabelMode(int iInterval, int iUserMinutes);
   // The X-axis nodes of the bars at times in iSlots columns of the plot (the gap takes the rest), and their
   // divisions in the label mode.
+  // The bar slots of the time axis for iShown bars: N, or the shown bars when more.
+  int XAxisSlots(int iShown) const;
   static void LayoutXAxis(const CRect& plot, int iSlots, const CArray<int64_t>& times, int iMode, COLORREF clrText,
                           CArray<CAxisNode, CAxisNode&>& nodes, CArray<CAxisDivide, CAxisDivide&>& divides);
   // The nodes alone: node k from the previous node's right edge + 1 to the plot's left + round((k + 1) u) - 1.

@@ -66,6 +66,8 @@ CIoViewKLineArbitrage::CIoViewKLineArbitrage()
   m_StrViewName = L"IoViewKLineArbitrage";
   m_iAttendDataKinds = KArbAttendKinds;
   m_iArbShowType = EASTClose;
+  // Its right gap is the four free slots at the newest bar, inside the plot: the K-line parameters keep none.
+  m_KLineBParam.m_bRightSpaceOn = 0;
   // Message 1339 is the tool bar's request (the view has no title buttons).
   AddMessageHandler(KMsgChartTitleButton, [this](WPARAM wParam, LPARAM) { return OnArbViewCommand(wParam); });
 }
@@ -160,9 +162,15 @@ BOOL CIoViewKLineArbitrage::SetArbitrage(const T_Arbitrage& model)
   ClearAttendMerchs();
   m_Arbitrage = model;
   if (m_iNodeNumber > KArbModelNodeCap) m_iNodeNumber = KArbModelNodeCap;
-  // The main record stands on leg A; it is never asked for, its bars are the spread's.
+  // The main record stands on leg A; it is never asked for, its bars are the spread's. The view's merchandise
+  // may be leg A already without a record on it (the page handed it over before the model came, or a page read
+  // back named it): the record is made all the same, or the chart would stay empty.
   if (CMerch* pMain = model.m_ArbA.m_pMerch) {
-    if (pMain != m_pMerchXml) CIoViewKLine::OnVDataMerchChanged(pMain->m_iMarketId, pMain->m_StrCode, pMain);
+    const T_MerchNodeUserData* pData = MainData();
+    if (!pData || pData->m_pMerchNode != pMain) {
+      if (pMain == m_pMerchXml) SetMerchXml(-1, CString(), nullptr);
+      CIoViewKLine::OnVDataMerchChanged(pMain->m_iMarketId, pMain->m_StrCode, pMain);
+    }
   }
   ApplyShowType();
   PlaceWaitingIndexes();

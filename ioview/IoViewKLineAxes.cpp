@@ -493,6 +493,13 @@ bool CIoViewKLine::MainXAxisTimes(CChartRegion* pRegion, CArray<CAxisNode, CAxis
   return true;
 }
 
+int CIoViewKLine::XAxisSlots(int iShown) const
+{
+  // The plot holds N bars (the right-hand gap lies beside it, the main region's right margin); a window of fewer
+  // bars than N leaves the slots after its newest bar free.
+  return std::max(iShown, m_iNodeNumber);
+}
+
 void CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>& nodes,
                                CArray<CAxisDivide, CAxisDivide&>& divides)
 {
@@ -516,8 +523,7 @@ void CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CA
     const int count = shown->GetSize();
     const CArray<CNodeData, CNodeData&>& bars = shown->GetNodeArray();
     const int mode = TimeLabelMode(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes);
-    // The shown bars and the right-hand gap share the plot.
-    const int slots = count + (int)std::lround(m_KLineBParam.GetRightSpace());
+    const int slots = XAxisSlots(count);
     bool same = mode >= 0 && was.iNodes == nodes.GetSize() && was.iDivides == divides.GetSize() &&
                 was.plot == m_pRegionMain->GetPlotRect() && was.iSlots == slots && was.iMode == mode &&
                 was.clrText == GetIoViewColor(ESCChartAxisLine) && was.aTimes.size() == (size_t)count;
@@ -536,13 +542,13 @@ void CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CA
   const int mode = TimeLabelMode(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes);
   const int count = (int)times.GetSize();
   if (mode < 0) return;
-  const int gap = (int)std::lround(m_KLineBParam.GetRightSpace());
+  const int slots = XAxisSlots(count);
   const CRect plot = m_pRegionMain->GetPlotRect();
   const COLORREF clrText = GetIoViewColor(ESCChartAxisLine);
-  LayoutXAxis(plot, count + gap, times, mode, clrText, nodes, divides);
+  LayoutXAxis(plot, slots, times, mode, clrText, nodes, divides);
   m_KLineBParam.m_fBarPixelWidth = nodes.IsEmpty() ? 0.0f : nodes[0].m_fPixelWidth;
   m_XAxisBasis.plot = plot;
-  m_XAxisBasis.iSlots = count + gap;
+  m_XAxisBasis.iSlots = slots;
   m_XAxisBasis.iMode = mode;
   m_XAxisBasis.clrText = clrText;
   m_XAxisBasis.aTimes.assign(times.GetData(), times.GetData() + times.GetSize());

@@ -53,18 +53,19 @@ void CIoViewKLine::PlaceAtNewestBar(int iCount)
 
 // The new window of a zoom to N bars: centred on the cross cursor's bar while the cross is on, else kept at its
 // first bar unless it stood at the newest bar or too few bars follow that first one.
-void CIoViewKLine::PlaceZoomedWindow(int iCount, bool bCentreKeepsInside)
+void CIoViewKLine::PlaceZoomedWindow(int iCount, bool bCentreKeepsInside, int iCrossBar)
 {
   T_MerchNodeUserData* pData = MainData();
   const int size = (int)pData->m_aKLinesFull.GetSize();
   const int oldFirst = pData->m_iShowPosInFullList;
   const int oldEnd = oldFirst + pData->m_iShowCountInFullList;
-  if (m_pRegionMain && m_pRegionMain->IsActiveCross()) {
-    const int i = oldFirst + m_pRegionMain->GetCrossIndex();
+  if (iCrossBar >= 0) {
+    const int i = iCrossBar;
     int first = i - iCount / 2;
     int last = i + iCount / 2;
     if (bCentreKeepsInside) {
-      // Zooming in: a centre near an edge keeps the window inside the bars.
+      // Zooming in: a centre near an edge keeps the window inside the bars; one that reaches the newest bar
+      // keeps the newest bars.
       if (first < 0) {
         first = 0;
         last = iCount - 1;
@@ -86,6 +87,32 @@ void CIoViewKLine::PlaceZoomedWindow(int iCount, bool bCentreKeepsInside)
     SetShowRange(oldFirst, iCount);
 }
 
+int CIoViewKLine::CrossBarIndex() const
+{
+  const T_MerchNodeUserData* pData = MainData();
+  if (!pData || !pData->m_pKLinesShow || !m_pRegionMain || !m_pRegionMain->IsActiveCross()) return -1;
+  const int index = m_pRegionMain->GetCrossIndex();
+  if (index < 0 || index >= pData->m_pKLinesShow->GetSize()) return -1;
+  const int full = pData->m_iShowPosInFullList + index;
+  return full >= 0 && full < pData->m_aKLinesFull.GetSize() ? full : -1;
+}
+
+void CIoViewKLine::KeepCrossOnBar(int iFullIndex)
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (iFullIndex < 0 || !pData || !pData->m_pKLinesShow || !m_pRegionMain || !m_pRegionMain->IsActiveCross()) return;
+  const int count = pData->m_pKLinesShow->GetSize();
+  if (count <= 0) return;
+  // The window moved under the cross: the node index that was the cross's is another bar now.
+  m_pRegionMain->SetCrossIndex(std::clamp(iFullIndex - pData->m_iShowPosInFullList, 0, count - 1));
+  SetRedrawFlags(KRedrawAll);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  // Labels of the new window wider than the axis: the axes are fitted now rather than by the posted message, so
+  // that the cross (and the pointer that follows it) is put on the bars where they will stay.
+  if (m_iFitAskedWidth > 0) FitAxisSizes();
+  PlaceCrossByKey(false);
+}
+
 bool CIoViewKLine::ShowMoreBars()
 {
   if (HasStartPosition()) {
@@ -103,12 +130,14 @@ bool CIoViewKLine::ShowMoreBars()
   if (n > KMaxNodeNumber) n = KMaxNodeNumber;
   if (n == m_iNodeNumber) return false;
   m_iNodeNumber = n;
-  PlaceZoomedWindow(n, false);
+  const int cross = CrossBarIndex();
+  PlaceZoomedWindow(n, false, cross);
   // The larger window wants a longer history: the request pages back from the oldest bar held.
   RequestViewData();
   UpdateMainMerchKLine(pData, false);
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
+  KeepCrossOnBar(cross);
   return true;
 }
 
@@ -122,10 +151,12 @@ bool CIoViewKLine::ShowFewerBars()
   if (n < KMinNodeNumber) n = KMinNodeNumber;
   if (n >= shown) return false;
   m_iNodeNumber = n;
-  PlaceZoomedWindow(n, true);
+  const int cross = CrossBarIndex();
+  PlaceZoomedWindow(n, true, cross);
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
   UpdateMainMerchKLine(pData, false);
+  KeepCrossOnBar(cross);
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
 #include "model/KLineCombine.h"
+#include "model/KLineSearch.h"
 #include "model/KLineWeight.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -211,6 +212,10 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   CGmtTime oldFirst;
   CGmtTime oldLast;
   const bool bAtEnd = GetShownTimeRange(oldFirst, oldLast) == 1;
+  // The bar under an active cross: a window placed anew (older bars put in front of a window that held fewer
+  // bars than it shows, say) keeps the cross on it.
+  CKLine crossBar;
+  const bool bCross = GetCrossKLine(crossBar);
 
   int index = -1;
   CMerchKLineNode* node = nullptr;
@@ -339,6 +344,12 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   }
   const int shown = ShowMainFinalBars(pData, bAtEnd, oldFirst);
   ForgetBarsKept(pData);
+  if (shown && bCross) {
+    const int at = ::FindKLineIndex(pData->m_aKLinesFull.GetData(), (int)pData->m_aKLinesFull.GetSize(),
+                                    crossBar.m_TimeCurrent, false);
+    const int first = pData->m_iShowPosInFullList;
+    if (at >= first && at < first + pData->m_iShowCountInFullList && at != CrossBarIndex()) KeepCrossOnBar(at);
+  }
   return shown;
 }
 

@@ -119,22 +119,28 @@ void CIoViewKLine::RequestViewData()
     finance.m_StrCode = pMerch->m_StrCode;
     finance.m_eFileType = EPFTFinance;
     DoRequestViewData(finance);
-    if (!pData->bMainMerch || !m_pViewData) continue;
-    const auto it = m_mapMineTime.find(pData);
-    if (it != m_mapMineTime.end() && it->second.GetTime() + KMineInterval >= serverTime.GetTime()) continue;
-    CMmiNewsReqLandMine mine;
-    mine.m_iMarketId = pMerch->m_iMarketId;
-    mine.m_StrCode = pMerch->m_StrCode;
-    mine.m_iInfoIndex = 5;
-    mine.m_iCount = 200;
-    mine.m_iTimeType = 2;
-    const CGmtTime next(serverTime.GetTime() + 86400);
-    mine.m_StrTime1.Format(L"%04d-%02d-%02d 00:00:00", next.GetYear(), next.GetMonth(), next.GetDay());
-    m_pViewData->RequestNews(&mine, -1);
-    m_iMineRequests++;
-    m_mapMineTime[pData] = serverTime;
+    RequestMainMines(pData, serverTime);
   }
   RequestWeightFiles();
+}
+
+void CIoViewKLine::RequestMainMines(T_MerchNodeUserData* pData, CGmtTime serverTime)
+{
+  CMerch* pMerch = pData ? pData->m_pMerchNode : nullptr;
+  if (!pMerch || !pData->bMainMerch || !m_pViewData || IsFuturesLike(pMerch)) return;
+  const auto it = m_mapMineTime.find(pData);
+  if (it != m_mapMineTime.end() && it->second.GetTime() + KMineInterval >= serverTime.GetTime()) return;
+  CMmiNewsReqLandMine mine;
+  mine.m_iMarketId = pMerch->m_iMarketId;
+  mine.m_StrCode = pMerch->m_StrCode;
+  mine.m_iInfoIndex = 5;
+  mine.m_iCount = 200;
+  mine.m_iTimeType = 2;
+  const CGmtTime next(serverTime.GetTime() + 86400);
+  mine.m_StrTime1.Format(L"%04d-%02d-%02d 00:00:00", next.GetYear(), next.GetMonth(), next.GetDay());
+  m_pViewData->RequestNews(&mine, -1);
+  m_iMineRequests++;
+  m_mapMineTime[pData] = serverTime;
 }
 
 void CIoViewKLine::RequestWeightFiles()

@@ -179,6 +179,7 @@ int CIoViewKLine::RequestFromStart(int iDaysBack)
       finance.m_StrCode = pMerch->m_StrCode;
       finance.m_eFileType = EPFTFinance;
       DoRequestViewData(finance);
+      RequestMainMines(pData, serverTime);
     }
     sent++;
   }
@@ -282,15 +283,25 @@ int CIoViewKLine::ZoomOutFromStart()
   const int start = FindStartIndex();
   int first = 0;
   int count = N;
-  if (m_pRegionMain && m_pRegionMain->IsActiveCross()) {
+  const int crossBar = CrossBarIndex();
+  if (crossBar >= 0) {
     if (N % 2 == 0) N++;
-    const int i = pData->m_iShowPosInFullList + m_pRegionMain->GetCrossIndex();
+    const int i = crossBar;
     first = i - N / 2;
     count = N;
-    if (i + N / 2 >= B) {
+    // Centred on a bar near the start bar: every bar from the start to the newest.
+    if (start >= 0 && first < start) {
+      first = start;
+      count = B - first;
+    }
+    if (first <= 0) {
+      first = std::max(start, 0);
+      if (N >= B) count = B - first;
+    } else if (i + N / 2 >= B) {
       // Past the newest bar: the window ends there.
-      count = std::min(N, B);
-      first = B - count;
+      const int c = std::max(1, N);
+      first = c < B ? std::max(B - c, start) : std::max(start, 0);
+      count = B - first;
     }
   } else {
     // The left edge stays.
@@ -305,12 +316,11 @@ int CIoViewKLine::ZoomOutFromStart()
   if (first < 0) first = 0;
   if (start >= 0 && first < start) first = start;
   count = std::min(count, B - first);
-  m_iNodeNumber = N;
-  const int crossBar = m_pRegionMain && m_pRegionMain->IsActiveCross()
-                           ? pData->m_iShowPosInFullList + m_pRegionMain->GetCrossIndex()
-                           : -1;
+  // N is the window's length: without the cross the bars shown, with it at least those (every bar from the start
+  // bar holds more than N), so that a rebuild at the newest bar (older bars arriving) keeps the same window.
+  m_iNodeNumber = crossBar >= 0 ? std::max(N, count) : count;
   if (!SetShowRange(first, count)) return 0;
-  if (crossBar >= 0) m_pRegionMain->SetCrossIndex(std::clamp(crossBar - first, 0, count - 1));
+  KeepCrossOnBar(crossBar);
   return 1;
 }
 
@@ -324,9 +334,7 @@ int CIoViewKLine::ZoomInFromStart()
   if (N >= S || B == 0) return 0;
   const int start = FindStartIndex();
   int first = 0;
-  const int crossBar = m_pRegionMain && m_pRegionMain->IsActiveCross()
-                           ? pData->m_iShowPosInFullList + m_pRegionMain->GetCrossIndex()
-                           : -1;
+  const int crossBar = CrossBarIndex();
   if (crossBar >= 0) {
     if (N % 2 == 0) N++;
     first = crossBar - N / 2;
@@ -349,9 +357,9 @@ int CIoViewKLine::ZoomInFromStart()
   const int count = std::min(N, B - first);
   m_iNodeNumber = N;
   if (!SetShowRange(first, count)) return 0;
-  if (crossBar >= 0) m_pRegionMain->SetCrossIndex(std::clamp(crossBar - first, 0, count - 1));
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
+  KeepCrossOnBar(crossBar);
   return 1;
 }
 

@@ -86,12 +86,18 @@ public:
   float m_fDefaultRightSpace = KDefaultRightSpace;  // the right-hand gap without the user's, bars
   int m_bRightSpaceOn = 0;            // the layout keeps a right-hand gap (K-line views switch it on)
 
+  // Pixels per bar of the right-hand gap (the bar width the gap's bars are counted in).
+  static constexpr int KGapBarWidth = 8;
+
   // The right-hand gap in bars: the user's when set, else the default; none while switched off.
   float GetRightSpace() const
   {
     if (!m_bRightSpaceOn) return 0.0f;
     return m_bUseRightSpace ? m_fUseDefXRightSpace : m_fDefaultRightSpace;
   }
+  // The same gap in pixels, the right margin the chart layout keeps beside the newest bar: its bars times the
+  // gap's bar width, truncated; none while switched off.
+  int GetRightSpacePixels() const { return (int)(GetRightSpace() * (float)KGapBarWidth); }
 
 private:
   void CopyStored(const CKLineBParam& other);

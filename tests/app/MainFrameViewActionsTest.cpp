@@ -38,6 +38,7 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
 #include "tests/ioview/FrameTestSupport.h"
+#include "tests/ioview/IoViewTestSupport.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 #include "ui/DlgConnectInfo.h"
 #include "ui/DlgConnectSet.h"

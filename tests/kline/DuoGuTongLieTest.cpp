@@ -609,7 +609,7 @@ TEST(DuoGuTongLieTest, RendersNineKLineCharts)
     int band = 0, tallest = 0;
     for (int y = plot.top - 6; y <= plot.bottom + 6; y++) {
       bool inked = false;
-      for (int x = plot.right + 2; x < client.right - 2 && !inked; x++) {
+      for (int x = cell->GetMainRegion()->GetRect().right + 2; x < client.right - 2 && !inked; x++) {
         const QColor c = klines.pixelColor(cells[i].left + x, cells[i].top + y);
         inked = c.red() > 100 && c.green() < 60 && c.blue() < 60;
       }

@@ -1202,7 +1202,9 @@ TEST(KLineArbitrage, TimeAxisGapAndCurveValueText)
   const auto& nodes = main->GetXAxisNodes();
   const int shown = (int)f.view.GetKLineCurve()->GetNodes()->GetSize();
   // At the newest bar the shown bars and 4 free bars share the plot (deflated by 2, 1, 1, 1, less 2); the free
-  // ones are nodes without a time, and no label stands on them.
+  // ones are nodes without a time, and no label stands on them. No right margin beside the plot: that is the
+  // K-line view's gap.
+  EXPECT_EQ(main->GetRightMargin(), 0);
   ASSERT_EQ(nodes.GetSize(), shown + 4);
   for (int k = 0; k < (int)nodes.GetSize(); k++) EXPECT_EQ(nodes[k].m_iTime == 0, k >= shown) << k;
   for (INT_PTR i = 0; i < main->GetXDivides().GetSize(); i++)
@@ -1353,4 +1355,49 @@ TEST(KLineArbitrage, AddSubChartWithAnEmptyFormulaLibrary)
   EXPECT_TRUE(FirstIndexIn(f.view, f.view.GetSubRegions()[before].m_pSubRegionMain).IsEmpty());
   EXPECT_EQ(f.view.GetSubRegions()[before].m_pSubRegionMain->GetCurveCount(), 0);
   f.Picture();
+}
+
+// The page hands its merchandise to a view it makes before the frame gives the model (the report's is the selected
+// model's leg A), and a page read back names the merchandise it was written with: a view whose merchandise is
+// leg A already still builds the spread record on it and draws the spread, its title and its MACD.
+TEST(KLineArbitrage, AViewWhoseMerchandiseIsLegABeforeTheModelDrawsTheSpread)
+{
+  enum E_Road { ERPageMerch, ERPageReadBack };
+  for (const E_Road road : {ERPageMerch, ERPageReadBack}) {
+    CArbFixture f;
+    PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
+    PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
+    if (road == ERPageMerch) {
+      f.view.OnVDataMerchChanged(f.a->m_iMarketId, f.a->m_StrCode, f.a);
+    } else {
+      CString xml;
+      xml.Format(L"<IoView IoViewType=\"IoViewKLineArbitrage\" MerchCode=\"%s\" MakretId=\"%d\" "
+                 L"KLineInterval=\"1\" NodeNumber=\"196\" />",
+                 f.a->m_StrCode.GetString(), f.a->m_iMarketId);
+      TiXmlDocument doc;
+      doc.Parse(platform::WideToUtf8(xml.GetString()).c_str());
+      ASSERT_NE(doc.RootElement(), nullptr);
+      ASSERT_TRUE(f.view.FromXml(doc.RootElement()));
+      f.view.RestoreRegionIndexes();
+    }
+    ASSERT_EQ(f.view.GetMerch(), f.a) << road;
+    f.view.SetArbitrage(f.Model(f.a, f.b));
+    ASSERT_TRUE(f.WaitForSpread(80)) << road << ": " << f.view.GetMerchDatas().GetSize() << " records";
+    T_MerchNodeUserData* spread = f.Spread();
+    EXPECT_EQ(spread->m_pMerchNode, f.a) << road;
+    EXPECT_EQ(spread->m_iShowCountInFullList, 80) << road;
+    EXPECT_EQ(spread->m_pKLinesShow->m_StrName.Find(L"两腿套利"), 0) << road << ": " << spread->m_pKLinesShow->m_StrName.Str();
+    const QImage picture = f.Picture();
+    charttest::SavePng(picture, road == ERPageMerch ? "arbitrage_leg_a_first.png" : "arbitrage_leg_a_read_back.png");
+    // The spread's line is drawn: the pixel at each node's point is not the background.
+    const auto& drawn = f.view.GetKLineCurve()->GetDrawData();
+    ASSERT_EQ(drawn.GetSize(), 80) << road;
+    int painted = 0;
+    for (INT_PTR i = 0; i < drawn.GetSize(); i++)
+      painted += (picture.pixel(drawn[i].m_iX, drawn[i].m_iYClose) & 0xFFFFFF) != 0;
+    EXPECT_GT(painted, 70) << road;
+    // MACD in the first sub-chart, computed over the window.
+    ASSERT_FALSE(spread->aIndexs.IsEmpty()) << road;
+    EXPECT_EQ(spread->aIndexs[0]->m_strIndexName, CString(L"MACD")) << road;
+  }
 }

@@ -24,15 +24,15 @@ std::string KStoreReadAll(const std::filesystem::path& p)
   return s.str();
 }
 
-// The blank right of the newest bar, in bar widths.
-double BlankBarsRightOfTheNewest(CKLineFixture& f)
+// The blank between the newest bar and the main region's right edge, in pixels: the right-hand gap lies there
+// as the region's right margin, its bars counted 8 pixels wide.
+int BlankPixelsRightOfTheNewest(CKLineFixture& f)
 {
   f.Picture();
   CChartRegion* main = f.view.GetMainRegion();
   const CArray<CAxisNode, CAxisNode&>& nodes = main->GetXAxisNodes();
-  if (nodes.IsEmpty() || nodes[0].m_fPixelWidth <= 0.0f) return -1.0;
-  const CAxisNode& last = nodes[nodes.GetSize() - 1];
-  return (main->GetPlotRect().right - last.m_iEndPixel) / (double)nodes[0].m_fPixelWidth;
+  if (nodes.IsEmpty()) return -1;
+  return main->GetRect().right - nodes[nodes.GetSize() - 1].m_iEndPixel;
 }
 
 }  // namespace
@@ -63,9 +63,12 @@ TEST(KLineAxisParamStore, AStoredRightSpaceIsDrawnAndAnAxisChangeSurvivesANewVie
     f.Show(f.stock);
     EXPECT_EQ(f.view.GetKLineBParam().m_bUseRightSpace, 1);
     EXPECT_FLOAT_EQ(f.view.GetKLineBParam().m_fUseDefXRightSpace, 20.0f);
-    const double blank = BlankBarsRightOfTheNewest(f);
-    EXPECT_GT(blank, 18.5);
-    EXPECT_LT(blank, 23.5);  // the plot's inner margins add a pixel or two; the default 5 gives about 7
+    // 20 bars of 8 pixels beside the plot; the bars fill the plot (narrower than 3 pixels, not cut to whole
+    // pixels) but for its inner margins of a pixel or two. The default 5 gives about 40.
+    const int blank = BlankPixelsRightOfTheNewest(f);
+    EXPECT_EQ(f.view.GetMainRegion()->GetRightMargin(), 160);
+    EXPECT_GE(blank, 160);
+    EXPECT_LE(blank, 164);
 
     // The axis step through the menu's value dialog: stored for the merchandise at once.
     CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {

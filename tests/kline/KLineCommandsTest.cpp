@@ -403,6 +403,61 @@ TEST(KLineCommandsTest, AxisMenuCommands)
   EXPECT_EQ(p.m_bUseRightSpace, 0);
 }
 
+// The right-hand gap set by 调整右侧空隙 (47049) and 恢复默认右侧空隙 (47048) lies beside the plot as the main
+// region's right margin, its bars counted 8 pixels wide: the plot holds the N bars of the window, the newest bar
+// at its right end (but for what whole-pixel bar widths leave), and no bar is drawn in the gap.
+TEST(KLineCommandsTest, TheRightGapLiesBesideThePlotInPixels)
+{
+  const struct
+  {
+    const char* name;
+    UINT command;
+    const wchar_t* typed;
+    int margin;
+  } kCases[] = {{"default", CIoViewKLine::KCmdAxisDefaultGap, L"", 40},
+                {"twelve bars", CIoViewKLine::KCmdAxisGap, L"12", 96},
+                {"none", CIoViewKLine::KCmdAxisGap, L"0", 0},
+                {"back to the default", CIoViewKLine::KCmdAxisDefaultGap, L"", 40}};
+  CKLineFixture f(300);
+  CModalHookReset reset;
+  f.Show(f.stock);
+  f.Picture();
+  AnswerValueDialog();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    g_valueAnswer = T_ValueAnswer{1, c.typed};
+    f.view.SendMessage(WM_COMMAND, c.command, 0);
+    const QImage picture = f.Picture();
+    CChartRegion* main = f.view.GetMainRegion();
+    EXPECT_EQ(main->GetRightMargin(), c.margin);
+    const CRect plot = main->GetPlotRect();
+    EXPECT_EQ(main->GetRect().right - plot.right, c.margin);
+    // N slots over the plot: the newest of the window's bars in the last one.
+    const auto& nodes = main->GetXAxisNodes();
+    ASSERT_EQ(nodes.GetSize(), f.Main()->m_iShowCountInFullList);
+    const int n = f.view.GetNodeNumber();
+    EXPECT_EQ(nodes.GetSize(), std::min(n, 300));
+    const float u = nodes[0].m_fPixelWidth;
+    EXPECT_FLOAT_EQ(u, CIoViewKLine::CalcBarWidth(plot.Width() - 5, n));
+    EXPECT_LE(nodes[nodes.GetSize() - 1].m_iEndPixel, plot.right - 1);
+    EXPECT_GT(nodes[nodes.GetSize() - 1].m_iEndPixel, plot.right - 2 - (int)std::ceil(u) - n);
+    // The candles' colours stand in the newest bar's column and nowhere in the gap.
+    auto candles = [&](int x0, int x1) {
+      int count = 0;
+      for (int y = plot.top; y < plot.bottom; y++)
+        for (int x = x0; x < x1; x++) {
+          const QRgb p = picture.pixel(x, y);
+          count += p == qRgb(255, 60, 60) || p == qRgb(60, 255, 60);
+        }
+      return count;
+    };
+    const auto& last = nodes[nodes.GetSize() - 1];
+    EXPECT_GT(candles(last.m_iStartPixel, last.m_iEndPixel + 1), 0);
+    EXPECT_EQ(candles(plot.right, main->GetRect().right), 0);
+  }
+  charttest::SavePng(f.Picture(), "KLineRightGapPixels.png");
+}
+
 namespace {
 
 struct CPopupHookReset

@@ -6,11 +6,15 @@
 #include <QTest>
 #include <QWidget>
 
+#include <string>
+#include <vector>
+
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
 #include "common/NumberFormat.h"
 #include "ioview/IoViewShare.h"
+#include "platform/core/Clock.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/Messages.h"
 #include "tests/kline/KLineTestSupport.h"
@@ -49,7 +53,8 @@ int NearInRect(const QImage& picture, const CRect& rc, QRgb colour)
 struct CCrossChart
 {
   // A face whose mouse-cursor colour is its own (the pictures tell the cross from everything else).
-  CCrossChart(COLORREF clrBack, COLORREF clrCursor) : cursor(Rgb(clrCursor))
+  CCrossChart(COLORREF clrBack, COLORREF clrCursor, int bars = 300, int width = 1000)
+      : f(bars, width), cursor(Rgb(clrCursor))
   {
     f.view.SetIoViewColor(ESCBackground, clrBack);
     f.view.SetIoViewColor(ESCKMouseCursor, clrCursor);
@@ -374,6 +379,147 @@ TEST(KLineCrossTest, RightClickTurnsTheCrossOffBeforeTheMenu)
   EXPECT_EQ(menus, 1);
   EXPECT_FALSE(crossWhileShown);
   EXPECT_FALSE(c.Main()->IsActiveCross());
+}
+
+}  // namespace
+
+namespace {
+
+// Up and Down with the cross on (the keys at a trader's pace, past the key repeat limit): the window is centred on
+// the cross's bar, cut at the ends (a window that reaches the newest bar keeps the newest bars), and the cross
+// stays on that bar: its line, its time box, the value strip and the indicator titles are the bar's after every
+// step, however many steps follow one another.
+TEST(KLineCrossTest, ZoomingUnderTheCrossKeepsTheCrossOnItsBar)
+{
+  platform::ManualClock clock(1000000);
+  clock.InstallAsTickSource();
+  struct T_Case
+  {
+    const char* name;
+    int fromNewest;  // the cross's bar counted back from the newest shown bar (Left presses after the first)
+    std::vector<Qt::Key> keys;
+  };
+  const T_Case cases[] = {
+      {"mid-chart", 100, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                          Qt::Key_Down, Qt::Key_Down}},
+      {"ten bars from the newest", 10, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Up}},
+  };
+  for (const T_Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    // 600 bars, 200 shown; the view lies inside the test screen, where the pointer follows the keyboard cross.
+    CCrossChart c(RGB(0, 0, 0), RGB(255, 255, 0), 600, 780);
+    auto press = [&](Qt::Key key) {
+      clock.Advance(150);
+      QTest::keyClick(c.widget, key);
+    };
+    for (int i = 0; i <= t.fromNewest; i++) press(Qt::Key_Left);
+    T_MerchNodeUserData* data = c.f.Main();
+    const int size = (int)data->m_aKLinesFull.GetSize();
+    CKLine bar;
+    ASSERT_TRUE(c.f.view.GetCrossKLine(bar));
+    const int b = size - 1 - t.fromNewest;
+    ASSERT_EQ(bar.m_TimeCurrent, data->m_aKLinesFull[b].m_TimeCurrent);
+    // The title of the first moving average at the cross (its curve is made anew by a rebuild: found each time).
+    auto maTitle = [&]() {
+      for (int i = 0; i < c.Main()->GetCurveCount(); i++)
+        if (c.Main()->GetCurve(i)->GetTitle().Find(L"MA5:") == 0) return c.Main()->GetCurve(i)->GetTitle();
+      return CString();
+    };
+    c.Now();
+    const CString title = maTitle();
+    ASSERT_FALSE(title.IsEmpty());
+    for (size_t step = 0; step < t.keys.size(); step++) {
+      SCOPED_TRACE(step);
+      const Qt::Key key = t.keys[step];
+      press(key);
+      const QImage picture = c.Now();
+      ASSERT_TRUE(c.Main()->IsActiveCross());
+      // The window by the rules of the two keys, around the cross's bar b.
+      const int n = c.f.view.GetNodeNumber();
+      int first = b - n / 2;
+      const int last = b + n / 2;
+      if (key == Qt::Key_Up) {
+        if (first < 0) first = 0;
+        if (last >= size) first = size - n;
+      } else if (!(first > 0 && last < size)) {
+        first = first <= 0 && n < size ? 0 : std::max(0, size - n);
+      }
+      first = std::max(first, 0);
+      EXPECT_EQ(data->m_iShowPosInFullList, first);
+      EXPECT_EQ(data->m_iShowCountInFullList, std::min(n, size));
+      // The cross on bar b: its node in the new window, its line through the sub-chart at that bar, its time box
+      // under the line, the strip and the titles of that bar.
+      ASSERT_TRUE(c.f.view.GetCrossKLine(bar));
+      EXPECT_EQ(bar.m_TimeCurrent, data->m_aKLinesFull[b].m_TimeCurrent);
+      EXPECT_EQ(c.Main()->GetCrossIndex(), b - data->m_iShowPosInFullList);
+      const CPoint at = c.BarPoint(b - data->m_iShowPosInFullList);
+      const CRect sub = c.Sub(0)->GetPlotRect();
+      EXPECT_EQ(InColumn(picture, at.x, sub.top + 1, sub.bottom - 1, c.cursor), sub.Height() - 1);
+      EXPECT_EQ(picture.pixel(at.x, c.f.view.GetRegionXAxis()->GetRect().top + 1), qRgb(255, 0, 0));
+      EXPECT_EQ(c.StripClose(), c.CloseText(b));
+      EXPECT_EQ(maTitle(), title);
+      if (step + 1 == t.keys.size())
+        charttest::SavePng(picture, (std::string("KLineZoomUnderCross-") + std::to_string(t.fromNewest) + ".png").c_str());
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Down asks for older bars; their answer rebuilds the chart. A window that held every bar (fewer than N) grows to
+// N bars at the newest one when they come, and the cross stays on its bar through it: the next Down centres on
+// the same bar again.
+TEST(KLineCrossTest, OlderBarsArrivingAfterDownKeepTheCrossOnItsBar)
+{
+  platform::ManualClock clock(1000000);
+  clock.InstallAsTickSource();
+  CCrossChart c(RGB(0, 0, 0), RGB(255, 255, 0), 0, 780);
+  // The server's 1500 bars; the cache starts with the newest 300, each answer brings 300 older ones.
+  const CArray<CKLine> history = klinetest::DayBars(1500);
+  int held = 300;
+  auto answer = [&]() {
+    CArray<CKLine> part;
+    for (int i = (int)history.GetSize() - held; i < history.GetSize(); i++) part.Add(history[i]);
+    klinetest::PutCache(c.f.stock, EKTBDay, part);
+    c.f.view.OnVDataMerchKLineUpdate(c.f.stock);
+  };
+  answer();
+  c.Now();
+  auto press = [&](Qt::Key key) {
+    clock.Advance(150);
+    QTest::keyClick(c.widget, key);
+  };
+  for (int i = 0; i < 60; i++) press(Qt::Key_Left);
+  CKLine bar;
+  ASSERT_TRUE(c.f.view.GetCrossKLine(bar));
+  const CGmtTime crossTime = bar.m_TimeCurrent;
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const QImage picture = c.Now();
+    T_MerchNodeUserData* data = c.f.Main();
+    ASSERT_TRUE(c.f.view.GetCrossKLine(bar));
+    EXPECT_EQ(bar.m_TimeCurrent, crossTime);
+    const CPoint at = c.BarPoint(c.Main()->GetCrossIndex());
+    const CRect sub = c.Sub(0)->GetPlotRect();
+    EXPECT_EQ(InColumn(picture, at.x, sub.top + 1, sub.bottom - 1, c.cursor), sub.Height() - 1);
+    EXPECT_EQ(c.StripClose(), c.CloseText(data->m_iShowPosInFullList + c.Main()->GetCrossIndex()));
+  };
+  // Two Downs before any answer: the window holds all 300 bars, fewer than N.
+  press(Qt::Key_Down);
+  press(Qt::Key_Down);
+  ASSERT_GT(c.f.view.GetNodeNumber(), 300);
+  check("every bar shown");
+  for (int k = 0; k < 5; k++) {
+    SCOPED_TRACE(k);
+    held = std::min(1500, held + 300);
+    answer();
+    check("older bars arrived");
+    press(Qt::Key_Down);
+    check("down");
+  }
+  charttest::SavePng(c.Now(), "KLineCrossAfterHistory.png");
 }
 
 }  // namespace

@@ -135,9 +135,10 @@ void ExpectedXAxis(CRepaintPage& p, CArray<CAxisNode, CAxisNode&>& nodes, CArray
   const CNodeSequence* shown = data->m_pKLinesShow;
   CArray<int64_t> times;
   for (int i = 0; i < shown->GetSize(); i++) times.Add(shown->GetNodeArray()[i].m_iID);
-  const int gap = (int)std::lround(p.f.view.GetKLineBParam().GetRightSpace());
+  // N slots over the plot; the right-hand gap is the main region's right margin beside it.
+  const int slots = std::max((int)times.GetSize(), p.f.view.GetNodeNumber());
   const int mode = CIoViewKLine::TimeLabelMode(data->m_eTimeIntervalFull, data->m_iTimeUserMultipleMinutes);
-  CIoViewKLine::LayoutXAxis(p.f.view.GetMainRegion()->GetPlotRect(), (int)times.GetSize() + gap, times, mode,
+  CIoViewKLine::LayoutXAxis(p.f.view.GetMainRegion()->GetPlotRect(), slots, times, mode,
                             p.f.view.GetIoViewColor(ESCChartAxisLine), nodes, divides);
 }
 

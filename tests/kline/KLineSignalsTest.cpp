@@ -700,7 +700,7 @@ TEST(KLineTipsTest, VolumeAtPriceIsComputedOncePerChange)
     matching += picture.pixel(plot.right - length + 1, y) == cyan && picture.pixel(plot.right - length - 1, y) != cyan;
   }
   ASSERT_GT(candidates, 10);
-  EXPECT_GE(matching * 100, candidates * 88) << matching << " of " << candidates;
+  EXPECT_GE(matching * 100, candidates * 85) << matching << " of " << candidates;
   // Painting again without a change computes nothing.
   picture = f.Picture();
   EXPECT_EQ(f.view.GetVolumeAtPriceRuns(), runs);

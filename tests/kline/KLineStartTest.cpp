@@ -11,6 +11,7 @@
 #include "ui/screening/DlgChooseStockVar.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewShare.h"
+#include "platform/core/Clock.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/kline/KLineTestSupport.h"
@@ -395,4 +396,109 @@ TEST(KLineStartTest, AddedOverlayAsksFiveHundredBarsForBoth)
   // 46005 removes it again.
   f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdRemoveOverlays, 0);
   EXPECT_EQ(f.view.GetMerchDatas().GetSize(), 1);
+}
+
+// 加大 (the menu command, or Down) with a start date set and the cross near the start bar shows every bar from the
+// start to the newest, the cross still on its bar, also once the older bars it asked for arrive; Up before it
+// keeps the start bar first.
+TEST(KLineStartTest, MoreBarsWithTheCrossNearTheStartShowEveryBarFromTheStart)
+{
+  const struct
+  {
+    const char* name;
+    bool key;  // Down, else the menu command 加大
+  } kRoads[] = {{"Down", true}, {"加大", false}};
+  for (const auto& road : kRoads) {
+    SCOPED_TRACE(road.name);
+    platform::ManualClock clock(1000000);
+    clock.InstallAsTickSource();
+    CKLineFixture f(0, 780, 600);
+    CStartHookReset reset;
+    // The server's 400 bars; the chart holds the newest 300 and starts at the 200th of all.
+    const CArray<CKLine> all = DayBars(400);
+    PutCache(f.stock, EKTBDay, Tail(all, 100));
+    f.Show(f.stock);
+    f.Picture();
+    T_MerchNodeUserData* main = f.Main();
+    const CGmtTime start = all[200].m_TimeCurrent;
+    SetStartDay(f, start.GetYear(), start.GetMonth(), start.GetDay());
+    ASSERT_EQ(main->m_iShowPosInFullList, 100);
+    ASSERT_EQ(main->m_iShowCountInFullList, 200);
+    f.Picture();
+    // The cross on the second bar after the start: Left puts it on, Home on the first shown bar, two steps right.
+    QWidget* widget = f.view.GetWidget();
+    f.view.SetFocus();
+    auto press = [&](Qt::Key key) {
+      clock.Advance(150);
+      QTest::keyClick(widget, key);
+    };
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Home, Qt::Key_Right, Qt::Key_Right}) press(key);
+    const CGmtTime crossed = all[202].m_TimeCurrent;
+    CKLine bar;
+    ASSERT_TRUE(f.view.GetCrossKLine(bar));
+    ASSERT_EQ(bar.m_TimeCurrent, crossed);
+    // Up twice: fewer bars, from the start bar.
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    EXPECT_EQ(main->m_iShowPosInFullList, 100);
+    ASSERT_LT(main->m_iShowCountInFullList, 200);
+    // More bars: from the start bar to the newest.
+    if (road.key)
+      press(Qt::Key_Down);
+    else
+      f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdZoomOut, 0);
+    f.Picture();
+    EXPECT_EQ(main->m_iShowPosInFullList, 100);
+    EXPECT_EQ(main->m_iShowCountInFullList, 200);
+    ASSERT_TRUE(f.view.GetCrossKLine(bar));
+    EXPECT_EQ(bar.m_TimeCurrent, crossed);
+    // The older bars it asked for: the same window, now further from the oldest bar.
+    PutCache(f.stock, EKTBDay, all);
+    f.view.OnVDataMerchKLineUpdate(f.stock);
+    f.Picture();
+    EXPECT_EQ(main->m_aKLinesFull[main->m_iShowPosInFullList].m_TimeCurrent, start);
+    EXPECT_EQ(main->m_iShowCountInFullList, 200);
+    ASSERT_TRUE(f.view.GetCrossKLine(bar));
+    EXPECT_EQ(bar.m_TimeCurrent, crossed);
+  }
+}
+
+// The start date's requests ask for the main merchandise's information mines as the chart's own requests do, on
+// the same five-minute clock of the hub's server time: the first (within five minutes of the chart's) sends none,
+// a retry after them does; a futures chart asks for none.
+TEST(KLineStartTest, StartRequestsAskForTheMinesOnTheChartsClock)
+{
+  struct T_Case
+  {
+    const char* name;
+    bool future;
+    int afterRetry;  // mine requests after the retry, the chart's own being 1
+  };
+  const T_Case cases[] = {{"stock", false, 2}, {"future", true, 0}};
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKLineFixture f(0);
+    CStartHookReset reset;
+    CMerch* merch = c.future ? f.future : f.stock;
+    PutCache(merch, EKTBDay, DayBars(100));
+    f.Show(merch);
+    f.view.RequestViewData();
+    const int own = f.view.GetMineRequestCount();
+    EXPECT_EQ(own, c.future ? 0 : 1);
+    // A start the chart does not hold: a range request, no second mine request within the five minutes.
+    SetStartDay(f, 2023, 6, 1);
+    EXPECT_TRUE(f.view.IsLocateTimerOn());
+    EXPECT_EQ(f.view.GetMineRequestCount(), own);
+    // Five minutes of the server's time later the retry asks again.
+    f.hub.SetServerTimeForTest(CGmtTime(f.hub.GetServerTime().GetTime() + 301));
+    const int retries = f.view.GetLocateRetries();
+    Tick(f, CIoViewKLine::KLocateAnswerTicks);
+    ASSERT_EQ(f.view.GetLocateRetries(), retries + 1);
+    EXPECT_EQ(f.view.GetMineRequestCount(), c.afterRetry);
+    // A retry within the five minutes again: none.
+    f.view.OnVDataMerchKLineUpdate(merch);
+    Tick(f);
+    ASSERT_EQ(f.view.GetLocateRetries(), retries + 2);
+    EXPECT_EQ(f.view.GetMineRequestCount(), c.afterRetry);
+  }
 }
