@@ -256,6 +256,8 @@ int CTavrinApp::ExitInstance()
   // destructor of the global object after it.
   ReleaseFrameAndDocument();
   UninstallSoundPlayer();
+  // The program's own fonts are withdrawn while the GUI application still exists.
+  UninstallPrivateFonts();
   return 0;
 }
 
