@@ -405,8 +405,15 @@ TEST_F(MainFrameLoginTest, ALinkThatBringsNothingIsLeftForTheOtherServerWithinTh
   CMainFrame& frame = *started;
   CStatusBarEx* bar = frame.GetStatusBar();
   ASSERT_NE(bar, nullptr);
+  const CString kSilent = L"自动重连中...\n长时间未收到数据, 请检查网络!";
   std::vector<CString> balloons;
-  bar->GetEnv().ShowBalloon = [&](const CString&, const CString& text, int, CPoint) { balloons.push_back(text); };
+  // The silent link as the notice finds it: told while the link is judged silent, before it is left.
+  CCommunication* silentLink = nullptr;
+  int toldWhileStillOnTheSilentLink = 0;
+  bar->GetEnv().ShowBalloon = [&](const CString&, const CString& text, int, CPoint) {
+    balloons.push_back(text);
+    if (text == kSilent && silentLink && silentLink->IsConnected()) ++toldWhileStillOnTheSilentLink;
+  };
   CPushedPrices pushes(hub);
 
   struct Case
@@ -439,11 +446,13 @@ TEST_F(MainFrameLoginTest, ALinkThatBringsNothingIsLeftForTheOtherServerWithinTh
         },
         10000))
         << c.mode;
+    silentLink = link;
+    toldWhileStillOnTheSilentLink = 0;
     m_pClock->Leap(CCommunication::kStallMs + CCommunication::kSilenceTimerMs);
     EXPECT_TRUE(pushes.MoveOn(next, 10000)) << c.mode << pushes.Describe();
-    EXPECT_NE(std::find(balloons.begin(), balloons.end(), CString(L"自动重连中...\n长时间未收到数据, 请检查网络!")),
-              balloons.end())
-        << c.mode;
+    EXPECT_NE(std::find(balloons.begin(), balloons.end(), kSilent), balloons.end()) << c.mode;
+    EXPECT_EQ(toldWhileStillOnTheSilentLink, 1) << c.mode;
+    silentLink = nullptr;
     bar->BuildConnectionTip();
     EXPECT_TRUE(bar->IsQuoteConnected()) << c.mode;
     EXPECT_GE(bar->GetNetworkTip().Find(c.nextPort), 0) << platform::WideToUtf8(bar->GetNetworkTip().Str());
