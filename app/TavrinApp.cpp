@@ -269,7 +269,8 @@ BOOL CTavrinApp::LoadSystemConfig()
 {
   const CString path = platform::Utf8ToWide(GetSysConfigXmlPath());
   // A file that does not parse is the installation's to give back: kept aside, the user told, the shipped
-  // copy read in its place. Without a shipped copy it is still kept aside and the defaults hold.
+  // copy read in its place. Without a shipped copy it is still kept aside and the defaults hold. Read silently,
+  // the built-in account would answer the user's right password with 用户名或密码错误 (a plainly wrong result).
   if (!RestoreUnreadableShippedXml(path)) KeepUnparsableXmlFileAside(path);
   return m_SysConfig.Load(path);
 }

@@ -194,7 +194,8 @@ int CDlgLoginNotify::IsSuppressed()
 
 TiXmlElement* CDlgLoginNotify::LoadNotificationRoot(TiXmlDocument& doc)
 {
-  // A file that does not read is kept aside (the user told) rather than written over with today's notice alone.
+  // A file that does not read is kept aside (the user told): written over with today's notice alone, it would
+  // be lost.
   KeepUnparsableXmlFileAside(m_StrFilePath);
   if (!LoadXmlFileW(doc, m_StrFilePath)) doc.Clear();
   doc.ClearError();

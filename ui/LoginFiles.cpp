@@ -125,7 +125,7 @@ bool LoadUserInfoXml(TiXmlDocument& doc, const CString& path)
   ParseXmlText(doc, plain, TIXML_ENCODING_UTF8);
   if (doc.Error() || !doc.RootElement()) {
     // The saved accounts are the user's: a file that does not read is kept aside (and the user told) before the
-    // next login writes a new one in its place.
+    // next login writes a new one in its place, which would lose it.
     KeepDamagedFileAside(common_detail::ToFsPath(path));
     return false;
   }

@@ -341,7 +341,8 @@ void CReportScheme::Initialize()
   const CString sharedPath = GetSysConfigPath() + GetGridHeadFileName();
   const std::filesystem::path shared = ToPath(sharedPath);
   std::error_code ec;
-  // One that does not read is kept aside and the shipped schemes take its place, the user told.
+  // One that does not read is kept aside and the shipped schemes take its place, the user told: read as it is,
+  // the reports would be left without columns (a plainly wrong result).
   std::filesystem::path kept;
   if (std::filesystem::exists(shared, ec) && !IsReadableXmlFile(sharedPath)) KeepDamagedFileAside(shared, &kept, false);
   if (!std::filesystem::exists(shared, ec)) {
