@@ -36,6 +36,12 @@ public:
     if (ec || m_previous.empty()) return;
     std::string pattern = (temp / "qlnx_run-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return;
+    // Readable as the build folder is: a helper a test starts under another user (the database server runs as
+    // its own user) starts in it too.
+    std::filesystem::permissions(pattern, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                              std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                              std::filesystem::perms::others_exec,
+                                 ec);
     std::filesystem::current_path(pattern, ec);
     if (ec) {
       std::filesystem::remove(pattern, ec);
