@@ -802,7 +802,9 @@ TEST_F(FrameKeysTest, TheWizardStartsAfreshAfterEscAndListsItsCommands)
     bool shortcut;  // the wizard's own command shortcut
   };
   const Case cases[] = {
-      {L"99122", L"99122   香港五十大升幅股票报表", true},
+      {L"99122", L"99122   香港廿大升幅股票报表", true},
+      {L"99127", L"99127   香港廿大最高杠杆比率认股证报表", true},
+      {L"99130", L"99130   香港五十大成交额股票报表", true},
       {L"ah", L"AH      AH 股对照", true},
       {L"08", L"08      切换周期", false},
       {L"600001", L"600001  华夏银行", false},

@@ -492,7 +492,7 @@ TEST_F(ViewDataTest, AMerchandiseChangeRegistersThePushesAtOnce)
   }
 }
 
-TEST_F(ViewDataTest, PublicFilesAreFetchedAgainAfterTwoHours)
+TEST_F(ViewDataTest, PublicFilesAreFetchedAgainOnlyOnceTheyAreSevenMillionTwoHundredThousandSecondsOld)
 {
   CMerch* m = Merch(0, L"600000");
   const int64_t now = 1700000000;
@@ -503,8 +503,8 @@ TEST_F(ViewDataTest, PublicFilesAreFetchedAgainAfterTwoHours)
     int64_t age;
     bool sent;
   };
-  for (const Case& c : {Case{0, 3600, false}, Case{0, 7199, false}, Case{0, 7200, true}, Case{0, 7200000, true},
-                        Case{1, 3600, false}, Case{1, 10800, true}})
+  for (const Case& c : {Case{0, 3600, false}, Case{0, 7200, false}, Case{0, 7199999, false}, Case{0, 7200000, true},
+                        Case{1, 7200, false}, Case{1, 7199999, false}, Case{1, 7200000, true}})
   {
     manager.requests.clear();
     (c.kind ? m->m_TimeFinanceData : m->m_TimeWeightData) = CGmtTime(now - c.age);
