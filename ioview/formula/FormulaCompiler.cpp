@@ -660,9 +660,9 @@ void CFormulaCompiler::Compile()
   for (int i = 0; i < len; ++i) {
     const bool separator = m_text[(size_t)i] == L';';
     if (!separator && i != len - 1) continue;
-    // An empty statement (";;", a leading ";") is a fault; a last statement without ";" is compiled as if
-    // it had one, also when it is a single character.
-    if (separator && i == start) {
+    // An empty statement (";;", a leading ";") is a fault, and so is a last statement of one character
+    // that ends the text without ";" ("c" alone, or the one blank a line break leaves after the last ";").
+    if (i == start) {
       p.errorText = L"非法字符";
       p.errorPos = i;
       return;
