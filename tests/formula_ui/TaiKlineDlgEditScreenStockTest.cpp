@@ -342,6 +342,29 @@ TEST_F(EditorTest, TextAndKindChecks)
   }
 }
 
+TEST_F(EditorTest, AnEmptyTextIsReportedOverAParameterFault)
+{
+  // 测试公式 on a blank text with a parameter that has values but no name: the text's fault is the one
+  // shown, at the end of the text, with the focus in the formula text.
+  auto f = MakeFormula(0, L"", L"");
+  CEditor& editor = Open(*f);
+  SetRow(0, L"", L"100", L"1", L"5");
+  SetText(L"  ");
+  m_boxes.clear();
+  Click(CEditor::IDC_TEST);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], L"公式内容不能为空.");
+  EXPECT_EQ(editor.m_nErrorPos, 2);
+  EXPECT_EQ(FocusId(), (int)CEditor::IDC_FORMULA);
+  // 保存 refuses it with the save message.
+  m_boxes.clear();
+  Set(CEditor::IDC_NAME, L"KX");
+  Click(IDOK);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], L"您编辑的公式没有通过语法检查, 请单击[测试公式]获得帮助.");
+  EXPECT_FALSE(Closed());
+}
+
 TEST_F(EditorTest, ACompileFaultOnLineTwentyIsScrolledIntoView)
 {
   CString text;

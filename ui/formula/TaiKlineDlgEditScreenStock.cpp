@@ -594,7 +594,8 @@ void CTaiKlineDlgEditScreenStock::CheckFormular(BOOL bShowResult)
     }
   };
 
-  if (m_nErrorPos == -1 && RemoveChars(t0, L" ").IsEmpty()) {
+  // An empty text is the fault reported, whatever the parameters gave.
+  if (RemoveChars(t0, L" ").IsEmpty()) {
     fault(shown.GetLength(), L"CTaiKlineDlgEditScreenStock_332_0", L"公式内容不能为空.");
     m_editFormular.SetFocus();
     if (bShowResult) Message(m_hWnd, m_strError, MB_OK | MB_ICONEXCLAMATION);
