@@ -161,10 +161,11 @@ TEST_F(ManagerTest, LabelsAndTheButtonTable)
     const wchar_t *delText, *cloudText;
   } cases[] = {
       {L"MACD[已修改]", true, true, true, false, L"恢复", L"机构云"},
-      {L"KDJ[常用]", false, true, true, false, nullptr, L"机构云"},
+      // A system formula without a modified copy disables 删除 and leaves its text as the last row left it.
+      {L"KDJ[常用]", false, true, true, false, L"恢复", L"机构云"},
       {L"MINE", true, true, true, true, L"删除", L"机构云"},
       {L"ORGF[常用][机构云]", true, true, true, true, L"取消云", L"取消云"},
-      {L"KLINEA", false, true, false, false, nullptr, L"机构云"},
+      {L"KLINEA", false, true, false, false, L"取消云", L"机构云"},
   };
   for (const auto& c : cases) {
     Pick(CManager::ViewAll, c.label);
@@ -192,6 +193,29 @@ TEST_F(ManagerTest, LabelsAndTheButtonTable)
 
   View(CManager::ViewAll);
   manager.GetWidget()->grab().toImage().save(TestImagePath("manager.png"));
+}
+
+TEST_F(ManagerTest, AFormulaInBothCloudFilesCarriesBothCloudMarks)
+{
+  // One name in the user cloud file and in the organisation cloud file: the entry the search order finds
+  // first (the organisation's) is labelled with both marks, in the lists and in the trees.
+  AddUser(L"BOTH", L"low;", L"两处");
+  ASSERT_TRUE(m_lib->ToUserCloud(L"BOTH"));
+  AddUser(L"BOTH", L"low;", L"两处");
+  ASSERT_TRUE(m_lib->ToOrgCloud(L"BOTH"));
+  CManager& manager = Open();
+  EXPECT_GE(Row(CManager::ViewAll, L"BOTH[云指标][机构云]"), 0);
+  EXPECT_GE(Row(CManager::ViewOrg, L"BOTH[云指标][机构云]"), 0);
+  CTreeCtrl& groups = manager.GetTree(CManager::ViewGroup);
+  bool found = false;
+  std::function<void(HTREEITEM)> walk = [&](HTREEITEM node) {
+    for (; node; node = groups.GetNextSiblingItem(node)) {
+      found = found || groups.GetItemText(node) == L"BOTH[云指标][机构云]";
+      walk(groups.GetChildItem(node));
+    }
+  };
+  walk(groups.GetRootItem());
+  EXPECT_TRUE(found);
 }
 
 TEST_F(ManagerTest, RestoreDeleteModifyAndFavouriteSendTheirCodes)
