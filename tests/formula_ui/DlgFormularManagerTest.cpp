@@ -279,6 +279,35 @@ TEST_F(ManagerTest, RestoreDeleteModifyAndFavouriteSendTheirCodes)
   EXPECT_TRUE(m_hub.m_aNotices.empty());
 }
 
+TEST_F(ManagerTest, ModifyReportsAFailedCloudMoveButNotAFailedStore)
+{
+  // The modified-system file without a technical group cannot take the edited MACD: nothing is stored and
+  // nothing is said. The organisation file without one cannot take MINE with 云指标 checked: the edit is
+  // stored, the move is reported.
+  WriteFile(m_folder.Path(&T_FormularPaths::m_strModify), PlainFile({OneLevel("only", 3, "")}));
+  WriteFile(m_folder.Path(&T_FormularPaths::m_strOrgCloud), PlainFile({OneLevel("only", 3, "")}));
+  m_lib->LoadAll();
+  Open();
+  bool cloud = false;
+  CTaiKlineDlgEditScreenStock::SetAnswerHook([&](CTaiKlineDlgEditScreenStock& editor) {
+    editor.GetFormular()->m_strDesc = L"改过";
+    editor.m_bCloud = cloud ? 1 : 0;
+    return (INT_PTR)IDOK;
+  });
+  m_boxes.clear();
+  Pick(CManager::ViewAll, L"MACD");
+  Click(CManager::IDC_MODIFY);
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(m_lib->FindFormular(L"MACD")->m_strDesc, L"");
+  cloud = true;
+  Pick(CManager::ViewAll, L"MINE");
+  Click(CManager::IDC_MODIFY);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], L"转为云指标失败！");
+  EXPECT_EQ(m_lib->FindFormular(L"MINE")->m_strDesc, L"改过");
+  EXPECT_TRUE(m_lib->FindFormular(L"MINE")->IsLocal());
+}
+
 TEST_F(ManagerTest, NewFormulasByKind)
 {
   const struct

@@ -611,7 +611,9 @@ void CDlgFormularManager::OnModify()
   copy->CopyFrom(*editor.GetFormular());
   const bool cloud = editor.IsCloudFormular();
   if (cloud || m_pFormularLib->IsInUserCloud(copy->m_strName) || m_pFormularLib->IsInOrgCloud(copy->m_strName)) m_bCloudDirty = true;
-  if (!m_pFormularLib->ApplyEdit(oldName, copy.get(), cloud)) Message(m_hWnd, L"转为云指标失败！", MB_OK);
+  // A failed store says nothing; a failed move into or out of the organisation cloud is reported.
+  bool stored = false;
+  if (!m_pFormularLib->ApplyEdit(oldName, copy.get(), cloud, &stored) && stored) Message(m_hWnd, L"转为云指标失败！", MB_OK);
   const bool content = editor.m_bContentChanged != 0, params = editor.m_bParamsChanged != 0;
   switch (copy->m_iKind) {
     case CFormularContent::KindIndicator:

@@ -461,15 +461,17 @@ bool CFormularLib::ToOrgCloud(const CString& name)
 bool CFormularLib::FromUserCloud(const CString& name) { return MoveFormular(&m_UserCloudFile, name, &m_UserFile); }
 bool CFormularLib::FromOrgCloud(const CString& name) { return MoveFormular(&m_OrgCloudFile, name, &m_UserFile); }
 
-bool CFormularLib::ApplyEdit(const CString& name, const CFormularContent* def, bool cloud)
+bool CFormularLib::ApplyEdit(const CString& name, const CFormularContent* def, bool cloud, bool* pStored)
 {
   T_Pending pending;
   bool ok = false;
+  if (pStored) *pStored = false;
   {
     std::unique_lock lock(m_Lock);
     if (def && LookupLocked(name, nullptr)) {
       const bool inCloud = m_UserCloudFile.Lookup(name) || m_OrgCloudFile.Lookup(name);
       ok = SaveFormularLocked(name, def);
+      if (pStored) *pStored = ok;
       // Into the organisation file when asked and local; out of it when not asked. A formula of the user
       // cloud file stays there (this flag speaks of the organisation file only).
       if (ok && cloud && !inCloud) ok = ToOrgCloudLocked(name);
