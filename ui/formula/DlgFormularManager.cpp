@@ -581,7 +581,7 @@ void CDlgFormularManager::NewFormular(int kind)
   formula.m_bNew = 0;
   const bool cloud = editor.IsCloudFormular();
   // Technical indicators and condition formulas go into the first second-level group of their kind's
-  // group, or into "自编" (made when missing) when there is none.
+  // group, or into "自编" (made when missing) when there is none: not storing it would lose the formula.
   CString group2;
   if (kind == CFormularContent::KindIndicator || kind == CFormularContent::KindCondition) {
     auto lock = m_pFormularLib->LockShared();
@@ -590,6 +590,8 @@ void CDlgFormularManager::NewFormular(int kind)
   }
   if ((kind == CFormularContent::KindIndicator || kind == CFormularContent::KindCondition) && group2.IsEmpty()) group2 = L"自编";
   if (!m_pFormularLib->AddUserFormular(group2, &formula)) return;
+  // A cloud formula is filed locally first and then moved: filed straight into an organisation file that
+  // cannot take it, it would be lost; a failed move leaves it local and says so.
   if (cloud) {
     m_bCloudDirty = true;
     if (!m_pFormularLib->ToOrgCloud(formula.m_strName)) Message(m_hWnd, L"转为云指标失败！", MB_OK);
@@ -723,7 +725,7 @@ void CDlgFormularManager::OnDownload()
 }
 
 // Only an upload of this dialog's own is answered here: the centres also answer uploads started elsewhere
-// (a block list from the report view).
+// (a block list from the report view), which would be reported as this upload's success.
 void CDlgFormularManager::OnOrgDataUploaded()
 {
   if (!m_bAwaitingUploadAnswer) return;

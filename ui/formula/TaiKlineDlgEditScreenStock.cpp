@@ -823,7 +823,8 @@ void CTaiKlineDlgEditScreenStock::StoreIntoFormular()
   f.m_bOften = m_bOften != 0;
   f.m_strDesc = m_strDesc;
   // A typed password replaces the stored one and an empty edit keeps it; without protection the stored
-  // password stays as it was (checking the box again with an empty edit brings it back).
+  // password stays as it was (checking the box again with an empty edit brings it back). The edit opens
+  // empty because only a hash is kept (a password is never stored or shown in the clear).
   if (m_bProtected && !m_strPassword.IsEmpty()) f.SetPassword(m_strPassword);
   f.m_strHelp = m_strHelp;
 }

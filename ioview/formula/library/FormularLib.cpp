@@ -142,7 +142,7 @@ void CFormularLib::LoadAll()
     };
     // The system formulas are the installation's: a file that does not read, and one that holds no formula
     // (the empty template an earlier start left for a damaged one), is replaced by the shipped copy; the
-    // empty template only when no copy ships.
+    // empty template only when no copy ships (it would lose every system formula for good).
     EnsureParentFolder(m_Paths.m_strSys);
     const bool sysRead = m_SysFile.Load(m_Paths.m_strSys.c_str());
     if (!sysRead || m_SysFile.GetNameMap().Entries().empty()) {
@@ -597,7 +597,8 @@ bool CFormularLib::WriteCloudFile(const std::string& path, const char* bytes, in
     return false;
   }
   const std::string data = bytes ? std::string(bytes, (size_t)length) : std::string();
-  // A download must be a formula document within the limits before it replaces the file.
+  // A download must be a formula document within the limits before it replaces the file: a damaged one
+  // would not load, and the template taking its place would lose the cloud file's formulas.
   std::unique_ptr<TiXmlDocument> doc;
   EFormularDocForm form;
   std::string stored;
