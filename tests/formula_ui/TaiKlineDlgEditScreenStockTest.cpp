@@ -410,6 +410,33 @@ TEST_F(EditorTest, ChangedFlags)
   }
 }
 
+TEST_F(EditorTest, AResizeGivesTheFormulaTextTheRoomBelowTheGrid)
+{
+  auto f = MakeFormula(0, L"SIZE", L"close;");
+  CEditor& editor = Open(*f);
+  const auto rectOf = [&](CWnd& w) {
+    CRect r;
+    w.GetWindowRect(&r);
+    editor.ScreenToClient(&r);
+    return r;
+  };
+  CWnd* lastName = editor.GetDlgItem((int)editor.GridId(CEditor::kGridRows - 1, CEditor::ColName));
+  ASSERT_NE(lastName, nullptr);
+  // Opened at its template place (6, 153 dialog units, 441 x 120).
+  CRect opened(6, 153, 6 + 441, 153 + 120);
+  editor.MapDialogRect(&opened);
+  EXPECT_EQ(rectOf(editor.GetFormulaEdit()), opened);
+  // Resized: 12 pixels below the last row's name edit, 5 pixels short of the right and bottom edges.
+  CRect window;
+  editor.GetWindowRect(&window);
+  editor.SetWindowPos(nullptr, 0, 0, window.Width() + 120, window.Height() + 80, SWP_NOMOVE | SWP_NOZORDER);
+  QApplication::processEvents();
+  CRect client;
+  editor.GetClientRect(&client);
+  const CRect expected(5, rectOf(*lastName).bottom + 12, client.right - 5, client.bottom - 5);
+  EXPECT_EQ(rectOf(editor.GetFormulaEdit()), expected);
+}
+
 TEST_F(EditorTest, CyclesKeepTheTimeSharingAndTickBits)
 {
   auto f = MakeFormula(0, L"CYC", L"close;");

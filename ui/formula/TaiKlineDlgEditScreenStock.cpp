@@ -829,7 +829,8 @@ void CTaiKlineDlgEditScreenStock::StoreIntoFormular()
   f.m_strHelp = m_strHelp;
 }
 
-// The formula text takes the room below the parameter grid.
+// A resized editor gives the formula text the room from 12 pixels below the last grid row's name to 5
+// pixels short of the client area's right and bottom edges.
 void CTaiKlineDlgEditScreenStock::OnSize(UINT nType, int cx, int cy)
 {
   CDialogEx::OnSize(nType, cx, cy);
@@ -839,10 +840,8 @@ void CTaiKlineDlgEditScreenStock::OnSize(UINT nType, int cx, int cy)
   ScreenToClient(&name);
   CRect client;
   GetClientRect(&client);
-  const CRect help = DlgRect(*this, 6, 279, 439, 78);
-  // The help text and the buttons below keep their places; the formula text ends above them.
-  const int bottom = std::min((int)client.bottom - 5, (int)help.top - 4);
-  if (bottom > name.bottom + 12) m_editFormular.MoveWindow(5, name.bottom + 12, client.Width() - 10, bottom - name.bottom - 12);
+  const int top = name.bottom + 12;
+  m_editFormular.MoveWindow(5, top, client.right - 5 - 5, client.bottom - 5 - top);
 }
 
 void CTaiKlineDlgEditScreenStock::OnCancel() { CDialogEx::OnCancel(); }
