@@ -476,7 +476,13 @@ void CDlgChooseStock::StartSelect()
 int CDlgChooseStock::ConfirmStop()
 {
   if (!m_bRunning) return 1;
-  if (Ask(GetLanguageText(L"dlgchoosestock_377_0", L"是否停止选股?")) != IDYES) return 0;
+  // The run waits while the question is up: a whole-market run ends within a second, so a 是 given after
+  // it would stop nothing while the dialog answers it as a stop (a failure reported as success).
+  if (m_pCentre) m_pCentre->Hold();
+  if (Ask(GetLanguageText(L"dlgchoosestock_377_0", L"是否停止选股?")) != IDYES) {
+    if (m_pCentre) m_pCentre->Release();
+    return 0;
+  }
   // The stopped run still posts its end: the hits so far go to the target block.
   if (m_pCentre) m_pCentre->Stop();
   return 1;
