@@ -427,6 +427,31 @@ TEST_F(DlgChooseStockTest, StopDuringARunHoldsTheRunWhileItAsks)
   }
 }
 
+// Closed with its close box during a run, the dialog only stops the run: the target block keeps its members and
+// no report comes up.
+TEST_F(DlgChooseStockTest, ClosedDuringARunLeavesTheTargetBlock)
+{
+  UserBlocks({{L"自选", {Merch(0, L"600001")}}});
+  TempWorkDir::WriteFile(work.Path() / "sel_stock.xml",
+                         "<XMLDATA><flags blockname=\"自选\" /><selstockcondition><formulars name=\"ABOVE\" />"
+                         "</selstockcondition><merchinfo><merch code=\"600000\" id=\"0\" /><merch code=\"600002\" "
+                         "id=\"0\" /></merchinfo></XMLDATA>");
+  CDlgChooseStock& d = Open();
+  boxAnswer = IDNO;  // no download
+  store->HoldAfter(store->Reads() + 1);
+  Click(CDlgChooseStock::IDC_RUN);
+  ASSERT_TRUE(d.IsRunning());
+  boxes.clear();
+  // Let go without handling a message, so the run's end (if it came already) waits in the queue.
+  store->Release();
+  d.SendMessage(WM_CLOSE);
+  EXPECT_FALSE(d.IsRunning());
+  EXPECT_EQ(boxes, std::vector<CString>{}) << "the close box does not ask";
+  Drain();
+  EXPECT_EQ(Members(L"自选"), std::vector<CString>{L"600001"});
+  EXPECT_TRUE(frame.shownBlocks.empty());
+}
+
 TEST_F(DlgChooseStockTest, EscapeDuringARunStopsWritesThePartialHitsAndCloses)
 {
   std::vector<CString> codes;

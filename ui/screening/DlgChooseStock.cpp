@@ -564,12 +564,10 @@ BOOL CDlgChooseStock::PreTranslateMessage(MSG* pMsg)
 
 void CDlgChooseStock::OnCancel()
 {
-  // The close button and WM_CLOSE: a run is stopped first (its end still reaches the target block only
-  // while the window lives, so it is handled here).
-  if (m_bRunning && m_pCentre) {
-    m_pCentre->Stop();
-    OnSelectFinished();
-  }
+  // The close box during a run: the run only stops; its end, which reaches no window any more, leaves the
+  // target block as it was.
+  if (m_bRunning && m_pCentre) m_pCentre->Stop();
+  m_bRunning = 0;
   CDialogEx::OnCancel();
 }
 
