@@ -302,8 +302,8 @@ TEST(AlarmsLive, TheMonitorOnShanghaiASharesFillsFromTheAnswerAndThePushesEachTr
     EXPECT_EQ(entry.pMerch->m_iMarketId, 1);
     EXPECT_LE((int64_t)entry.Trade.m_iTime, now / 1000);
   }
-  // The trade of the top row, where pushed trades go. (A full store lets its latest trade go, so pushed trades live in
-  // their rows.)
+  // The trade of the top row, where pushed trades go. (A full store lets its latest trade go, so pushed trades
+  // live in their rows.)
   auto newest = [&] {
     CGridCtrlSys& rows = dialog->GetGrid();
     const auto* top = rows.GetRowCount() > 1 ? reinterpret_cast<const T_MainMonitorEntry*>(rows.GetItemData(1, 0)) : nullptr;
