@@ -463,7 +463,7 @@ TEST_F(DlgChooseStockTest, EscapeDuringARunStopsWritesThePartialHitsAndCloses)
                          "<XMLDATA><flags blockname=\"自选\" /><selstockcondition><formulars name=\"ABOVE\" />"
                          "</selstockcondition></XMLDATA>");
   CDlgChooseStock& d = Open();
-  d.SetWorkerCount(1);
+  d.GetCentre()->SetWorkerCount(1);
   Click(CDlgChooseStock::IDC_CLEAR_MERCHS);
   CDlgChooseStockVar::SetChooseHook([&](CArray<CMerch*, CMerch*>& out, int, CMerch*, CWnd*) {
     for (const CString& code : codes) out.Add(Merch(1, code));
