@@ -165,8 +165,8 @@ TEST_F(DlgProfitLossTest, ReopenedTheRowsComeBackAndAHeldPriceFillsTheStatusAtTh
   });
 }
 
-// The price typed into the trade dialog over the live one, as the trader types it: Ctrl+A selects the live price
-// and the digits replace it; without it they go behind it. Whether the focus leaves the box before OK or not,
+// The price typed into the trade dialog over the live one, as the trader types it: Shift+Home selects the live
+// price and the digits replace it; without it they go behind it. Whether the focus leaves the box before OK or not,
 // the box, the total and the booked trade all take the one price the box shows.
 TEST_F(DlgProfitLossTest, ThePriceTypedIsTheOneTheTotalAndTheBookTake)
 {
@@ -207,7 +207,7 @@ TEST_F(DlgProfitLossTest, ThePriceTypedIsTheOneTheTotalAndTheBookTake)
                 box.SetWindowText(L"9.15");
                 box.SetFocus();
                 box.SetSel(4, 4);
-                if (c.selectAll) QTest::keyClick(box.GetWidget(), Qt::Key_A, Qt::ControlModifier);
+                if (c.selectAll) QTest::keyClick(box.GetWidget(), Qt::Key_Home, Qt::ShiftModifier);
                 QTest::keyClicks(box.GetWidget(), QString::fromLatin1(c.typed));
                 if (c.leaveBoxFirst) d.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgProfitLossAdd::IDC_PRICE, EN_KILLFOCUS), 0);
                 d.OnOK();
