@@ -604,12 +604,12 @@ TEST_F(DlgProfitLossTest, TheTradeDialogRenders)
   dialog.DoModal();
 }
 
-// The window is named in its caption bar. The trade book's columns keep the widths of the trade record (a product
-// text wider than the code column's 100 pixels is cut at its end); the holdings grid widens its code column to show
-// it whole.
-TEST_F(DlgProfitLossTest, TheCaptionNamesTheWindowTheBookKeepsItsWidthsAndTheHoldingsShowALongNameWhole)
+// The window is named in its caption bar. Every grid's columns keep the widths of its record's column set: a
+// product text wider than the code column's 100 pixels is cut at its end in the trade book and the holdings alike.
+TEST_F(DlgProfitLossTest, TheCaptionNamesTheWindowAndTheGridsKeepTheirRecordsWidths)
 {
   const int bookWidths[] = {100, 75, 40, 60, 60, 96, 60, 70, 70, 50};
+  const int holdingsWidths[] = {100, 82, 78, 80, 80, 80, 80, 100};
   RunWindow(
       [&](CDlgProfitLoss& w) {
         CString caption;
@@ -622,12 +622,16 @@ TEST_F(DlgProfitLossTest, TheCaptionNamesTheWindowTheBookKeepsItsWidthsAndTheHol
         for (CGridCtrl* grid : {&book, &holdings}) {
           ASSERT_EQ(grid->GetRowCount(), 2);
           EXPECT_EQ(Cell(*grid, 1, 0), CString(L"603188(永盛水务)"));
+          EXPECT_LT(grid->GetColumnWidth(0), grid->GetTextExtent(1, 0, grid->GetItemText(1, 0)).cx) << "the name is cut";
         }
         ASSERT_EQ(book.GetColumnCount(), (int)std::size(bookWidths));
         for (int col = 0; col < book.GetColumnCount(); ++col) EXPECT_EQ(book.GetColumnWidth(col), bookWidths[col]) << col;
-        EXPECT_LT(book.GetColumnWidth(0), book.GetTextExtent(1, 0, book.GetItemText(1, 0)).cx) << "the name is cut";
-        EXPECT_GT(holdings.GetColumnWidth(0), holdings.GetTextExtent(1, 0, holdings.GetItemText(1, 0)).cx)
-            << "the code and the whole name inside the column";
+        ASSERT_EQ(holdings.GetColumnCount(), (int)std::size(holdingsWidths));
+        for (int col = 0; col < holdings.GetColumnCount(); ++col)
+          EXPECT_EQ(holdings.GetColumnWidth(col), holdingsWidths[col]) << col;
+        CGridCtrl& losses = w.GetProfitLossGrid();
+        ASSERT_EQ(losses.GetColumnCount(), 9);
+        EXPECT_EQ(losses.GetColumnWidth(0), 100);
         w.GetWidget()->resize(w.GetInitialSize().cx, w.GetInitialSize().cy);
         w.RedrawWindow();
         QWidget* frame = platform::FrameWidget(&w);
