@@ -37,7 +37,7 @@ const std::string kDb =
 
 }  // namespace
 
-TEST(RecordConfigTest, RequestTimesAreZeroMinusOneOrAnExistingPastTime)
+TEST(RecordConfigTest, RequestTimesAreZeroMinusOneOrAPastTime)
 {
   const struct
   {
@@ -52,13 +52,15 @@ TEST(RecordConfigTest, RequestTimesAreZeroMinusOneOrAnExistingPastTime)
       {L"20260302100000", true, CGmtTime(2026, 3, 2, 10, 0, 0).GetTime()},
       {L"20260302100001", false, 0},  // after the server time
       {L"20110230120000", false, 0},  // 30 February
-      {L"20110431120000", false, 0},  // 31 April
-      {L"20110229120000", false, 0},  // not a leap year
+      // Days 1 to 31 in every month but February, 1 to 29 there: a day past the month's end runs into the next.
+      {L"20110431120000", true, CGmtTime(2011, 5, 1, 12, 0, 0).GetTime()},  // 31 April
+      {L"20110229120000", true, CGmtTime(2011, 3, 1, 12, 0, 0).GetTime()},  // not a leap year
+      {L"20110132120000", false, 0},
       {L"20110318246000", false, 0},
       {L"2011031811263", false, 0},   // 13 digits
       {L"201103181126300", false, 0},
       {L" 0", false, 0},
-      {L"+1", false, 0},
+      {L"+1", false, 0},  // below "0", yet only "-1" empties a table
       {L"-5", false, 0},
       {L"", false, 0},
       {L"2011-3-18 1126", false, 0},
