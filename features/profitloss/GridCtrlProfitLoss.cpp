@@ -86,6 +86,8 @@ bool CGridCtrlProfitLoss::RemoveForTransaction(CModleTransaction t)
   return had;
 }
 
+// The records of a product are made again from its trades after every change: rewritten field by field, an
+// edited sell's record would take the sell's paid amount (0) as its profit (a plainly wrong figure).
 void CGridCtrlProfitLoss::RebuildRecords(const CString& product)
 {
   std::vector<CModleProfitLoss> made;
