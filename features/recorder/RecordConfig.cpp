@@ -96,8 +96,11 @@ bool ReadRecordConfig(const char* path, CGmtTime serverTime, CRecordLog& log, T_
   }
   log.SetSecret(out.m_StrPassword);
   if (!port.IsEmpty()) {
-    long long value = 0;
-    if (!ParseConfigInteger(port, value) || value < 1 || value > 65535) {
+    // Read as a C conversion reads it: its leading digits, 0 when there are none (the connection then fails
+    // and says so). A port beyond 16 bits is refused: cut to 16 bits it would name another server's port and
+    // the rows would be written there (corrupted data).
+    const long long value = std::wcstoll(port.GetString(), nullptr, 10);
+    if (value < 0 || value > 65535) {
       log.Write(L"读取配置文件失败: 端口非法 " + port);
       return false;
     }

@@ -124,6 +124,26 @@ TEST(RecordConfigTest, ReadingTakesElementsByPositionAndRewritesAcceptedTimesOwn
   EXPECT_EQ(logged.find("p;{}w"), std::string::npos);
 }
 
+// "dbport" is read by its leading digits (0 without any, so the connection fails and tells); empty keeps 1433.
+TEST(RecordConfigTest, APortIsReadByItsLeadingDigits)
+{
+  const struct
+  {
+    const char* port;
+    unsigned short expected;
+  } cases[] = {{"5433", 5433}, {"54x", 54}, {"abc", 0}, {"", 1433}, {"65535", 65535}};
+  for (const auto& c : cases) {
+    TempWorkDir folder;
+    CRecordLog log;
+    WriteText("sqlconfig.xml", Config(std::string("<DataBase address=\"a\" dbname=\"d\" dbport=\"") + c.port +
+                                          "\" username=\"u\" password=\"p\"/>",
+                                      "", "<C value=\"1\" reqtime=\"0\"/>"));
+    T_RecordConfig config;
+    ASSERT_TRUE(ReadRecordConfig("sqlconfig.xml", kServerTime, log, config)) << c.port;
+    EXPECT_EQ(config.m_usPort, c.expected) << c.port;
+  }
+}
+
 TEST(RecordConfigTest, IncompleteFilesFailAndStayAsTheyWere)
 {
   const struct
@@ -136,8 +156,8 @@ TEST(RecordConfigTest, IncompleteFilesFailAndStayAsTheyWere)
                              "<C value=\"1\" reqtime=\"-1\"/>")},
       {"empty address", Config("<DataBase address=\"\" dbname=\"d\" username=\"u\" password=\"p\"/>", "",
                                "<C value=\"1\" reqtime=\"-1\"/>")},
-      {"bad port", Config("<DataBase address=\"a\" dbname=\"d\" dbport=\"54x\" username=\"u\" password=\"p\"/>", "",
-                          "<C value=\"1\" reqtime=\"-1\"/>")},
+      {"port beyond 16 bits", Config("<DataBase address=\"a\" dbname=\"d\" dbport=\"70000\" username=\"u\" password=\"p\"/>",
+                                     "", "<C value=\"1\" reqtime=\"-1\"/>")},
       {"no periods", "<Config>" + kDb + "<Merchs/></Config>"},
       {"no children", "<Config/>"},
       {"not XML", "<Config><DataBase"},
