@@ -189,9 +189,14 @@ CFont* CGridCellSys::GetFontObject()
     own.CreateFontIndirect(m_plfFont.get());
     return &own;
   }
+  return FaceFontObject(m_nFontIndex);
+}
+
+CFont* CGridCellSys::FaceFontObject(int nIndex)
+{
   IControlFace* face = FaceOf(m_pGrid);
   if (!face) return nullptr;
-  return fonts.Get(InView(m_pGrid), face->GetFaceFont(m_nFontIndex), m_nFontIndex);
+  return CGridFaceFonts::Instance().Get(InView(m_pGrid), face->GetFaceFont(nIndex), nIndex);
 }
 
 COLORREF CGridCellSys::TextColour() { return m_crFgClr != kNoColour ? m_crFgClr : FaceColor(m_nTextClrIndex); }
