@@ -472,10 +472,6 @@ public:
   virtual CGridCellBase* CreateCell(int nRow, int nCol);
   virtual void DestroyCell(int nRow, int nCol);
   virtual void OnVirtualRowsChanged(int nRow, int nDelta);
-  // Called after rows or columns were deleted or their counts set (DeleteAllItems too), for what derived
-  // grids keep per cell address.
-  virtual void OnGridShapeChanged() {}
-
   // ---- selection shapes (GridCtrlInput.cpp); the anchor is the selection start ----
   void SelectAllCells();
   void SelectRows(CCellID currentCell, BOOL bForceRedraw = FALSE, BOOL bSelectCells = TRUE);

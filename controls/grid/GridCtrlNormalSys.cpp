@@ -31,16 +31,6 @@ int CGridCtrlNormalSys::GetCellSpan(int nRow, int nCol) const
   return it == m_Spans.end() ? 0 : it->second;
 }
 
-void CGridCtrlNormalSys::OnGridShapeChanged()
-{
-  // A span stays where it is while all its columns are still in the grid.
-  for (auto it = m_Spans.begin(); it != m_Spans.end();) {
-    const bool inside = it->first.row >= 0 && it->first.row < m_nRowCount && it->first.col >= 0 &&
-                        it->first.col + it->second <= m_nColCount;
-    it = inside ? std::next(it) : m_Spans.erase(it);
-  }
-}
-
 BOOL CGridCtrlNormalSys::GetSpanCellOrigin(int nRow, int nCol, CPoint* pPoint)
 {
   if (!IsValid(nRow, nCol) || !pPoint) return FALSE;

@@ -42,7 +42,6 @@ BOOL CGridCtrl::SetRowCount(int nRows)
   SetModified(TRUE, -1, -1);
   ResetScrollBars();
   Refresh();
-  OnGridShapeChanged();
   return result;
 }
 
@@ -81,7 +80,6 @@ BOOL CGridCtrl::SetColumnCount(int nCols)
   SetModified(TRUE, -1, -1);
   ResetScrollBars();
   Refresh();
-  OnGridShapeChanged();
   return result;
 }
 
@@ -233,7 +231,6 @@ BOOL CGridCtrl::DeleteRow(int nRow)
   m_idTopLeftCache.row = -1;
   ResetScrollBars();
   SetModified(TRUE, -1, -1);
-  OnGridShapeChanged();
   return TRUE;
 }
 
@@ -252,7 +249,6 @@ BOOL CGridCtrl::DeleteNonFixedRows()
     m_idTopLeftCache.row = -1;
     ResetScrollBars();
     SetModified(TRUE, -1, -1);
-    OnGridShapeChanged();
   }
   return TRUE;
 }
@@ -275,7 +271,6 @@ BOOL CGridCtrl::DeleteAllItems()
   m_idTopLeftCache.row = -1;
   ResetScrollBars();
   SetModified(TRUE, -1, -1);
-  if (!m_bDestroying) OnGridShapeChanged();
   return TRUE;
 }
 

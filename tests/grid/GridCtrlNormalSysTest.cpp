@@ -266,21 +266,26 @@ TEST(GridCtrlNormalSysTest, SpanDrawsOverItsColumnsWithItsGridLines)
   EXPECT_EQ(PixelAt(f.Render(), middle.left + 5, middle.top + 5), coveredBack);
 }
 
-TEST(GridCtrlNormalSysTest, SpansLeavingTheGridAreDropped)
+// Row and column changes leave the spans alone: a span draws over the columns of it the grid still has, one
+// whose row is gone draws nothing, and one whose row comes back covers it again.
+TEST(GridCtrlNormalSysTest, SpansStayWhenRowsAndColumnsChange)
 {
   reporttest::Fixture<CGridCtrlNormalSys> f;
-  f.Make(500, 200, 8, 6, 1, 1);
+  f.Make(500, 200, 8, 6, 1, 1, 60, 20);
+  const COLORREF spanBack = RGB(200, 100, 0);
+  f.grid.GetCell(5, 2)->SetBackClr(spanBack);
   f.grid.SetCellSpan(5, 2, 3);
-  f.grid.SetCellSpan(1, 1, 2);
   f.grid.SetCellSpan(7, 1, 2);
-  f.grid.SetColumnCount(4);  // 2..4 no longer fits
-  EXPECT_EQ(f.grid.GetCellSpan(5, 2), 0);
-  EXPECT_EQ(f.grid.GetCellSpan(1, 1), 2);
+  f.grid.SetColumnCount(4);  // columns 2 and 3 of the span are left
+  EXPECT_EQ(f.grid.GetCellSpan(5, 2), 3);
+  QImage image = f.Render();
+  EXPECT_EQ(PixelAt(image, f.Cell(5, 3).left + 5, f.Cell(5, 3).top + 5), spanBack);
   f.grid.DeleteRow(6);  // row 7 is now past the end
-  EXPECT_EQ(f.grid.GetCellSpan(7, 1), 0);
-  EXPECT_EQ(f.grid.GetCellSpan(1, 1), 2);
-  f.grid.DeleteAllItems();
-  EXPECT_EQ(f.grid.GetSpanCount(), 0u);
+  EXPECT_EQ(f.grid.GetCellSpan(7, 1), 2);
+  EXPECT_FALSE(f.Render().isNull());
+  EXPECT_TRUE(f.grid.RedrawCell(5, 3));
+  f.grid.SetRowCount(8);
+  EXPECT_EQ(f.grid.GetSpanCount(), 2u);
 }
 
 TEST(GridCtrlNormalSysTest, SpanCellOriginAndRect)
