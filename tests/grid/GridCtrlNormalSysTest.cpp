@@ -402,3 +402,56 @@ TEST(GridCtrlNormalTest, PlainVirtualCellDrawsEvenWhenMarkedAsCoveredByAMerge)
 }
 
 }  // namespace
+
+namespace {
+
+// A value cell in draw mode 0 shows its text and cell mark only: a mark arrow set on it is not drawn, while the
+// report cell draws the same arrow.
+TEST(GridCtrlNormalSysTest, AValueCellDrawsNoMarkArrow)
+{
+  const COLORREF markColour = RGB(250, 10, 10);
+  struct Case
+  {
+    CRuntimeClass* cls;
+    bool arrow;
+  };
+  for (const Case& c : {Case{RUNTIME_CLASS(CGridCellSys), true}, Case{RUNTIME_CLASS(CGridCellNormalSys), false}}) {
+    SCOPED_TRACE(c.cls->m_lpszClassName);
+    reporttest::Fixture<CGridCtrlSys> f;
+    f.Make(300, 100, 3, 3, 1, 0, 90, 30);
+    ASSERT_TRUE(f.grid.SetCellType(1, 1, c.cls));
+    auto* cell = dynamic_cast<CGridCellSys*>(f.grid.GetCell(1, 1));
+    ASSERT_NE(cell, nullptr);
+    cell->SetText(L"12.34");
+    cell->SetFormat(0x826);
+    cell->SetMark(L"1", markColour);
+    const int red = CountNear(f.Render(), f.Cell(1, 1), markColour, 0);
+    if (c.arrow)
+      EXPECT_GT(red, 10);
+    else
+      EXPECT_EQ(red, 0);
+  }
+}
+
+// The plain virtual cell measures a multi-line text without line feeds as broken into lines a default cell
+// wide.
+TEST(GridCtrlNormalTest, AMultiLineTextIsMeasuredAtTheDefaultCellWidth)
+{
+  reporttest::Fixture<CGridCtrlNormal> f;
+  f.Make(300, 100, 3, 3, 1, 0, 60, 24);
+  ASSERT_TRUE(f.grid.SetCellType(1, 1, RUNTIME_CLASS(CGridCellNormal)));
+  CGridCellBase* cell = f.grid.GetCell(1, 1);
+  auto* def = dynamic_cast<CGridDefaultCell*>(f.grid.GetDefaultCell(FALSE, FALSE));
+  ASSERT_NE(def, nullptr);
+  def->SetWidth(60);
+  const CString text = L"一二三四五六七八九十一二三四五六七八九十";
+  cell->SetFormat(DT_LEFT | DT_WORDBREAK);
+  const CSize broken = cell->GetTextExtent(text);
+  cell->SetFormat(DT_LEFT | DT_SINGLELINE);
+  const CSize single = cell->GetTextExtent(text);
+  EXPECT_GT(broken.cy, 2 * (single.cy - 2 * (int)cell->GetMargin()));
+  EXPECT_LE(broken.cx, 60 + 2 * (int)cell->GetMargin());
+  EXPECT_GT(single.cx, 100);
+}
+
+}  // namespace
