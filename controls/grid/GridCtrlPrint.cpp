@@ -6,7 +6,6 @@
 #include <string>
 
 #include "controls/grid/GridCtrl.h"
-#include "model/MarketTime.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
 #include "platform/core/MulDiv.h"
@@ -453,10 +452,11 @@ void CGridCtrl::PrintFooter(CDC* pDC, CPrintInfo* pInfo)
 {
   CString left;
   left.Format(L"Page %d of %d", (int)pInfo->m_nCurPage, (int)pInfo->GetMaxPage());
-  // The print time on the market's clock, as every time the program shows.
+  // The print time: the machine's local date and time in the locale's form.
   wchar_t when[128] = {};
+  const std::time_t now = std::time(nullptr);
   std::tm local{};
-  MachineMarketTime().GetGmtTm(&local);
+  localtime_r(&now, &local);
   std::wcsftime(when, 128, L"%c", &local);
   const CString right = when;
 
