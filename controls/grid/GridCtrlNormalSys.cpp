@@ -147,7 +147,8 @@ void CGridCtrlNormalSys::ExpandColumnsByWeights(std::vector<int> weights)
   const int k = (int)weights.size();
   // Fewer columns than weights: equal parts. Otherwise the weights of the columns there are, not whole
   // rounds of the list: whole rounds put the last columns of a count that is no multiple of the list
-  // (5 columns of weights 1, 2) past the right edge, where no scroll bar reaches them.
+  // (5 columns of weights 1, 2) past the right edge with the bar off, their values never to be seen (a
+  // plainly wrong result).
   long long total = 0;
   for (int col = 0; k > 0 && m_nColCount >= k && col < m_nColCount; ++col) total += weights[col % k];
   CRect client;

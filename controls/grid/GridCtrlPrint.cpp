@@ -80,7 +80,9 @@ std::wstring EncodeField(const CString& field, wchar_t separator)
 }
 
 // The records of a text file: lines end at "\n" (a "\r" before it is dropped); fields end at the
-// separator; a field in quotation marks may hold separators, doubled marks and line breaks.
+// separator; a field in quotation marks may hold separators, doubled marks and line breaks. (Plain fields cut
+// at every separator, and lines read in pieces of 1,024 characters, would bring back a text holding the
+// separator, or a long line, corrupted.)
 std::vector<std::vector<CString>> DecodeRecords(const std::wstring& text, wchar_t separator)
 {
   std::vector<std::vector<CString>> records;

@@ -290,7 +290,9 @@ void CGridCtrl::OnVirtualRowsChanged(int nRow, int nDelta)
 {
   if (!m_bVirtualMode) return;
   if (nDelta <= 0) {
-    // The displayed row goes; the stored rows above the one it showed move down by one.
+    // The displayed row goes; the stored rows above the one it showed move down by one. (Counting the entries
+    // above the displayed row instead would give a sorted order two entries of one stored row and lose
+    // another: corrupted data.)
     if (nRow < 0 || nRow >= (int)m_arRowOrder.size()) return;
     const int stored = m_arRowOrder[nRow];
     m_arRowOrder.erase(m_arRowOrder.begin() + nRow);
