@@ -112,7 +112,7 @@ CRect CChartCurve::AxisRect() const
 {
   if (!m_pParentRegion) return CRect(0, 0, 0, 0);
   const CRect plot = m_pParentRegion->GetPlotRect();
-  const int top = plot.top - m_pParentRegion->GetRect().top;  // the margin in force (a short region's is less)
+  const int top = plot.top - m_pParentRegion->GetRect().top;  // the region's top margin
   return CRect(0, top, plot.Width(), top + plot.Height());
 }
 

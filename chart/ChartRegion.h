@@ -93,9 +93,7 @@ public:
   void SetDataRegion(CChartRegion* pRegion) { m_pDataRegion = pRegion; }
 
   // Geometry ---------------------------------------------------------------------------------------------------
-  // The region rectangle less the margins (client coordinates); cached. In a region too short for its margins
-  // they shrink so that the plot keeps KMinPlotHeight pixels (PlotMargins).
-  static constexpr int KMinPlotHeight = 24;
+  // The region rectangle less the margins (client coordinates); cached.
   CRect GetPlotRect();
   CRect GetPlotRect() const;
   int ClampYToPlot(int y) const;
@@ -285,8 +283,6 @@ protected:
   void ReportCrossNode(int n, int y, BOOL bFocusOnly);
   BOOL ViewHasFocus() const;
   void DrawTitleButtons(CDC* pDC);
-  // The top and bottom margins in force: the set ones, less what a short region needs for its plot.
-  void PlotMargins(int& top, int& bottom) const;
   // Which of a curve's texts the ordinary title line holds (DrawTitle and GetTitleLineExtent agree on them).
   bool IsCurveOnTitleLine(const CChartCurve* curve) const;
   bool HasTitleLabel(const CChartCurve* curve) const;
