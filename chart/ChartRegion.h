@@ -216,9 +216,6 @@ public:
   void DrawCross(CDC* pDC, int x, int y, int nMode);
   void DrawCrossAtNode(CDC* pDC, int nIndex, int nMode);
   void DrawCrossLine(CDC* pDC, int nPos, BOOL bHorizontal);
-  // The time of the cross's node (or the X-axis text at x) in a box on the view's time axis, centred on x; only
-  // the view's main region draws it.
-  void DrawCrossTimeBox(CDC* pDC, int x, int nNode);
   // Moves the cross index to the nearest node without KEmpty, from nIndex down (backward) or up; false without
   // a main curve or node sequence.
   BOOL MoveCrossToValidNode(int nIndex, BOOL bBackward);
@@ -271,8 +268,6 @@ protected:
   // A box of the cross: a one-pixel red frame around the text in the cross colour, filled first unless the fill
   // is CLR_INVALID.
   void DrawCrossBox(CDC* pDC, const CRect& box, const CString& text, COLORREF clrFill);
-  // The X-axis text of the axis node at x, else of the nearest one.
-  CString AxisTextAt(int x) const;
   void DrawRangeSelection(CDC* pDC);
   // The range rectangle a drag left to be shown (false when there is none to draw).
   BOOL GetRangeSelectionFrame(CRect& frame) const;

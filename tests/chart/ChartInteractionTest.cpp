@@ -165,12 +165,13 @@ TEST(ChartCrossTest, ModesAndReports)
   EXPECT_TRUE(chart.CrossColumn(60 + 80));
   EXPECT_EQ(chart.Reports(8), 1);
 
-  // Between the nodes' slots: the X-axis text goes to the view.
+  // Between the nodes' slots: the horizontal line, and the report for the node at the cross index; the
+  // engine calls the view's slot after OnCrossNode for nothing.
   chart.view.m_slotWidth = 6;
   chart.Paint();
   chart.view.m_calls.clear();
   chart.main->DrawCross(screen, 65, 100, 0);
-  EXPECT_EQ(chart.view.CountCalls("nodata"), 1);
+  EXPECT_EQ(chart.view.CountCalls("nodata"), 0);
   chart.view.m_calls.clear();
   chart.main->DrawCross(screen, 62, 100, 0);
   EXPECT_EQ(chart.view.CountCalls("nodata"), 0);
