@@ -340,8 +340,9 @@ TEST(ChartInputTest, RangeDrags)
   }
 }
 
-// The main region's mark tips: a tip with a title shows it over the text; one without a title shows its text alone.
-TEST(ChartInputTest, MarkTipsWithAndWithoutTitle)
+// The main region's mark tips: an answer with a title shows the tip, title over text; an answer without a title
+// (a text alone) hides it, as does no answer.
+TEST(ChartInputTest, MarkTipsShowOnlyWithATitle)
 {
   CInputChart chart;
   chart.Paint();
@@ -358,10 +359,11 @@ TEST(ChartInputTest, MarkTipsWithAndWithoutTitle)
   chart.view.m_tipTitle.Empty();
   chart.view.m_tipText = L"多头开仓: 12.00 ";
   chart.Move(main.left + 60, y, false);
+  EXPECT_FALSE(tip->IsWindowVisible());
+  chart.view.m_tipTitle = L"权息资料变动";
+  chart.Move(main.left + 70, y, false);
   ASSERT_TRUE(tip->IsWindowVisible());
-  EXPECT_FALSE(tip->IsTitleShown());
-  ASSERT_FALSE(tip->GetLines().empty());
-  EXPECT_EQ(tip->GetLines()[0], CString(L"多头开仓: 12.00 "));
+  chart.view.m_tipTitle.Empty();
   chart.view.m_tipText.Empty();
   chart.Move(main.left + 80, y, false);
   EXPECT_FALSE(tip->IsWindowVisible());
