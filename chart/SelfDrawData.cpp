@@ -200,7 +200,12 @@ std::string Utf8(const CString& text) { return platform::WideToUtf8(std::wstring
 void T_SelfDrawData::Draw(CChartRegion* pRegion, CSelfDrawCurve* pLine, CDC* pDC, CDC* pPickDC)
 {
   if (!pRegion || !pDC) return;
-  DrawFigure(m_eTool, AnchorsOf(*this), m_StrText, pRegion, pLine, pDC, pPickDC, m_clrLine);
+  // Segments, straight lines, the one-click lines and the high and low labels draw the colour as it is; for
+  // every other figure a colour of 0 stands for its default (a line recoloured black shows in it).
+  const bool asItIs = m_eTool == SDT_Segment || m_eTool == SDT_Line || IsOneClickLine(m_eTool) ||
+                      m_eTool == SDT_HighMark || m_eTool == SDT_LowMark;
+  const COLORREF clr = (m_clrLine & 0xFFFFFFu) == 0 && !asItIs ? KFigureDefault : m_clrLine;
+  DrawFigure(m_eTool, AnchorsOf(*this), m_StrText, pRegion, pLine, pDC, pPickDC, clr);
 }
 
 int T_SelfDrawData::HitTest(CChartRegion* pRegion, int x, int y)

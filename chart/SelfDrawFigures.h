@@ -5,7 +5,8 @@
 // pixel by truncation toward zero.
 //
 // Colours: KFigureDefault asks for the figure's own default (0xFF0000, white for text notes), which is what the
-// previews pass; every other value, black included, is drawn as it is. Handles and pick strokes are drawn only
+// previews pass and what a finished line's colour 0 becomes for every figure but the segment, the straight
+// line, the one-click lines and the high and low labels; every other value is drawn as it is. Handles and pick strokes are drawn only
 // for a line with a record and a pick DC; the handle squares on the chart DC only while the line is selected.
 // Every figure restores the DC's pen, font, text colour and background mode. UI thread.
 
