@@ -128,8 +128,9 @@ void CChartDrawer::DrawLine(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawe
       if (r.m_iYClose > maxY) maxY = r.m_iYClose;
       exitY = r.m_iYClose;
     } else {
-      // Every column, the last of a polyline included, adds its extremes and its exit point, so the live end of
-      // a line shows the latest price.
+      // Every column, the last of a polyline included, adds its extremes and its exit point: with the entry
+      // point alone the live end of a squeezed line would stop at an old price, not the latest (a plainly wrong
+      // figure).
       closeColumn();
       if (pendingBreak) flush();
       points.push_back(POINT{r.m_iX, r.m_iYClose});
@@ -189,6 +190,8 @@ void CChartDrawer::DrawBars(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawe
       bottom = bar.m_iYClose;
     }
     CPen barPen;
+    // An entry of KNoColor (a bar the colouring leaves alone) keeps the trend colour: taken as a colour it would
+    // draw the bar black, unseen on the chart's background (a plainly wrong figure).
     if (m_bBarColors && bar.m_iNodeIndex >= 0 && bar.m_iNodeIndex < (int)m_aBarColors.GetSize() &&
         m_aBarColors[bar.m_iNodeIndex] != CNodeData::KNoColor) {
       colour = m_aBarColors[bar.m_iNodeIndex];

@@ -196,8 +196,8 @@ public:
   static CString IndexValueText(const CString& strLineName, const CNodeData& node, int nDecimals);
   static CString IndexValueText(const CString& strLineName, float fValue, bool bNoValue, int nDecimals);
   // The decimals of indicator values in the title, whether written at a computation or under the cross: two, or
-  // the merchandise's own when it prices in finer steps (a 3-decimal warrant's MA5 0.047 and MA10 0.049 would
-  // both read 0.05 with two); values from a thousand up keep two.
+  // the merchandise's own when it prices in finer steps; with two alone a 3-decimal warrant's MA5 0.047 and MA10
+  // 0.049 would both read 0.05 (a plainly wrong figure); values from a thousand up keep two.
   static int IndexValueDecimals(int nMerchDecimals);
   static CString AxisPercentText(float fPercent);
   void DrawTrendTitle(CDC* pDC, int nIndex, int nRefresh);

@@ -371,7 +371,9 @@ void CChartRegion::OnDragEnd(int x, int y)
   CChartCurve* main = GetMainCurve();
   IChartViewHost* host = ChartViewHostOf(GetView());
   if (!main || !host) return;
-  // The range ends where the button was released (moves are tracked only while the rectangle is shown).
+  // The range ends where the button was released: moves are tracked only while the rectangle is shown, so a Ctrl
+  // drag over a region without range selection would run the statistics over the pressed node alone (a plainly
+  // wrong result).
   vp->m_ptLastDrag = CPoint(x, y);
   int first = -1;
   int second = -1;

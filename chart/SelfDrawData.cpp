@@ -280,7 +280,9 @@ BOOL T_SelfDrawData::IsShownFor(const CMerch* pMerch, int nInterval, int nUserMi
 // One empty element per line, attributes in this order:
 //   time (int)  type (int)  color (int, the colour as a signed number)  id1 (int)  val1 (%f)  id2 (int)
 //   val2 (%f)  ide (int)  vale (%f)  text (UTF-8)  KLineInterval  UserMinutes  UserDays (int)
-//   MakretId (int) and MerchCode (text): the owner merchandise, only when known.
+//   MakretId (int) and MerchCode (text): the owner merchandise, only when known. Without them every stored line
+//   would come back on the merchandise the view shows at loading, a line drawn on one stock placed at its prices
+//   on another (corrupted data).
 // TinyXML escapes what XML needs on writing and decodes it on reading; other texts keep their exact form.
 
 std::unique_ptr<TiXmlElement> T_SelfDrawData::ToXmlElement() const

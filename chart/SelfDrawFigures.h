@@ -27,7 +27,8 @@ constexpr COLORREF KFigureDefault = CNodeData::KNoColor;
 // The line through two points cut at the rectangle's edges: draw out[0] to out[1].
 void ClipLineToRect(const CRect& rect, int x1, int y1, int x2, int y2, CPoint out[4]);
 // Moves (x2, y2) along the ray from (x1, y1) to x = nRightX when x2 > x1, else to x = 0; false, nothing changed,
-// for a vertical or horizontal ray.
+// for a vertical or horizontal ray. The callers pass the region's right edge: a fixed x of 2000 would end rays in
+// the middle of a chart wider than that (a plainly wrong figure).
 BOOL ExtendRay(int x1, int y1, int& x2, int& y2, int nRightX);
 // A second point of the parallel to the base line through (px, py).
 void ParallelPoint(int x1, int y1, int x2, int y2, int px, int py, int& qx, int& qy);
