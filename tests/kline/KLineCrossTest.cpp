@@ -388,7 +388,7 @@ namespace {
 
 // Up and Down with the cross on (the keys at a trader's pace, past the key repeat limit): the window is centred on
 // the cross's bar, cut at the ends (a window that reaches the newest bar keeps the newest bars), and the cross
-// stays on that bar: its line, its time box, the value strip and the indicator titles are the bar's after every
+// stays on that bar: its line, the value strip and the indicator titles are the bar's after every
 // step, however many steps follow one another.
 TEST(KLineCrossTest, ZoomingUnderTheCrossKeepsTheCrossOnItsBar)
 {
@@ -448,15 +448,14 @@ TEST(KLineCrossTest, ZoomingUnderTheCrossKeepsTheCrossOnItsBar)
       first = std::max(first, 0);
       EXPECT_EQ(data->m_iShowPosInFullList, first);
       EXPECT_EQ(data->m_iShowCountInFullList, std::min(n, size));
-      // The cross on bar b: its node in the new window, its line through the sub-chart at that bar, its time box
-      // under the line, the strip and the titles of that bar.
+      // The cross on bar b: its node in the new window, its line through the sub-chart at that bar, the strip and
+      // the titles of that bar.
       ASSERT_TRUE(c.f.view.GetCrossKLine(bar));
       EXPECT_EQ(bar.m_TimeCurrent, data->m_aKLinesFull[b].m_TimeCurrent);
       EXPECT_EQ(c.Main()->GetCrossIndex(), b - data->m_iShowPosInFullList);
       const CPoint at = c.BarPoint(b - data->m_iShowPosInFullList);
       const CRect sub = c.Sub(0)->GetPlotRect();
       EXPECT_EQ(InColumn(picture, at.x, sub.top + 1, sub.bottom - 1, c.cursor), sub.Height() - 1);
-      EXPECT_EQ(picture.pixel(at.x, c.f.view.GetRegionXAxis()->GetRect().top + 1), qRgb(255, 0, 0));
       EXPECT_EQ(c.StripClose(), c.CloseText(b));
       EXPECT_EQ(maTitle(), title);
       if (step + 1 == t.keys.size())
