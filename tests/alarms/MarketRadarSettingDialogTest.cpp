@@ -209,6 +209,22 @@ TEST(MarketRadarSettingDialog, PagesLieInsideTheTabAreaWithTheirMarginsAndRender
   tabs.SetCurSel(1);
   tabs.ShowSelectedPage();
   EXPECT_TRUE(f.dialog.GetEtcPage().IsWindowVisible());
+  // An instrument of the custom list shows with the merchandise picture.
+  CDlgMarketRadarEtc& etc = f.dialog.GetEtcPage();
+  CDlgChooseStockVar::SetChooseHook([&](CArray<CMerch*, CMerch*>& out, int, CMerch*, CWnd*) {
+    out.Add(f.Merch(boardstest::kAMarket, L"600001"));
+    return (int)out.GetSize();
+  });
+  f.Click(etc, CDlgMarketRadarEtc::IDC_RANGE_CUSTOM);
+  etc.SendMessage(WM_COMMAND, CDlgMarketRadarEtc::IDC_ADD, 0);
+  CDlgChooseStockVar::SetChooseHook(nullptr);
+  ASSERT_EQ(etc.GetList().GetItemCount(), 1);
+  LVITEM item{};
+  item.mask = LVIF_IMAGE;
+  item.iItem = 0;
+  ASSERT_TRUE(etc.GetList().GetItem(&item));
+  EXPECT_EQ(item.iImage, 4);
+  EXPECT_NE(etc.GetList().GetImageList(LVSIL_SMALL), nullptr);
   f.dialog.GetWidget()->grab().toImage().save(TestImagePath("market_radar_setting_scope.png"));
 }
 

@@ -6,6 +6,7 @@
 #include "common/CommonUtil.h"
 #include "common/Language.h"
 #include "common/UtilTool.h"
+#include "controls/ProgramPictures.h"
 #include "features/alarms/MarketRadarCalc.h"
 #include "model/Merch.h"
 #include "platform/gui/Button.h"
@@ -119,6 +120,7 @@ BOOL CDlgMarketRadarOption::OnInitDialog()
 
   RadarGroup(owned, this, L"参数设置", CRect(6, 144, 394, 182));
   RadarStatic(owned, this, L"量比流通盘>", CRect(16, 161, 96, 178));
+  // Not digits only: its value is a fraction (0.1 by default), which a digits-only edit could not take.
   RadarEdit(owned, this, IDC_BIG_VOL, CRect(96, 158, 146, 178));
   RadarStatic(owned, this, L"% 为大量", CRect(150, 161, 220, 178));
 
@@ -302,6 +304,8 @@ BOOL CDlgMarketRadarEtc::OnInitDialog()
   m_List.Create(kRadarChild | WS_TABSTOP | WS_BORDER | WS_GROUP | LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER |
                     LVS_SHOWSELALWAYS,
                 CRect(16, 48, 164, 284), this, IDC_LIST);
+  m_Images.Create(IDB_BLOCK_TREE_STRIP, 16, 1, RGB(255, 255, 255));
+  m_List.SetImageList(&m_Images, LVSIL_SMALL);
   m_List.InsertColumn(0, L"", LVCFMT_LEFT, 126);
   m_List.SetExtendedStyle(m_List.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   const wchar_t* buttons[] = {L"添加", L"删除", L"清空"};
@@ -413,6 +417,7 @@ BOOL CDlgMarketRadarEtc::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
     CArray<CMerch*, CMerch*>& list = CustomList();
     if (item.iItem < 0 || item.iItem >= list.GetSize()) return TRUE;
     if (item.mask & LVIF_PARAM) item.lParam = reinterpret_cast<LPARAM>(list[item.iItem]);
+    if (item.mask & LVIF_IMAGE) item.iImage = 4;
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
       const CString text = CUtilTool::GetMerchName(list[item.iItem], 0);
       std::wcsncpy(item.pszText, text.GetString(), (size_t)item.cchTextMax - 1);
@@ -444,7 +449,8 @@ bool CDlgMarketRadarSetting::Run(T_MarketRadarParameter& param, CWnd* pParent)
   dialog.SetParameter(param);
   if (dialog.DoModal() != IDOK) return false;
   param = dialog.GetParameter();
-  // Scope 2 writes the list with the settings; an edit of the list for another scope is written here.
+  // Scope 2 writes the list with the settings; an edit of the list for another scope is written here, or the
+  // instruments added would be gone at the next start (lost data).
   if (dialog.GetEtcPage().IsListEdited() && param.m_iMerchRange != T_MarketRadarParameter::KRangeCustom)
     SaveMerchRange(CDlgMarketRadarEtc::CustomList());
   return true;

@@ -16,6 +16,7 @@
 #include "controls/DialogEx.h"
 #include "controls/TabWndCtrl.h"
 #include "features/alarms/MarketRadarParameter.h"
+#include "platform/gui/ImageList.h"
 #include "platform/gui/ListCtrl.h"
 #include "platform/gui/PropertySheet.h"
 
@@ -106,6 +107,7 @@ public:
 private:
   void UpdateEnabling();
   T_MarketRadarParameter m_Param;
+  CImageList m_Images;  // the merchandise pictures of the list, 16 pixels each
   CListCtrl m_List;
   bool m_bListEdited = false;
   std::vector<std::unique_ptr<CWnd>> m_aControls;
