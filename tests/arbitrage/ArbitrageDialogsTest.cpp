@@ -61,8 +61,10 @@ protected:
   // The instrument chooser answers with these (none: the chooser closed without a choice).
   void Choose(std::vector<CMerch*> merchs)
   {
-    CDlgChooseStockVar::SetChooseHook([merchs](CArray<CMerch*, CMerch*>& out, int multi, CMerch*, CWnd*) {
+    CDlgChooseStockVar::SetChooseHook([merchs](CArray<CMerch*, CMerch*>& out, int multi, CMerch* current, CWnd*) {
+      // One instrument, the chooser opening on the markets (no tab of the blocks holding the leg's instrument).
       EXPECT_EQ(multi, 0);
+      EXPECT_EQ(current, nullptr);
       for (CMerch* m : merchs) out.Add(m);
       return merchs.empty() ? 0 : 1;
     });

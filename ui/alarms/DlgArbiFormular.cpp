@@ -153,7 +153,7 @@ void CDlgArbiFormular::OnCheck()
 void CDlgArbiFormular::OnInsertMerch()
 {
   CArray<CMerch*, CMerch*> chosen;
-  if (!CDlgChooseStockVar::ChooseMerchs(chosen, 0, m_pMerch, nullptr) || chosen.GetSize() < 1 || !chosen[0]) return;
+  if (!CDlgChooseStockVar::ChooseMerchs(chosen, 0, nullptr, nullptr) || chosen.GetSize() < 1 || !chosen[0]) return;
   CMerch* merch = chosen[0];
   const CString name = CUtilTool::GetMerchName(merch, 0);
   m_EditExpression.SetFocus();

@@ -191,7 +191,7 @@ void CDlgArbitrage::OnChooseMerch(int leg)
 {
   T_ArbitrageLeg& data = Leg(leg);
   CArray<CMerch*, CMerch*> chosen;
-  if (!CDlgChooseStockVar::ChooseMerchs(chosen, 0, data.m_pMerch, this) || chosen.GetSize() != 1 || !chosen[0])
+  if (!CDlgChooseStockVar::ChooseMerchs(chosen, 0, nullptr, this) || chosen.GetSize() != 1 || !chosen[0])
     return;
   UpdateData(TRUE);
   if (chosen[0] != data.m_pMerch) {
