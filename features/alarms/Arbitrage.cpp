@@ -111,7 +111,8 @@ bool T_ArbitrageLeg::operator==(const T_ArbitrageLeg& other) const
 
 bool T_ArbitrageLeg::operator<(const T_ArbitrageLeg& other) const
 {
-  // The market first: the same code in two markets is two instruments.
+  // The market first: the same code in two markets is two instruments, and ordered as one, an instrument's index
+  // would keep only one of two models differing in that leg, the other's spread never updated (a wrong figure).
   const int marketA = m_pMerch ? m_pMerch->m_iMarketId : -1;
   const int marketB = other.m_pMerch ? other.m_pMerch->m_iMarketId : -1;
   if (marketA != marketB)

@@ -77,6 +77,9 @@ public:
 private:
   void RebuildIndex();
   void NotifyAll(void (CArbitrageNotify::*call)(const T_Arbitrage*), const T_Arbitrage& arbitrage);
+  // The model's legs, type and decimals, whatever its alarm fields: the alarm centre changes those on its own, and
+  // matched with them a removal or an edit made meanwhile would do nothing after the dialog said OK (a failure
+  // reported as success).
   int FindSameModel(const T_Arbitrage& arbitrage) const;
   CViewData* CurrentViewData() const;
 
@@ -86,6 +89,8 @@ private:
   CArray<T_Arbitrage> m_aArbitrages;
   std::set<CMerch*> m_setMerchs;
   std::map<CMerch*, std::set<T_Arbitrage>> m_mapMerchArbitrages;
+  // Models the last load could not resolve (an instrument the market lists no longer), written back as read:
+  // dropped, a save would delete the user's model for good (lost data).
   std::vector<CString> m_aUnresolved;
   CAlarmCenter* m_pAlarmCenter = nullptr;  // not owned
   CString m_StrFilePath;  // empty: the user's configuration folder
