@@ -73,8 +73,8 @@ int WalkArbitrageMinutes(const CMarketIOCTimeInfo& day, float fFirst, CGmtTime n
     const int64_t open = day.m_aOCTimes[k].GetTime();
     const int64_t close = day.m_aOCTimes[k + 1].GetTime();
     for (int64_t t = open; t <= close && t <= now.GetTime() && s < limit; t += 60) {
-      // A minute after the last bar, the earlier bars stepped over, still gets its slot: left out, the legs'
-      // series would lose different minutes and their spread pair prices of different times (a wrong figure).
+      // A minute after the last bar, the earlier bars stepped over, still gets its slot: left out, that minute
+      // would be missing from the leg and so from the spread, the curve stepping over it (a wrong figure).
       while (j < n && pBars[j].m_TimeCurrent.GetTime() < t) j++;
       if (j < n && pBars[j].m_TimeCurrent.GetTime() == t) {
         out[s] = pBars[j];
