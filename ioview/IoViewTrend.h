@@ -296,6 +296,8 @@ public:
   virtual bool HasTrendExtras() const { return true; }
   // The decimals of the axis labels and the data window: the merchandise's.
   virtual int GetValueDecimals() const;
+  // The colour of the time labels under the chart.
+  virtual COLORREF GetXAxisLabelColor() { return GetIoViewColor(ESCXCoordinate); }
 
   // ---- trend buttons (IoViewTrendButtons.cpp) ----
   // The buttons of a merchandise kind, left to right (kinds other than 0, 1 and 3 take kind 15's).

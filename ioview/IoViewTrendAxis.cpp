@@ -297,7 +297,7 @@ int CIoViewTrend::CalcTrendXAxis(CArray<CAxisNode, CAxisNode&>& nodes, CArray<CA
     }
   }
   const bool freeColumn = days <= 1 && IsAuctionAreaShown();
-  return LayoutTrendXAxis(sessions, days, half, plot.left, plot.right, freeColumn, GetIoViewColor(ESCXCoordinate),
+  return LayoutTrendXAxis(sessions, days, half, plot.left, plot.right, freeColumn, GetXAxisLabelColor(),
                           nodes, divides);
 }
 

@@ -104,6 +104,8 @@ public:
   bool HasTrendExtras() const override { return false; }
   // The model's decimals, not the placeholder instrument's.
   int GetValueDecimals() const override { return m_Arbitrage.m_iSaveDec; }
+  // The spread chart writes its times in the axis-line colour.
+  COLORREF GetXAxisLabelColor() override { return GetIoViewColor(ESCChartAxisLine); }
   // The page's merchandise becomes the view's current one; the model and its data stay.
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
   // Leg A of the model when there is one, else the current merchandise.

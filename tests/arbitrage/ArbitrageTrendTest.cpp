@@ -462,6 +462,14 @@ TEST(ArbitrageTrend, AxisRangeAroundTheBase)
       EXPECT_NEAR(hi, c.offset / 20.0f, 1e-4f);
     else
       EXPECT_GT(hi, minimum);
+    // The times under the chart are written in the axis-line colour, not the time-sharing chart's.
+    f.view.SetIoViewColor(ESCChartAxisLine, RGB(1, 2, 3));
+    f.view.SetIoViewColor(ESCXCoordinate, RGB(200, 100, 0));
+    CArray<CAxisNode, CAxisNode&> nodes;
+    CArray<CAxisDivide, CAxisDivide&> divides;
+    f.view.CalcTrendXAxis(nodes, divides);
+    ASSERT_GT(divides.GetSize(), 0);
+    for (INT_PTR i = 0; i < divides.GetSize(); i++) EXPECT_EQ(divides[i].m_clrText, RGB(1, 2, 3)) << i;
   }
 }
 
