@@ -861,7 +861,8 @@ void CIoViewTrendArbitrage::OnCrossNode(CChartRegion* pRegion, int nIndex, const
     return;
   }
   // A sub-region's value shows whatever its sign (MACD lives on both sides of 0), and only while the pointer is
-  // in that sub-region: every region under the cross reports its value at the pointer's height.
+  // in that sub-region: every region under the cross reports its value at the pointer's height, and a value left
+  // out would leave another region's figure in the row as this one's (a wrong figure).
   if (IsArbNoValue(fCursorValue) || !m_GridNodeInfo.GetSafeHwnd() || !PointerInRegion(pRegion)) return;
   if (!m_bNodeInfoLabelsSet) InitNodeInfoGrid(&m_GridNodeInfo);
   CString text;
