@@ -300,8 +300,6 @@ void CTBWnd::OnCodeEditChange()
   CString text;
   box->GetWindowText(text);
   if (!frame->GetKeyboardWizard()) {
-    // An emptied box opens nothing.
-    if (text.IsEmpty()) return;
     CRect rc;
     box->GetWindowRect(&rc);
     frame->ShowKeyboardWizard(CRect(rc.left, rc.bottom, rc.right, rc.bottom + 180), nullptr, nullptr, 0);
@@ -356,8 +354,7 @@ void CTBWnd::AddCodeToHistory()
 
 BOOL CTBWnd::PreTranslateMessage(MSG* pMsg)
 {
-  // Only Enter going down and a double click enter a code; other messages that carry 13 are no Enter.
-  if (pMsg && ((pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) || pMsg->message == WM_LBUTTONDBLCLK))
-    AddCodeToHistory();
+  // The Enter key's code (13) in any message, or a double click, enters the box's text.
+  if (pMsg && (pMsg->wParam == VK_RETURN || pMsg->message == WM_LBUTTONDBLCLK)) AddCodeToHistory();
   return CTBWndBase::PreTranslateMessage(pMsg);
 }

@@ -11,7 +11,8 @@
 // (ITBWndHost), which the main frame implements and tests fake.
 //
 // The code box is an editable combo (id 99948, upper case, 152 wide) that keeps the last 20 codes entered
-// (Enter or a double click) and hands typing to the frame's keyboard wizard, placed under the box.
+// (a message carrying the Enter key's code 13, or a double click) and hands typing to the frame's keyboard
+// wizard, placed under the box.
 //
 // Made with new; deletes itself when its window is destroyed. UI thread only.
 
@@ -177,7 +178,7 @@ private:
   void OnCodeSetFocus();
   void OnCodeSelEndOk();
   void CloseWizard();
-  // Enter or a double click in the box: the text goes to the front of the history.
+  // Enter (13 in a message's wParam) or a double click: the text goes to the front of the history.
   void AddCodeToHistory();
   // Sends (runs at once) or posts a command to the frame.
   void CallCommand(UINT nId);

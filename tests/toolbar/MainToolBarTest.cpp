@@ -274,7 +274,7 @@ TEST_F(MainToolBarTest, CodeBoxStaysWhereTheLastLayoutThatReachedItPutIt)
   EXPECT_EQ(bar->GetCodeBoxRect(), CRect(323, 11, 475, 29));
 }
 
-TEST_F(MainToolBarTest, CodeHistoryKeepsTwentyNewestFirstAndOnlyEnterOrDoubleClickAdds)
+TEST_F(MainToolBarTest, CodeHistoryKeepsTwentyNewestFirstAndEveryMessageCarryingEnterAdds)
 {
   CTBWnd* bar = MakeBar(1000);
   CComboBox* box = bar->GetCodeBox();
@@ -300,7 +300,8 @@ TEST_F(MainToolBarTest, CodeHistoryKeepsTwentyNewestFirstAndOnlyEnterOrDoubleCli
   EXPECT_EQ(box->GetCount(), 20);
   EXPECT_EQ(box->GetCurSel(), -1);
 
-  // Other messages whose wParam is 13 are no Enter; a double click is.
+  // Any message whose wParam is the Enter key's code 13 enters the text, and so does a double click; other
+  // keys do not.
   struct Case
   {
     UINT message;
@@ -308,14 +309,17 @@ TEST_F(MainToolBarTest, CodeHistoryKeepsTwentyNewestFirstAndOnlyEnterOrDoubleCli
     bool adds;
   };
   const Case cases[] = {
-      {WM_CHAR, 13, false}, {WM_KEYUP, VK_RETURN, false}, {WM_COMMAND, 13, false}, {WM_LBUTTONDBLCLK, 0, true},
+      {WM_CHAR, 13, true},           {WM_KEYUP, VK_RETURN, true}, {WM_COMMAND, 13, true},
+      {WM_LBUTTONDBLCLK, 0, true},   {WM_KEYDOWN, 'A', false},    {WM_CHAR, 'A', false},
+      {WM_MOUSEMOVE, MK_LBUTTON, false},
   };
+  int n = 0;
   for (const Case& c : cases) {
-    bar->SetCodeText(L"NEWCODE");
-    const int before = box->FindStringExact(-1, L"NEWCODE");
+    const CString code = CString::Formatted(L"NEW%d", n++);
+    bar->SetCodeText(code);
     MSG msg{box->m_hWnd, c.message, c.wParam, 0};
     bar->PreTranslateMessage(&msg);
-    EXPECT_EQ(box->FindStringExact(-1, L"NEWCODE") >= 0, c.adds || before >= 0) << c.message;
+    EXPECT_EQ(box->FindStringExact(-1, code) == 0, c.adds) << c.message << " " << c.wParam;
   }
 }
 
@@ -341,6 +345,15 @@ TEST_F(MainToolBarTest, TypingOpensTheWizardUnderTheBoxAndTheFrameSettingACodeDo
   // Typed in upper case; later typing goes to the open wizard.
   EXPECT_EQ(wizard.texts.back().Right(2), CString(L"6A"));
   EXPECT_EQ(wizard.placements.size(), 1u);
+
+  // With the wizard closed, emptying the box is a change of its text too: the wizard opens under the box
+  // and gets the empty text.
+  wizard.open = false;
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  ASSERT_EQ(wizard.placements.size(), 2u);
+  EXPECT_EQ(wizard.placements[1], CRect(rc.left, rc.bottom, rc.right, rc.bottom + 180));
+  EXPECT_EQ(wizard.texts.back(), CString());
 }
 
 TEST_F(MainToolBarTest, PageButtonsGoBySystemValueUpToSixtyFour)
