@@ -147,12 +147,14 @@ TEST_F(SelfDrawToolBarTest, StatesFollowTheActiveViewAndTheTool)
 
   ASSERT_TRUE(bar->GetWidget()->grab().toImage().save(TestImagePath("selfdraw_bar_disabled.png")));
 
-  // Choosing no tool in the engine releases the buttons.
+  // Choosing no tool in the engine: the marks follow at the next state update, which checks nothing.
   views.active = &kline;
   bar->OnUpdateCmdUI(&frame, FALSE);
   EXPECT_EQ(Checked(bar), std::vector<UINT>{33497});
   ASSERT_TRUE(bar->GetWidget()->grab().toImage().save(TestImagePath("selfdraw_bar_kline.png")));
   SelectSelfDrawTool(26, nullptr);
+  EXPECT_EQ(Checked(bar), std::vector<UINT>{33497}) << "the bar is not the engine's to uncheck";
+  bar->OnUpdateCmdUI(&frame, FALSE);
   EXPECT_TRUE(Checked(bar).empty());
   bar->DestroyWindow();
 }
