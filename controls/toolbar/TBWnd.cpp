@@ -300,6 +300,10 @@ void CTBWnd::OnCodeEditChange()
   CString text;
   box->GetWindowText(text);
   if (!frame->GetKeyboardWizard()) {
+    // An emptied box opens nothing. The frame empties the box before it hands it a typed character, and a
+    // wizard opened on that empty text closes at once, taking the character with it: typing a code would
+    // show no wizard at all.
+    if (text.IsEmpty()) return;
     CRect rc;
     box->GetWindowRect(&rc);
     frame->ShowKeyboardWizard(CRect(rc.left, rc.bottom, rc.right, rc.bottom + 180), nullptr, nullptr, 0);

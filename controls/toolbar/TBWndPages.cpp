@@ -246,9 +246,11 @@ BOOL CTBWnd::DoButtonCommand(T_TBWndNotify* pNotify)
     case 283: PostCommand(34006); break;
     case 284: PostCommand(34007); break;
     case 285:
-      // The frame's handler gives the active container the flipped state.
+      // Sent, not posted: the event loop runs its idle pass before the messages posted by a click, and that
+      // pass copies the container's bold state back into the switch before the frame's handler could read it,
+      // so a posted command would leave the view as it was (the click would do nothing).
       m_bBold = !m_bBold;
-      PostCommand(34016);
+      CallCommand(34016);
       break;
     case 286: PostCommand(kTradeWindowCommand); break;
     default: break;

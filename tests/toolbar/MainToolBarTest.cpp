@@ -346,14 +346,11 @@ TEST_F(MainToolBarTest, TypingOpensTheWizardUnderTheBoxAndTheFrameSettingACodeDo
   EXPECT_EQ(wizard.texts.back().Right(2), CString(L"6A"));
   EXPECT_EQ(wizard.placements.size(), 1u);
 
-  // With the wizard closed, emptying the box is a change of its text too: the wizard opens under the box
-  // and gets the empty text.
+  // With the wizard closed, an emptied box opens none.
   wizard.open = false;
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Backspace);
-  ASSERT_EQ(wizard.placements.size(), 2u);
-  EXPECT_EQ(wizard.placements[1], CRect(rc.left, rc.bottom, rc.right, rc.bottom + 180));
-  EXPECT_EQ(wizard.texts.back(), CString());
+  EXPECT_EQ(wizard.placements.size(), 1u);
 }
 
 TEST_F(MainToolBarTest, PageButtonsGoBySystemValueUpToSixtyFour)
@@ -499,7 +496,7 @@ TEST_F(MainToolBarTest, ButtonCommandsArePostedOrRunAtOnce)
       {275, {33568}, {}, nullptr},         {276, {33569}, {}, nullptr},    {277, {34012}, {}, nullptr},
       {278, {}, {}, L"zoom view"},         {279, {}, {}, L"toggle lock"}, {280, {}, {46985}, nullptr},
       {281, {}, {46986}, nullptr},         {282, {}, {34015}, nullptr},    {283, {}, {34006}, nullptr},
-      {284, {}, {34007}, nullptr},         {285, {}, {34016}, nullptr},    {286, {}, {47029}, nullptr},
+      {284, {}, {34007}, nullptr},         {285, {34016}, {}, nullptr},    {286, {}, {47029}, nullptr},
   };
   for (const Case& c : cases) {
     Drain();
