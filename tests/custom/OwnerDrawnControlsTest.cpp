@@ -302,6 +302,11 @@ TEST_F(OwnerDrawnControlsTest, ImageButtonPicturesCaptionAndDefaultFlag)
   guitest::Drain();
   QImage plain = GrabControl(&button, "imagebutton-normal.png");
   EXPECT_GT(GetRValue(At(plain, 60, 4)), 200) << "light face";
+  // Disabled, the button draws as it does enabled: pictures and caption colour come from its state alone.
+  button.EnableWindow(FALSE);
+  const QImage disabled = GrabControl(&button, "imagebutton-disabled.png");
+  EXPECT_EQ(disabled.convertToFormat(QImage::Format_RGB32), plain.convertToFormat(QImage::Format_RGB32));
+  button.EnableWindow(TRUE);
 
   // Hover: the blue face.
   button.SendMessage(WM_MOUSEHOVER, 0, 0);
