@@ -89,7 +89,6 @@ private:
   BOOL m_bPhase = FALSE;
   BOOL m_bFlashing = FALSE;
   BOOL m_bLink = TRUE;
-  BOOL m_bLinkSet = FALSE;  // SetLink(TRUE) asked for it: only then does a click open anything
   int m_iFlashMode = FLASH_NONE;
   HCURSOR m_hLinkCursor = nullptr;
 };

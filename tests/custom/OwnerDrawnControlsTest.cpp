@@ -467,16 +467,24 @@ TEST_F(OwnerDrawnControlsTest, LabelFontSettersAndColouredText)
   EXPECT_GT(yellow, 10) << "text in its colour";
 }
 
-TEST_F(OwnerDrawnControlsTest, LabelOpensOnlyWebLinksAndOnlyWhenMadeALink)
+TEST_F(OwnerDrawnControlsTest, LabelOpensOnlyWebLinksAndOnlyWhileItTakesClicks)
 {
   std::vector<CString> opened;
   CFontClrLable::SetLinkOpener([&](const CString& address) { opened.push_back(address); });
   CFontClrLable label;
-  ASSERT_TRUE(label.Create(L"https://example.org/news", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY, CRect(10, 10, 250, 40),
+  ASSERT_TRUE(label.Create(L"https://example.org/news", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(10, 10, 250, 40),
                            &m_parent, 1324));
   controlstest::Press(&label, CPoint(5, 5));
   controlstest::Release(&label, CPoint(5, 5));
-  EXPECT_TRUE(opened.empty()) << "not a link yet";
+  EXPECT_TRUE(opened.empty()) << "without SS_NOTIFY the label takes no click";
+  // The link flag is on from construction: a label made with SS_NOTIFY opens its text.
+  CFontClrLable notifying;
+  ASSERT_TRUE(notifying.Create(L"https://example.org/a", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY,
+                               CRect(10, 50, 250, 80), &m_parent, 1325));
+  controlstest::Press(&notifying, CPoint(5, 5));
+  controlstest::Release(&notifying, CPoint(5, 5));
+  EXPECT_EQ(opened, (std::vector<CString>{L"https://example.org/a"}));
+  opened.clear();
 
   label.SetLink(TRUE);
   EXPECT_TRUE(label.GetStyle() & SS_NOTIFY);
