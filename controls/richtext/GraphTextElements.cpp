@@ -128,7 +128,8 @@ BOOL CGraphTextChar::HitTest(int x, int y, int originX, int originY, float scale
 
 CGraphTextCharLineFlag::~CGraphTextCharLineFlag() = default;
 
-// The rule end follows the rule position, so a round trip keeps it.
+// The rule end follows the rule position, so a round trip keeps it: a reloaded rule would otherwise lose
+// its end and stop at 100.
 void CGraphTextCharLineFlag::Serialize(CArchive& ar)
 {
   CGraphTextChar::Serialize(ar);
@@ -239,7 +240,8 @@ POSITION CGraphTextLine::InsertChar(int index, CGraphTextChar* pChar)
     CGraphTextChar* ch = m_Chars.GetNext(pos);
     if (ch->GetIndex() == index) place = here;
   }
-  // Nothing holds the index: the paragraph stays as it was (its range included).
+  // Nothing holds the index: the paragraph stays as it was, its range included (a range grown without a
+  // character would claim an index that none has).
   if (!place) return nullptr;
   CGraphTextChar* at = m_Chars.GetAt(place);
   if (IsGraphTextBreak(pChar->GetText())) {
