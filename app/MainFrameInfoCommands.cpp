@@ -8,6 +8,7 @@
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
 #include "common/CommandIds.h"
+#include "common/CommonUtil.h"
 #include "common/EtcConfig.h"
 #include "common/Language.h"
 #include "hub/ViewData.h"
@@ -58,7 +59,6 @@ constexpr UINT KCmdWarrantsOthersFirst = 33661;  // the rest of 33660..33680 doe
 constexpr UINT KCmdWarrantsOthersLast = 33680;
 constexpr UINT KCmdModifyPassword = 47030;
 
-const wchar_t* const KInfoAddressFile = L"./config/info_address.ini";
 const wchar_t* const KSysConfigFile = L"config/sys_config.xml";
 
 // The special-information commands whose list goes to the merchandise-list view.
@@ -70,7 +70,7 @@ constexpr UINT KCmdWorldEconomy3 = 47015; // page "FX03"
 CString InfoAddress(const wchar_t* key)
 {
   CString value;
-  GetPrivateProfileString(L"info_address", key, L"", value, KInfoAddressFile);
+  ReadIniString(L"info_address", key, L"", value, GetInfoAddressIniPath());
   return value.Trim();
 }
 

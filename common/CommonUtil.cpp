@@ -196,7 +196,8 @@ BOOL DeleteDirectoryTree(LPCWSTR folder)
     CString child = CString(folder) + L"\\" + platform::WindowsPath(name);
     std::error_code e;
     bool link = std::filesystem::is_symlink(common_detail::ToFsPath(child), e);
-    if (PathIsDirectory(child) && !link)  // a link to a folder is removed, never followed
+    // A link to a folder is removed, never followed: following it would delete files outside the tree (lost data).
+    if (PathIsDirectory(child) && !link)
       DeleteDirectoryTree(child);
     else
       DeleteFile(child);

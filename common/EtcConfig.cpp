@@ -12,6 +12,8 @@ namespace {
 const char kKind[] = "EtcConfig";
 const char kValueAttr[] = "v";
 
+// Names that are not XML names are refused: written as elements they would leave a settings file that no longer
+// parses, and every setting in it would be lost at the next start.
 // A name TinyXML can read back as an element name: a letter, "_" or ":" (or any non-ASCII byte) first, then
 // also digits, "-" and ".".
 bool IsXmlName(const char* name)
@@ -68,7 +70,8 @@ void CEtcConfig::Load(const CString& userFile, const CString& defaultsFile)
 {
   m_strUserFile = userFile;
   m_pRootUser = LoadRoot(m_docUser, userFile);
-  // The first change saves the user's document whole: a file that did not parse is kept, not replaced.
+  // The first change saves the user's document whole: a file that did not parse is kept aside, else that save
+  // would overwrite every setting it still held (lost data).
   if (!m_pRootUser->FirstChild()) KeepUnparsableXmlFileAside(userFile);
   m_pRootDefault = LoadRoot(m_docDefault, defaultsFile);
 }
@@ -160,6 +163,8 @@ BOOL CEtcConfig::SetValue(const char* section, const char* key, const char* valu
   return Save();
 }
 
+// A change that cannot be written reports 0: reporting success would tell the caller a setting is kept that the
+// next start does not find (a failure reported as success).
 BOOL CEtcConfig::Save()
 {
   return SaveXmlFileW(m_docUser, m_strUserFile) ? TRUE : FALSE;

@@ -89,6 +89,8 @@ int UnscrambleFile(const CString& path, int mode)
   return platform::ReplaceFileContents(file, plain) ? 1 : 0;
 }
 
+// The readers of the saved accounts unscramble in memory: unscrambling the file in place would leave the saved
+// passwords plain on disk until the reader scrambles it again (a secret stored in the clear).
 bool ReadScrambledFile(const CString& path, std::string& plain)
 {
   std::string data;

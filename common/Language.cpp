@@ -430,8 +430,7 @@ std::vector<std::pair<UINT, CString>> CLanguage::PrepareLanguageMenu()
   std::vector<std::pair<UINT, CString>> items;
   m_aLanguageMenu.clear();
   m_nCheckedMenuId = LANGUAGE_MENU_DEFAULT;
-  // The records are rebuilt from scratch, so the command ids start again too.
-  m_nLastMenuId = LANGUAGE_MENU_DEFAULT;
+  // The command ids go on from the last one handed out (the frame builds its language menu once).
   TiXmlElement* language = m_bSetupLoaded ? SetupLanguageElement() : nullptr;
   if (!language)
     return items;
@@ -537,6 +536,8 @@ void CLanguage::SwitchLanguage(int languageId)
     if (chosen) {
       found = true;
       name = Attr(item, "Name");
+      // The current item follows the switch: the login dialog checks the language in use by it when it opens
+      // again (left at the start-up item it would check a language that is no longer loaded).
       m_current = CMultiString(Attr(item, "DescriptionCH"), Attr(item, "DescriptionZH"), CString());
     }
   }

@@ -52,11 +52,7 @@ CString WesternNumber(float value, int decimals, BOOL units)
   int length = 0;
   for (const char* c = digits; c != done.ptr; ++c)
     wide[length++] = (wchar_t)(unsigned char)*c;
-  // A small negative value that rounds to zero reads as zero, not "-0.00".
-  int start = 0;
-  if (length > 1 && wide[0] == L'-' && std::all_of(wide + 1, wide + length, [](wchar_t c) { return c == L'0' || c == L'.'; }))
-    start = 1;
-  return CString(wide + start, length - start);
+  return CString(wide, length);
 }
 
 // Reads a number text of digits, sign and point in the C locale; 0 for anything unreadable.
@@ -255,12 +251,14 @@ CString FloatToSignedString(float value, float reference, int decimals, BOOL uni
   return sign + number;
 }
 
+// Both sides are rounded half away from zero: rounding s·x + 0.5 toward zero would put -0.006 level with 0 at two
+// decimals while +0.006 rounds up, so a fall that shows as 0.01 would get a blank sign column (a plainly wrong
+// figure).
 int CompareAtPrecision(float a, float b, int decimals)
 {
   long long scale = 1;
   for (int i = 0; i < decimals; ++i)
     scale *= 10;
-  // Halves round away from zero on both sides of 0, so -0.6 rounds to -1 (not toward zero).
   double ra = std::round((double)scale * (double)a);
   double rb = std::round((double)scale * (double)b);
   return ra > rb ? 1 : (ra < rb ? -1 : 0);
@@ -280,9 +278,6 @@ BOOL FloatToSignedStringFit(CString& out, float value, float reference, int deci
   CString sign = cmp > 0 ? L"+" : (cmp < 0 ? L"-" : L" ");
   if (!keepSign && value < 0)
     value = -value;
-  // A value that keeps its own sign takes the sign column's place, so the text never shows two signs.
-  if (value < 0)
-    sign.Empty();
   FitParts p = SplitForFit(value, decimals, width, chineseUnits, percent, false);
   int room = p.width - sign.GetLength() - p.integer.GetLength() - p.unit.GetLength() - p.percent.GetLength();
   TrimFraction(p, room, trim);

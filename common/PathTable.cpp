@@ -90,6 +90,8 @@ CString GetImagePath() { return SharedFolder(kImage); }
 CString GetFontPath() { return SharedFolder(kFont); }
 CString GetOfflineDataPath() { return CString(kRoot) + kOfflineData; }
 
+// The account name is typed by the user: taken as it is, "../x" or "a/b" would make every per-user path lead out
+// of ./private/ (input handled unsafely).
 CString MakeUserFolderName(const CString& user)
 {
   CString out;

@@ -12,19 +12,14 @@
 #include "common/XmlEnvelope.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
+#include "platform/gui/TopLevelWindows.h"
 
 namespace {
 
-std::function<void()>& Notifier()
-{
-  static std::function<void()> notifier;
-  return notifier;
-}
-
+// The top-level windows hear of the changed font table as of any other (a sent, not a posted, message).
 void NotifyFontChange()
 {
-  if (Notifier())
-    Notifier()();
+  platform::SendMessageToTopLevelWindows(WM_FONTCHANGE, 0, 0);
 }
 
 std::unique_ptr<CPrivateFontLoader>& TheLoader()
@@ -34,11 +29,6 @@ std::unique_ptr<CPrivateFontLoader>& TheLoader()
 }
 
 }  // namespace
-
-void SetFontChangeNotifier(std::function<void()> notifier)
-{
-  Notifier() = std::move(notifier);
-}
 
 CPrivateFontLoader::CPrivateFontLoader()
 {

@@ -5,10 +5,9 @@
 // envelope with any number of <font file="name"/> elements (UTF-8 names relative to the font folder); elements
 // without a file name and files the font table rejects are skipped.
 //
-// After fonts were added or removed the registered font-change notifier runs once (the application sends
-// WM_FONTCHANGE to its top-level windows there). UI thread only; needs the application object.
+// After fonts were added or removed WM_FONTCHANGE is sent once to every top-level window. UI thread only; needs
+// the application object.
 
-#include <functional>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -43,4 +42,3 @@ private:
 void InstallPrivateFonts();
 void UninstallPrivateFonts();
 
-void SetFontChangeNotifier(std::function<void()> notifier);

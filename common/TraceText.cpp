@@ -81,6 +81,10 @@ void DeleteTraceText(UINT, WPARAM, LPARAM lParam)
 
 }  // namespace
 
+// The trace window is the one registered in this process, not a handle read back from "./trace.ini" at every
+// post: the file keeps the number an earlier run left there until this run's login dialog writes its own, and
+// that number can name another window of this run, which would be handed a heap string it never frees (input
+// handled unsafely). The registered windows write the file as well.
 void SetTraceWindow(HWND hWnd)
 {
   if (!hWnd) {

@@ -114,6 +114,8 @@ int CUtilTool::ToInt(LPCWSTR text, int width)
   return (int)value;
 }
 
+// The text is read back as the local time it names, without moving it 8 hours on: its caller reads back the times
+// it saved with FormatDateTime, and each save and load would shift them 8 hours further (corrupted data).
 void CUtilTool::ParseDateTime(CString text, CTime& out)
 {
   if (text.IsEmpty())

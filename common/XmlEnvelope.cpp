@@ -74,7 +74,8 @@ bool SaveXmlFileW(const TiXmlDocument& doc, const wchar_t* path)
     return false;
   TiXmlPrinter printer;
   doc.Accept(&printer);
-  // Through a sibling file renamed over the target: the old or the new file stays whole.
+  // Through a sibling file renamed over the target: the old or the new file stays whole (truncating the file in
+  // place, a crash or a full disk in the middle of the write would leave it cut: lost data).
   return platform::ReplaceFileContents(std::filesystem::path(platform::NativePath(path)), printer.Str());
 }
 

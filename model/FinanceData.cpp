@@ -56,6 +56,8 @@ int CFinanceData::Parse(const uint8_t* bytes, int length)
   header.Seek(23);
   uint32_t masks[kMaskWords];
   for (uint32_t& m : masks) m = header.ReadU32();
+  // A record shorter than its own header is malformed too: its masks would be read from bytes after it, and a
+  // record that announces no field would still empty the texts (corrupted data).
   if (total > length || headerLength > total || total < kHeaderSize) return 0;
 
   // First pass: the fields must fit in the record, or nothing changes.

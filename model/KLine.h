@@ -48,5 +48,6 @@ public:
 
 // A volume in shares as a volume in trading units (lots of unit shares, unit above 1). From 2^24 shares on a float
 // holds no odd share (it is rounded to two, four, eight... shares), so the fraction of the quotient (746472.94 lots
-// for 74,647,300 shares) is that rounding's: such a volume becomes whole units.
+// for 74,647,300 shares) is that rounding's: such a volume becomes whole units (else it shows one lot short when
+// printed as a whole number: a plainly wrong figure).
 float SharesToUnits(float shares, int unit);

@@ -77,7 +77,9 @@ bool CombineFrom(const T_KLineCombination& how, const CKLineArray& source, CKLin
     }
     case T_KLineCombination::EKCWeek:
       return Combine(source, from, out, starts, [&](CGmtTime t, bool havePeriod, CGmtTime& start, CGmtTime& end) {
-        // Only a later week may follow; a bar before the current week means unsorted input.
+        // Only a later week may follow; a bar before the current week means unsorted input, and the whole result
+        // is refused (counted in whole weeks from the current one, a bar less than a week back would count 0 weeks
+        // and never find its period: the combination would not end, a hang).
         if (havePeriod && t < start) return -1;
         // 1970-01-01 was a Thursday: day d is (d + 3) days after a Monday, modulo a week.
         const int64_t day = FloorDiv(t.GetTime(), kSecondsPerDay);

@@ -36,11 +36,13 @@ int MinutesOf(E_KLineTypeBase kind)
 
 // The average a bar of the current day takes from a quote: the settlement where the quote carries one (the
 // futures' bars hold it there), else the day's average price so far, which is what the servers' minute and
-// day bars hold for merchandise without a settlement. Zero only when the quote has neither.
+// day bars hold for merchandise without a settlement. Zero only when the quote has neither (taking the
+// settlement alone, every live bar of a share would show an average of 0: a plainly wrong figure).
 float QuoteBarAverage(const CRealtimePrice& q) { return q.m_fPriceSettle != 0 ? q.m_fPriceSettle : q.m_fPriceAvg; }
 
 // Adds one trade's volume and amount to the current bar and follows the close. A bar longer than the day (a
-// month) keeps its own average unless the quote brings a settlement: the day's average is not the month's.
+// month) keeps its own average unless the quote brings a settlement: the day's average is not the month's (and the
+// settlement of a share is 0, which would leave the month bar an average of 0: a plainly wrong figure).
 void ExtendBar(CKLine& bar, const CRealtimePrice& q, float tradeVolume, bool longerThanDay)
 {
   bar.m_fPriceClose = q.m_fPriceNew;
@@ -87,7 +89,8 @@ float CMerchKLineNode::TakeTradeVolume(const CRealtimePrice& q)
 {
   // The quote repeats the latest trade's volume until the next trade; only a rise of the day's total
   // volume shows that a new trade happened. A total that fell belongs to a new day; a total of 0 means
-  // the market sends none, and then every quote counts.
+  // the market sends none, and then every quote counts. (Adding the current volume of every quote would count
+  // a trade once per quote that repeats it: a plainly wrong volume.)
   const float total = q.m_fVolumeTotal;
   const bool newTrade = m_fLastVolumeTotal < 0 || total == 0 || total != m_fLastVolumeTotal;
   m_fLastVolumeTotal = total;

@@ -10,7 +10,7 @@ struct TickMergeOps
   const CMsTime& Key(const CTick& t) const { return t.m_TimeCurrent; }
   // The held ticks whose stamps lie in [first, last]. The last search lands on any tick of a run of
   // equal stamps; the range is carried to the end of that run so that the answer replaces every held
-  // tick it covers instead of leaving duplicates behind.
+  // tick it covers instead of leaving duplicates behind (a trade held twice: corrupted data).
   void CoveredRange(const CTick* ticks, int count, const CMsTime& first, const CMsTime& last, int& c, int& d) const
   {
     c = FindFirstTickAtOrAfter(ticks, count, first);
@@ -35,7 +35,8 @@ bool CMerchTimeSales::AddTick(const CTick& tick)
   const INT_PTR count = m_aTicks.GetSize();
   if (count > 0 && tick.m_TimeCurrent < m_aTicks[count - 1].m_TimeCurrent) return false;
   // A trade already held under the same stamp is not taken twice: a server sends the latest ticks again when the
-  // real-time ticks are asked for, and the answer before them may already have brought them.
+  // real-time ticks are asked for, and the answer before them may already have brought them (held twice, the
+  // trade would count twice in every volume summed from the ticks: corrupted data).
   for (INT_PTR i = count - 1; i >= 0 && m_aTicks[i].m_TimeCurrent == tick.m_TimeCurrent; --i)
     if (m_aTicks[i].IsEqual(tick)) return false;
   m_aTicks.Add(tick);

@@ -11,7 +11,8 @@ using model::mmi::SameMerch;
 
 namespace {
 
-// The session id proves the login to every quote server, so the trace shows this in its place.
+// The session id proves the login to every quote server, so the trace shows this in its place (printed, it would be
+// a secret written to the debug log in the clear).
 constexpr const wchar_t* kHiddenSession = L"***";
 
 template <class Record>

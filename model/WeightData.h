@@ -58,7 +58,8 @@ public:
       if (volume == 0 || m_bNoBase) return;
       float avg = amount / volume;
       AdjustPrice(avg, forward);
-      // A bar without turnover has no average to follow: its volume stays rather than becoming 0/0.
+      // A bar without turnover has no average to follow: its volume stays rather than becoming 0/0 (NaN, a
+      // plainly wrong figure).
       if (avg == 0) return;
       volume = amount / avg;
     }

@@ -846,9 +846,10 @@ void CIoViewTrendArbitrage::OnCrossNode(CChartRegion* pRegion, int nIndex, const
     const bool pointerInSub = PointerInSubRegion();
     for (const auto& r : rows) {
       if (r.row == 3 && pointerInSub) continue;
+      // The text leads with the comparison character, which the cells draw as a colour; a spread below 0 keeps its
+      // own minus after it.
       FloatToSignedStringFit(text, r.value, r.reference, decimals, width, TRUE, FALSE, TRUE, FALSE, TRUE);
-      // The cells draw without the comparison character: a spread below 0 keeps its minus.
-      m_GridNodeInfo.SetItemText(r.row, 0, PrefixComparisonSign(text, r.value, r.reference, decimals));
+      m_GridNodeInfo.SetItemText(r.row, 0, text);
     }
     // The window stands in the main plot's top left corner, as large as its rows.
     CRect rc = PlaceNodeInfoGridAt(m_pRegionMain->GetPlotRect().TopLeft() + CPoint(1, 1));

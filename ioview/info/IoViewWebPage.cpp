@@ -1,5 +1,6 @@
 #include "ioview/info/IoViewWebPage.h"
 
+#include "common/CommonUtil.h"
 #include "common/UtilTool.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
@@ -65,7 +66,7 @@ bool CIoViewWebPage::IsRelativeLocation(const CString& StrLocation)
 CString CIoViewWebPage::ReadInfoAddress(const wchar_t* pszKey)
 {
   CString value;
-  GetPrivateProfileString(L"info_address", pszKey, L"", value, L"./config/info_address.ini");
+  ReadIniString(L"info_address", pszKey, L"", value, GetInfoAddressIniPath());
   return value.Trim();
 }
 

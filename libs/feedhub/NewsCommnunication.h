@@ -3,7 +3,9 @@
 // requests into the send stream and decodes the answers on the socket library's thread, handing them to
 // the manager's queue (NewsManager.h). A broken link reconnects to the same server while the manager's
 // stage is 1, after a short delay that grows with failures in a row (ReconnectBackoff.h) and starts
-// again from nothing once an answer has been decoded.
+// again from nothing once an answer has been decoded. (Reconnecting at once every time, a server that refuses
+// the connection would be tried without pause, and each failure posts a disconnection notice to the UI thread:
+// its queue would flood without end and the program freeze, a crash.)
 //
 // Threads: the socket slots run on the socket library's threads; StartService, StopService, RequestNow
 // and the show slots on the manager's callers and the timer thread (heartbeats). No lock of the manager

@@ -42,7 +42,7 @@ void CNewsManager::InitAllNewsCommunication(const CProxyInfo& proxy,
   TearDown(old);
   CCriticalLockGuard guard(m_LockConnections);
   for (INT_PTR i = 0; i < servers.GetSize(); ++i) {
-    auto* connection = new CNewsCommnunication((long)i + 1, servers[i], *this);
+    auto* connection = new CNewsCommnunication(kConnectionId, servers[i], *this);
     connection->Construct();
     connection->SetProxy(proxy);
     m_aConnections.Add(connection);
@@ -94,9 +94,9 @@ unsigned long CNewsManager::RequestNews(CMmiNewsBase* msg, long commId)
   CCriticalLockGuard guard(m_LockConnections);
   for (CNewsCommnunication* connection : m_aConnections) {
     if (commId != -1 && connection->GetCommunicationId() != commId) continue;
-    // A link that is down takes nothing: its bytes would be dropped when it next connects, and with that
-    // server down for good no news would load while another server is up. The next one is tried when no
-    // connection was named.
+    // A link that is down takes nothing: its bytes would be dropped when it next connects, so the request
+    // would count as sent and never go out (a failure reported as success), and with that server down for good
+    // no news would load while another server is up. The next one is tried when no connection was named.
     if (connection->IsConnected() && connection->RequestNow(msg) >= 0) return 1;
     if (commId != -1) return 0;
   }

@@ -1,6 +1,6 @@
 #pragma once
 // CNewsManager: the entry object of the news link library. It holds one connection per news server it
-// is given (NewsCommnunication.h; each with its own id, 1, 2, 3 … in list order), writes news requests in
+// is given (NewsCommnunication.h; every one with the id 1, in list order), writes news requests in
 // the news packet format, keeps the links alive with heartbeats and queues the decoded answers, which the
 // program's data hub takes from the queue on its own thread after OnNewsResponse.
 //
@@ -32,10 +32,13 @@ class CNewsManager : public CAbsNewsManager, public CXTimerAgent
 {
 public:
   static constexpr long kHeartTimerId = 1;
+  // The id of every news connection (answers and notices carry it).
+  static constexpr long kConnectionId = 1;
   static constexpr int kHeartTimerMs = 8000;
   static constexpr DWORD kHeartIdleMs = 20000;
   // A connected link that has sent since it last received anything, and received nothing for this long,
-  // has stalled (a healthy server answers every heartbeat): it is connected again.
+  // has stalled (a healthy server answers every heartbeat): it is connected again. (Left as it is, such a link
+  // takes every request as sent and answers none, so news and F10 never load: a failure reported as success.)
   static constexpr DWORD kStallMs = 60000;
 
   explicit CNewsManager(CAbsCNewsManagerNotify* notify);
@@ -52,8 +55,8 @@ public:
                                 const CString& user, const CString& second) override;
   unsigned long StartAllNewsCommunication(unsigned long firstOnly) override;
   unsigned long StopAllNewsCommunication() override;
-  // commId -1: the first connection that is up and takes the request; another id: that connection, when
-  // it is up. 0 when the request was written nowhere.
+  // commId -1: the first connection that is up and takes the request; another id: the first connection with
+  // that id (every connection has the id 1), when it is up. 0 when the request was written nowhere.
   unsigned long RequestNews(CMmiNewsBase* msg, long commId) override;
   CMmiNewsRespNode* PeekAndRemoveResp() override;
   void GetCommnunicaionList(CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*>& out) override;

@@ -364,7 +364,8 @@ unsigned long CCommManager::RequestCommData(CMmiCommBase* msg, T_RequestRet& ret
   }
   const long serial = connection->RequestNow(msg);
   if (serial < 0) {
-    // Nothing was written: the link does not wait for an answer.
+    // Nothing was written: the link does not wait for an answer (left "request written", it would refuse every
+    // later authentication while its socket stays up and bring its services no data: lost data).
     if (msg->m_eCommType == ECTReqAuth) connection->ChangeAuthState(EASAuthSending, EASNotAuth);
     return 0;
   }

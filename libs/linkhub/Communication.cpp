@@ -113,7 +113,9 @@ void CCommunication::StopService()
   if (HasSocket()) m_pSocketClient->DisConnect();
   // A service whose preferred server this is no longer has it, nor one that this link alone provided (a
   // stopped link that had taken over from the preferred one): nothing is reported for that, and the next
-  // server that authenticates announces the service again, so that its data is asked for again.
+  // server that authenticates announces the service again, so that its data is asked for again. (Were only the
+  // preferred server's stop to clear the flag, the server taking over would never be announced and the
+  // service's data never asked for again: lost data.)
   const CArray<CDataService*, CDataService*> services = CopyDataServices();
   for (CDataService* service : services)
     service->OnCommnicationStopped(service->BeFirstCommunication(m_StrAddress, m_iPort) != 0);
@@ -316,7 +318,8 @@ void CCommunication::OnXTimer(long id)
   if (id != kSilenceTimerId || !HasSocket()) return;
   // Counted from the connection when nothing has come since it began: the last byte of an earlier connection
   // says nothing of this one, and a link that brings nothing at all (a server that takes the connection and
-  // never answers) is as silent as one that stopped.
+  // never answers) is as silent as one that stopped. (Counted from the last byte alone, such a link would never be
+  // reported and its frozen prices would pass for live ones: a failure reported as success.)
   DWORD last = m_pSocketClient->GetTimeLastRecv();
   const DWORD connected = m_pSocketClient->GetTimeConnected();
   if (last == 0 || (int32_t)(last - connected) < 0) last = connected;
@@ -429,10 +432,14 @@ void CCommunication::UnPackDataStream(CDataStream& packet)
       } else if (msg->m_eCommType == ECTRespError) {
         auto* error = static_cast<CMmiRespError*>(msg);
         error->m_iCommunicationId = (int)m_iCommunicationId;
-        // The wire does not say which kind of request failed: the serial does.
+        // The wire does not say which kind of request failed: the serial does. (Left at 2032, a refused
+        // authentication would never reach the user, who would wait on a login that failed: a failure reported
+        // as success.)
         error->m_eReqType = SentRequestType(items[i].iSerialNo);
         // The server ended the session, or refused the authentication (a session it no longer knows): the
-        // link carries nothing until it authenticates again, which it may.
+        // link carries nothing until it authenticates again, which it may. (Left "request written" after a
+        // refusal, the link would refuse every later authentication while its socket stays up, and its services
+        // would get no data from it again: lost data.)
         if (error->IsSessionInvalid() || (items[i].iSerialNo >= 0 && items[i].iSerialNo == m_lAuthSerial.load()))
           m_eAuthState = EASNotAuth;
       }

@@ -4,10 +4,13 @@
 // server. It tells the manager when the service gains its first authenticated server and when it loses
 // its last one, and when its working server fails it starts the next server of its list, going round to
 // the first after the last; failovers in a row without an authenticated server back off (a growing delay
-// with a cap, ReconnectBackoff.h). When the next server is still busy at that moment (two links that fail
-// together may each see the other one still open), the failover is kept pending and retried by the
-// manager's retry timer until one server is authenticated, or every socket is idle and the next one is
-// started; a stop of all services by the program drops it. The manager creates and owns the services;
+// with a cap, ReconnectBackoff.h; starting the next server at once every time, servers that all refuse would be
+// tried without pause, each failure posting its notices to the UI thread, whose queue would flood without end:
+// a crash). When the next server is still busy at that moment (two links that fail together may each see the
+// other one still open), the failover is kept pending and retried by the manager's retry timer until one
+// server is authenticated, or every socket is idle and the next one is started (left unstarted, the service
+// would have no server for good and its data would stop: lost data); a stop of all services by the program
+// drops it. The manager creates and owns the services;
 // connections and services point at each other without owning.
 //
 // Threads: the manager's callers (ranking, StopServiceAfterSortServer, lookups), unpack threads

@@ -24,7 +24,7 @@ using namespace linkwire;
 namespace {
 
 // A wire double truncated toward zero; values outside the int range saturate and NaN gives 0, so that
-// no bytes a server sends can make the conversion undefined.
+// no bytes a server sends can make the conversion undefined (a plain cast would handle that input unsafely).
 int TruncToInt(double v)
 {
   if (std::isnan(v)) return 0;

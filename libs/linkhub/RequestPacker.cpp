@@ -469,7 +469,8 @@ Built Build(const CMmiReqRemovePushPlugInChooseStock& m, RequestBody& b) { retur
 
 Built Build(const CMmiReqMerchBss& m, RequestBody& b)
 {
-  // The count announces the records that follow: one per merchandise the list really holds.
+  // The count announces the records that follow: one per merchandise the list really holds (counting the empty
+  // entries too, the server would read records that were never written: a wrong result).
   b.U32(m.m_uiBssFlags).U8(m.m_iBssKind).U32((uint32_t)m.GetValidMerchCount());
   for (const CMerch* merch : m.m_aMerchList)
     if (merch) b.Merch18(merch->m_iMarketId, merch->m_StrCode);

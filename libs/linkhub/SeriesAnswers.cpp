@@ -131,7 +131,8 @@ int UnPackReport(CDataStream& work, CMmiCommBase** ppMsg, long* pSerial)
   }
   auto msg = std::make_unique<CMmiRespBlockReport>();
   if (!DecodeReportPage(f.body, f.CodePage(), *msg, msg->m_iBlockId)) return 0;
-  // Block ids are signed on the wire: the default block -1 comes back as 0xFFFF.
+  // Block ids are signed on the wire: the default block -1 comes back as 0xFFFF, and read as 65535 its page would
+  // name a block nobody asked for and reach no view (a wrong result).
   msg->m_iBlockId = (int16_t)msg->m_iBlockId;
   return Deliver(std::move(msg), ppMsg);
 }

@@ -271,7 +271,8 @@ int UnPackMerchInfo(CDataStream& work, CMmiCommBase** ppMsg, long* pSerial)
     const uint16_t recordLen = (uint16_t)(body.Current()[0] | (body.Current()[1] << 8));
     if (recordLen == 0) return 0;
     if (left < recordLen) break;
-    // A record shorter than its fixed part would overlap the next one.
+    // A record shorter than its fixed part would overlap the next one: its code and presence bits would be read
+    // out of the next record (corrupted data), so the answer fails.
     if (recordLen < kMerchRecordFixed) return 0;
     ByteReader record(body.Current(), recordLen);
     body.Skip(recordLen);

@@ -8,6 +8,7 @@
 #include "platform/gui/Dialog.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/FrameWnd.h"
+#include "platform/gui/TopLevelWindows.h"
 #include "platform/gui/Wnd.h"
 #include "platform/gui/WindowFrame.h"
 #include "platform/gui/WndInternal.h"
@@ -145,6 +146,13 @@ void BroadcastScreensChanged()
 }  // namespace platform::detail
 
 namespace platform {
+
+void SendMessageToTopLevelWindows(UINT message, WPARAM wParam, LPARAM lParam)
+{
+  // The handles first: a window may make or destroy others while it handles the message.
+  for (HWND h : TopLevelWindows())
+    if (CWnd* wnd = CWnd::FromHandle(h); wnd && IsWindow(h)) wnd->SendMessage(message, wParam, lParam);
+}
 
 void RunIdlePass()
 {

@@ -54,8 +54,8 @@ TEST(NumberFormatTest, FloatToString)
       {"decimals 7 count as 0", [] { return FloatToString(2.5f, 7, FALSE, FALSE, TRUE); }, L"2%"},
       {"decimals -1 count as 0", [] { return FloatToString(2.5f, -1, FALSE, FALSE, FALSE); }, L"2"},
       {"three decimals", [] { return FloatToString(1.2344f, 3, FALSE, FALSE, FALSE); }, L"1.234"},
-      // A small negative value that rounds to zero has no minus; one that does not round to zero keeps it.
-      {"negative rounds to zero", [] { return FloatToString(-0.001f, 2, FALSE, FALSE, FALSE); }, L"0.00"},
+      // A small negative value keeps its minus as printf writes it, also when it rounds to zero.
+      {"negative rounds to zero", [] { return FloatToString(-0.001f, 2, FALSE, FALSE, FALSE); }, L"-0.00"},
       {"negative stays", [] { return FloatToString(-0.006f, 2, FALSE, FALSE, FALSE); }, L"-0.01"},
   });
 }
@@ -78,9 +78,7 @@ TEST(NumberFormatTest, PlainNumbersAreWhatPrintfWrites)
       } else {
         std::swprintf(expected, 512, L"%.*f", decimals, (double)v);
       }
-      std::wstring want = expected;
-      if (want.size() > 1 && want[0] == L'-' && want.find_first_not_of(L"0.", 1) == std::wstring::npos)
-        want.erase(0, 1);
+      const std::wstring want = expected;
       EXPECT_EQ(std::wstring(FloatToString(v, decimals, FALSE, FALSE, FALSE).GetString()), want)
           << v << " at " << decimals;
     }
@@ -128,11 +126,14 @@ TEST(NumberFormatTest, SignedTexts)
       {"equal", [] { return FloatToSignedString(5, 5, 0, FALSE, FALSE, FALSE, FALSE); }, L" 5"},
       {"zero dash", [] { return FloatToSignedString(0, 1, 2, FALSE, TRUE, TRUE, FALSE); }, L" -"},
       {"missing", [] { return FloatToSignedString(kMissing, 1, 2, FALSE, TRUE, TRUE, FALSE); }, L""},
-      // A spread change of -0.001 against 0 reads as zero (a dash where zero is one), not "-0.00".
+      // A kept sign is the number's own: -0.001 at two decimals is -0.00, which never reads as the zero dash.
       {"kept sign rounds to zero", [] { return FloatToSignedString(-0.001f, 0, 2, FALSE, TRUE, FALSE, TRUE); },
-       L" -"},
+       L"-0.00"},
       {"kept sign rounds to zero, no dash",
-       [] { return FloatToSignedString(-0.001f, 0, 2, FALSE, FALSE, FALSE, TRUE); }, L"0.00"},
+       [] { return FloatToSignedString(-0.001f, 0, 2, FALSE, FALSE, FALSE, TRUE); }, L"-0.00"},
+      // Without the kept sign the number is the magnitude, and its zero digits give the dash.
+      {"column sign rounds to zero", [] { return FloatToSignedString(-0.001f, 0, 2, FALSE, TRUE, FALSE, FALSE); },
+       L" -"},
   });
 }
 
@@ -180,7 +181,9 @@ TEST(NumberFormatTest, FittedTexts)
       {"negative rounding to zero", false, -0.4f, 0, 0, 8, TRUE, FALSE, FALSE, FALSE, FALSE, L"-0", TRUE},
       {"zero dash", false, 0, 0, 2, 8, TRUE, FALSE, TRUE, FALSE, FALSE, L"-", TRUE},
       {"signed up", true, 10.5f, 10, 2, 8, TRUE, FALSE, FALSE, FALSE, FALSE, L"+10.50", TRUE},
-      {"signed keep sign, one sign", true, -5, 0, 0, 8, TRUE, FALSE, FALSE, FALSE, TRUE, L"-5", TRUE},
+      // The sign column and the number's own minus: the cells that show it draw the column as a colour.
+      {"signed keep sign, both signs", true, -5, 0, 0, 8, TRUE, FALSE, FALSE, FALSE, TRUE, L"--5", TRUE},
+      {"signed keep sign, rising", true, -5, -6, 0, 8, TRUE, FALSE, FALSE, FALSE, TRUE, L"+-5", TRUE},
       {"signed column sign", true, -5, 0, 0, 8, TRUE, FALSE, FALSE, FALSE, FALSE, L"-5", TRUE},
       {"signed zero dash", true, 0, 1, 2, 8, TRUE, FALSE, TRUE, FALSE, FALSE, L" -", TRUE},
       {"signed reads zero", true, 0.004f, 0, 2, 8, TRUE, FALSE, TRUE, FALSE, FALSE, L" -", TRUE},

@@ -106,27 +106,32 @@ protected:
     }
     manager->InitAllNewsCommunication(CProxyInfo(), servers, L"demo", L"demo123");
     manager->StartAllNewsCommunication(0);
-    ASSERT_TRUE(WaitFor([&] { return notify.Connected(1) == 1 && notify.Connected(2) == 1; }));
+    // Every news connection carries the id 1.
+    ASSERT_TRUE(WaitFor([&] { return notify.Connected(1) == 2; }));
     // The servers know their connections too (faults go to the connections a server knows).
     ASSERT_TRUE(WaitFor([&] { return sim->News(0).ConnectionCount() == 1 && sim->News(1).ConnectionCount() == 1; }));
   }
 
-  CNewsCommnunication* Connection(long commId)
+  // The connection to the server of that index (0 the first of the list).
+  CNewsCommnunication* Connection(int index)
   {
     CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
     manager->GetCommnunicaionList(list);
-    for (CAbsNewsCommnunicationShow* show : list) {
-      auto* c = dynamic_cast<CNewsCommnunication*>(show);
-      if (c && c->GetCommunicationId() == commId) return c;
-    }
-    return nullptr;
+    return index < list.GetSize() ? dynamic_cast<CNewsCommnunication*>(list[index]) : nullptr;
   }
 
-  uint32_t SentBytes(long commId)
+  uint32_t SentBytes(int index)
   {
     CNewsServerState state;
-    Connection(commId)->GetNewsServerState(state);
+    Connection(index)->GetNewsServerState(state);
     return state.m_uiSendBytes;
+  }
+
+  uint32_t RecvBytes(int index)
+  {
+    CNewsServerState state;
+    Connection(index)->GetNewsServerState(state);
+    return state.m_uiRecvBytes;
   }
 
   // Waits for the next queued answer and takes it.
@@ -156,16 +161,19 @@ TEST_F(NewsManagerTest, RequestsAreAnsweredThroughTheQueue)
   EXPECT_EQ(node->m_uiRecvTime, clock.Now());
   EXPECT_EQ(notify.responses, 1);
 
-  // Each connection has its own id; an explicit id reaches that server.
+  // Every connection has the id 1: the id 1 names the first server, no connection has another id.
   CMmiNewsReqTitleList titles;
   titles.m_iCount = 5;
-  ASSERT_EQ(manager->RequestNews(&titles, 2), 1u);
+  const uint32_t firstSent = SentBytes(0), secondSent = SentBytes(1);
+  ASSERT_EQ(manager->RequestNews(&titles, 1), 1u);
   node = NextAnswer();
   ASSERT_TRUE(node);
   EXPECT_EQ(node->m_pMsg->m_eNewsType, ENTRespTitleList);
-  EXPECT_EQ(node->m_iCommunicationId, 2);
+  EXPECT_EQ(node->m_iCommunicationId, 1);
   EXPECT_EQ(node->m_iSerialNo, 2);
-  EXPECT_EQ(manager->RequestNews(&titles, 3), 0u);
+  EXPECT_GT(SentBytes(0), firstSent);
+  EXPECT_EQ(SentBytes(1), secondSent);
+  EXPECT_EQ(manager->RequestNews(&titles, 2), 0u);
   EXPECT_EQ(manager->RequestNews(nullptr, -1), 0u);
 
   // Pushed titles after a registration.
@@ -180,13 +188,16 @@ TEST_F(NewsManagerTest, RequestsAreAnsweredThroughTheQueue)
   EXPECT_EQ(node->m_pMsg->m_eNewsType, ENTPushTitle);
 
   CNewsServerState state;
-  Connection(2)->GetNewsServerState(state);
-  EXPECT_EQ(state.m_iCommunicationId, 2);
+  Connection(1)->GetNewsServerState(state);
+  EXPECT_EQ(state.m_iCommunicationId, 1);
   EXPECT_EQ(state.m_iConnected, 1);
   EXPECT_EQ(state.m_iPort, sim->NewsPort(1));
   EXPECT_TRUE(state.m_StrName == L"资讯二");
-  EXPECT_GT(state.m_uiSendBytes, 0u);
-  EXPECT_GT(state.m_uiRecvBytes, 0u);
+  // Every request went to the first server; the second has carried nothing yet.
+  EXPECT_EQ(state.m_uiSendBytes, 0u);
+  EXPECT_EQ(state.m_uiRecvBytes, 0u);
+  EXPECT_GT(SentBytes(0), 0u);
+  EXPECT_GT(RecvBytes(0), 0u);
 }
 
 TEST_F(NewsManagerTest, ADownLinkTakesNoRequestAndTheNextOneIsUsed)
@@ -194,40 +205,45 @@ TEST_F(NewsManagerTest, ADownLinkTakesNoRequestAndTheNextOneIsUsed)
   StartTwo(ENSLogin);  // no reconnects while the login runs
   sim->StopNews(0);
   ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) == 1; }));
+  EXPECT_EQ(Connection(0)->IsConnected(), 0u);
+  EXPECT_EQ(Connection(1)->IsConnected(), 1u);
 
-  // A request named for the down link is refused; an unnamed one is answered by the second link.
+  // A request named by the id (that of the first, down link) is refused; an unnamed one is answered by the
+  // second link.
   CMmiNewsReqInfoList infoList;
   EXPECT_EQ(manager->RequestNews(&infoList, 1), 0u);
+  const uint32_t before = RecvBytes(1);
   ASSERT_EQ(manager->RequestNews(&infoList, -1), 1u);
   std::unique_ptr<CMmiNewsRespNode> node = NextAnswer();
   ASSERT_TRUE(node);
-  EXPECT_EQ(node->m_iCommunicationId, 2);
+  EXPECT_EQ(node->m_iCommunicationId, 1);
+  EXPECT_GT(RecvBytes(1), before);
 
   // Heartbeats go to the down link as well as the live one.
-  const uint32_t down = SentBytes(1);
-  const uint32_t live = SentBytes(2);
+  const uint32_t down = SentBytes(0);
+  const uint32_t live = SentBytes(1);
   clock.Advance(20000);
   manager->OnXTimer(CNewsManager::kHeartTimerId);
   // (the timer thread may have written them first, having seen the clock move)
-  EXPECT_TRUE(WaitFor([&] { return SentBytes(1) > down && SentBytes(2) > live; }));
+  EXPECT_TRUE(WaitFor([&] { return SentBytes(0) > down && SentBytes(1) > live; }));
 
   // The link decides about a reconnect in the slot that reported its failure: not in stage 0.
-  Connection(1)->WaitForSlots();
-  EXPECT_EQ(notify.Connected(1), 1);
+  Connection(0)->WaitForSlots();
+  EXPECT_EQ(notify.Connected(1), 2);
   EXPECT_EQ(traces.Count(L"@@@N 1 连接断开"), 0);
-  EXPECT_EQ(Connection(1)->IsConnected(), 0u);
+  EXPECT_EQ(Connection(0)->IsConnected(), 0u);
   sim->StopNews(1);
-  ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(2) == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) == 2; }));
   EXPECT_EQ(manager->RequestNews(&infoList, -1), 0u);
 }
 
 TEST_F(NewsManagerTest, HeartbeatAndErrorAnswersNeverReachTheQueue)
 {
   StartTwo();
-  const uint32_t sent = SentBytes(1);
+  const uint32_t sent = SentBytes(0);
   clock.Advance(20000);
   manager->OnXTimer(CNewsManager::kHeartTimerId);
-  EXPECT_TRUE(WaitFor([&] { return SentBytes(1) > sent; }));  // or the timer thread's, seeing the clock move
+  EXPECT_TRUE(WaitFor([&] { return SentBytes(0) > sent; }));  // or the timer thread's, seeing the clock move
   // The server's error answer shares the heartbeat answer's type: traced and dropped like it.
   sim->News(0).InjectFault(ESF_AuthError);
   ASSERT_TRUE(WaitFor([&] { return traces.Count(L"@@@N 1 服务器返回错误") == 1; }));
@@ -240,16 +256,16 @@ TEST_F(NewsManagerTest, HeartbeatAndErrorAnswersNeverReachTheQueue)
   // Through the timer: 20 s idle, the next tick writes a heartbeat on both links (once the writes so
   // far have completed, which stamps their time of last send).
   ASSERT_TRUE(WaitFor([&] {
-    return Connection(1)->GetTimeLastSend() == clock.Now() && Connection(2)->GetTimeLastSend() == clock.Now();
+    return Connection(0)->GetTimeLastSend() == clock.Now() && Connection(1)->GetTimeLastSend() == clock.Now();
   }));
   // Their answers come back first: a link that asked and heard nothing for a minute would be restarted.
   ASSERT_TRUE(WaitFor([&] {
-    return Connection(1)->GetTimeLastRecv() == clock.Now() && Connection(2)->GetTimeLastRecv() == clock.Now();
+    return Connection(0)->GetTimeLastRecv() == clock.Now() && Connection(1)->GetTimeLastRecv() == clock.Now();
   }));
-  const uint32_t sent1 = SentBytes(1);
-  const uint32_t sent2 = SentBytes(2);
+  const uint32_t sent1 = SentBytes(0);
+  const uint32_t sent2 = SentBytes(1);
   clock.Advance(60000);
-  ASSERT_TRUE(WaitFor([&] { return SentBytes(1) > sent1 && SentBytes(2) > sent2; }));
+  ASSERT_TRUE(WaitFor([&] { return SentBytes(0) > sent1 && SentBytes(1) > sent2; }));
 }
 
 // A link that stops delivering (half a packet, then nothing) is noticed by the heartbeat's tick once it has
@@ -259,38 +275,39 @@ TEST_F(NewsManagerTest, AStalledLinkIsReportedAndConnectedAgain)
   StartTwo();
   const std::wstring stallTrace = L"@@@N 1 长时间没有收到服务器数据";
   CNewsServerState before;
-  Connection(1)->GetNewsServerState(before);
+  Connection(0)->GetNewsServerState(before);
   sim->News(0).InjectFault(ESF_Half);
   ASSERT_TRUE(WaitFor([&] {
     CNewsServerState now;
-    Connection(1)->GetNewsServerState(now);
+    Connection(0)->GetNewsServerState(now);
     return now.m_uiRecvBytes > before.m_uiRecvBytes;  // the half packet is in
   }));
   clock.Advance(1);
   CMmiNewsReqInfoList infoList;
   ASSERT_EQ(manager->RequestNews(&infoList, 1), 1u);  // asked, never answered
-  ASSERT_TRUE(WaitFor([&] { return Connection(1)->GetTimeLastSend() == clock.Now(); }));
+  ASSERT_TRUE(WaitFor([&] { return Connection(0)->GetTimeLastSend() == clock.Now(); }));
   // The half packet came 1 ms before the request: the limit is reached 1 ms after this tick, which sends
   // both links a heartbeat; the other link's answer comes back.
   CNewsServerState other;
-  Connection(2)->GetNewsServerState(other);
+  Connection(1)->GetNewsServerState(other);
   clock.Advance(CNewsManager::kStallMs - 2);
   manager->OnXTimer(CNewsManager::kHeartTimerId);
   EXPECT_EQ(traces.Count(stallTrace), 0);
   EXPECT_EQ(notify.Disconnected(1), 0);
   ASSERT_TRUE(WaitFor([&] {
     CNewsServerState now;
-    Connection(2)->GetNewsServerState(now);
+    Connection(1)->GetNewsServerState(now);
     return now.m_uiRecvBytes > other.m_uiRecvBytes;
   }));
   clock.Advance(1);
   manager->OnXTimer(CNewsManager::kHeartTimerId);
-  ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) == 1 && notify.Connected(1) == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) == 1 && notify.Connected(1) == 3; }));
   EXPECT_EQ(traces.Count(stallTrace), 1);
   EXPECT_EQ(notify.stalled.load(), 1);
   EXPECT_EQ(notify.lastStalled.load(), 1);
-  // The other link, which kept answering, stays as it was.
-  EXPECT_EQ(notify.Disconnected(2), 0);
+  // The other link, which kept answering, stays as it was (the one disconnection was the stalled link's).
+  EXPECT_EQ(Connection(1)->IsConnected(), 1u);
+  EXPECT_EQ(sim->News(1).ConnectionCount(), 1);
   // The fault was on the old connection: the new one answers.
   ASSERT_TRUE(WaitFor([&] { return sim->News(0).ConnectionCount() == 1; }));
   ASSERT_EQ(manager->RequestNews(&infoList, 1), 1u);
@@ -304,7 +321,7 @@ TEST_F(NewsManagerTest, BrokenLinksReconnectWithGrowingDelays)
   StartTwo();
   // A fault that breaks the stream: the link stops and starts again at once (it had worked).
   sim->News(0).InjectFault(ESF_BadMark);
-  ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) == 1 && notify.Connected(1) == 2; }))
+  ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) == 1 && notify.Connected(1) == 3; }))
       << notify.Disconnected(1) << " " << notify.Connected(1);
   CMmiNewsReqInfoList infoList;
   ASSERT_EQ(manager->RequestNews(&infoList, 1), 1u);
@@ -328,7 +345,9 @@ TEST_F(NewsManagerTest, BrokenLinksReconnectWithGrowingDelays)
     ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) == failures + 1 && traces.Count(retry) == failures + 1; }))
         << delay;
   }
-  EXPECT_EQ(notify.Disconnected(2), 0);
+  // Every disconnection counted above was the first link's: the second one stayed up.
+  EXPECT_EQ(Connection(1)->IsConnected(), 1u);
+  EXPECT_EQ(sim->News(1).ConnectionCount(), 1);
 }
 
 TEST_F(NewsManagerTest, ReInitialisationAndTeardownWhileReconnecting)
@@ -345,9 +364,9 @@ TEST_F(NewsManagerTest, ReInitialisationAndTeardownWhileReconnecting)
   CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
   manager->GetCommnunicaionList(list);
   ASSERT_EQ(list.GetSize(), 1);
-  EXPECT_EQ(Connection(1)->IsConnected(), 0u);  // nothing starts before StartAllNewsCommunication
+  EXPECT_EQ(Connection(0)->IsConnected(), 0u);  // nothing starts before StartAllNewsCommunication
   EXPECT_EQ(manager->StartAllNewsCommunication(1), 1u);
-  ASSERT_TRUE(WaitFor([&] { return notify.Connected(1) == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return notify.Connected(1) == 3; }));  // the two links of before, then the new one
   CMmiNewsReqInfoList infoList;
   ASSERT_EQ(manager->RequestNews(&infoList, -1), 1u);
   ASSERT_TRUE(NextAnswer());

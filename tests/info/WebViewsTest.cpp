@@ -360,6 +360,25 @@ TEST_F(WebViewsTest, TheF10ViewNavigatesToItsMerchandisesPage)
   EXPECT_EQ(Title(later->GetBrowser()), QStringLiteral("F10 600000"));
 }
 
+// The address comes from the settings file of the information servers as its profile reader gives it: at most
+// 259 characters of a longer value.
+TEST_F(WebViewsTest, TheF10AddressIsReadAsTheProfileReaderGivesIt)
+{
+  TempWorkDir work;
+  std::filesystem::create_directories("config");
+  const CString longAddress = Address("/f10") + L"?pad=" + CString(std::wstring(300, L'a').c_str());
+  std::ofstream("config/info_address.ini") << "[info_address]\nf10_url=" << platform::WideToUtf8(longAddress.GetString())
+                                            << "\n";
+  hub = std::make_unique<iotest::CTestHub>();
+  hubtest::BuildModel(hub->hub.m_MerchManager, {{5, {L"600000"}}});
+  auto* view = new CIoViewF10;
+  views.emplace_back(view);
+  view->SetViewData(&hub->hub);
+  ASSERT_TRUE(iotest::CreateIn(Host(), *view, CRect(0, 0, 640, 480)));
+  view->OnVDataMerchChanged(5, L"600000", hub->Merch(5, L"600000"));
+  EXPECT_EQ(view->GetPageUrl(), longAddress.Left(259) + L"?bigmarketid=1&symbolname=600000");
+}
+
 // The shipped page, read as a page file opening reads it (the view's window first, then its element), against the
 // merchandise marketsim serves: the page names one of them, and the view navigates to its page at once.
 TEST_F(WebViewsTest, TheShippedF10PageShowsItsMerchandiseFromTheFile)
