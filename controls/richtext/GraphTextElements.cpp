@@ -128,15 +128,15 @@ BOOL CGraphTextChar::HitTest(int x, int y, int originX, int originY, float scale
 
 CGraphTextCharLineFlag::~CGraphTextCharLineFlag() = default;
 
-// The rule end follows the rule position, so a round trip keeps it: a reloaded rule would otherwise lose
-// its end and stop at 100.
+// Only the rule position follows the character record: the rule end is not archived, so a loaded rule
+// keeps its default end (100) until the label sets it again.
 void CGraphTextCharLineFlag::Serialize(CArchive& ar)
 {
   CGraphTextChar::Serialize(ar);
   if (ar.IsStoring())
-    ar << m_iRulePos << m_iRuleEnd;
+    ar << m_iRulePos;
   else
-    ar >> m_iRulePos >> m_iRuleEnd;
+    ar >> m_iRulePos;
 }
 
 void CGraphTextCharLineFlag::Draw(CDC* pDC, int originX, int originY, float scaleX, float scaleY, BOOL)
