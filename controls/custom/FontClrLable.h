@@ -87,7 +87,7 @@ private:
   CFont m_font;
   CString m_strSaved;
   BOOL m_bPhase = FALSE;
-  BOOL m_bFlashing = FALSE;
+  BOOL m_bFlashing = FALSE;  // set by the first flash and never cleared
   BOOL m_bLink = TRUE;
   int m_iFlashMode = FLASH_NONE;
   HCURSOR m_hLinkCursor = nullptr;

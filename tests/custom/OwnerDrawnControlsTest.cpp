@@ -412,10 +412,15 @@ TEST_F(OwnerDrawnControlsTest, LabelFlashesItsTextByTimerTicks)
   label.FlashText(FALSE);
   EXPECT_EQ(text(), CString(L"交易"));
   EXPECT_TRUE(platform::GetWindowTimers(label.m_hWnd).empty());
-  // A text set afterwards survives a later stop.
+  // The flash stays started: a later stop puts the saved text back again. A text given through SetText is
+  // the saved one; one written into the window directly is not.
   label.SetText(L"新闻");
   label.FlashText(FALSE);
   EXPECT_EQ(text(), CString(L"新闻"));
+  label.SetWindowText(L"资讯");
+  label.FlashText(FALSE);
+  EXPECT_EQ(text(), CString(L"新闻"));
+  EXPECT_TRUE(platform::GetWindowTimers(label.m_hWnd).empty());
 }
 
 TEST_F(OwnerDrawnControlsTest, LabelBackgroundShowsTheParentUnlessItFlashes)
