@@ -1,4 +1,6 @@
 // CMainFrame: the main tool bar of band 0 and what it asks of the frame and the page manager.
+#include <algorithm>
+
 #include "app/MainFrame.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "controls/toolbar/TBWnd.h"
@@ -59,12 +61,15 @@ public:
   }
   void ActivateNextPage() override
   {
-    // The first page window after the active one in the frame's order of its pages.
-    const std::vector<CMPIChildFrame*> pages = CCfmManager::GetOpenPageFrames();
+    // The first page window below the active one in window order (the stacking order, the active page on
+    // top): the page that was active before it.
+    const std::vector<CWnd*> pages = m_pFrame->GetPagesInZOrder();
     CWnd* active = m_pFrame->MDIGetActive();
-    for (size_t i = 0; i < pages.size(); ++i)
-      if (pages[i] == active && i + 1 < pages.size()) {
-        m_pFrame->MDIActivate(pages[i + 1]);
+    auto at = std::find(pages.begin(), pages.end(), active);
+    if (at == pages.end()) return;
+    for (++at; at != pages.end(); ++at)
+      if (auto* page = dynamic_cast<CMDIChildWnd*>(*at)) {
+        m_pFrame->MDIActivate(page);
         return;
       }
   }

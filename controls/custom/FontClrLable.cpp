@@ -54,7 +54,8 @@ void CFontClrLable::ApplyFont()
   Redraw();
 }
 
-// While the text flashes, a new text is the one that flashes (and comes back when the flashing stops).
+// Once a text has flashed, a new text is the saved one (it flashes, and a stop puts it back): otherwise the
+// next tick, or a later stop, would put the old text back and the new one would be lost.
 void CFontClrLable::SetText(const CString& text)
 {
   if (m_bFlashing && m_iFlashMode == FLASH_TEXT) m_strSaved = text;
@@ -132,12 +133,11 @@ void CFontClrLable::StopFlashing()
 
 void CFontClrLable::FlashText(BOOL bActivate)
 {
+  // The flashing flag stays set once a flash has started: every later call runs the stop steps again, and
+  // for a text flash that puts the saved text back (SetText keeps it current).
   if (m_bFlashing) {
     StopFlashing();
-    // Ending a text flash puts its text back once; the flash is then over for good, so a later call with
-    // FALSE keeps whatever text was set since.
     if (m_iFlashMode == FLASH_TEXT && m_hWnd) SetWindowText(m_strSaved);
-    m_bFlashing = FALSE;
   }
   if (!bActivate) return;
   if (m_hWnd) GetWindowText(m_strSaved);
@@ -151,8 +151,8 @@ void CFontClrLable::FlashBackground(BOOL bActivate)
 {
   if (m_bFlashing) {
     StopFlashing();
+    // A text flash stopped in its empty phase would leave the label without its text (lost).
     if (m_iFlashMode == FLASH_TEXT && m_hWnd) SetWindowText(m_strSaved);
-    m_bFlashing = FALSE;
   }
   if (!bActivate) return;
   m_bPhase = FALSE;
@@ -193,7 +193,6 @@ HBRUSH CFontClrLable::CtlColor(CDC* pDC, UINT nCtlColor)
 void CFontClrLable::SetLink(BOOL bLink)
 {
   m_bLink = bLink;
-  m_bLinkSet = bLink;
   if (!m_hWnd) return;
   if (bLink)
     ModifyStyle(0, SS_NOTIFY);
@@ -203,9 +202,10 @@ void CFontClrLable::SetLink(BOOL bLink)
 
 void CFontClrLable::OnLButtonDown(UINT nFlags, CPoint point)
 {
-  if (m_bLink && m_bLinkSet && (GetStyle() & SS_NOTIFY)) {
+  if (m_bLink && (GetStyle() & SS_NOTIFY)) {
     CString address;
     GetWindowText(address);
+    // Only a web address goes to the desktop: any other text (a program's path) would be started by it.
     if (platform::IsWebAddress(address)) {
       if (LabelLinkOpener())
         LabelLinkOpener()(address);

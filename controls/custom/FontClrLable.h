@@ -87,9 +87,8 @@ private:
   CFont m_font;
   CString m_strSaved;
   BOOL m_bPhase = FALSE;
-  BOOL m_bFlashing = FALSE;
+  BOOL m_bFlashing = FALSE;  // set by the first flash and never cleared
   BOOL m_bLink = TRUE;
-  BOOL m_bLinkSet = FALSE;  // SetLink(TRUE) asked for it: only then does a click open anything
   int m_iFlashMode = FLASH_NONE;
   HCURSOR m_hLinkCursor = nullptr;
 };

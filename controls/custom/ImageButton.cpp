@@ -98,9 +98,7 @@ void CImageButton::DrawFace(CDC* pDC, UINT itemState)
   controls::RemakeFont(font, lf);
   CFont* old = pDC->SelectObject(&font);
   pDC->SetBkMode(TRANSPARENT);
-  COLORREF ink = (itemState & ODS_FOCUS) ? m_TextInfo.clrFocus : m_bHover ? m_TextInfo.clrHover : m_TextInfo.clrNormal;
-  if (itemState & ODS_DISABLED) ink = RGB(176, 180, 188);  // a button that takes no click says so
-  pDC->SetTextColor(ink);
+  pDC->SetTextColor((itemState & ODS_FOCUS) ? m_TextInfo.clrFocus : m_bHover ? m_TextInfo.clrHover : m_TextInfo.clrNormal);
   const CSize size = pDC->GetTextExtent(m_StrCaption, m_StrCaption.GetLength());
   pDC->TextOut(rc.left + (rc.Width() - size.cx) / 2, rc.top + (rc.Height() - size.cy) / 2, m_StrCaption);
   pDC->SelectObject(old);

@@ -26,7 +26,8 @@ BOOL CRectButtonWndSimpleImpl::ReleaseCapturedButton(CWndRectButton* pButton)
   return TRUE;
 }
 
-// Buttons are the derived window's: a pointer kept here is used only while GetButtons still lists it.
+// Buttons are the derived window's: a pointer kept here is used only while GetButtons still lists it (a
+// button the window has deleted would otherwise be called: a crash).
 void CRectButtonWndSimpleImpl::ForgetUnlistedButtons()
 {
   CRectButtonArray arr;

@@ -36,7 +36,8 @@ void CResizingDialog::OnSize(UINT nType, int cx, int cy)
   const int dx = cx - m_iLastWidth;
   const int dy = cy - m_iLastHeight;
   // Minimising (0 x 0) moves nothing: it only records, and the restore after it records again, so the
-  // controls stay where they were.
+  // controls stay where they were (applied, the minimise would move them by the whole size and the restore
+  // would never move them back).
   if (m_iLastWidth != 0 && nType != SIZE_MINIMIZED && (cx != 0 || cy != 0)) {
     m_bResized = TRUE;
     for (INT_PTR i = 0; i < m_aControls.GetSize(); ++i) {

@@ -439,7 +439,8 @@ void CWndRectMenuButton::OnLButtonDown(UINT nFlags, int x, int y)
 {
   const CPoint pt(x, y);
   if (IsEnabled() && GetArrowRect().PtInRect(pt)) {
-    // The drop-down runs inside OnClick, between the pressed and the normal look.
+    // The drop-down runs inside OnClick, between the pressed and the normal look. Only for an enabled
+    // button: a disabled one would come out of it in the normal state, enabled.
     SetState(ERBS_PressSelected);
     OnClick(x, y);
     SetState(ERBS_Normal);

@@ -48,7 +48,7 @@ void CMyContainerBar::RemoveWindow(CWnd* pWnd)
   if (index == m_nCurrent)
     m_nCurrent = -1;
   else if (index < m_nCurrent)
-    --m_nCurrent;  // the shown window keeps its place in the list
+    --m_nCurrent;  // else the index would name another window than the one shown
 }
 
 int CMyContainerBar::ShowWindowInBar(CWnd* pWnd)

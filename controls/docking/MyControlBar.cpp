@@ -296,7 +296,8 @@ BOOL CMyControlBar::MaximizeBar()
   if (!mdi || IsFloating()) return FALSE;
   // The bars already leave the pages no height.
   if (mdi->GetClientAreaRect().Height() == 0 && IsWindowVisible()) return TRUE;
-  // A hidden bar comes back first, so the size kept for the restore is the one it shows.
+  // A hidden bar comes back first, so the size kept for the restore is the one it shows. Shown after the
+  // size is kept, the restore of the showing would clear it, and the bar could never be restored.
   if (IsBarHidden() && m_pDockSite) m_pDockSite->ShowControlBar(this, TRUE, FALSE);
   const CSize current = GetBarSize();
   if (m_szRestore.cy <= 0) m_szRestore = current;
@@ -367,8 +368,13 @@ BOOL CMyControlBar::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_MOUSEMOVE && edge.PtInRect(ScreenPointOf(pMsg))) {
       const HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
       if (!m_hSavedCursor) m_hSavedCursor = previous;
-    } else if (pMsg->message == WM_LBUTTONDOWN && edge.PtInRect(ScreenPointOf(pMsg)) && m_pMyContext) {
-      m_pMyContext->StartResize((m_dwStyle & CBRS_ALIGN_BOTTOM) ? HTTOP : HTBOTTOM, ScreenPointOf(pMsg));
+    } else if (pMsg->message == WM_LBUTTONDOWN && m_pMyContext) {
+      // A press inside the top 4 pixels of the window moves the top edge, whichever side the bar is on.
+      CRect top;
+      GetWindowRect(&top);
+      top.bottom = top.top + MYBAR_SIZING_EDGE;
+      if (!top.PtInRect(ScreenPointOf(pMsg))) return CControlBar::PreTranslateMessage(pMsg);
+      m_pMyContext->StartResize(HTTOP, ScreenPointOf(pMsg));
       if (m_hSavedCursor) ::SetCursor(m_hSavedCursor);
       m_hSavedCursor = nullptr;
       return TRUE;

@@ -36,6 +36,8 @@ std::vector<CRect> CMyDockBar::CalcRows(int nLength) const
   for (CControlBar* bar : Bars()) {
     if (!bar->GetSafeHwnd() || !bar->IsVisible()) continue;
     CSize size = const_cast<CControlBar*>(bar)->CalcDynamicLayout(-1, LayoutModeOf(bar, horizontal));
+    // Every bar has a row of its own and the whole length: the length left after the bars before it (none,
+    // as each takes it all) would give a second bar no width, and nothing of it would show.
     const int length = std::clamp<int>(horizontal ? size.cx : size.cy, 0, std::max(nLength, 0));
     const int thickness = std::max<int>(horizontal ? size.cy : size.cx, 0);
     rows.push_back(horizontal ? CRect(0, at, length, at + thickness) : CRect(at, 0, at + thickness, length));

@@ -114,8 +114,8 @@ void CMenuTheme::DrawShadow(CDC* pDC, int W, int H)
   if (GetScreenColorCount() <= 256) {
     // Few colours: the two outer lines stay as they are, the next two are COLOR_BTNSHADOW.
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    for (int i = 3; i <= 4; ++i) pDC->FillSolidRect(W - i, 4, 1, H - 3 - 4, shadow);
-    for (int j = 3; j <= 4; ++j) pDC->FillSolidRect(4, H - j, W - 5 - 4 + 1, 1, shadow);
+    for (int i = 3; i <= 4; ++i) pDC->FillSolidRect(W - i, 4, 1, H - 3 - 4 + 1, shadow);  // rows 4 to H - 3
+    for (int j = 3; j <= 4; ++j) pDC->FillSolidRect(4, H - j, W - 5 - 4 + 1, 1, shadow);  // columns 4 to W - 5
     return;
   }
   // Black with alpha n over the picture darkens what lies below by n: DarkenColor(n, c).

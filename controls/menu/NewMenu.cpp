@@ -123,7 +123,8 @@ BOOL CNewMenu::InsertODMenu(UINT nPosition, LPCTSTR lpszText, UINT nFlags, UINT_
     data->m_IconIndex = nIconIndex;
     GrowIconColumn(pIcons);
   }
-  // An item that cannot be put takes its record with it: records stay parallel to the positions.
+  // An item that cannot be put takes its record with it: a record kept would stand at a position no item
+  // has, and the items after it would read the wrong record's text (a menu choice opening the wrong page).
   if (!CMenu::InsertMenu(pos, (nFlags & ~MF_OWNERDRAW) | MF_BYPOSITION, nID, lpszText)) {
     delete data;
     return FALSE;

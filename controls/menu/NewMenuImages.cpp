@@ -78,7 +78,8 @@ BOOL CNewMenu::ModifyEveryItemOfCommand(LPCTSTR lpszText, UINT_PTR nID, Apply ap
     menu = FindNextMenuOfCommand(nID, pos, menus, positions);
   }
   if (!first) return FALSE;
-  // Put once more by command, with the record of the item that command reaches (its first item).
+  // Put once more by command, with the record of the item that command reaches (its first item): given the
+  // last item's record, the first item would show the other item's text and image.
   const BOOL put = CMenu::ModifyMenu((UINT)nID, first->m_MenuFlags & ~MF_BYPOSITION, nID, reinterpret_cast<LPCTSTR>(first));
   return put && !failed ? TRUE : FALSE;
 }

@@ -47,7 +47,8 @@ void CNewMenu::SyncItemData()
       const CString string = ItemString(this, pos);
       const CString text = language->GetMenuText(SubMenuKey(subIndex++), string);
       if (!data) {
-        // The state's high byte is the sub-menu's item count, not flags: only the low byte is kept.
+        // The state's high byte is the sub-menu's item count, not flags: only the low byte is kept. Taken as
+        // flags it would corrupt the item (16 items make it the default item, 64 right-justify it).
         data = CreateItemRecord((UINT)pos, (state & 0xFF) | MF_POPUP | MF_OWNERDRAW | MF_BYPOSITION, handle, text);
         if (text != string) PutOwnerDrawItem((UINT)pos, data, handle, TRUE);
       } else if (!text.IsEmpty()) {

@@ -128,14 +128,15 @@ BOOL CGraphTextChar::HitTest(int x, int y, int originX, int originY, float scale
 
 CGraphTextCharLineFlag::~CGraphTextCharLineFlag() = default;
 
-// The rule end follows the rule position, so a round trip keeps it.
+// Only the rule position follows the character record: the rule end is not archived, so a loaded rule
+// keeps its default end (100) until the label sets it again.
 void CGraphTextCharLineFlag::Serialize(CArchive& ar)
 {
   CGraphTextChar::Serialize(ar);
   if (ar.IsStoring())
-    ar << m_iRulePos << m_iRuleEnd;
+    ar << m_iRulePos;
   else
-    ar >> m_iRulePos >> m_iRuleEnd;
+    ar >> m_iRulePos;
 }
 
 void CGraphTextCharLineFlag::Draw(CDC* pDC, int originX, int originY, float scaleX, float scaleY, BOOL)
@@ -239,7 +240,8 @@ POSITION CGraphTextLine::InsertChar(int index, CGraphTextChar* pChar)
     CGraphTextChar* ch = m_Chars.GetNext(pos);
     if (ch->GetIndex() == index) place = here;
   }
-  // Nothing holds the index: the paragraph stays as it was (its range included).
+  // Nothing holds the index: the paragraph stays as it was, its range included (a range grown without a
+  // character would claim an index that none has).
   if (!place) return nullptr;
   CGraphTextChar* at = m_Chars.GetAt(place);
   if (IsGraphTextBreak(pChar->GetText())) {

@@ -5,7 +5,7 @@
 // are layout pixels at scale 1; scaling happens only when drawing.
 //
 // All four are serialisable (platform/core/Archive.h). A character writes its fourteen values (the bottom
-// before the text); a rule character adds its rule position and its rule end; a paragraph writes its
+// before the text); a rule character adds its rule position (not its end); a paragraph writes its
 // numbers (the alignment as one byte), its reserved text and its bounds, then its characters as an object
 // list that holds only characters and rule characters; a font writes its colour, reserved number and its
 // LOGFONT (92 bytes).

@@ -1,13 +1,5 @@
 #include "controls/tabs/GuiDrawLayer.h"
 
-#include <QFontMetrics>
-#include <QString>
-
-#include <algorithm>
-
-#include "platform/gui/Font.h"
-#include "platform/gui/QtBridge.h"
-
 #include "platform/gui/DC.h"
 
 int GuiDrawLayer::MeasureTextWidth(CDC* pDC, const CString& text, BOOL bHorizontal)
@@ -24,18 +16,6 @@ int GuiDrawLayer::MeasureTextHeight(CDC* pDC, const CString& text, BOOL bHorizon
   pDC->GetTextMetrics(&tm);
   if (bHorizontal) return tm.tmHeight;
   return text.GetLength() * tm.tmAscent;
-}
-
-int GuiDrawLayer::MeasureCaptionStripHeight(CDC* pDC)
-{
-  if (!pDC) return 0;
-  TEXTMETRIC tm;
-  pDC->GetTextMetrics(&tm);
-  LOGFONT lf = {};
-  CFont* font = pDC->GetCurrentFont();
-  if (!font || !font->GetLogFont(&lf)) return tm.tmHeight;
-  const QRect ink = platform::ResolveFont(lf).metrics.boundingRect(QString::fromUtf8("攀分时国Agjy123"));
-  return std::max<int>(tm.tmHeight, ink.height() + 4);
 }
 
 void GuiDrawLayer::DrawAlignedText(CDC* pDC, const CString& text, CRect rc, UINT nAlign, BOOL bHorizontal)

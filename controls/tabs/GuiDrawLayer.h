@@ -30,12 +30,6 @@ public:
   static int MeasureTextWidth(CDC* pDC, const CString& text, BOOL bHorizontal);
   // Height: horizontal, the font's tmHeight; vertical, the character count times tmAscent. 0 without a DC.
   static int MeasureTextHeight(CDC* pDC, const CString& text, BOOL bHorizontal);
-  // The thickness a strip of one-line captions needs: the font's tmHeight, or, when that is taller, the
-  // height of the ink of a sample with Chinese and Latin glyphs (which other fonts of the fallback chain may
-  // draw) plus 4 pixels: the tab's outline takes one pixel on each side of the caption and the tabbed
-  // split window keeps one more on each side. A font whose internal leading leaves that room keeps its
-  // tmHeight. 0 without a DC.
-  static int MeasureCaptionStripHeight(CDC* pDC);
   // Draws the text aligned in the rectangle; nothing for an empty text, a rectangle under 1 pixel high or
   // wide, or no DC. A vertical caption taller than the rectangle runs past its bottom (no clipping).
   static void DrawAlignedText(CDC* pDC, const CString& text, CRect rc, UINT nAlign, BOOL bHorizontal);

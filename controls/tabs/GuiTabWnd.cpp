@@ -251,7 +251,8 @@ void CGuiTabWnd::SetTabText(int nIndex, const CString& text)
 
 CString CGuiTabWnd::GetTabText(int nIndex) const
 {
-  // Owners ask with GetCurtab(), which outlives DeleteAllTabs: such an index answers an empty caption.
+  // Owners ask with GetCurtab(), which outlives DeleteAllTabs: such an index answers an empty caption
+  // instead of reading past the tabs (a crash).
   if (nIndex < 0 || nIndex >= m_nTabCount) return CString();
   return m_tabs[nIndex]->m_strCaption;
 }
@@ -283,7 +284,7 @@ int CGuiTabWnd::GetStripThickness()
   if (IsVertical())
     thickness = std::max<int>(m_rcStrip.Width(), GuiDrawLayer::MeasureTextWidth(&dc, L"123", FALSE));
   else
-    thickness = std::max<int>(m_rcStrip.Height(), GuiDrawLayer::MeasureCaptionStripHeight(&dc));
+    thickness = std::max<int>(m_rcStrip.Height(), GuiDrawLayer::MeasureTextHeight(&dc, L"123", TRUE));
   dc.SelectObject(old);
   return thickness;
 }
@@ -399,7 +400,7 @@ void CGuiTabWnd::RecalcLayout()
       else
         m_rcStrip.right = m_rcStrip.left + thickness;
     } else {
-      const int h = GuiDrawLayer::MeasureCaptionStripHeight(&dc);
+      const int h = GuiDrawLayer::MeasureTextHeight(&dc, L"123", TRUE);
       const int thickness = std::max<int>(m_sizeImage.cy, h) + m_nStripMargin;
       if (m_nStyle == GUITAB_STYLE_BOTTOM)
         m_rcStrip.top = m_rcStrip.bottom - thickness;
@@ -684,9 +685,6 @@ void CGuiTabWnd::OnRButtonDown(UINT nFlags, CPoint point)
     HideTip();
     SetCurtab(tab, FALSE);
   }
-  // Owners open their tab menus under the pointer: a tip still due from the last move would show on top
-  // of the menu (the tip window is a top-level window of its own here), so it is not shown now.
-  KillTimer(GUITAB_TIP_TIMER);
   if (m_pCallback) m_pCallback->OnRightClickTab(point.x, point.y, tab);
 }
 

@@ -276,8 +276,10 @@ void CTabSplitWnd::DeleteTab(int nTab)
     }
     if (page) page->SetGroupId((int)m_groupIds[nTab]);
     RemoveGroupId(nTab);
-    // The content takes this window's place and id in the parent; this window then goes. Once it is
-    // destroyed (and perhaps deleted) nothing here may be touched.
+    // The content takes this window's place and id in the parent (the page, or the two-pane splitter this
+    // window sits in: moved to the page from there it would leave that splitter without its pane and the
+    // layout would be lost); this window then goes. Once it is destroyed (and perhaps deleted) nothing here
+    // may be touched.
     CWnd* holder = GetParent();
     CWnd* content = GetContent(TABSPLIT_PANE_ID);
     const int myId = GetDlgCtrlID();
@@ -297,7 +299,8 @@ void CTabSplitWnd::DeleteTab(int nTab)
     return;
   }
 
-  // Callers pass the current tab; another one is made current first so the pane is the deleted tab's.
+  // Callers pass the current tab; another one is made current first so the pane is the deleted tab's:
+  // otherwise the current tab's content would be destroyed in its place (a lost layout).
   if (nTab != m_nCurTab) {
     m_wndTab.SetCurtab(nTab, TRUE);
     SwitchToTab(nTab);
@@ -315,6 +318,8 @@ void CTabSplitWnd::DeleteTab(int nTab)
   }
   m_nCurTab = 0;
   m_wndTab.SetCurtab(0, FALSE);
+  // Tab 0 is often current already, so the call above notifies nothing: its group is taken here, or views
+  // made in the tab would join the deleted tab's group.
   if (!m_groupIds.empty()) m_nCurGroup = m_groupIds[0];
   for (int id = 1; id < count; ++id)
     if (CWnd* w = GetContent(id)) w->ShowWindow(SW_HIDE);
@@ -376,6 +381,8 @@ BOOL CTabSplitWnd::LoadTabItem(TiXmlElement* pItem)
   const char* name = pItem->Attribute("Name");
   const CString caption = name ? Utf8ToCString(name) : page->DefaultTabName();
   // A group outside 0..16 is one the program cannot hold: it reads as 0, so every tab keeps its entry.
+  // Without an entry the later tabs would take their neighbours' groups, and the page would be saved with
+  // them (a corrupted page file).
   long group = IntAttribute(pItem, "GroupId", 0);
   if (group < 0 || group > TABSPLIT_MAX_GROUP) group = 0;
   AddGroupId(group);

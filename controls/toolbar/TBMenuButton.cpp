@@ -12,7 +12,7 @@ CTBMenuButton::CTBMenuButton(CTBWndBase* pOwner, CWnd* pNotifyWnd, WORD nID, con
 {
   SetColorAllStates(ETBCR_Text, 1, RGB(127, 127, 127), L"文字右侧");
   // The arrow colour is one of the button's defaults: registered, and then the stored colours loaded
-  // again, so a saved arrow colour survives construction.
+  // again. Set over the stored colours instead, the user's saved arrow colour would be lost at every start.
   if (m_pOwner) m_pOwner->OnButtonCreated(this);
   for (int state = 0; state < 4; ++state) {
     const int key = MakeColorKey(ETBCR_Text, state, 1);

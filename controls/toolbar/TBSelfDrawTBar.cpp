@@ -72,11 +72,7 @@ Gdiplus::Image* LoadSelfDrawPicture(UINT id)
 
 CTBSelfDrawTBar::CTBSelfDrawTBar(CWnd* pNotifyWnd, int nBarId) : CTBWnd2(pNotifyWnd, nBarId) {}
 
-CTBSelfDrawTBar::~CTBSelfDrawTBar()
-{
-  CUiNotifyCenter::Instance()->RemoveListener(this);
-  CSelfDrawState::Instance().m_releaseBarButtons = nullptr;
-}
+CTBSelfDrawTBar::~CTBSelfDrawTBar() { CUiNotifyCenter::Instance()->RemoveListener(this); }
 
 void CTBSelfDrawTBar::InitButtons()
 {
@@ -94,10 +90,6 @@ void CTBSelfDrawTBar::InitButtons()
     OnButtonCreated(m_arrButtons[i]);
   }
   CUiNotifyCenter::Instance()->AddListener(this);
-  // Choosing no tool in the chart engine unchecks the bar's buttons.
-  CSelfDrawState::Instance().m_releaseBarButtons = [this] {
-    for (INT_PTR i = 0; i < m_arrButtons.GetSize(); i++) m_arrButtons[i]->SetCheck(FALSE);
-  };
   RecalcLayout(FALSE);
 }
 

@@ -300,7 +300,9 @@ void CTBWnd::OnCodeEditChange()
   CString text;
   box->GetWindowText(text);
   if (!frame->GetKeyboardWizard()) {
-    // An emptied box opens nothing.
+    // An emptied box opens nothing. The frame empties the box before it hands it a typed character, and a
+    // wizard opened on that empty text closes at once, taking the character with it: typing a code would
+    // show no wizard at all.
     if (text.IsEmpty()) return;
     CRect rc;
     box->GetWindowRect(&rc);
@@ -356,8 +358,7 @@ void CTBWnd::AddCodeToHistory()
 
 BOOL CTBWnd::PreTranslateMessage(MSG* pMsg)
 {
-  // Only Enter going down and a double click enter a code; other messages that carry 13 are no Enter.
-  if (pMsg && ((pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) || pMsg->message == WM_LBUTTONDBLCLK))
-    AddCodeToHistory();
+  // The Enter key's code (13) in any message, or a double click, enters the box's text.
+  if (pMsg && (pMsg->wParam == VK_RETURN || pMsg->message == WM_LBUTTONDBLCLK)) AddCodeToHistory();
   return CTBWndBase::PreTranslateMessage(pMsg);
 }

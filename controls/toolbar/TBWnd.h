@@ -5,13 +5,14 @@
 // "system" value rightmost.
 //
 // A button click reaches the frame as WM_NOTIFY and is reflected back here; the answer decides whether a
-// check button flips, and a non-zero answer refreshes the states once the button has applied it (queued).
+// check button flips, and a non-zero answer (a page opened or closed) refreshes the states at once.
 // Feature buttons post their command to the frame's queue or run the frame's handler at once (a sent
 // WM_COMMAND); what the bar needs to know of the frame and of the page manager it asks its host
 // (ITBWndHost), which the main frame implements and tests fake.
 //
 // The code box is an editable combo (id 99948, upper case, 152 wide) that keeps the last 20 codes entered
-// (Enter or a double click) and hands typing to the frame's keyboard wizard, placed under the box.
+// (a message carrying the Enter key's code 13, or a double click) and hands typing to the frame's keyboard
+// wizard, placed under the box.
 //
 // Made with new; deletes itself when its window is destroyed. UI thread only.
 
@@ -143,11 +144,12 @@ public:
   // The view type a special page button opens, 0 for any other id.
   static int GetSpecialPageViewType(int nButtonId);
 
-  // The stored trading program when it still is an executable file (unless bForceChoose); else, with
+  // The stored trading program when a file of that path still exists (unless bForceChoose); else, with
   // bAllowChoose, the user's choice, stored. FALSE when there is none.
   BOOL GetTradeProgram(CString& strPath, BOOL bAllowChoose, BOOL bForceChoose);
-  // Stores the path only when it names an existing regular file with an executable bit; FALSE otherwise.
+  // Stores the path (settings "TBWnd", "trade"); FALSE when the settings store did not take it.
   static BOOL SetTradeProgram(LPCTSTR lpszPath);
+  // TRUE when a file (not a folder) of that path exists.
   static BOOL IsTradeProgramFile(const CString& strPath);
 
   // The file chooser of GetTradeProgram (tests answer it): TRUE with the chosen path. Default: the open-file dialog.
@@ -163,7 +165,6 @@ protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnContextMenu(CWnd* pWnd, CPoint pos) override;
   void PostNcDestroy() override { delete this; }
 
@@ -177,7 +178,7 @@ private:
   void OnCodeSetFocus();
   void OnCodeSelEndOk();
   void CloseWizard();
-  // Enter or a double click in the box: the text goes to the front of the history.
+  // Enter (13 in a message's wParam) or a double click: the text goes to the front of the history.
   void AddCodeToHistory();
   // Sends (runs at once) or posts a command to the frame.
   void CallCommand(UINT nId);

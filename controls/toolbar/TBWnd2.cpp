@@ -22,10 +22,6 @@ CTBarStauts g_TBarStautsKLineTool;
 
 namespace {
 
-// Posted to the bar after a handled click: the button has applied the answer by the time it arrives, so
-// the command states the frame reports win over the button's own toggle.
-constexpr UINT WM_TBWND2_REFRESH = WM_USER + 0x2B1;
-
 constexpr UINT kToolBarMenuId = 736;
 
 CTBWnd2::CustomBarListProvider& Provider()
@@ -77,26 +73,15 @@ void CTBWnd2::RecalcLayout(BOOL bRedraw)
   if (row.Width() <= 0 || row.Height() <= 0) return;
   int x = row.left;
   for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i) {
+    if (row.right - x < 24) break;
     const int width = ButtonWidth(m_arrButtons[i]);
-    if (row.right - x < std::max(width, 24)) break;
     m_arrButtons[i]->SetRect(CRect(x, row.top, x + width, row.bottom), FALSE);
     x += width + 5;
   }
   if (bRedraw) Invalidate(TRUE);
 }
 
-int CTBWnd2::ButtonWidth(CTBWndButton* pButton)
-{
-  if (pButton->IsSeparator()) return 1;
-  // A cell is 24 pixels, room for a picture, a symbol or one character; a longer caption (左移, 右移) widens its
-  // button rather than be cut to an ellipsis. It is measured in the button's own font, once the bar's window
-  // exists.
-  Gdiplus::Image* picture = nullptr;
-  pButton->GetImages(&picture, nullptr, nullptr, nullptr);
-  if (picture || pButton->IsGlyph()) return 24;
-  const CSize caption = pButton->GetSize(nullptr);
-  return std::max(24, (int)caption.cx + 2 * kCaptionMargin);
-}
+int CTBWnd2::ButtonWidth(CTBWndButton* pButton) { return pButton->IsSeparator() ? 1 : 24; }
 
 BOOL CTBWnd2::OnEraseBkgnd(CDC* pDC)
 {
@@ -137,7 +122,7 @@ void CTBWnd2::OnContextMenu(CWnd*, CPoint pos)
   CNewMenu menu;
   BuildContextMenu(menu);
   CWnd* owner = AfxGetMainWnd();
-  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_VERTICAL, pos.x, pos.y, owner ? owner : this);
+  menu.TrackPopupMenu(TPM_VERTICAL, pos.x, pos.y, owner ? owner : this);
   menu.DestroyMenu();
 }
 
@@ -148,17 +133,10 @@ BOOL CTBWnd2::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     return CTBWndBase::OnChildNotify(message, wParam, lParam, pResult);
   const LRESULT answer = OnButtonClick(header);
   if (pResult) *pResult = answer;
-  if (answer != 0) PostMessage(WM_TBWND2_REFRESH, 0, 0);
-  return TRUE;
-}
-
-LRESULT CTBWnd2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-  if (message == WM_TBWND2_REFRESH) {
+  // The buttons show the new command states at once; the button applies the answer after this.
+  if (answer != 0)
     if (CFrameWnd* frame = GetParentFrame()) OnUpdateCmdUI(frame, FALSE);
-    return 0;
-  }
-  return CTBWndBase::WindowProc(message, wParam, lParam);
+  return TRUE;
 }
 
 void CTBWnd2::UpdateKLineButtons(const std::vector<UINT>& enabled, const std::vector<UINT>& checked)

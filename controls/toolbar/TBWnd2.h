@@ -73,11 +73,8 @@ public:
   void ApplyButtonRange(UINT first, UINT last, const std::vector<UINT>& enabled, const std::vector<UINT>& checked);
 
   CTBWndButton* FindButtonById(int nId);
-  // A button's width in the row: 1 for a separator, else 24 or what its caption needs with its margins.
+  // A button's cell in the row: 1 pixel for a separator, 24 for any other button (a longer caption is cut).
   static int ButtonWidth(CTBWndButton* pButton);
-  // The room a caption keeps on either side: the frame's pixel and the painter's inset of 2, with a pixel to
-  // spare.
-  static constexpr int kCaptionMargin = 4;
   // The view tool bar's button of a view command, or -1.
   static int GetViewButtonId(UINT nCommandId);
 
@@ -101,7 +98,6 @@ protected:
   void FillBackground(CDC* pDC, const CRect& rc) const;
   void OnContextMenu(CWnd* pWnd, CPoint pos) override;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override { delete this; }
 
   IToolBarFrame* ViewFrame() const;

@@ -112,7 +112,8 @@ BOOL CTBWndColorSetting::Load(int nSetId)
       }
     }
   } else {
-    KeepUnparsableXmlFileAside(GetFilePath());  // saved whole later: a damaged file is kept, not replaced
+    // Kept aside: the next save would otherwise overwrite the user's colours that the damaged file holds.
+    KeepUnparsableXmlFileAside(GetFilePath());
   }
   m_bEnableUserConfig = PathFileExists(kMarker) ? TRUE : FALSE;
   return stored;

@@ -19,10 +19,6 @@
 
 namespace {
 
-// Posted to the bar after a handled click: the button has applied the answer by the time it arrives, so the
-// states the frame reports win over the button's own toggle.
-constexpr UINT WM_TBWND_REFRESH = WM_USER + 0x2B2;
-
 constexpr int kPageMenuFirstCommand = 10;
 constexpr UINT kTradeWindowCommand = 47029;
 
@@ -153,8 +149,9 @@ void CTBWnd::OnNotifyClick(NMHDR* pHeader, LRESULT* pResult)
   const BOOL answer = notify->pButton && notify->pButton == m_pPageMenuButton ? ShowPageMenu(notify)
                                                                                : DoButtonCommand(notify);
   *pResult = answer;
-  // The refresh waits until the button has applied the answer, so a check button shows the frame's state.
-  if (answer) PostMessage(WM_TBWND_REFRESH, 0, 0);
+  // A click that opened or closed a page shows the new states at once; the button applies the answer after.
+  if (answer)
+    if (CFrameWnd* frame = GetParentFrame()) OnUpdateCmdUI(frame, FALSE);
 }
 
 void CTBWnd::OnNotifyRClick(NMHDR* pHeader, LRESULT* pResult)
@@ -168,17 +165,6 @@ void CTBWnd::OnNotifyRClick(NMHDR* pHeader, LRESULT* pResult)
   button->ApplyColors(map, FALSE);
   SaveButtonColors(button);
   button->Redraw();
-}
-
-LRESULT CTBWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-  if (message == WM_TBWND_REFRESH) {
-    CWnd* owner = GetParentFrame();
-    auto* frame = owner ? dynamic_cast<CFrameWnd*>(owner) : nullptr;
-    OnUpdateCmdUI(frame ? frame : dynamic_cast<CFrameWnd*>(m_pNotifyWnd), FALSE);
-    return 0;
-  }
-  return CTBWndBase::WindowProc(message, wParam, lParam);
 }
 
 BOOL CTBWnd::ShowPageMenu(T_TBWndNotify* pNotify)
@@ -260,8 +246,9 @@ BOOL CTBWnd::DoButtonCommand(T_TBWndNotify* pNotify)
     case 283: PostCommand(34006); break;
     case 284: PostCommand(34007); break;
     case 285:
-      // Sent, not posted: the idle update of the buttons copies the container's state into the switch, and
-      // one that ran before a posted command would undo the click.
+      // Sent, not posted: the event loop runs its idle pass before the messages posted by a click, and that
+      // pass copies the container's bold state back into the switch before the frame's handler could read it,
+      // so a posted command would leave the view as it was (the click would do nothing).
       m_bBold = !m_bBold;
       CallCommand(34016);
       break;
@@ -420,16 +407,13 @@ BOOL CTBWnd::IsTradeProgramFile(const CString& strPath)
   if (strPath.IsEmpty()) return FALSE;
   struct stat st {};
   const std::string native = platform::WideToUtf8(strPath.GetString());
-  if (::stat(native.c_str(), &st) != 0) return FALSE;
-  return S_ISREG(st.st_mode) && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+  return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? TRUE : FALSE;
 }
 
 BOOL CTBWnd::SetTradeProgram(LPCTSTR lpszPath)
 {
-  const CString path = lpszPath ? lpszPath : L"";
-  if (!IsTradeProgramFile(path)) return FALSE;
   CEtcConfig* config = CEtcConfig::Instance();
-  return config && config->SetValue(L"TBWnd", L"trade", path);
+  return config && config->SetValue(L"TBWnd", L"trade", lpszPath ? lpszPath : L"");
 }
 
 BOOL CTBWnd::GetTradeProgram(CString& strPath, BOOL bAllowChoose, BOOL bForceChoose)
@@ -437,7 +421,7 @@ BOOL CTBWnd::GetTradeProgram(CString& strPath, BOOL bAllowChoose, BOOL bForceCho
   if (!bForceChoose) {
     CString stored;
     CEtcConfig* config = CEtcConfig::Instance();
-    // A path that is no longer an executable file counts as not set.
+    // A path that no longer names a file counts as not set.
     if (config && config->GetValue(L"TBWnd", L"trade", nullptr, stored) && IsTradeProgramFile(stored)) {
       strPath = stored;
       return TRUE;
@@ -451,13 +435,13 @@ BOOL CTBWnd::GetTradeProgram(CString& strPath, BOOL bAllowChoose, BOOL bForceCho
   } else {
     const CString title = GetLanguageText(L"TBWnd_1829_0", L"请选择要设定的交易程序");
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR,
-                       GetLanguageText(L"TBWnd_1828_0", L"应用程序|*|所有|*.*||"), this);
+                       GetLanguageText(L"TBWnd_1828_0", L"应用程序|*.exe|所有|*.*||"), this);
     dialog.m_ofn.lpstrTitle = title.GetString();
     ok = dialog.DoModal() == IDOK;
     if (ok) chosen = dialog.GetPathName();
   }
-  // Only an executable file is kept.
-  if (!ok || !SetTradeProgram(chosen)) return FALSE;
+  if (!ok) return FALSE;
   strPath = chosen;
+  SetTradeProgram(strPath);
   return TRUE;
 }

@@ -16,10 +16,6 @@
 
 namespace {
 
-// Posted to the bar after a handled click: by the time it arrives the button has applied the answer, so
-// the states read from the program win over the button's own toggle.
-constexpr UINT WM_TBSPECIAL_REFRESH = WM_USER + 0x2B2;
-
 constexpr int kKLineView = 33351;
 constexpr int kCapitalFlowView = 33359;
 constexpr int kRowHeight = 20;
@@ -235,24 +231,10 @@ BOOL CTBWndSpecial::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
   if (message != WM_NOTIFY || !header || header->hwndFrom != m_hWnd ||
       (header->code != (UINT)NM_CLICK && header->code != (UINT)NM_RCLICK))
     return CTBWndBase::OnChildNotify(message, wParam, lParam, pResult);
-  LRESULT answer = 0;
-  if (header->code == (UINT)NM_CLICK) {
-    answer = OnNotifyClick(header);
-    if (answer != 0) PostMessage(WM_TBSPECIAL_REFRESH, 0, 0);
-  } else {
-    answer = OnNotifyRClick(header);
-  }
+  // The marks follow at the next idle update.
+  const LRESULT answer = header->code == (UINT)NM_CLICK ? OnNotifyClick(header) : OnNotifyRClick(header);
   if (pResult) *pResult = answer;
   return TRUE;
-}
-
-LRESULT CTBWndSpecial::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-  if (message == WM_TBSPECIAL_REFRESH) {
-    OnUpdateCmdUI(GetParentFrame(), FALSE);
-    return 0;
-  }
-  return CTBWndBase::WindowProc(message, wParam, lParam);
 }
 
 LRESULT CTBWndSpecial::OnNotifyClick(NMHDR* pHeader)

@@ -7,8 +7,7 @@
 //   265      a menu of three pages, the active one marked (choosing it closes it),
 //   264, 267 a menu of screening types of kind 0 or 1 plus "打开股票池", then the screening page.
 // Labels, tips and pictures come from the feature table (CFeatureImageTable), not from the language table.
-// The check marks follow the program on every idle update and once more after each handled click, when the
-// button has applied the click's answer. The colours are the colour store's set 2: in the user-colour mode a
+// The check marks follow the program on every idle update. The colours are the colour store's set 2: in the user-colour mode a
 // right click on a button recolours it and one on an empty part opens the colour menu.
 //
 // Made with new; deletes itself when its window is destroyed. UI thread only.
@@ -80,7 +79,6 @@ protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   BOOL OnEraseBkgnd(CDC* pDC) override;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override { delete this; }
 
 private:

@@ -751,6 +751,43 @@ TEST_F(FrameKeysTest, CtrlPageKeysStepTheContainersViewsAndTheBareKeysTheMerchan
   EXPECT_EQ(container->GetActiveIoView(), kline);
 }
 
+// The main tool bar's page buttons: a click on a built-in page's button (K线分析) shows the page of its view
+// type; a second click on the checked button leaves it for the page window below it in window order, the one
+// that was active before it, whatever order the pages were opened in.
+TEST_F(FrameKeysTest, TheCheckedButtonOfABuiltInPageGivesWayToThePageBelowIt)
+{
+  CMPIChildFrame* multi = Pages().OpenCfm(L"多股同列", false, 0);
+  ASSERT_NE(multi, nullptr);
+  iotest::DrainPosted();
+  ASSERT_EQ(frame->GetActivePage(), multi);
+  CTBWnd* bar = frame->GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  bar->RebuildPageButtons(TRUE);
+  CTBButtonArray buttons;
+  bar->GetPageButtons(buttons);
+  CTBWndButton* kline = nullptr;
+  for (INT_PTR i = 0; i < buttons.GetSize(); ++i)
+    if (buttons[i]->GetCaption() == CString(L"K线分析")) kline = buttons[i];
+  ASSERT_NE(kline, nullptr);
+  ASSERT_FALSE(kline->GetRect().IsRectEmpty());
+  const auto click = [&] {
+    const CPoint centre = kline->GetRect().CenterPoint();
+    QTest::mouseClick(bar->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(centre.x, centre.y));
+    iotest::DrainPosted();
+    bar->OnUpdateCmdUI(frame.get(), FALSE);
+  };
+  click();
+  CMPIChildFrame* shown = frame->GetActivePage();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetCfmName(), CString(L"K线分析"));
+  EXPECT_TRUE(kline->GetCheck());
+  // Opened last, the K-line page has no page after it in the order of opening; below it lies 多股同列.
+  click();
+  EXPECT_EQ(frame->GetActivePage(), multi);
+  EXPECT_FALSE(kline->GetCheck());
+  EXPECT_NE(Pages().FindCfmFrame(L"K线分析"), nullptr) << "a built-in page is left open";
+}
+
 // Alt+O and Alt+C are the accelerators of 风格设置 and 商品循环设置; Alt alone opens the first menu, from which
 // the arrows reach 设置 and every other menu; Alt+B, no accelerator's, opens 编辑.
 TEST_F(FrameKeysTest, AltAloneReachesTheMenusWhoseLettersAreAccelerators)

@@ -197,7 +197,8 @@ TEST(GraphTextArchive, EachElementRoundTrips)
     auto* r = DYNAMIC_DOWNCAST(CGraphTextCharLineFlag, back.get());
     ASSERT_TRUE(r);
     EXPECT_EQ(r->GetRulePos(), ELFPMiddle);
-    EXPECT_EQ(r->GetRuleEnd(), 573) << "the rule end is kept";
+    EXPECT_EQ(r->GetRuleEnd(), 100) << "the rule end is not archived: a loaded rule has the default end";
+    EXPECT_EQ(in.GetBytesLeft(), 0u) << "the rule record is the character record and one int";
   }
   CGraphTextFont font;
   font.SetColor(RGB(200, 10, 20));

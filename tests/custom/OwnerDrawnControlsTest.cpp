@@ -302,6 +302,11 @@ TEST_F(OwnerDrawnControlsTest, ImageButtonPicturesCaptionAndDefaultFlag)
   guitest::Drain();
   QImage plain = GrabControl(&button, "imagebutton-normal.png");
   EXPECT_GT(GetRValue(At(plain, 60, 4)), 200) << "light face";
+  // Disabled, the button draws as it does enabled: pictures and caption colour come from its state alone.
+  button.EnableWindow(FALSE);
+  const QImage disabled = GrabControl(&button, "imagebutton-disabled.png");
+  EXPECT_EQ(disabled.convertToFormat(QImage::Format_RGB32), plain.convertToFormat(QImage::Format_RGB32));
+  button.EnableWindow(TRUE);
 
   // Hover: the blue face.
   button.SendMessage(WM_MOUSEHOVER, 0, 0);
@@ -407,10 +412,15 @@ TEST_F(OwnerDrawnControlsTest, LabelFlashesItsTextByTimerTicks)
   label.FlashText(FALSE);
   EXPECT_EQ(text(), CString(L"交易"));
   EXPECT_TRUE(platform::GetWindowTimers(label.m_hWnd).empty());
-  // A text set afterwards survives a later stop.
+  // The flash stays started: a later stop puts the saved text back again. A text given through SetText is
+  // the saved one; one written into the window directly is not.
   label.SetText(L"新闻");
   label.FlashText(FALSE);
   EXPECT_EQ(text(), CString(L"新闻"));
+  label.SetWindowText(L"资讯");
+  label.FlashText(FALSE);
+  EXPECT_EQ(text(), CString(L"新闻"));
+  EXPECT_TRUE(platform::GetWindowTimers(label.m_hWnd).empty());
 }
 
 TEST_F(OwnerDrawnControlsTest, LabelBackgroundShowsTheParentUnlessItFlashes)
@@ -462,16 +472,24 @@ TEST_F(OwnerDrawnControlsTest, LabelFontSettersAndColouredText)
   EXPECT_GT(yellow, 10) << "text in its colour";
 }
 
-TEST_F(OwnerDrawnControlsTest, LabelOpensOnlyWebLinksAndOnlyWhenMadeALink)
+TEST_F(OwnerDrawnControlsTest, LabelOpensOnlyWebLinksAndOnlyWhileItTakesClicks)
 {
   std::vector<CString> opened;
   CFontClrLable::SetLinkOpener([&](const CString& address) { opened.push_back(address); });
   CFontClrLable label;
-  ASSERT_TRUE(label.Create(L"https://example.org/news", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY, CRect(10, 10, 250, 40),
+  ASSERT_TRUE(label.Create(L"https://example.org/news", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(10, 10, 250, 40),
                            &m_parent, 1324));
   controlstest::Press(&label, CPoint(5, 5));
   controlstest::Release(&label, CPoint(5, 5));
-  EXPECT_TRUE(opened.empty()) << "not a link yet";
+  EXPECT_TRUE(opened.empty()) << "without SS_NOTIFY the label takes no click";
+  // The link flag is on from construction: a label made with SS_NOTIFY opens its text.
+  CFontClrLable notifying;
+  ASSERT_TRUE(notifying.Create(L"https://example.org/a", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY,
+                               CRect(10, 50, 250, 80), &m_parent, 1325));
+  controlstest::Press(&notifying, CPoint(5, 5));
+  controlstest::Release(&notifying, CPoint(5, 5));
+  EXPECT_EQ(opened, (std::vector<CString>{L"https://example.org/a"}));
+  opened.clear();
 
   label.SetLink(TRUE);
   EXPECT_TRUE(label.GetStyle() & SS_NOTIFY);

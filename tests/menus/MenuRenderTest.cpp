@@ -66,6 +66,39 @@ TEST(MenuRenderTest, ThemeShadowDarkensTheRightAndBottomEdges)
   EXPECT_EQ(offscreen.At(W - 4, H / 2), ground);
 }
 
+// With 256 colours or fewer the shadow is two lines of COLOR_BTNSHADOW inside two untouched outer lines:
+// columns W - 3 and W - 4 from row 4 down to row H - 3, rows H - 3 and H - 4 from column 4 to W - 5.
+TEST(MenuRenderTest, FewColourShadowIsTwoButtonShadowLines)
+{
+  EnsureGuiApplication();
+  CMenuTheme* theme = CNewMenuHook::FindTheme(2);
+  ASSERT_NE(theme, nullptr);
+  const COLORREF ground = RGB(200, 180, 160);
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  const int W = 60, H = 40;
+  SetDropShadowOverride(0);
+  SetScreenColorCount(256);
+  menutest::Canvas canvas(W, H, ground);
+  theme->DrawShadow(&canvas.dc, W, H);
+  SetScreenColorCount(0);
+  SetDropShadowOverride(-1);
+  canvas.dc.DeleteDC();
+  canvas.image.save(TestImagePath("menu-shadow-few-colours.png"));
+  struct Case
+  {
+    int x, y;
+    bool shadowed;
+  };
+  const Case cases[] = {
+      {W - 3, 3, false},     {W - 3, 4, true},      {W - 4, H / 2, true}, {W - 3, H - 3, true},
+      {W - 4, H - 3, true},  {W - 1, H / 2, false}, {W - 2, H / 2, false}, {3, H - 3, false},
+      {4, H - 3, true},      {W - 5, H - 4, true},  {W / 2, H - 1, false}, {W / 2, H - 2, false},
+      {W - 5, H / 2, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(canvas.At(c.x, c.y), c.shadowed ? shadow : ground) << "at (" << c.x << ", " << c.y << ")";
+}
+
 TEST(MenuRenderTest, PopupWithTitleCheckDisabledItemAndIcons)
 {
   EnsureGuiApplication();

@@ -206,6 +206,28 @@ TEST_F(DockingBarsTest, APressBelowTheSizingEdgeStartsNothing)
   Release(CPoint(300, 20));
 }
 
+// A press inside the top 4 pixels of the bar's window moves its top edge, on whichever side it is docked; a
+// bar docked at the top shows its sizing cursor at its bottom edge, but a press there starts nothing.
+TEST_F(DockingBarsTest, ABarDockedAtTheTopIsResizedFromItsTopEdge)
+{
+  m_frame.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+  m_bar.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+  m_frame.DockControlBar(&m_bar, AFX_IDW_DOCKBAR_TOP);
+  m_frame.RecalcLayout();
+  ASSERT_TRUE(m_bar.GetBarStyle() & CBRS_ALIGN_TOP);
+  const int before = BarHeight();
+  ASSERT_GT(before, 20);
+  Press(CPoint(300, before - 2));
+  EXPECT_FALSE(m_bar.GetMyDockContext()->IsTracking()) << "the bottom edge takes no press";
+  Release(CPoint(300, before - 2));
+  Press(CPoint(300, 1));
+  ASSERT_TRUE(m_bar.GetMyDockContext()->IsTracking());
+  MoveTo(CPoint(300, 21));
+  Release(CPoint(300, 21));
+  EXPECT_FALSE(m_bar.GetMyDockContext()->IsTracking());
+  EXPECT_EQ(BarHeight(), before - 20) << "the top edge went down by 20";
+}
+
 TEST_F(DockingBarsTest, DoubleClickFloatsTheBarCentredAndDocksItBack)
 {
   CRect frame;

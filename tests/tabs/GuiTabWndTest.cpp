@@ -265,12 +265,14 @@ TEST_F(GuiTabWndTest, RightClickCallsOnRightClickTabVetoedOrNot)
     Make(GUITAB_STYLE_TOP, 3);
     m_events.log.clear();
     m_callback.vetoRight = c.veto;
-    // The pointer came to rest on the tab: its tip is due, but the menu opened by the click comes first.
+    // The pointer came to rest on the tab: its tip is due. A right click hides a tip that shows but leaves
+    // the tip's timer to run.
     controlstest::Move(&m_tabs, CPoint(1, 1));
     controlstest::Move(&m_tabs, CentreOf(1));
     ASSERT_EQ(platform::GetWindowTimers(m_tabs.GetSafeHwnd()).size(), 1u);
     QTest::mousePress(m_tabs.GetWidget(), Qt::RightButton, {}, QPoint(CentreOf(1).x, CentreOf(1).y));
-    EXPECT_TRUE(platform::GetWindowTimers(m_tabs.GetSafeHwnd()).empty()) << "no tip over the tab menu";
+    EXPECT_EQ(platform::GetWindowTimers(m_tabs.GetSafeHwnd()).size(), 1u);
+    EXPECT_FALSE(m_tabs.GetTipWnd().IsWindowVisible());
     QTest::mouseRelease(m_tabs.GetWidget(), Qt::RightButton, {}, QPoint(CentreOf(1).x, CentreOf(1).y));
     EXPECT_EQ(m_events.log, c.log);
     EXPECT_EQ(m_tabs.GetCurtab(), c.current);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@
 
 #include "controls/tabs/TabSplitPage.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/ClientDC.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/Font.h"
 #include "platform/gui/Menu.h"
 #include "tests/common/PrintCString.h"
 #include "tests/controls/ControlsTestSupport.h"
@@ -364,34 +368,24 @@ TEST_F(TabSplitWndTest, RendersTheStripBelowTheContent)
   EXPECT_EQ(pane.bottom, strip.top);
 }
 
-TEST_F(TabSplitWndTest, ChineseCaptionsKeepTheirWholeInkInTheStrip)
+// The strip is as thick as the tab font is high (tmHeight; the images are 16 high, and the font is taller);
+// the tab window lies one pixel inside it, at the bottom of the splitter.
+TEST_F(TabSplitWndTest, TheStripIsAsThickAsTheTabFont)
 {
   ASSERT_TRUE(Load(kPageXml));
-  ClickTab(1);  // tab 0 "分时" is drawn as a normal tab: dark text on a light fill
-  m_split->m_wndTab.UpdateWindow();
-  const QImage image = m_split->m_wndTab.GetWidget()->grab().toImage();
-  LOGFONT lf{};
-  ASSERT_TRUE(m_split->m_wndTab.GetTabFont()->GetLogFont(&lf));
-  const QFontMetrics& fm = platform::ResolveFont(lf).metrics;
-  const QString caption = QString::fromUtf8("分时");
-  // The caption's ink lies inside the strip with a clear row below it.
-  CRect tab;
-  m_split->m_wndTab.GetTabRect(&tab, 0);
-  const int inkWidth = fm.horizontalAdvance(caption);
-  const int left = tab.CenterPoint().x - inkWidth / 2 + 1;
-  const int right = tab.CenterPoint().x + inkWidth / 2 - 1;
-  int firstInk = -1, lastInk = -1;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = left; x < right; ++x)
-      if (QColor(image.pixel(x, y)).value() < 110) {
-        if (firstInk < 0) firstInk = y;
-        lastInk = y;
-        break;
-      }
-  ASSERT_GE(firstInk, 0) << "the caption is drawn";
-  // A caption cut by the window's edge would reach its first or last row.
-  EXPECT_GT(firstInk, 0);
-  EXPECT_LT(lastInk, image.height() - 1) << "the bottom of the caption is cut off";
+  CClientDC dc(&m_split->m_wndTab);
+  CFont* old = dc.SelectObject(m_split->m_wndTab.GetTabFont());
+  TEXTMETRIC tm;
+  dc.GetTextMetrics(&tm);
+  dc.SelectObject(old);
+  const int thickness = std::max<int>(tm.tmHeight, 16);
+  EXPECT_EQ(m_split->m_wndTab.GetStripRect().Height(), thickness);
+  CRect strip;
+  m_split->m_wndTab.GetWindowRect(&strip);
+  m_split->ScreenToClient(&strip);
+  CRect client;
+  m_split->GetClientRect(&client);
+  EXPECT_EQ(strip, CRect(1, client.bottom - thickness + 1, client.right - 1, client.bottom - 1));
 }
 
 }  // namespace

@@ -525,7 +525,7 @@ TEST_F(FeatureToolBarTest, PageButtonsOpenTheirPageAndCloseItWhenActive)
   }
 }
 
-TEST_F(FeatureToolBarTest, AfterAHandledClickTheProgramsStateWinsOverTheButtonsToggle)
+TEST_F(FeatureToolBarTest, AfterAHandledClickTheMarksFollowAtTheNextIdleUpdate)
 {
   CTBWndSpecial* bar = MakeBar();
   // The page became active since the last idle update: the mark is stale.
@@ -534,8 +534,11 @@ TEST_F(FeatureToolBarTest, AfterAHandledClickTheProgramsStateWinsOverTheButtonsT
   Click(bar, 263);
   EXPECT_EQ(pages.closed, (std::vector<CString>{L"一箭三雕"}));
   EXPECT_TRUE(bar->FindButtonById(263)->GetCheck()) << "the button applied the answer: its own toggle";
-  EXPECT_TRUE(ProcessUntil([&] { return !bar->FindButtonById(263)->GetCheck(); }))
-      << "then the queued refresh shows the closed page";
+  guitest::Drain();
+  EXPECT_TRUE(bar->FindButtonById(263)->GetCheck()) << "the click queues no refresh of its own";
+  pages.active = L"报价列表";
+  IdleUpdate(bar);
+  EXPECT_FALSE(bar->FindButtonById(263)->GetCheck()) << "the idle update shows the closed page";
 }
 
 TEST_F(FeatureToolBarTest, MissingPageKeepsTheMarkAndSaysSo)

@@ -1,6 +1,6 @@
 // The main tool bar of band 0: layout, the code box and its history, the wizard's place, page buttons and
-// the page menu, the buttons' commands against a recorder, the state rules, the queued refresh after a
-// click, the trading program and the background as drawn.
+// the page menu, the buttons' commands against a recorder, the state rules, the refresh inside a click that
+// opened a page, the trading program and the background as drawn.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -274,7 +274,7 @@ TEST_F(MainToolBarTest, CodeBoxStaysWhereTheLastLayoutThatReachedItPutIt)
   EXPECT_EQ(bar->GetCodeBoxRect(), CRect(323, 11, 475, 29));
 }
 
-TEST_F(MainToolBarTest, CodeHistoryKeepsTwentyNewestFirstAndOnlyEnterOrDoubleClickAdds)
+TEST_F(MainToolBarTest, CodeHistoryKeepsTwentyNewestFirstAndEveryMessageCarryingEnterAdds)
 {
   CTBWnd* bar = MakeBar(1000);
   CComboBox* box = bar->GetCodeBox();
@@ -300,7 +300,8 @@ TEST_F(MainToolBarTest, CodeHistoryKeepsTwentyNewestFirstAndOnlyEnterOrDoubleCli
   EXPECT_EQ(box->GetCount(), 20);
   EXPECT_EQ(box->GetCurSel(), -1);
 
-  // Other messages whose wParam is 13 are no Enter; a double click is.
+  // Any message whose wParam is the Enter key's code 13 enters the text, and so does a double click; other
+  // keys do not.
   struct Case
   {
     UINT message;
@@ -308,14 +309,17 @@ TEST_F(MainToolBarTest, CodeHistoryKeepsTwentyNewestFirstAndOnlyEnterOrDoubleCli
     bool adds;
   };
   const Case cases[] = {
-      {WM_CHAR, 13, false}, {WM_KEYUP, VK_RETURN, false}, {WM_COMMAND, 13, false}, {WM_LBUTTONDBLCLK, 0, true},
+      {WM_CHAR, 13, true},           {WM_KEYUP, VK_RETURN, true}, {WM_COMMAND, 13, true},
+      {WM_LBUTTONDBLCLK, 0, true},   {WM_KEYDOWN, 'A', false},    {WM_CHAR, 'A', false},
+      {WM_MOUSEMOVE, MK_LBUTTON, false},
   };
+  int n = 0;
   for (const Case& c : cases) {
-    bar->SetCodeText(L"NEWCODE");
-    const int before = box->FindStringExact(-1, L"NEWCODE");
+    const CString code = CString::Formatted(L"NEW%d", n++);
+    bar->SetCodeText(code);
     MSG msg{box->m_hWnd, c.message, c.wParam, 0};
     bar->PreTranslateMessage(&msg);
-    EXPECT_EQ(box->FindStringExact(-1, L"NEWCODE") >= 0, c.adds || before >= 0) << c.message;
+    EXPECT_EQ(box->FindStringExact(-1, code) == 0, c.adds) << c.message << " " << c.wParam;
   }
 }
 
@@ -340,6 +344,12 @@ TEST_F(MainToolBarTest, TypingOpensTheWizardUnderTheBoxAndTheFrameSettingACodeDo
   ASSERT_FALSE(wizard.texts.empty());
   // Typed in upper case; later typing goes to the open wizard.
   EXPECT_EQ(wizard.texts.back().Right(2), CString(L"6A"));
+  EXPECT_EQ(wizard.placements.size(), 1u);
+
+  // With the wizard closed, an emptied box opens none.
+  wizard.open = false;
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
   EXPECT_EQ(wizard.placements.size(), 1u);
 }
 
@@ -579,27 +589,32 @@ TEST_F(MainToolBarTest, StatesFollowTheFrameAndThePages)
   EXPECT_TRUE(state(280).first);
 }
 
-TEST_F(MainToolBarTest, AClickedPageButtonShowsTheFramesStateOnceTheClickIsApplied)
+TEST_F(MainToolBarTest, AClickThatOpensAPageRefreshesTheStatesAtOnce)
 {
   host.system = {Page(L"A", 1)};
   CTBWnd* bar = MakeBar(1000);
   CTBButtonArray pages;
   bar->GetPageButtons(pages);
   ASSERT_EQ(pages.GetSize(), 1);
+  bar->OnUpdateCmdUI(&frame, FALSE);
+  ASSERT_EQ(bar->GetPageMenuButton()->GetCaption(), CString(L"终端"));
   bar->UpdateWindow();
-  // The page opens but the frame reports another page active: the button's own toggle is undone.
-  host.activePage = L"";
+  // The page opens and the frame reports it active: inside the click the bar shows it (the page menu button
+  // names it) and the button applies the answer.
+  host.activePage = L"A";
   const QPoint centre(pages[0]->GetRect().CenterPoint().x, pages[0]->GetRect().CenterPoint().y);
   QTest::mouseClick(bar->GetWidget(), Qt::LeftButton, Qt::NoModifier, centre);
   EXPECT_EQ(host.calls, (std::vector<CString>{L"open A"}));
-  EXPECT_TRUE(pages[0]->GetCheck());  // the answer was applied
-  Drain();
-  EXPECT_FALSE(pages[0]->GetCheck());  // then the queued refresh
+  EXPECT_EQ(bar->GetPageMenuButton()->GetCaption(), CString(L"A")) << "refreshed before any message loop ran";
+  EXPECT_TRUE(pages[0]->GetCheck());
   // A feature button answers 0: nothing flips and nothing is refreshed.
+  host.activePage = L"";
   CTBWndButton* zoom = bar->FindFeatureButton(278);
   QTest::mouseClick(bar->GetWidget(), Qt::LeftButton, Qt::NoModifier,
                     QPoint(zoom->GetRect().CenterPoint().x, zoom->GetRect().CenterPoint().y));
   EXPECT_FALSE(zoom->GetCheck());
+  Drain();
+  EXPECT_EQ(bar->GetPageMenuButton()->GetCaption(), CString(L"A"));
 }
 
 TEST_F(MainToolBarTest, TipsFollowTheLanguageOnlyForTheirKeys)
@@ -612,52 +627,63 @@ TEST_F(MainToolBarTest, TipsFollowTheLanguageOnlyForTheirKeys)
   EXPECT_EQ(bar->FindFeatureButton(282)->GetTip(), CString(L"寻找"));
 }
 
-TEST_F(MainToolBarTest, TradeProgramIsKeptOnlyAsAnExecutableFile)
+TEST_F(MainToolBarTest, TradeProgramIsTheStoredFileWhileItExists)
 {
   const std::string cwd = std::filesystem::current_path().string();
   std::ofstream(cwd + "/trade.sh") << "#!/bin/sh\n";
-  ::chmod((cwd + "/trade.sh").c_str(), 0755);
   std::ofstream(cwd + "/notes.txt") << "x";
   std::filesystem::create_directory(cwd + "/folder");
-  ::chmod((cwd + "/folder").c_str(), 0755);
-  const CString exe = platform::Utf8ToWide(cwd + "/trade.sh").c_str();
+  const CString script = platform::Utf8ToWide(cwd + "/trade.sh").c_str();
+  const CString notes = platform::Utf8ToWide(cwd + "/notes.txt").c_str();
+  CTBWnd* bar = MakeBar(1000);
+  // What is stored counts while a file of that path exists (a folder is no file).
   struct Case
   {
-    CString path;
-    BOOL kept;
+    CString stored;
+    BOOL found;
   };
   const Case cases[] = {
-      {exe, TRUE},
-      {platform::Utf8ToWide(cwd + "/notes.txt").c_str(), FALSE},
+      {script, TRUE},
+      {notes, TRUE},
       {platform::Utf8ToWide(cwd + "/folder").c_str(), FALSE},
       {platform::Utf8ToWide(cwd + "/missing").c_str(), FALSE},
-      {L"", FALSE},
-      {L"trade.sh; rm -rf /", FALSE},
   };
-  for (const Case& c : cases) EXPECT_EQ(CTBWnd::SetTradeProgram(c.path), c.kept) << platform::WideToUtf8(c.path.GetString());
-  CString stored;
-  ASSERT_TRUE(CEtcConfig::Instance()->GetValue(L"TBWnd", L"trade", nullptr, stored));
-  EXPECT_EQ(stored, exe);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(CTBWnd::SetTradeProgram(c.stored));
+    CString path;
+    EXPECT_EQ(bar->GetTradeProgram(path, FALSE, FALSE), c.found) << platform::WideToUtf8(c.stored.GetString());
+    if (c.found) {
+      EXPECT_EQ(path, c.stored);
+    }
+  }
 
-  CTBWnd* bar = MakeBar(1000);
+  // Forced (the frame's 交易程序设置): the dialog is asked even with a program stored, and the choice is stored.
+  ASSERT_TRUE(CTBWnd::SetTradeProgram(script));
   int asked = 0;
-  CString answer = platform::Utf8ToWide(cwd + "/notes.txt").c_str();
+  CString answer = notes;
+  BOOL confirm = TRUE;
   bar->m_fnChooseFile = [&](CString& path) {
     ++asked;
     path = answer;
-    return TRUE;
+    return confirm;
   };
   CString path;
-  EXPECT_TRUE(bar->GetTradeProgram(path, FALSE, FALSE));
-  EXPECT_EQ(path, exe);
-  EXPECT_EQ(asked, 0);
-  // Forced: asks even with a program stored; a choice that is no executable is not kept.
-  EXPECT_FALSE(bar->GetTradeProgram(path, TRUE, TRUE));
+  EXPECT_TRUE(bar->GetTradeProgram(path, TRUE, TRUE));
   EXPECT_EQ(asked, 1);
-  // A stored path that is gone counts as not set.
-  std::filesystem::remove(cwd + "/trade.sh");
+  EXPECT_EQ(path, notes);
+  CString stored;
+  ASSERT_TRUE(CEtcConfig::Instance()->GetValue(L"TBWnd", L"trade", nullptr, stored));
+  EXPECT_EQ(stored, notes);
+  // A stored path that is gone counts as not set; without leave to choose, nothing is asked.
+  std::filesystem::remove(cwd + "/notes.txt");
   EXPECT_FALSE(bar->GetTradeProgram(path, FALSE, FALSE));
   EXPECT_EQ(asked, 1);
+  // Allowed to choose, the dialog comes; cancelled, nothing is stored.
+  confirm = FALSE;
+  EXPECT_FALSE(bar->GetTradeProgram(path, TRUE, FALSE));
+  EXPECT_EQ(asked, 2);
+  ASSERT_TRUE(CEtcConfig::Instance()->GetValue(L"TBWnd", L"trade", nullptr, stored));
+  EXPECT_EQ(stored, notes);
 }
 
 TEST_F(MainToolBarTest, RendersItsGradientButtonsAndCodeBox)

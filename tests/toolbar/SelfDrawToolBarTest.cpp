@@ -147,12 +147,14 @@ TEST_F(SelfDrawToolBarTest, StatesFollowTheActiveViewAndTheTool)
 
   ASSERT_TRUE(bar->GetWidget()->grab().toImage().save(TestImagePath("selfdraw_bar_disabled.png")));
 
-  // Choosing no tool in the engine releases the buttons.
+  // Choosing no tool in the engine: the marks follow at the next state update, which checks nothing.
   views.active = &kline;
   bar->OnUpdateCmdUI(&frame, FALSE);
   EXPECT_EQ(Checked(bar), std::vector<UINT>{33497});
   ASSERT_TRUE(bar->GetWidget()->grab().toImage().save(TestImagePath("selfdraw_bar_kline.png")));
   SelectSelfDrawTool(26, nullptr);
+  EXPECT_EQ(Checked(bar), std::vector<UINT>{33497}) << "the bar is not the engine's to uncheck";
+  bar->OnUpdateCmdUI(&frame, FALSE);
   EXPECT_TRUE(Checked(bar).empty());
   bar->DestroyWindow();
 }
@@ -177,8 +179,8 @@ TEST_F(SelfDrawToolBarTest, ClicksReachTheFrameOnlyForAKLineChartAndTheStateUpda
   QApplication::processEvents();
   EXPECT_EQ(frame.commands, (std::vector<UINT>{33498, 33523}));
 
-  // By mouse on the current tool's button: unchecked by the click, checked again by the refresh queued
-  // after it, since the engine still has that tool.
+  // By mouse on the current tool's button: the states are refreshed inside the click (the engine still has
+  // that tool), then the button applies the answer and unchecks itself; the next state update checks it again.
   views.active = &kline;
   CSelfDrawState::Instance().SetTool(1);  // "直线"
   bar->OnUpdateCmdUI(&frame, FALSE);
@@ -191,14 +193,21 @@ TEST_F(SelfDrawToolBarTest, ClicksReachTheFrameOnlyForAKLineChartAndTheStateUpda
   };
   click(line);
   EXPECT_FALSE(line->GetCheck());
-  EXPECT_TRUE(guitest::ProcessUntil([&] { return line->GetCheck() != FALSE; }));
+  guitest::Drain();
   EXPECT_EQ(frame.commands, (std::vector<UINT>{33498, 33523, 33498}));
-  // Still enabled, but the active view is a report: the click sends nothing; its mark lasts only until the
-  // refresh queued after it, which finds no K-line chart and clears (and disables) every button.
+  EXPECT_FALSE(line->GetCheck());
+  bar->OnUpdateCmdUI(&frame, FALSE);
+  EXPECT_TRUE(line->GetCheck());
+  // Still enabled, but the active view is a report: the click sends nothing. The refresh inside the click
+  // finds no K-line chart and disables every button; the clicked one then applies the answer (its mark) and
+  // returns to its normal look, until the next state update clears and disables it too.
   views.active = &report;
   click(segment);
+  EXPECT_FALSE(line->IsEnabled());
+  EXPECT_FALSE(line->GetCheck());
   EXPECT_TRUE(segment->GetCheck());
-  EXPECT_TRUE(guitest::ProcessUntil([&] { return segment->GetCheck() == FALSE; }));
+  bar->OnUpdateCmdUI(&frame, FALSE);
+  EXPECT_FALSE(segment->GetCheck());
   EXPECT_FALSE(segment->IsEnabled());
   guitest::Drain();
   EXPECT_EQ(frame.commands.size(), 3u);

@@ -171,8 +171,10 @@ TEST_F(ToolBarTest, OneRowOfCellsCentredAndHiddenRatherThanSqueezed)
       {23, 30, {none, none, none, none}},
   };
   for (const Case& c : cases) {
-    TestBar* bar = MakeBar({{1, ETBT_Push, L"a"}, {2, ETBT_Push, L"b"}, {3, ETBT_Separator, L""}, {4, ETBT_Push, L"c"}},
-                           CRect(0, 0, c.width, c.height));
+    // The second button's caption is wider than its cell: the cell stays 24 pixels (the caption is cut).
+    TestBar* bar =
+        MakeBar({{1, ETBT_Push, L"a"}, {2, ETBT_Push, L"往右移动"}, {3, ETBT_Separator, L""}, {4, ETBT_Push, L"c"}},
+                CRect(0, 0, c.width, c.height));
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(bar->At(i)->GetRect(), c.expected[i]) << "width " << c.width << " height " << c.height << " button " << i;
     bar->DestroyWindow();
@@ -311,7 +313,7 @@ TEST_F(ToolBarTest, IdleUpdateReachesTheBarWithItsFrameAndTheFlag)
 
 // Clicks and their answers -----------------------------------------------------------------------
 
-TEST_F(ToolBarTest, ACheckButtonFlipsOnlyOnANonZeroAnswerAndTheRefreshComesAfter)
+TEST_F(ToolBarTest, ACheckButtonFlipsOnlyOnANonZeroAnswerAndTheRefreshRunsAtOnce)
 {
   TestBar* bar = MakeBar(kThree);
   CTBWndButton* check = bar->At(1);
@@ -321,16 +323,22 @@ TEST_F(ToolBarTest, ACheckButtonFlipsOnlyOnANonZeroAnswerAndTheRefreshComesAfter
   EXPECT_EQ(bar->clicks.size(), 1u);
   EXPECT_FALSE(check->GetCheck());
   guitest::Drain();
-  EXPECT_EQ(bar->updates, 0);
+  EXPECT_EQ(bar->updates, 0) << "an answer of 0 refreshes nothing";
 
-  // the frame says "checked" in its update; the refresh must come after the button's own toggle
+  // A non-zero answer refreshes the buttons inside the click, with the parent frame and FALSE; the button
+  // applies the answer after that, flipping from the state it had when it was clicked.
   bar->answer = 1;
-  bar->onUpdate = [&] { check->SetCheck(TRUE); };
+  BOOL checkedInUpdate = -1;
+  bar->onUpdate = [&] { checkedInUpdate = check->GetCheck(); };
   Press(bar, bar->Centre(1));
   Release(bar, bar->Centre(1));
+  EXPECT_EQ(bar->updates, 1) << "no message loop ran: the refresh is not queued";
+  EXPECT_EQ(bar->updateTarget, &frame);
+  EXPECT_EQ(bar->updateFlag, FALSE);
+  EXPECT_FALSE(checkedInUpdate) << "the refresh runs before the button's own toggle";
   EXPECT_TRUE(check->GetCheck());
-  ASSERT_TRUE(ProcessUntil([&] { return bar->updates == 1; }));
-  EXPECT_TRUE(check->GetCheck()) << "the frame's state wins over the button's toggle";
+  guitest::Drain();
+  EXPECT_EQ(bar->updates, 1);
 }
 
 TEST_F(ToolBarTest, RadioGroupChecksOneAndAClickOnTheCheckedOneSendsNothing)

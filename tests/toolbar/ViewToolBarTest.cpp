@@ -166,10 +166,9 @@ TEST_F(ViewToolBarTest, KLineBarsFollowTheActiveView)
   tools->IsDrawingBarShown = [&] { return drawing; };
   tools->CreateEx(0, nullptr, L"tb4", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 30), &frame, 4665);
   EXPECT_EQ(g_TBarStautsKLineCycle.m_size.cx, 387);
-  // Nine buttons, the two of two-character captions (左移, 右移) as wide as their captions need.
-  const int moveWidth = CTBWnd2::ButtonWidth(tools->FindButtonById(274));
-  EXPECT_GT(moveWidth, 24);
-  EXPECT_EQ(g_TBarStautsKLineTool.m_size.cx, 4 + 7 * 29 + 2 * (moveWidth + 5));
+  // Nine buttons of 24-pixel cells, the two-character captions (左移, 右移) included.
+  EXPECT_EQ(CTBWnd2::ButtonWidth(tools->FindButtonById(274)), 24);
+  EXPECT_EQ(g_TBarStautsKLineTool.m_size.cx, 4 + 9 * 29);
 
   FakeChartView kline(33351, merch);
   FakeChartView report(33357, merch);
@@ -349,9 +348,10 @@ TEST_F(ViewToolBarTest, TheBarsOfTheFrameRenderTheirBackgroundsAndTheHoverBorder
       << "the next button keeps its normal border";
 }
 
-// Every caption of the view tool bars is drawn whole: a button is as wide as its caption needs in its own font
-// (the move buttons' 左移 and 右移 read so, not "…"), and the width told to the frame holds them all.
-TEST_F(ViewToolBarTest, CaptionsOfTheViewBarsAreDrawnWhole)
+// Every button of the view tool bars has a 24-pixel cell, a gap of 5 after it, the row starting 4 pixels in; a
+// caption longer than its cell is cut to what fits (左移 and 右移 show their first character), and the width
+// told to the frame is that of the cells.
+TEST_F(ViewToolBarTest, ViewBarsLayTheirButtonsIn24PixelCells)
 {
   auto* business = MakeViewBar<CTBIoviewTBar>(1345, L"tb2", CRect(0, 0, 600, 30), 4662, &views);
   auto* cycle = MakeViewBar<CTBKLineCycleTBar>(1346, L"tb3", CRect(0, 30, 600, 60), 4693, &views);
@@ -367,17 +367,15 @@ TEST_F(ViewToolBarTest, CaptionsOfTheViewBarsAreDrawnWhole)
   for (const auto& b : bars) {
     CTBButtonArray buttons;
     b.bar->GetButtons(buttons);
-    int right = 0;
+    int x = 4;
     for (INT_PTR i = 0; i < buttons.GetSize(); ++i) {
       CTBWndButton* button = buttons[i];
-      if (button->IsSeparator()) continue;
       const CRect rc = button->GetRect();
-      ASSERT_FALSE(rc.IsRectEmpty()) << button->GetCaption().GetString();
-      // The painter keeps the frame's pixel and 2 more on either side.
-      EXPECT_LE(button->GetSize(nullptr).cx, rc.Width() - 6) << button->GetCaption().GetString();
-      right = std::max(right, (int)rc.right);
+      const int width = button->IsSeparator() ? 1 : 24;
+      EXPECT_EQ(rc, CRect(x, 3, x + width, 27)) << button->GetTip().GetString();
+      x += width + 5;
     }
-    EXPECT_LE(right, b.record->m_size.cx);
+    EXPECT_EQ(b.record->m_size.cx, x);
   }
   EXPECT_EQ(tools->FindButtonById(274)->GetCaption(), CString(L"左移"));
   EXPECT_EQ(tools->FindButtonById(275)->GetCaption(), CString(L"右移"));
