@@ -162,16 +162,10 @@ void CDlgTradeLogin::OnSize(UINT nType, int cx, int cy)
   }
   const CPoint centre(cx / 2, cy / 2);
   const int dx = centre.x - m_ptReference.x;
-  CWnd* status = GetDlgItem(IDC_STATIC_STATUS);
-  QWidget* statusWidget = status ? status->GetWidget() : nullptr;
   if (dx != 0)
     for (QWidget* child : GetWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      if (child != statusWidget)
-        child->move(child->x() + dx, child->y());
+      child->move(child->x() + dx, child->y());
   m_ptReference = centre;
-  // The status line spans the page.
-  if (statusWidget)
-    statusWidget->setGeometry(0, statusWidget->y(), cx, statusWidget->height());
 }
 
 // ---------------------------------------------------------------------------------------------------

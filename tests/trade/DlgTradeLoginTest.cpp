@@ -197,6 +197,27 @@ TEST_F(DlgTradeLoginTest, TheSaveCheckBoxIsSkinnedAndKeptAcrossAnAttach)
   EXPECT_NE(dynamic_cast<CDlgStatic*>(page.GetDlgItem(CDlgTradeLogin::IDC_STATIC_STATUS)), nullptr);
 }
 
+// Widening the page moves every control by the same distance, the status line too: the gap between the two
+// buttons stays at the page's horizontal centre.
+TEST_F(DlgTradeLoginTest, WideningKeepsEveryControlCentredAroundTheButtons)
+{
+  ASSERT_TRUE(page.Create(CDlgTradeLogin::IDD, nullptr));
+  page.MoveWindow(0, 0, 380, 236);
+  const auto left = [&](UINT id) {
+    CRect r;
+    page.GetDlgItem(id)->GetWindowRect(&r);
+    page.ScreenToClient(&r);
+    return r.left;
+  };
+  const int status = left(CDlgTradeLogin::IDC_STATIC_STATUS);
+  const int save = left(CDlgTradeLogin::IDC_CHECK_SAVE);
+  page.MoveWindow(0, 0, 520, 236);
+  EXPECT_EQ(left(CDlgTradeLogin::IDC_STATIC_STATUS), status + 70);
+  EXPECT_EQ(left(CDlgTradeLogin::IDC_CHECK_SAVE), save + 70);
+  page.MoveWindow(0, 0, 380, 236);
+  EXPECT_EQ(left(CDlgTradeLogin::IDC_STATIC_STATUS), status);
+}
+
 TEST_F(DlgTradeLoginTest, RendersOffscreen)
 {
   ASSERT_TRUE(page.Create(CDlgTradeLogin::IDD, nullptr));
