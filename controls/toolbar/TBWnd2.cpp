@@ -87,15 +87,7 @@ void CTBWnd2::RecalcLayout(BOOL bRedraw)
 
 int CTBWnd2::ButtonWidth(CTBWndButton* pButton)
 {
-  if (pButton->IsSeparator()) return 1;
-  // A cell is 24 pixels, room for a picture, a symbol or one character; a longer caption (左移, 右移) widens its
-  // button rather than be cut to an ellipsis. It is measured in the button's own font, once the bar's window
-  // exists.
-  Gdiplus::Image* picture = nullptr;
-  pButton->GetImages(&picture, nullptr, nullptr, nullptr);
-  if (picture || pButton->IsGlyph()) return 24;
-  const CSize caption = pButton->GetSize(nullptr);
-  return std::max(24, (int)caption.cx + 2 * kCaptionMargin);
+  return pButton->IsSeparator() ? 1 : 24;
 }
 
 BOOL CTBWnd2::OnEraseBkgnd(CDC* pDC)

@@ -73,11 +73,8 @@ public:
   void ApplyButtonRange(UINT first, UINT last, const std::vector<UINT>& enabled, const std::vector<UINT>& checked);
 
   CTBWndButton* FindButtonById(int nId);
-  // A button's width in the row: 1 for a separator, else 24 or what its caption needs with its margins.
+  // A button's width in the row: 1 for a separator, else 24.
   static int ButtonWidth(CTBWndButton* pButton);
-  // The room a caption keeps on either side: the frame's pixel and the painter's inset of 2, with a pixel to
-  // spare.
-  static constexpr int kCaptionMargin = 4;
   // The view tool bar's button of a view command, or -1.
   static int GetViewButtonId(UINT nCommandId);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QColor>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -166,10 +167,9 @@ TEST_F(ViewToolBarTest, KLineBarsFollowTheActiveView)
   tools->IsDrawingBarShown = [&] { return drawing; };
   tools->CreateEx(0, nullptr, L"tb4", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 30), &frame, 4665);
   EXPECT_EQ(g_TBarStautsKLineCycle.m_size.cx, 387);
-  // Nine buttons, the two of two-character captions (左移, 右移) as wide as their captions need.
-  const int moveWidth = CTBWnd2::ButtonWidth(tools->FindButtonById(274));
-  EXPECT_GT(moveWidth, 24);
-  EXPECT_EQ(g_TBarStautsKLineTool.m_size.cx, 4 + 7 * 29 + 2 * (moveWidth + 5));
+  // Nine buttons of 24 pixels: the seven tools, then the two price-mark tools of the floating drawing bar.
+  EXPECT_EQ(CTBWnd2::ButtonWidth(tools->FindButtonById(274)), 24);
+  EXPECT_EQ(g_TBarStautsKLineTool.m_size.cx, 4 + 9 * 29);
 
   FakeChartView kline(33351, merch);
   FakeChartView report(33357, merch);
@@ -323,8 +323,8 @@ TEST_F(ViewToolBarTest, DragHeadHasNothingAndGreyingBlendsTowardsTheColour)
 
 TEST_F(ViewToolBarTest, TheBarsOfTheFrameRenderTheirBackgroundsAndTheHoverBorder)
 {
-  // Three kinds of bar stacked in one frame as the re-bar rows hold them: the business-view bar (caption
-  // buttons), the K-line period bar and the self-draw bar (pictures).
+  // Three kinds of bar stacked in one frame as the re-bar rows hold them: the business-view bar, the K-line
+  // period bar and the self-draw bar, all with pictures.
   CTBIoviewTBar* views2 = MakeBar(600);
   MakeViewBar<CTBKLineCycleTBar>(1346, L"tb3", CRect(0, 30, 600, 60), 4693, &views);
   MakeViewBar<CTBSelfDrawTBar>(1349, L"tb5", CRect(0, 60, 600, 90), 4663, &views);
@@ -343,44 +343,58 @@ TEST_F(ViewToolBarTest, TheBarsOfTheFrameRenderTheirBackgroundsAndTheHoverBorder
     EXPECT_EQ(img.pixel(30, top) & 0xFFFFFF, 0xFFFFFFu) << "bar at " << top;
     EXPECT_EQ(img.pixel(30, top + 15) & 0xFFFFFF, 0xC8C8C8u) << "bar at " << top;
   }
-  // The hover border of a caption button: COLORREF 0x4168CD, red 205, green 104, blue 65.
-  EXPECT_EQ(img.pixel(rc.CenterPoint().x, rc.top) & 0xFFFFFF, 0xCD6841u);
-  EXPECT_EQ(img.pixel(views2->FindButtonById(258)->GetRect().CenterPoint().x, rc.top) & 0xFFFFFF, 0x6E6E6Eu)
-      << "the next button keeps its normal border";
+  // The hover look of a picture button: a raised frame one pixel inside, its lower line grey 125.
+  EXPECT_EQ(img.pixel(rc.CenterPoint().x, rc.bottom - 2) & 0xFFFFFF, 0x7D7D7Du);
+  EXPECT_NE(img.pixel(views2->FindButtonById(258)->GetRect().CenterPoint().x, rc.bottom - 2) & 0xFFFFFF, 0x7D7D7Du)
+      << "the next button has no frame";
 }
 
-// Every caption of the view tool bars is drawn whole: a button is as wide as its caption needs in its own font
-// (the move buttons' 左移 and 右移 read so, not "…"), and the width told to the frame holds them all.
-TEST_F(ViewToolBarTest, CaptionsOfTheViewBarsAreDrawnWhole)
+// Every button of the view tool bars is a 24-pixel cell with its picture: the tool's PNG for the normal,
+// pressed and hot looks and, on the K-line bars, its greyed PNG while disabled; the width told to the frame
+// holds them all.
+TEST_F(ViewToolBarTest, EveryViewBarButtonShowsItsPicture)
 {
   auto* business = MakeViewBar<CTBIoviewTBar>(1345, L"tb2", CRect(0, 0, 600, 30), 4662, &views);
   auto* cycle = MakeViewBar<CTBKLineCycleTBar>(1346, L"tb3", CRect(0, 30, 600, 60), 4693, &views);
   auto* tools = MakeViewBar<CTBKLineToolsTBar>(1347, L"tb4", CRect(0, 60, 600, 90), 4665, &views);
   frame.MoveWindow(0, 0, 600, 90);
   const QImage img = frame.GetWidget()->grab().toImage();
-  ASSERT_TRUE(img.save(TestImagePath("toolbar_view_bar_captions.png")));
+  ASSERT_TRUE(img.save(TestImagePath("toolbar_view_bar_pictures.png")));
   const struct
   {
     CTBWnd2* bar;
     CTBarStauts* record;
-  } bars[] = {{business, &g_TBarStautsIoView}, {cycle, &g_TBarStautsKLineCycle}, {tools, &g_TBarStautsKLineTool}};
+    bool greyed;
+  } bars[] = {{business, &g_TBarStautsIoView, false}, {cycle, &g_TBarStautsKLineCycle, true},
+              {tools, &g_TBarStautsKLineTool, true}};
   for (const auto& b : bars) {
+    const QImage own = b.bar->GetWidget()->grab().toImage();
     CTBButtonArray buttons;
     b.bar->GetButtons(buttons);
     int right = 0;
     for (INT_PTR i = 0; i < buttons.GetSize(); ++i) {
       CTBWndButton* button = buttons[i];
       if (button->IsSeparator()) continue;
+      const int id = button->GetID();
+      if (id == 277 || id == 278) continue;  // the price-mark tools have no picture of their own
       const CRect rc = button->GetRect();
-      ASSERT_FALSE(rc.IsRectEmpty()) << button->GetCaption().GetString();
-      // The painter keeps the frame's pixel and 2 more on either side.
-      EXPECT_LE(button->GetSize(nullptr).cx, rc.Width() - 6) << button->GetCaption().GetString();
+      ASSERT_FALSE(rc.IsRectEmpty()) << id;
+      EXPECT_EQ(rc.Width(), 24) << id;
+      Gdiplus::Image *normal = nullptr, *pressed = nullptr, *hot = nullptr, *disabled = nullptr;
+      button->GetImages(&normal, &pressed, &hot, &disabled);
+      ASSERT_NE(normal, nullptr) << id;
+      EXPECT_EQ(pressed, normal) << id;
+      EXPECT_EQ(hot, normal) << id;
+      EXPECT_EQ(disabled != normal, b.greyed) << id;
+      // Some ink of the picture in the middle of the cell.
+      int ink = 0;
+      for (int y = rc.top + 4; y < rc.bottom - 4; ++y)
+        for (int x = rc.left + 4; x < rc.right - 4; ++x) ink += QColor(own.pixel(x, y)).lightness() < 120 ? 1 : 0;
+      EXPECT_GT(ink, 4) << id;
       right = std::max(right, (int)rc.right);
     }
     EXPECT_LE(right, b.record->m_size.cx);
   }
-  EXPECT_EQ(tools->FindButtonById(274)->GetCaption(), CString(L"左移"));
-  EXPECT_EQ(tools->FindButtonById(275)->GetCaption(), CString(L"右移"));
 }
 
 }  // namespace
