@@ -440,9 +440,7 @@ LRESULT CTBCustomToolsBar::OnButtonClick(NMHDR* pHeader)
     case 291:
       if (view && viewCommand == kReportView)
         view->PostViewCommand(ID_REPORT_GRID_LINES);
-      else if (auto* lines = dynamic_cast<IGridLineBarView*>(view);
-               lines && (viewCommand == kKLineView || viewCommand == kTickView || viewCommand == kMerchListView ||
-                         viewCommand == kSort20View))
+      else if (auto* lines = dynamic_cast<IGridLineBarView*>(view))
         lines->SetGridLines(!lines->IsGridLines());
       return 1;
     case 292:
