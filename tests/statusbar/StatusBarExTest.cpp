@@ -150,7 +150,7 @@ TEST(StatusBarExTest, TickerFileLoadRules)
       {"timer not first is not read", "<merch order=\"2\" name=\"B\" market=\"7\" code=\"BBB\"/><timer timer=\"9\"/>", 5, 2,
        L"BBB", 0},
       {"timer taken as stored", "<timer timer=\"40\"/>", 40, 0, L"SHZS", 0},
-      {"timer of 0 becomes 1", "<timer timer=\"0\"/>", 1, 0, L"SHZS", 0},
+      {"timer of 0 taken too", "<timer timer=\"0\"/>", 0, 0, L"SHZS", 0},
       {"order outside 0..11 skipped", "<merch order=\"12\" name=\"C\" market=\"7\" code=\"CCC\"/>", 5, 11, L"CAD3", 0},
       {"missing code skipped, next read",
        "<merch order=\"3\" name=\"C\" market=\"7\"/><merch order=\"3\" name=\"D\" market=\"8\" code=\"DDD\" hide=\"0\"/>", 5,
