@@ -754,7 +754,8 @@ void CDlgTradeQuery::OnRspCancelEntrust(const T_OrdrixRspStatus* status, const T
   UINT icon = MB_ICONINFORMATION;
   if (unknown)
   {
-    // The libraries answered for a gateway that did not: the cancel may have been taken.
+    // The libraries answered for a gateway that did not: "失败！" would call refused a cancel the gateway may
+    // have taken (a plainly wrong result), so the box says the outcome is unknown and the orders are asked again.
     text += QueryText(L"DlgTradeQuery_570_2", L"结果未知！\r\n");
     icon = MB_ICONWARNING;
   }
