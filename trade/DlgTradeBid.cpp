@@ -1162,9 +1162,7 @@ void CDlgTradeBid::OnRspEntrust(const T_OrdrixRspStatus* status, const T_OrdrixE
     return;
   if (status->status != 0)
   {
-    // Its own key: the language file holds "下单失败！" under DlgTradeBid_1242_0 for the refused send, and one
-    // text there would drop the gateway's reason from this box.
-    CString text = CString::Formatted(BidText(L"DlgTradeBid_1242_0_Reply", L"下单失败: %s\r\n").GetString(),
+    CString text = CString::Formatted(BidText(L"DlgTradeBid_1242_0", L"下单失败: %s\r\n").GetString(),
                                       FieldToText(status->text).GetString());
     text += L"\r\n";
     text += summary;

@@ -873,7 +873,8 @@ const char kTradeLanguage[] =
     "<StringGroup><String ResID=\"DlgTradeBid_2079_0\" Content=\"New order\"/>"
     "<String ResID=\"DlgTradeBid_2084_0\" Content=\"Close position\"/>"
     "<String ResID=\"DlgTradeBid_2089_0\" Content=\"Modify order\"/>"
-    "<String ResID=\"DlgTradeBid_230_0\" Content=\"&lt;Counter price&gt;\"/></StringGroup>"
+    "<String ResID=\"DlgTradeBid_230_0\" Content=\"&lt;Counter price&gt;\"/>"
+    "<String ResID=\"DlgTradeBid_1242_0\" Content=\"Order failed: %s | \"/></StringGroup>"
     "<DialogGroup><Dialog ResID=\"682\"><DialogItem ResID=\"1766\" Content=\"Lock\"/></Dialog></DialogGroup>"
     "</Resource></Language></XMLDATA>";
 const char kTradeLanguageSetup[] =
@@ -886,6 +887,23 @@ struct CTradeLanguageScope : CLanguageFileScope
 {
   CTradeLanguageScope() : CLanguageFileScope(kTradeLanguage, kTradeLanguageSetup) {}
 };
+
+// The gateway's refusal reads the failure text of the chosen language, with the gateway's reason in it.
+TEST_F(DlgTradeBidTest, ARefusedOrdersBoxTakesTheChosenLanguagesFailureText)
+{
+  CTradeLanguageScope language;
+  ASSERT_TRUE(CLanguage::Instance()->IsLanguageLoaded());
+  Open(Tencent());
+  trade.State(2, 1);
+  Type(L"", L"100");
+  form->OnBuy();
+  ASSERT_EQ(1, form->IsBusy());
+  boxes.clear();
+  trade.ReplyEntrust(form->GetPendingSequence(), -1, nullptr, 1002, "可用资金不足");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text.Find(L"Order failed: 可用资金不足 | \r\n帐号: "), 0) << BidNarrow(boxes[0].text);
+  EXPECT_EQ(boxes[0].type & MB_ICONMASK, (UINT)MB_ICONERROR);
+}
 
 TEST_F(DlgTradeBidTest, TitlesAndStandByTextComeFromTheChosenLanguage)
 {
