@@ -105,11 +105,9 @@ BOOL CDlgTradeLogin::OnInitDialog()
   m_pComboServer->setGeometry(kInputLeft, kFirstRow, kInputWidth, kRowHeight);
   m_pEditAccount = new QLineEdit(page);
   m_pEditAccount->setGeometry(kInputLeft, kFirstRow + kRowStep, kInputWidth, kRowHeight);
-  m_pEditAccount->setMaxLength(31);
   m_pEditPassword = new QLineEdit(page);
   m_pEditPassword->setGeometry(kInputLeft, kFirstRow + 2 * kRowStep, kInputWidth, kRowHeight);
   m_pEditPassword->setEchoMode(QLineEdit::Password);
-  m_pEditPassword->setMaxLength(31);
 
   // The check box and the status line are skinned controls over the page's background; both are made with
   // new and delete themselves with their windows, so the page reaches them by id.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -101,11 +103,14 @@ TEST_F(DlgTradeLoginTest, ServerListAndValidation)
 
   std::vector<QLineEdit*> edits = Edits();
   ASSERT_EQ(edits.size(), 2u);
-  edits[0]->setText("demo");
+  // The edits take what is typed, however long: the container cuts what reaches the gateway.
+  const QString account = QStringLiteral("demo") + QString(36, QLatin1Char('0'));
+  QTest::keyClicks(edits[0], account);
   edits[1]->setText("demo123");
   combo->setCurrentIndex(1);
   page.OnOK();
   ASSERT_EQ(login.calls, std::vector<std::string>{"login"});
+  EXPECT_EQ(login.last.m_strAccount.GetLength(), 40);
   EXPECT_EQ(login.last.m_strHost, CString(L"10.0.0.2"));
   EXPECT_EQ(login.last.m_iPort, 9002);
   EXPECT_EQ(login.last.m_iTradeType, 2);
