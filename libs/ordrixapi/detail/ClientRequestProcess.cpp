@@ -289,7 +289,8 @@ void CClientRequestProcess::DeliverQuery(T_OrdrixRspStatus& status, const CTrade
   std::unique_ptr<char[]> data(new (std::nothrow) char[bytes]);
   if (!data)
   {
-    // The request is no longer pending: it is answered here, as a failure, rather than never.
+    // Rows that cannot be held would crash a throwing allocation or leave the query unanswered: the request,
+    // no longer pending, is answered here as a failure.
     ReportFailure(status.sequence, status.function, -1, texts->failure);
     return;
   }
