@@ -33,7 +33,6 @@
 #include "controls/BalloonMsg.h"
 #include "controls/menu/MenuIconTable.h"
 #include "ui/DlgIE.h"
-#include "ui/DlgInputShowName.h"
 #include "ui/screening/DlgChooseStockVar.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "controls/toolbar/DragHeadToolBar.h"
@@ -538,7 +537,6 @@ BOOL CMainFrame::CreateStatusBar()
     return hub ? hub->GetAlarmCenter() : nullptr;
   };
   env.ChooseMerch = &CDlgChooseStockVar::ChooseOneMerch;
-  env.InputShowName = &InputShowName;
   env.ShowBrowser = [](const CString& title, const CString& url, const CString& text) {
     ShowIEDialog(title, url, text);
   };

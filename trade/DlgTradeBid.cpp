@@ -100,7 +100,8 @@ bool ParseWholeInt(const CString& text, int& out)
   return true;
 }
 
-// The price box's text is a usable price: a finite number above 0, also as a single-precision value.
+// The price box's text is a usable price: a finite number above 0, also as a single-precision value (a
+// negative or infinite price would otherwise go out as an order).
 bool IsValidPriceText(const CString& text, float& out)
 {
   double value = 0;
@@ -347,14 +348,8 @@ void CDlgTradeBid::FollowActiveView()
   const T_TradeHostHooks& hooks = GetTradeHostHooks();
   if (!hooks.GetActiveViewMerch)
     return;
-  // A merchandise the active view has changed to is taken wherever the focus is: the keyboard wizard, the
-  // tool bars and the dialogs that show a merchandise keep it out of the page, and an order must never go
-  // to the stock shown before. While the view's merchandise stays, only a focus in the active page takes
-  // it back (after the form was given another one from its own lists, say).
-  CMerch* shown = hooks.GetActiveViewMerch(false);
-  const bool changed = shown != m_pLastViewMerch;
-  m_pLastViewMerch = shown;
-  CMerch* merch = changed ? shown : hooks.GetActiveViewMerch(true);
+  // The active view's merchandise, only while the keyboard focus is in the active page.
+  CMerch* merch = hooks.GetActiveViewMerch(true);
   if (merch && merch != m_pMerch && !merch->GetSecondCode().IsEmpty())
     SetMerch(merch);
   else if (merch && merch == m_pMerch && m_bRefreshPending)
@@ -378,6 +373,8 @@ void CDlgTradeBid::SetMerch(CMerch* merch)
   }
   else
   {
+    // Without a price record the panel is cleared to the new merchandise's title: left as it was, it would
+    // show the previous merchandise's name and prices over an order that goes to this one.
     ResetPanel();
     SetLabel(IDC_TITLE, CString::Formatted(L"%s(%s)", CUtilTool::GetMerchName(m_pMerch).GetString(),
                                            m_pMerch->GetSecondCode().GetString()));
@@ -395,8 +392,9 @@ void CDlgTradeBid::RequestMerchData()
     m_bRefreshPending = true;
     return;
   }
-  // The request is the catch-up: what the record holds now is shown at once, the answer follows.
-  m_bRefreshPending = false;
+  // What the hub holds is shown at once (a full refresh, which ends the pending mark): the hub answers a
+  // pushed merchandise's request from its model without calling its listeners, so the panel would show the
+  // prices of before it was hidden until the next push, minutes on a quiet stock.
   if (m_pMerch->m_pRealtimePrice)
     UpdatePricePanel(*m_pMerch->m_pRealtimePrice, KUpdateFull);
   if (m_pViewData)
@@ -471,7 +469,7 @@ void CDlgTradeBid::UpdatePricePanel(const CRealtimePrice& price, int kind)
       float base = 0;
       if (!GetPriceBoxValue(base))
         base = latest;
-      step = m_pViewData->GetSpreadTables().GetSpreadStep(m_pMerch->m_iMarketId, m_pMerch->GetSpreadTableCode(), base, 0);
+      step = m_pViewData->GetSpreadTables().GetSpreadStep(m_pMerch->m_iMarketId, m_pMerch->GetSpreadTableCode(), base, 1);
     }
     if (step <= 0)
     {
@@ -546,15 +544,17 @@ void CDlgTradeBid::ShowPositionAndFunds()
   CString funds = L"-";
   if (m_pTradeBid && m_pMerch)
   {
-    // A position counts when its code, without the market suffix, is the merchandise's code.
+    // A position counts when its code begins with the merchandise's code (any case) and nothing but a
+    // market suffix follows: a bare prefix would count another stock's holding (600 in 600000).
     double quantity = 0;
     if (std::vector<T_OrdrixPositionRow>* rows = m_pTradeBid->GetPositionRows())
     {
+      const CString& own = m_pMerch->m_StrCode;
       for (const T_OrdrixPositionRow& row : *rows)
       {
-        CString code;
-        StripMarketSuffix(FieldToText(row.stock_code), code);
-        if (code.CompareNoCase(m_pMerch->m_StrCode) == 0)
+        const CString code = FieldToText(row.stock_code);
+        if (code.GetLength() >= own.GetLength() && code.Left(own.GetLength()).CompareNoCase(own) == 0 &&
+            (code.GetLength() == own.GetLength() || code[own.GetLength()] == L'.'))
           quantity = row.enable_amount;
       }
     }
@@ -608,8 +608,9 @@ BOOL CDlgTradeBid::StepPrice(float start, int n, float& out, BOOL beep)
       if (tables.GetSpreadStep(m_pMerch->m_iMarketId, table, start, 1) >= 0)
       {
         ok = true;
-        // Up from a band's upper bound takes the next band's step, down takes the band's own; each result
-        // is put back on the thousandths so that repeated steps stay on the grid.
+        // Up from a band's upper bound takes the next band's step, down takes the band's own: the own band's
+        // step upward gives an off-grid price (10.000 + 0.010 where the next band runs 10.020, 10.040). Each
+        // result is put back on the thousandths so that repeated steps stay on the grid.
         for (int i = 0; i < std::abs(n); ++i)
         {
           const float s = tables.GetSpreadStep(m_pMerch->m_iMarketId, table, price, n > 0 ? 0 : 1);
@@ -962,61 +963,6 @@ bool CDlgTradeBid::ValidateInput()
   return false;
 }
 
-bool CDlgTradeBid::CheckGridAndLot(bool buy)
-{
-  if (!m_pMerch)
-    return true;  // the fill refuses it
-  const auto refuse = [&](const CString& text, CEdit& box) {
-    ::MessageBox(m_hWnd, text, BidText(L"DlgTradeBid_1242_1", L"错误"), MB_ICONERROR);
-    box.SetFocus();
-    return false;
-  };
-  CString typed;
-  m_PriceEdit.GetWindowText(typed);
-  // A typed price as typed (a float would blur its last digit); the counter price as the book has it.
-  double price = 0;
-  float counter = 0;
-  if (typed.IsEmpty() && GetOrderPrice(buy, counter))
-    price = counter;
-  else if (!typed.IsEmpty())
-    ParseWholeDouble(typed, price);
-  if (price > 0)
-  {
-    double below = price, above = price;
-    int onGrid = -1;
-    if (m_pViewData && !m_pMerch->GetSpreadTableCode().IsEmpty())
-      onGrid = m_pViewData->GetSpreadTables().CheckPriceGrid(m_pMerch->m_iMarketId, m_pMerch->GetSpreadTableCode(),
-                                                             price, below, above);
-    if (onGrid < 0)
-      onGrid = IsOnPriceGrid(price, 0, std::pow(10.0, -Decimals()), below, above) ? 1 : 0;
-    if (onGrid == 0)
-    {
-      CString text;
-      text.Format(BidText(L"DlgTradeBid_PriceOffGrid", L"委托价格 %s 不在最小变动价位上 (此价位单位:%s)，\r\n可改为 %s 或 %s。")
-                      .GetString(),
-                  (typed.IsEmpty() ? FormatPrice((float)price) : typed).GetString(),
-                  FloatToString((float)(above - below), Decimals(), FALSE, FALSE, FALSE).GetString(),
-                  FormatPrice((float)below).GetString(), FormatPrice((float)above).GetString());
-      return refuse(text, m_PriceEdit);
-    }
-  }
-  int quantity = 0;
-  const int lot = GetTradingUnit();
-  if (ReadQuantity(quantity) && lot > 1 && quantity % lot != 0)
-  {
-    const int fewer = quantity / lot * lot;
-    CString text;
-    if (fewer > 0)
-      text.Format(BidText(L"DlgTradeBid_OddLot", L"委托数量 %d 不是整手 (每手 %d)，\r\n可改为 %d 或 %d。").GetString(), quantity, lot,
-                  fewer, fewer + lot);
-    else
-      text.Format(BidText(L"DlgTradeBid_OddLotBelowOne", L"委托数量 %d 不足一手 (每手 %d)，\r\n可改为 %d。").GetString(), quantity,
-                  lot, lot);
-    return refuse(text, m_QuantityEdit);
-  }
-  return true;
-}
-
 bool CDlgTradeBid::CheckPriceDeviation(float price)
 {
   if (!m_pMerch || !m_pMerch->m_pRealtimePrice)
@@ -1131,8 +1077,6 @@ void CDlgTradeBid::SendOrder(bool buy)
     return;
   if (!m_pTradeBid)
     return;
-  if (!CheckGridAndLot(buy))
-    return;
   int seq = 0;
   if (m_iMode == KModeNew || m_iMode == KModeClosePosition)
   {
@@ -1195,11 +1139,11 @@ bool CDlgTradeBid::ReportUnknownOutcome(const T_OrdrixRspStatus& status, const C
 {
   if (status.status == 0 || (status.errorNo != kOrdrixErrorTimeout && status.errorNo != kOrdrixErrorDisconnected))
     return false;
-  if (m_iBusy == 1)
-    SetBusy(0);
   AskForOrderList();
   const CString& text = status.errorNo == kOrdrixErrorDisconnected ? disconnected : timedOut;
   ::MessageBox(m_hWnd, text + L"\r\n\r\n" + summary, BidText(L"DlgTradeBid_1242_1", L"错误"), MB_ICONWARNING);
+  if (m_iBusy == 1)
+    SetBusy(0);
   return true;
 }
 
@@ -1207,28 +1151,32 @@ void CDlgTradeBid::OnRspEntrust(const T_OrdrixRspStatus* status, const T_OrdrixE
 {
   if (!status || m_iPendingSeq == 0 || status->sequence != m_iPendingSeq)
     return;
-  // One outcome, one box: the order is no longer pending before the box's own loop replays more events.
+  // The answer is taken before its box: the box's own loop replays further events, and a second reply or
+  // the session's end meanwhile would report this order again (a second box, or "result unknown" for an
+  // order that was answered). The form stays busy until the box is read, so a model window closes after it.
   m_iPendingSeq = 0;
   CString summary;
   FormatEntrustText(m_EntrustReq, summary);
   if (ReportUnknownOutcome(*status, BidText(L"DlgTradeBid_1526_0", L"服务器断开连接，下单结果未知！"),
                            BidText(L"DlgTradeBid_Timeout_0", L"服务器应答超时，下单结果未知！"), summary))
     return;
-  if (m_iBusy == 1)
-    SetBusy(0);
   if (status->status != 0)
   {
-    CString text = CString::Formatted(BidText(L"DlgTradeBid_1242_0_Reply", L"下单失败: %s\r\n").GetString(),
+    CString text = CString::Formatted(BidText(L"DlgTradeBid_1242_0", L"下单失败: %s\r\n").GetString(),
                                       FieldToText(status->text).GetString());
     text += L"\r\n";
     text += summary;
     ShowReplyBox(text, MB_ICONERROR);
-    return;
   }
-  CString text = BidText(L"DlgTradeBid_1581_0", L"下单已受理:\r\n") + summary;
-  if (status->rowCount > 0 && entrust)
-    text += BidText(L"DlgTradeBid_1588_0", L"指令#: ") + FieldToText(entrust->entrust_no) + L"\r\n";
-  ShowReplyBox(text, MB_ICONINFORMATION);
+  else
+  {
+    CString text = BidText(L"DlgTradeBid_1581_0", L"下单已受理:\r\n") + summary;
+    if (status->rowCount > 0 && entrust)
+      text += BidText(L"DlgTradeBid_1588_0", L"指令#: ") + FieldToText(entrust->entrust_no) + L"\r\n";
+    ShowReplyBox(text, MB_ICONINFORMATION);
+  }
+  if (m_iBusy == 1)
+    SetBusy(0);
 }
 
 void CDlgTradeBid::OnRspCancelEntrust(const T_OrdrixRspStatus* status, const T_OrdrixResultText* result)
@@ -1241,20 +1189,22 @@ void CDlgTradeBid::OnRspCancelEntrust(const T_OrdrixRspStatus* status, const T_O
   if (ReportUnknownOutcome(*status, BidText(L"DlgTradeBid_1526_1", L"服务器断开连接，改单结果未知！"),
                            BidText(L"DlgTradeBid_Timeout_1", L"服务器应答超时，改单结果未知！"), summary))
     return;
-  if (m_iBusy == 1)
-    SetBusy(0);
   if (status->status != 0)
   {
-    CString text = CString::Formatted(BidText(L"DlgTradeBid_1657_0", L"改单失败: %s\r\n").GetString(),
+    CString text = CString::Formatted(BidText(L"DlgTradeBid_1657_0", L"下单失败: %s\r\n").GetString(),
                                       FieldToText(status->text).GetString());
     text += summary;
     ShowReplyBox(text, MB_ICONERROR);
-    return;
   }
-  CString text = BidText(L"DlgTradeBid_1632_0", L"改单已受理:\r\n") + summary;
-  if (status->rowCount > 0 && result)
-    text += BidText(L"DlgTradeBid_1643_0", L"返回信息: ") + FieldToText(result->text);
-  ShowReplyBox(text, MB_ICONINFORMATION);
+  else
+  {
+    CString text = BidText(L"DlgTradeBid_1632_0", L"改单已受理:\r\n") + summary;
+    if (status->rowCount > 0 && result)
+      text += BidText(L"DlgTradeBid_1643_0", L"返回信息: ") + FieldToText(result->text);
+    ShowReplyBox(text, MB_ICONINFORMATION);
+  }
+  if (m_iBusy == 1)
+    SetBusy(0);
 }
 
 void CDlgTradeBid::OnTradeStateChanged(int newState, int)
@@ -1263,12 +1213,13 @@ void CDlgTradeBid::OnTradeStateChanged(int newState, int)
   if (newState != ETSNone)
     return;
   // The libraries count sequence numbers from 1 again at every login: a number kept across sessions
-  // would match a reply of the next one.
+  // would match a reply of the next one. An order whose answer is already in its box is not pending.
   const bool pending = m_iBusy == 1 && m_iPendingSeq != 0;
   m_iPendingSeq = 0;
-  if (m_iBusy == 1)
-    SetBusy(0);
   if (pending)
+  {
     ::MessageBox(m_hWnd, BidText(L"DlgTradeBid_1526_0", L"服务器断开连接，下单结果未知！"), BidText(L"DlgTradeBid_1242_1", L"错误"),
                  MB_ICONERROR);
+    SetBusy(0);
+  }
 }

@@ -199,10 +199,6 @@ private:
   void EnableByMode(bool enable);
   void SetBusy(int value);
   bool ValidateInput();
-  // The exchange refuses a price off its tick grid (the spread table, else the price decimals: 0.01 for A
-  // shares, a futures contract's price unit) and a quantity that is not a whole number of lots: both are
-  // refused here with the nearest valid values, before anything is sent.
-  bool CheckGridAndLot(bool buy);
   bool CheckPriceDeviation(float price);
   bool FillEntrustRequest(bool buy);
   bool FillModifyRequest(bool buy);
@@ -232,7 +228,6 @@ private:
 
   int m_iLock = 0;
   CMerch* m_pMerch = nullptr;
-  CMerch* m_pLastViewMerch = nullptr;  // the active view's merchandise at the last idle pass; only compared
   CViewData* m_pViewData = nullptr;
   bool m_bRefreshPending = false;
   iTradeBid* m_pTradeBid = nullptr;

@@ -105,11 +105,9 @@ BOOL CDlgTradeLogin::OnInitDialog()
   m_pComboServer->setGeometry(kInputLeft, kFirstRow, kInputWidth, kRowHeight);
   m_pEditAccount = new QLineEdit(page);
   m_pEditAccount->setGeometry(kInputLeft, kFirstRow + kRowStep, kInputWidth, kRowHeight);
-  m_pEditAccount->setMaxLength(31);
   m_pEditPassword = new QLineEdit(page);
   m_pEditPassword->setGeometry(kInputLeft, kFirstRow + 2 * kRowStep, kInputWidth, kRowHeight);
   m_pEditPassword->setEchoMode(QLineEdit::Password);
-  m_pEditPassword->setMaxLength(31);
 
   // The check box and the status line are skinned controls over the page's background; both are made with
   // new and delete themselves with their windows, so the page reaches them by id.
@@ -162,16 +160,10 @@ void CDlgTradeLogin::OnSize(UINT nType, int cx, int cy)
   }
   const CPoint centre(cx / 2, cy / 2);
   const int dx = centre.x - m_ptReference.x;
-  CWnd* status = GetDlgItem(IDC_STATIC_STATUS);
-  QWidget* statusWidget = status ? status->GetWidget() : nullptr;
   if (dx != 0)
     for (QWidget* child : GetWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      if (child != statusWidget)
-        child->move(child->x() + dx, child->y());
+      child->move(child->x() + dx, child->y());
   m_ptReference = centre;
-  // The status line spans the page.
-  if (statusWidget)
-    statusWidget->setGeometry(0, statusWidget->y(), cx, statusWidget->height());
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -597,49 +597,11 @@ void CDlgTradeQuery::OnTradeStateChanged(int newState, int)
     return;
   // Sequence numbers start again at every login: a kept request would match a reply of the next session.
   m_mapPendingCancels.clear();
-  m_bChangingPassword = false;
-  m_mapOrderStatuses.clear();
-  m_bOrderStatusesKnown = false;
 }
 
 void CDlgTradeQuery::OnRspQueryEntrusts(const T_OrdrixRspStatus*, const T_OrdrixEntrustRow*)
 {
   FillEntrusts();
-  TellRejectedOrders();
-}
-
-void CDlgTradeQuery::TellRejectedOrders()
-{
-  if (!m_pTradeBid)
-    return;
-  CString text;
-  for (const T_OrdrixEntrustRow& row : *m_pTradeBid->GetEntrustRows())
-  {
-    const CString number = FieldToText(row.entrust_no);
-    const CString status = FieldToText(row.entrust_status);
-    const auto known = m_mapOrderStatuses.find(number.GetString());
-    const bool wasRejected = known != m_mapOrderStatuses.end() && known->second == L"9";
-    m_mapOrderStatuses[number.GetString()] = status.GetString();
-    if (status != L"9" || wasRejected || !m_bOrderStatusesKnown)
-      continue;
-    CString remark = FieldToText(row.remark);
-    if (remark.IsEmpty())
-      remark = QueryText(L"DlgTradeQuery_RejectedNoReason", L"柜台未说明原因");
-    const double amount = row.entrust_amount;  // copies of the packed record's fields
-    const double price = row.entrust_price;
-    CString line;
-    line.Format(QueryText(L"DlgTradeQuery_RejectedLine", L"委托号 %s  %s  %s %.0f @ %.3f\r\n原因: %s\r\n").GetString(),
-                number.GetString(), FieldToText(row.stock_code).GetString(),
-                (IsBuyEntrustRow(row) ? QueryText(L"DlgTradeQuery_681_0", L"买入") : QueryText(L"DlgTradeQuery_685_0", L"沽出"))
-                    .GetString(),
-                amount, price, remark.GetString());
-    text += line;
-  }
-  m_bOrderStatusesKnown = true;
-  // The statuses are noted before the box opens: a list that arrives while it is open tells nothing twice.
-  if (!text.IsEmpty())
-    ::MessageBox(m_hWnd, QueryText(L"DlgTradeQuery_RejectedTitle", L"委托已成废单:\r\n") + text,
-                 QueryText(L"DlgTradeQuery_599_0", L"提示"), MB_ICONWARNING);
 }
 
 void CDlgTradeQuery::OnRspQueryFund(const T_OrdrixRspStatus*, const T_OrdrixFundRow*)
@@ -744,7 +706,7 @@ void CDlgTradeQuery::CancelSelectedOrder()
     return;
   const T_OrdrixEntrustRow row = *found;
   CString summary;
-  FormatCancelEntrustRowText(row, summary);
+  FormatEntrustRowText(row, summary);
   const CString question = QueryText(L"DlgTradeQuery_1668_0", L"请求确认:\r\n") + summary;
   if (::MessageBox(m_hWnd, question, QueryText(L"DlgTradeQuery_1670_0", L"确认"), MB_ICONQUESTION | MB_YESNO) != IDYES)
     return;
@@ -792,7 +754,8 @@ void CDlgTradeQuery::OnRspCancelEntrust(const T_OrdrixRspStatus* status, const T
   UINT icon = MB_ICONINFORMATION;
   if (unknown)
   {
-    // The libraries answered for a gateway that did not: the cancel may have been taken.
+    // The libraries answered for a gateway that did not: "失败！" would call refused a cancel the gateway may
+    // have taken (a plainly wrong result), so the box says the outcome is unknown and the orders are asked again.
     text += QueryText(L"DlgTradeQuery_570_2", L"结果未知！\r\n");
     icon = MB_ICONWARNING;
   }
@@ -821,7 +784,7 @@ void CDlgTradeQuery::ShowInputError(const CString& text)
 void CDlgTradeQuery::OnChangePassword()
 {
   const T_TradeHostHooks& hooks = GetTradeHostHooks();
-  if (!m_pTradeBid || !hooks.GetLoginPassword || m_bChangingPassword)
+  if (!m_pTradeBid || !hooks.GetLoginPassword)
     return;
   CString loginPassword;
   if (!hooks.GetLoginPassword(loginPassword))
@@ -866,12 +829,8 @@ void CDlgTradeQuery::OnChangePassword()
   CopyField(req.password_type, "2");
   CopyField(req.language_type, m_pTradeBid->GetLanguageType());
   wipeAll();
-  // The edits keep what was typed, so that a refused change is corrected rather than typed again; the
-  // pending flag keeps a second click from sending the same change twice.
-  m_bChangingPassword = true;
-  const int sequence = m_pTradeBid->ReqChangePassword(&req);
+  // The edits keep what was typed; the result is the container's to report.
+  m_pTradeBid->ReqChangePassword(&req);
   WipeBytes(req.password, sizeof(req.password));
   WipeBytes(req.new_password, sizeof(req.new_password));
-  if (sequence < 0)
-    m_bChangingPassword = false;
 }

@@ -172,7 +172,7 @@ public:
   void OnDisconnected() override {}
   void OnRspHeartbeat(const T_OrdrixRspStatus*) override {}
   void OnRspLogin(const T_OrdrixRspStatus*, const T_OrdrixLoginInfo*) override {}
-  void OnRspChangePassword(const T_OrdrixRspStatus*, const T_OrdrixResultText*) override { m_bChangingPassword = false; }
+  void OnRspChangePassword(const T_OrdrixRspStatus*, const T_OrdrixResultText*) override {}
   void OnRspQueryFund(const T_OrdrixRspStatus*, const T_OrdrixFundRow*) override;
   void OnRspQueryFundInfo(const T_OrdrixRspStatus*, const T_OrdrixFundInfoRow*) override { FillFundInfo(); }
   void OnRspEntrust(const T_OrdrixRspStatus*, const T_OrdrixEntrustNo*) override {}
@@ -197,9 +197,6 @@ private:
   void SetPasswordPageTexts();
   void SendEntrustsQuery();
   void ShowInputError(const CString& text);
-  // An order of this session the gateway has turned into 废单 since the last order list is told once, with
-  // the reason the gateway gives in its remark.
-  void TellRejectedOrders();
 
   std::vector<T_QueryTab> m_aTabs;  // pages 0..3
   std::vector<std::pair<T_AccountInfoItem, T_AccountInfoItem>> m_aAccountItems;
@@ -222,10 +219,4 @@ private:
   std::vector<std::unique_ptr<CXScrollBar>> m_aBars;  // horizontal, vertical per grid
   iTradeBid* m_pTradeBid = nullptr;
   std::map<int, T_OrdrixCancelEntrustReq> m_mapPendingCancels;
-  // The status of every order of the session's last order list, by entrust_no; the first list after a login
-  // only fills it (what was refused before is not news).
-  std::map<std::wstring, std::wstring> m_mapOrderStatuses;
-  bool m_bOrderStatusesKnown = false;
-  // A change request is being sent: a second click does nothing.
-  bool m_bChangingPassword = false;
 };

@@ -148,8 +148,7 @@ const T_CodeText kMoneyTypeTexts[] = {
     {L"9", L"DlgTradeQuery_1719_0", L"日元"},
     {L"A", L"DlgTradeQuery_1720_0", L"南朝鲜元"},
     {L"B", L"DlgTradeQuery_1721_0", L"马来西亚林吉特"},
-    // The currency, like its neighbours, not the country.
-    {L"C", L"DlgTradeQuery_1722_0", L"新西兰元"},
+    {L"C", L"DlgTradeQuery_1722_0", L"新西兰"},
     {L"D", L"DlgTradeQuery_1723_0", L"菲律宾比索"},
     {L"E", L"DlgTradeQuery_1724_0", L"新加坡元"},
     {L"F", L"DlgTradeQuery_1725_0", L"泰国铢"},

@@ -71,6 +71,7 @@ CTradeContainerWnd::CTradeContainerWnd() : m_pDlgLogin(std::make_unique<CDlgTrad
   std::memset(m_szPositionsPositionStr, 0, sizeof(m_szPositionsPositionStr));
   MakeButtons();
   AddMessageHandler(KMsgSpiEvents, &CTradeContainerWnd::OnSpiEvents);
+  AddMessageHandler(WM_SETTINGCHANGE, &CTradeContainerWnd::OnSettingChange);
 }
 
 CTradeContainerWnd::~CTradeContainerWnd()
@@ -139,13 +140,26 @@ void CTradeContainerWnd::MakeButtons()
 {
   m_pBtnMaximize = std::make_unique<CWndRectButton>(this, this, KIdMaximizeButton, L'1', L"最大化");
   m_pBtnMinimize = std::make_unique<CWndRectButton>(this, this, KIdMinimizeButton, L'0', L"最小化");
-  m_pBtnClose = std::make_unique<CWndRectButton>(this, this, KIdCloseButton, L'r', L"退出交易");
+  m_pBtnMaximize->SetDrawStyle(1);
+  m_pBtnMinimize->SetDrawStyle(1);
+  ApplyButtonFaceColour();
+}
+
+void CTradeContainerWnd::ApplyButtonFaceColour()
+{
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  for (CWndRectButton* button : {m_pBtnMaximize.get(), m_pBtnMinimize.get(), m_pBtnClose.get()}) {
-    button->SetDrawStyle(1);
+  for (CWndRectButton* button : {m_pBtnMaximize.get(), m_pBtnMinimize.get()}) {
     button->ApplyStateColorKeys(ERBC_Background, 0, face, CString());
     button->ApplyStateColorKeys(ERBC_Background, 1, face, CString());
   }
+}
+
+// The desktop's settings changed: the buttons take the button-face colour again.
+LRESULT CTradeContainerWnd::OnSettingChange(WPARAM, LPARAM)
+{
+  ApplyButtonFaceColour();
+  Invalidate();
+  return 0;
 }
 
 void CTradeContainerWnd::GetButtons(CRectButtonArray& arr)
@@ -153,7 +167,6 @@ void CTradeContainerWnd::GetButtons(CRectButtonArray& arr)
   arr.RemoveAll();
   arr.Add(m_pBtnMaximize.get());
   arr.Add(m_pBtnMinimize.get());
-  arr.Add(m_pBtnClose.get());
 }
 
 void CTradeContainerWnd::RecalcLayout(BOOL bRedraw)
@@ -162,7 +175,6 @@ void CTradeContainerWnd::RecalcLayout(BOOL bRedraw)
   GetClientRect(&client);
   m_pBtnMaximize->SetRect(ButtonRect(0), FALSE);
   m_pBtnMinimize->SetRect(ButtonRect(1), FALSE);
-  m_pBtnClose->SetRect(ButtonRect(2), FALSE);
   if (client.Width() > kButtonStrip)
   {
     CRect page = client;
@@ -197,8 +209,7 @@ BOOL CTradeContainerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
 {
   auto* nm = reinterpret_cast<T_RectButtonNotify*>(lParam);
   if (nm && nm->hdr.hwndFrom == m_hWnd && nm->hdr.code == NM_CLICK &&
-      (nm->pButton == m_pBtnMaximize.get() || nm->pButton == m_pBtnMinimize.get() ||
-       nm->pButton == m_pBtnClose.get()))
+      (nm->pButton == m_pBtnMaximize.get() || nm->pButton == m_pBtnMinimize.get()))
   {
     if (nm->wButtonID == KIdMaximizeButton)
       OnMaximizeButton();
@@ -217,7 +228,6 @@ bool CTradeContainerWnd::OnLanguageChanged()
 {
   m_pBtnMaximize->SetTipText(ContainerText(L"TradeContainerWnd_176_0", L"最大化"));
   m_pBtnMinimize->SetTipText(ContainerText(L"TradeContainerWnd_177_0", L"最小化"));
-  m_pBtnClose->SetTipText(ContainerText(L"TradeContainerWnd_178_0", L"退出交易"));
   if (m_pBidContainer && m_pBidContainer->GetSafeHwnd())
     m_pBidContainer->ReloadTexts();
   return true;
@@ -301,12 +311,9 @@ bool CTradeContainerWnd::IsMinimized() const
 
 void CTradeContainerWnd::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-  // A double click on the strip beside the buttons floats the bar, or docks it again.
-  CRect client;
-  GetClientRect(&client);
-  const bool onStrip = point.x >= client.right - kFrameStrip && !ButtonRect(0).PtInRect(point) &&
-                       !ButtonRect(1).PtInRect(point);
-  if (CMyControlBar* bar = GetBar(); bar && onStrip) {
+  // A double click beside the buttons floats the bar, or docks it again.
+  const bool onButton = ButtonRect(0).PtInRect(point) || ButtonRect(1).PtInRect(point);
+  if (CMyControlBar* bar = GetBar(); bar && !onButton) {
     bar->ToggleBarDocking();
     return;
   }
@@ -321,8 +328,8 @@ void CTradeContainerWnd::ShowTradePage()
   if (!IsLoggedIn())
   {
     m_pDlgLogin->AttachTradeLogin(this);
-    // A session that ended without a logout (the strip's 退出交易, a lost connection) leaves the page as it
-    // was when it logged in: it starts idle again, unless a login is on its way.
+    // A session that ended without a logout (a lost connection) leaves the page as it was when it logged in:
+    // it starts idle again, unless a login is on its way.
     if (m_iTradeState == ETSNone)
       m_pDlgLogin->SetLoginState(CDlgTradeLogin::KStateIdle);
   }
@@ -351,9 +358,9 @@ void CTradeContainerWnd::SwitchPage()
   }
   if (m_pBidContainer && m_pBidContainer->GetSafeHwnd())
     m_pBidContainer->ShowWindow(SW_HIDE);
-  // The login page has a place while the quote login dialog drives it and, once the main frame holds the
-  // container in its trading bar, there: the trader logs in again in the same run.
-  if (m_pDlgLogin->IsEmbedded() || GetBar())
+  // The login page has a place only while the quote login dialog drives it; a session that ends in the
+  // running program starts the program again at the login dialog.
+  if (m_pDlgLogin->IsEmbedded())
   {
     if (hasLoginWindow)
     {
@@ -491,9 +498,6 @@ void CTradeContainerWnd::ResetSession()
     CSingleLock lock(&m_EventsLock, TRUE);
     m_Events.clear();
   }
-  // No orders without a session: the trading page goes with it.
-  if (m_pBidContainer && m_pBidContainer->GetSafeHwnd())
-    m_pBidContainer->ShowWindow(SW_HIDE);
   SetTradeState(ETSNone);
 }
 
@@ -746,20 +750,15 @@ LRESULT CTradeContainerWnd::OnSpiEvents(WPARAM, LPARAM)
       event = std::move(m_Events.front());
       m_Events.pop_front();
     }
-    const int stateBefore = m_iTradeState;
     DispatchEvent(event);
     if (!m_setPendingReplies.empty())
       OnReplyDone(event.m_iKind);
-    // A reply with status -1 and error number -1 ends the session, unless its own handling has already
-    // ended it and told the user (a refused login does): the failure is reported once.
+    // A reply with status -1 and error number -1 ends the session.
     if (event.m_iKind != KEventConnected && event.m_iKind != KEventDisconnected && event.m_Status.status == -1 &&
         event.m_Status.errorNo == -1)
     {
-      if (!(stateBefore != ETSNone && m_iTradeState == ETSNone))
-      {
-        SetTradeState(ETSNone);
-        OnConnectionError(event.m_Status);
-      }
+      SetTradeState(ETSNone);
+      OnConnectionError(event.m_Status);
       break;
     }
   }

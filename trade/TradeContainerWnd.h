@@ -206,14 +206,12 @@ protected:
   void OnDestroy() override;
 
 public:
-  // The three caption buttons, stacked at the right edge: maximise / restore (glyph "1", or "2" while
-  // maximised), minimise (glyph "0") and the trading logout (glyph "r", OnClosePage: asks, ends the session
-  // and hides the window; the next showing offers the login page).
+  // The two caption buttons, stacked at the right edge: maximise / restore (glyph "1", or "2" while
+  // maximised) and minimise (glyph "0"). A click reported for id 100 runs OnClosePage; no button has it.
   void GetButtons(CRectButtonArray& arr) override;
   void RecalcLayout(BOOL bRedraw) override;
   CWndRectButton* GetMaximizeButton() const { return m_pBtnMaximize.get(); }
   CWndRectButton* GetMinimizeButton() const { return m_pBtnMinimize.get(); }
-  CWndRectButton* GetCloseButton() const { return m_pBtnClose.get(); }
 
 private:
   void SwitchPage();
@@ -245,6 +243,8 @@ private:
   iOrdrixApi* Api() const { return m_Loader.GetObject(); }
   CRect ButtonRect(int index) const;
   void MakeButtons();
+  void ApplyButtonFaceColour();
+  LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
 
   std::unique_ptr<CDlgTradeLogin> m_pDlgLogin;
   std::unique_ptr<CDlgTradeBidContainer> m_pBidContainer;
@@ -275,5 +275,4 @@ private:
   char m_szPositionsPositionStr[32];
   std::unique_ptr<CWndRectButton> m_pBtnMaximize;
   std::unique_ptr<CWndRectButton> m_pBtnMinimize;
-  std::unique_ptr<CWndRectButton> m_pBtnClose;
 };

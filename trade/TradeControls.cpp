@@ -124,9 +124,7 @@ void CReplaceableEdit::OnPaint(CDC* pDC)
     pDC->FillSolidRect(&client, GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
   pDC->SetBkMode(TRANSPARENT);
   pDC->SetTextColor(GetSysColor(COLOR_GRAYTEXT));
-  CRect text = client;
-  text.left += 2;
-  pDC->DrawText(m_strReplaceText, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  pDC->DrawText(m_strReplaceText, &client, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   pDC->SelectObject(old);
 }
 

@@ -172,26 +172,13 @@ void FormatCancelEntrustText(const T_OrdrixCancelEntrustReq& req, CString& out)
     out += Label(L"TradeStructHelper_12_0", L"指令: 撤单") + L"\r\n";
 }
 
-namespace {
-
-// An existing order; its command line says what is asked of it (the cancel names itself before the side).
-void AppendEntrustRowLines(const T_OrdrixEntrustRow& row, bool cancel, CString& out)
+void FormatEntrustRowText(const T_OrdrixEntrustRow& row, CString& out)
 {
   out.Empty();
   AppendCodeLine(out, FieldToText(row.stock_code));
   AppendLine(out, L"TradeStructHelper_10_0", L"买卖指示:", FieldToText(row.entrust_no));
-  const char* side = IsBuyEntrustRow(row) ? "B" : "S";
-  if (cancel)
-    out += Label(L"TradeStructHelper_12_0", L"指令: 撤单") + L" " + DirectionText(side) + L"\r\n";
-  else
-    AppendDirectionLine(out, side);
+  AppendDirectionLine(out, IsBuyEntrustRow(row) ? "B" : "S");
   AppendPriceLine(out, row.entrust_price);
   const double amount = row.entrust_amount;  // a copy of the packed record's field
   out += Label(L"TradeStructHelper_8_0", L"数量:") + L" " + CString::Formatted(L"%0.f\r\n", amount);
 }
-
-}  // namespace
-
-void FormatEntrustRowText(const T_OrdrixEntrustRow& row, CString& out) { AppendEntrustRowLines(row, false, out); }
-
-void FormatCancelEntrustRowText(const T_OrdrixEntrustRow& row, CString& out) { AppendEntrustRowLines(row, true, out); }

@@ -73,5 +73,3 @@ bool IsBuyEntrustRow(const T_OrdrixEntrustRow& row);
 void FormatEntrustText(const T_OrdrixEntrustReq& req, CString& out);
 void FormatCancelEntrustText(const T_OrdrixCancelEntrustReq& req, CString& out);
 void FormatEntrustRowText(const T_OrdrixEntrustRow& row, CString& out);
-// The same summary as the question before cancelling the order: its command line reads "指令: 撤单 买入".
-void FormatCancelEntrustRowText(const T_OrdrixEntrustRow& row, CString& out);

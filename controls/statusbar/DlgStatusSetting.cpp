@@ -1,6 +1,7 @@
 #include "controls/statusbar/DlgStatusSetting.h"
 
 #include "common/Language.h"
+#include "common/UtilTool.h"
 #include "model/Merch.h"
 #include "platform/gui/MessageBox.h"
 
@@ -33,7 +34,7 @@ void CDlgStatusSetting::GetData(Records& records, int& interval) const
 BOOL CDlgStatusSetting::OnInitDialog()
 {
   CDialogEx::OnInitDialog();
-  SetWindowText(GetLanguageText(L"DlgStatusSetting_caption", L"状态栏设置"));
+  SetWindowText(L"状态栏设置");
   static const wchar_t* const kGroupNames[4] = {L"第一组", L"第二组", L"第三组", L"第四组"};
   m_groupMerch.Create(L"商品设置", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, Du(12, 6, 334, 117), this, 1725);
   for (int g = 0; g < 4; ++g) {
@@ -57,6 +58,7 @@ BOOL CDlgStatusSetting::OnInitDialog()
   m_staticCurrent.Create(L"当前商品", WS_CHILD | WS_BORDER, Du(299, 185, 48, 13), this, IDC_CURRENT_NAME);
   m_buttonOk.Create(L"应用", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, Du(100, 189, 50, 14), this, IDOK);
   m_buttonCancel.Create(L"取消", WS_CHILD | WS_VISIBLE | WS_TABSTOP, Du(204, 189, 50, 14), this, IDCANCEL);
+  CLanguage::Instance()->TranslateWindow(m_hWnd, (UINT)IDD);
 
   for (int g = 0; g < 4; ++g) {
     m_abGroup[g] = !(m_aRecords[3 * g].m_iHide || m_aRecords[3 * g + 1].m_iHide || m_aRecords[3 * g + 2].m_iHide);
@@ -116,9 +118,7 @@ void CDlgStatusSetting::OnModifyCurrent(int group)
   if (k < 0 || k > 2) return;
   CStatusBarEx::T_StatusMerch& r = m_aRecords[3 * group + k];
   r.m_StrCode = merch->m_StrCode;
-  CString name = merch->m_StrName.IsEmpty() ? merch->m_StrCode : merch->m_StrName;
-  if (AskDisplayName) AskDisplayName(name, this);
-  r.m_StrName = name;
+  r.m_StrName = CUtilTool::GetMerchName(merch);
   r.m_iMarketId = merch->m_iMarketId;
   r.m_pMerch = merch;
   FillGroup(group, k);

@@ -4,8 +4,7 @@
 // on copies; the bar applies them after "应用" (IDOK).
 //
 // The merchandise choice goes through ChooseMerch (set by the caller: a modal choice of one merchandise);
-// without it "修改当前" does nothing. The record then shows the name AskDisplayName gives (the bar asks the
-// user), else the merchandise's own.
+// without it "修改当前" does nothing. The record then shows the merchandise's display name.
 //
 // UI thread.
 
@@ -43,9 +42,6 @@ public:
 
   // A modal choice of one merchandise (null: none chosen).
   std::function<CMerch*(CWnd* parent)> ChooseMerch;
-  // The display name of a merchandise just chosen, asked with name prefilled: TRUE with the name typed, FALSE
-  // (name kept) when the user declined. Without it the merchandise's own name is taken.
-  std::function<BOOL(CString& name, CWnd* parent)> AskDisplayName;
 
   // The dialog's actions (also reached by its buttons).
   void OnGroupSwitch(int group);

@@ -48,10 +48,8 @@ BOOL CStatusBarEx::ParseAdvertisements(const char* base64, std::vector<T_OrgAdve
   TiXmlDocument doc;
   doc.Parse(reinterpret_cast<const char*>(buffer.data()), nullptr, TIXML_ENCODING_UTF8);
   if (doc.Error()) return FALSE;
-  // The "N" elements may stand at the top or under one root element.
-  const TiXmlNode* parent = &doc;
-  if (!doc.FirstChildElement("N") && doc.RootElement()) parent = doc.RootElement();
-  for (const TiXmlElement* e = parent->FirstChildElement("N"); e; e = e->NextSiblingElement("N")) {
+  // The advertisements are the document's top-level "N" elements.
+  for (const TiXmlElement* e = doc.FirstChildElement("N"); e; e = e->NextSiblingElement("N")) {
     const char* title = e->Attribute("Title");
     const char* url = e->Attribute("Url");
     if (!title || !url) continue;

@@ -440,14 +440,6 @@ void CStatusBarEx::ShowSettingDialog()
   if (m_pTipWnd->GetSafeHwnd()) m_pTipWnd->HideTip();
   CDlgStatusSetting dlg(this);
   dlg.ChooseMerch = m_Env.ChooseMerch;
-  // The name the ticker shows: the merchandise's own, or what the user types instead.
-  if (m_Env.InputShowName)
-    dlg.AskDisplayName = [this](CString& name, CWnd*) {
-      return m_Env.InputShowName(name, GetLanguageText(L"StatusBarEx_1565_0", L"请输入商品显示名称"),
-                                 GetLanguageText(L"StatusBarEx_1565_1", L"状态栏商品名称")) == IDOK
-                 ? TRUE
-                 : FALSE;
-    };
   std::array<T_StatusMerch, kTickerCount> defaults = GetDefaultRecords();
   dlg.SetData(m_aRecords, defaults, m_iRotationSeconds);
   const INT_PTR result = m_Env.RunSettingDialog ? m_Env.RunSettingDialog(dlg) : dlg.DoModal();

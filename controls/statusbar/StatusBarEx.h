@@ -74,11 +74,8 @@ struct T_StatusBarEnv
   std::function<void(BOOL show)> ShowAlarmWindow;
   // The alarm centre of the data hub, null without one (the alarm pane then stays empty).
   std::function<IStatusBarAlarms*()> GetAlarms;
-  // The settings dialog's choice of one merchandise (null when cancelled) and the prompt for a ticker's
-  // display name (text in and out, prompt, caption; IDOK when a name was typed). Empty: "修改当前" does
-  // nothing, and the ticker keeps the merchandise's own name.
+  // The settings dialog's choice of one merchandise (null when cancelled). Empty: "修改当前" does nothing.
   std::function<CMerch*(CWnd* parent)> ChooseMerch;
-  std::function<INT_PTR(CString& text, const CString& prompt, const CString& caption)> InputShowName;
   // The browser dialog: caption, address, text.
   std::function<void(const CString& title, const CString& url, const CString& text)> ShowBrowser;
   // Balloons (default: CloseAllBalloonMsg, then ShowBalloonMsg) and the closing request alone.

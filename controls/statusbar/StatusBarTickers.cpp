@@ -28,7 +28,8 @@ struct T_DefaultRow
   const wchar_t* fallback;
 };
 
-// Rows 10 and 11 keep their own names (they have no keys of their own).
+// Rows 10 and 11 keep their own names: the keys of rows 8 and 9 would give the crude oil and copper tickers
+// the texts 未平仓量 and 下月.
 const T_DefaultRow kDefaultRows[CStatusBarEx::kTickerCount] = {
     {L"SHZS", 30002, L"StatusBarEx_84_0", L"上证"},   {L"SZZS", 30002, L"StatusBarEx_85_0", L"深证"},
     {L"HSIU2", 2006, L"StatusBarEx_88_0", L"道琼"},   {L"HSIV2", 2006, L"StatusBarEx_89_0", L"纳斯达克"},
@@ -108,8 +109,8 @@ BOOL CStatusBarEx::LoadTickerFileFrom(const CString& path)
       m_aRecords[order] = T_StatusMerch(Utf8ToCString(name), market, Utf8ToCString(code), hidden ? 1 : 0);
     } else if (e == first && strcmp(e->Value(), "timer") == 0) {
       int seconds = 0;
-      // Taken as stored, except that a period below one second would turn the groups on every timer tick.
-      if (ReadInt(e, "timer", seconds)) m_iRotationSeconds = std::max(seconds, 1);
+      // Taken as stored, without a range check.
+      if (ReadInt(e, "timer", seconds)) m_iRotationSeconds = seconds;
     }
   }
   return TRUE;
@@ -140,7 +141,8 @@ void CStatusBarEx::LoadTickerFile()
 {
   if (!Hub()) return;
   CString path;
-  // The file is saved whole at the next change: a damaged one is kept aside rather than replaced.
+  // The file is saved whole at the next change: a damaged one is kept aside rather than replaced, so the
+  // user's records in it are not lost.
   if (FindConfigFile(path, CString(kTickerFileName)) && !LoadTickerFileFrom(path)) KeepUnparsableXmlFileAside(path);
   for (int i = 0; i < kTickerCount; ++i) m_aTickerPanes[i].m_StrName = m_aRecords[i].m_StrName;
   ResolveRecords();

@@ -110,7 +110,8 @@ CString CCustomToolScheme::GetFilePath() { return GetConfigFilePath(L"custom_too
 
 int CCustomToolScheme::LoadXml()
 {
-  // The bars are saved whole at the next change: a damaged file is kept aside rather than replaced.
+  // The bars are saved whole at the next change: a damaged file is kept aside rather than replaced, so the
+  // user's bars in it are not lost.
   const CString path = GetFilePath();
   const int loaded = LoadXmlFrom(path);
   if (!loaded) KeepUnparsableXmlFileAside(path);
@@ -225,7 +226,8 @@ const T_ToolCatalogItem* CCustomToolScheme::GetCatalog() { return kCatalog; }
 
 bool CCustomToolScheme::Matches(const T_ToolCatalogItem& row, const CString& text)
 {
-  // An empty name is no tool, even where the language has no text for a row.
+  // An empty name is no tool, even where the language has no text for a row: it would match the first row
+  // and put a 盈亏试算表 button that nobody chose on the bar.
   if (text.IsEmpty()) return false;
   return text == row.m_pszName || text == GetLanguageText(row.m_pszName, L"");
 }

@@ -301,7 +301,7 @@ void CDlgCustomToolBar::FillLists()
   }
   CStringArray available;
   CCustomToolScheme::GetAvailableToolNames(used, available);
-  for (INT_PTR i = 0; i < available.GetSize(); ++i) AddEntry(m_left, -1, available[i]);
+  for (INT_PTR i = 0; i < available.GetSize(); ++i) AddEntry(m_left, -1, GetLanguageText(available[i], available[i]));
 }
 
 void CDlgCustomToolBar::OnAdd()
@@ -412,7 +412,7 @@ void CDlgCustomToolBar::OnDeleteBar()
 {
   if (m_combo.GetCount() <= 0) return;
   if (::MessageBox(GetSafeHwnd(), GetLanguageText(L"CDlgCustomToolBar_2", L"确认删除"), nullptr,
-                   MB_YESNO | MB_ICONQUESTION) != IDYES)
+                   MB_YESNO) != IDYES)
     return;
   const int sel = m_combo.GetCurSel();
   if (sel >= 0) {

@@ -5,9 +5,11 @@
 
 #include "common/Language.h"
 #include "controls/toolbar/ChartBarView.h"
+#include "controls/toolbar/MainToolBarPictures.h"
 #include "controls/toolbar/TBMenuButton.h"
 #include "controls/toolbar/ToolBarFrame.h"
 #include "controls/toolbar/ToolBarView.h"
+#include "controls/toolbar/ViewToolPictures.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/Desktop.h"
 #include "platform/gui/Font.h"
@@ -28,14 +30,6 @@ constexpr UINT kTradeCommand = 47029;
 constexpr std::pair<int, int> kViewTools[] = {
     {277, 33374}, {278, 33376}, {279, 33384}, {280, 33357}, {281, 33351},
     {282, 33352}, {283, 33354}, {284, 33367}, {285, 33355},
-};
-
-// Short captions of the tools, shown where a tool's picture is missing (by catalogue index).
-const wchar_t* const kShortCaptions[CCustomToolScheme::kToolCount] = {
-    L"盈", L"连", L"断", L"刷", L"栏", L"风", L"横", L"竖", L"删", L"大", L"锁", L"",
-    L"前", L"后", L"寻", L"A+", L"A-", L"B", L"交", L"个", L"券", L"基", L"报", L"K",
-    L"闪", L"价", L"量", L"新", L"格", L"标", L"大", L"小", L"左", L"右", L"画", L"1",
-    L"5", L"10", L"15", L"30", L"60", L"多", L"日", L"周", L"月", L"DD", L"WK", L"MT",
 };
 
 bool InRange(UINT id, UINT first, UINT last) { return id >= first && id <= last; }
@@ -168,6 +162,9 @@ void CTBCustomToolsBar::InitButtons()
   m_pInputButton = nullptr;
   CCustomToolScheme* scheme = CCustomToolScheme::Instance();
   if (!scheme) return;
+  // The tools' pictures are the main tool bar's and the view bars'.
+  controls::RegisterMainToolBarPictures();
+  controls::RegisterViewToolPictures();
   CCustomToolBarMap bars;
   scheme->GetToolBars(bars, 1);
   const auto found = bars.find(m_StrName);
@@ -181,10 +178,8 @@ void CTBCustomToolsBar::InitButtons()
       button->EnableButton(FALSE);
       m_pInputButton = button;
     } else {
-      const int index = CCustomToolScheme::GetToolIndex(info.m_StrName);
       const CString text = GetLanguageText(info.m_StrName, info.m_StrName);
-      const CString caption = index >= 0 && index < CCustomToolScheme::kToolCount ? kShortCaptions[index] : L"";
-      button = new CTBIoViewButton(this, m_pNotifyWnd, (WORD)command, caption, text);
+      button = new CTBIoViewButton(this, m_pNotifyWnd, (WORD)command, text, text);
       button->SetStyle(ETBT_Check);
     }
     int image = 0, disabled = 0;
@@ -445,9 +440,7 @@ LRESULT CTBCustomToolsBar::OnButtonClick(NMHDR* pHeader)
     case 291:
       if (view && viewCommand == kReportView)
         view->PostViewCommand(ID_REPORT_GRID_LINES);
-      else if (auto* lines = dynamic_cast<IGridLineBarView*>(view);
-               lines && (viewCommand == kKLineView || viewCommand == kTickView || viewCommand == kMerchListView ||
-                         viewCommand == kSort20View))
+      else if (auto* lines = dynamic_cast<IGridLineBarView*>(view))
         lines->SetGridLines(!lines->IsGridLines());
       return 1;
     case 292:

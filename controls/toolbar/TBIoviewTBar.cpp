@@ -13,15 +13,15 @@
 namespace {
 
 const std::vector<T_ViewBarButton> kButtons = {
-    {257, L"TBWnd2_383_0", L"个", L"TBWnd2_383_1", L"个股报价"},
-    {258, L"TBWnd2_390_0", L"券", L"TBWnd2_390_1", L"券商进出"},
-    {259, L"TBWnd2_397_0", L"基", L"TBWnd2_397_1", L"基本数据"},
-    {260, L"TBWnd2_404_0", L"报", L"TBWnd2_404_1", L"商品报价"},
-    {261, nullptr, L"K", L"TBWnd2_411_1", L"K 线图"},
-    {262, L"TBWnd2_418_0", L"闪", L"TBWnd2_418_1", L"闪电图"},
-    {263, L"TBWnd2_425_0", L"价", L"TBWnd2_425_1", L"分时查价图"},
-    {264, L"TBWnd2_432_0", L"量", L"TBWnd2_432_1", L"量价图"},
-    {265, L"TBWnd2_439_0", L"新", L"TBWnd2_439_1", L"新闻"},
+    {257, L"TBWnd2_383_0", L"个", L"TBWnd2_383_1", L"个股报价", 590},
+    {258, L"TBWnd2_390_0", L"券", L"TBWnd2_390_1", L"券商进出", 593},
+    {259, L"TBWnd2_397_0", L"基", L"TBWnd2_397_1", L"基本数据", 591},
+    {260, L"TBWnd2_404_0", L"报", L"TBWnd2_404_1", L"商品报价", 603},
+    {261, nullptr, L"K", L"TBWnd2_411_1", L"K 线图", 587},
+    {262, L"TBWnd2_418_0", L"闪", L"TBWnd2_418_1", L"闪电图", 604},
+    {263, L"TBWnd2_425_0", L"价", L"TBWnd2_425_1", L"分时查价图", 589},
+    {264, L"TBWnd2_432_0", L"量", L"TBWnd2_432_1", L"量价图", 592},
+    {265, L"TBWnd2_439_0", L"新", L"TBWnd2_439_1", L"新闻", 596},
 };
 // The view command of each button, in the order of the table.
 const int kViewCommands[] = {33374, 33376, 33384, 33357, 33351, 33352, 33354, 33367, 33355};

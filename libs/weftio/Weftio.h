@@ -52,8 +52,9 @@ public:
   virtual int GetConnectionCount() = 0;
   // Starts an outgoing connection; its id and outcome come through OnConnect (or OnClose).
   virtual bool Connect(const char* host, int port) = 0;
-  // Address lists for incoming connections. An entry "a.b.c.d" matches every port of that address; an
-  // entry "a.b.c.d:port" matches that address and remote port only.
+  // Address lists for incoming connections, compared with the peer text "a.b.c.d:port". An allowed entry
+  // matches that exact text only (so "a.b.c.d" alone admits nobody); a denied entry "a.b.c.d" denies every
+  // port of that address, "a.b.c.d:port" that remote port only.
   virtual void AddAllowedAddress(const char* text) = 0;
   virtual bool RemoveAllowedAddress(const char* text) = 0;
   virtual void ClearAllowedAddresses() = 0;

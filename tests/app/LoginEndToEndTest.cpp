@@ -838,10 +838,9 @@ TEST_F(LoginRecoveryTest, AWrongProxyPasswordCorrectedInTheSameRunEndsInTheMainF
   EXPECT_EQ(proxy.GetLastPassword(), "right-pw");
 }
 
-// A trader leaves trading with the trading bar's 退出交易 and comes back in the same run: 功能 → 交易 brings
-// up the trading login in the bar, the password typed and 登录 clicked log the account in again, the order
-// form takes the keyboard, and an order placed then shows in the query with the funds the gateway reports.
-TEST_F(LoginEndToEndTest, TradingIsEnteredAgainAfterItsLogoutInTheSameRun)
+// The trading session ends inside the running program (the gateway drops the connection): the trader is told
+// in a box, and the program closes to start again at its login dialog, without the exit question.
+TEST_F(LoginEndToEndTest, ALostTradingConnectionRestartsTheProgram)
 {
   std::vector<CString> boxes;
   platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
@@ -852,112 +851,25 @@ TEST_F(LoginEndToEndTest, TradingIsEnteredAgainAfterItsLogoutInTheSameRun)
     CTavrinApp app;
     CMainFrame* frame = StartProgram(app);
     ASSERT_NE(frame, nullptr);
-    frame->MoveWindow(0, 0, 1100, 720);
-    frame->GetWidget()->activateWindow();
     CTradeContainerWnd* trade = app.m_pDocument->m_pTradeContainer;
     ASSERT_NE(trade, nullptr);
     ASSERT_TRUE(trade->IsLoggedIn());
     ASSERT_TRUE(frame->IsTradeWindowShown());
     auto* server = static_cast<CTradeServer*>(m_pMarketsim->Sim().Find("trade"));
     ASSERT_NE(server, nullptr);
-    ASSERT_TRUE(ProcessUntil([&] { return frame->GetWidget()->isActiveWindow(); }, 5000));
     boxes.clear();
+    const HWND hwnd = frame->GetSafeHwnd();
 
-    // 退出交易: the mouse on the strip's third button, 是 to the question; the session and the bar go.
-    const CPoint close = trade->GetCloseButton()->GetRect().CenterPoint();
-    QTest::mouseClick(trade->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(close.x, close.y));
-    ASSERT_EQ(boxes, std::vector<CString>{L"是否退出交易？"});
-    EXPECT_FALSE(trade->IsLoggedIn());
-    EXPECT_FALSE(frame->IsTradeWindowShown());
-    EXPECT_TRUE(ProcessUntil([&] { return server->ConnectionCount() == 0; }, 10000));
-
-    // 功能 → 交易 with the mouse: the bar comes back with the trading login, the account filled in and the
-    // keyboard in the password box.
-    QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
-    QAction* functions = nullptr;
-    for (QAction* action : bar->actions())
-      if (action->text() == QStringLiteral("功能(&C)")) functions = action;
-    ASSERT_TRUE(functions && functions->menu());
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(functions).center());
-    QMenu* popup = functions->menu();
-    ASSERT_TRUE(ProcessUntil([&] { return popup->isVisible(); }, 5000));
-    QAction* trading = nullptr;
-    for (QAction* action : popup->actions())
-      if (action->data().toULongLong() == 47029) trading = action;
-    ASSERT_NE(trading, nullptr);
-    const QPoint row = popup->actionGeometry(trading).center();
-    QTest::mouseMove(popup, row);
-    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, row);
-    ASSERT_TRUE(ProcessUntil([&] { return frame->IsTradeWindowShown(); }, 5000));
-    CDlgTradeLogin* login = trade->GetLoginDialog();
-    EXPECT_TRUE(login->IsWindowVisible());
-    EXPECT_FALSE(trade->GetBidContainer()->IsWindowVisible());
-    EXPECT_EQ(login->GetStatusText(), CString(L"交易登录"));
-    QLineEdit* account = nullptr;
-    QLineEdit* password = nullptr;
-    for (QLineEdit* edit : login->GetWidget()->findChildren<QLineEdit*>())
-      (edit->echoMode() == QLineEdit::Password ? password : account) = edit;
-    ASSERT_TRUE(account && password);
-    EXPECT_EQ(account->text(), QStringLiteral("demo"));
-    ASSERT_TRUE(ProcessUntil([&] { return QApplication::focusWidget() == password; }, 5000));
-    frame->GetWidget()->grab().save(TestImagePath("TradingLoginInTheBar.png"));
-
-    // The password typed on the keyboard, 登录 clicked: the trading page with the order form in the keyboard.
-    QWindow* window = frame->GetWidget()->windowHandle();
-    for (const char c : std::string("demo123"))
-      QTest::keyClick(window, (Qt::Key)(c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : c), Qt::NoModifier);
-    EXPECT_EQ(password->text(), QStringLiteral("demo123"));
-    EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr) << "the keys went to the password box, not to the code wizard";
-    QPushButton* logIn = nullptr;
-    for (QPushButton* button : login->GetWidget()->findChildren<QPushButton*>())
-      if (button->isDefault()) logIn = button;
-    ASSERT_NE(logIn, nullptr);
-    QTest::mouseClick(logIn, Qt::LeftButton);
-    ASSERT_TRUE(ProcessUntil([&] { return trade->IsLoggedIn() || boxes.size() > 1; }, 30000));
-    ASSERT_TRUE(trade->IsLoggedIn()) << platform::WideToUtf8(login->GetStatusText().GetString());
-    EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_FALSE(login->IsWindowVisible());
-    EXPECT_TRUE(trade->GetBidContainer()->IsWindowVisible());
-    CDlgTradeBid* form = trade->GetBidDialog();
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), form->PriceEdit().GetWidget()) << "the order form takes the keyboard";
-
-    // An order for a Hong Kong stock at the counter price, the form's board lot, 买入 clicked.
-    CDlgTradeQuery* query = trade->GetBidContainer()->GetQueryDialog();
-    // The form's 资金 label, as a number.
-    const auto formFunds = [&] {
-      CString text;
-      if (CWnd* label = form->GetDlgItem(CDlgTradeBid::IDC_FUNDS)) label->GetWindowText(text);
-      return std::wcstod(text.GetString(), nullptr);
-    };
-    const double before = server->EnableBalanceOf("demo");
-    EXPECT_TRUE(ProcessUntil([&] { return formFunds() == before; }, 10000))
-        << "the form's funds are the gateway's after the new login";
-    form->ShowMerchByStockCode(L"00700");
-    ASSERT_TRUE(ProcessUntil([&] { return form->GetMerch() && form->GetMerch()->m_pRealtimePrice; }, 10000));
-    CWnd* buy = form->GetDlgItem(CDlgTradeBid::IDC_BUY);
-    ASSERT_NE(buy, nullptr);
-    // The price check asks before an order whose step it cannot tell yet (the spread tables still on their
-    // way): the trader submits.
-    CDialog::SetModalTestHook([](CDialog& dialog) -> INT_PTR { return dynamic_cast<CDlgTradeLimit*>(&dialog) ? IDOK : IDCANCEL; });
-    QTest::mouseClick(buy->GetWidget(), Qt::LeftButton);
-    CDialog::SetModalTestHook(nullptr);
-    ASSERT_TRUE(ProcessUntil([&] { return boxes.size() > 1 && form->IsBusy() == 0; }, 10000));
-    ASSERT_EQ(platform::WideToUtf8(boxes.back().GetString()).rfind("下单已受理", 0), 0u) << platform::WideToUtf8(boxes.back().GetString());
-    const std::vector<T_SimOrder> book = server->OrdersOf("demo");
-    ASSERT_EQ(book.size(), 1u);
-    CGridCtrlNormal* orders = query->GetGrid(CDlgTradeQuery::KPageEntrusts);
-    EXPECT_TRUE(ProcessUntil([&] { return orders->GetRowCount() == 2 && orders->GetItemText(1, 0) == L"00700"; }, 10000))
-        << "the 买卖 page lists the order";
-    const double after = server->EnableBalanceOf("demo");
-    EXPECT_LT(after, before);
-    CGridCtrlNormal* funds = query->GetGrid(CDlgTradeQuery::KPageFundInfo);
-    EXPECT_TRUE(ProcessUntil([&] { return std::wcstod(funds->GetItemText(1, 1).GetString(), nullptr) == after; }, 10000))
-        << "the 资金 page shows the funds the gateway reports after the order";
-    EXPECT_TRUE(ProcessUntil([&] { return formFunds() == after; }, 10000))
-        << "the form's funds follow the gateway's answer after the order";
-    frame->GetWidget()->grab().save(TestImagePath("TradingAgainInTheBar.png"));
+    server->DropConnections();
+    ASSERT_TRUE(ProcessUntil([&] { return !::IsWindow(hwnd); }, 30000));
+    EXPECT_EQ(boxes, std::vector<CString>{L"交易连接发生错误，请重新登录！"});
+    EXPECT_TRUE(app.m_bRestartAtExit);
+    // The closed frame asked the application to end: an event loop of its own takes that request here (and
+    // ends at the zero timer if it came already), so no later modal loop of this test program is ended by it.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    // The test starts no second program.
+    app.m_bRestartAtExit = FALSE;
     EXPECT_EQ(app.ExitInstance(), 0);
   }
   platform::SetMessageBoxHook(nullptr);

@@ -51,6 +51,7 @@
 #include "platform/gui/Dialog.h"
 #include "platform/gui/GuiApplication.h"
 #include "platform/gui/MessageBox.h"
+#include "trade/DlgTradeLogin.h"
 #include "trade/TradeContainerWnd.h"
 #include "trade/DlgTradeBid.h"
 #include "trade/DlgTradeBidHosts.h"
@@ -131,6 +132,9 @@ protected:
     CWnd login;
     EXPECT_TRUE(login.CreateEx(0, nullptr, L"login", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
     EXPECT_TRUE(container.Create(L"trade", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), &login, 4696));
+    // No gateway here: the login page, as the login dialog drives it, gives the container the page a logged-in
+    // session would (without a session and without it, showing the window starts the program again).
+    container.GetLoginDialog()->SetEmbedded(1);
     container.ShowWindow(SW_HIDE);  // the login dialog's end
     container.SetParent(nullptr);
     login.DestroyWindow();

@@ -15,6 +15,7 @@
 
 #include "app/KeyBoardDlg.h"
 #include "app/MainFrame.h"
+#include "app/TavrinApp.h"
 #include "ioview/CfmManager.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewTrend.h"
@@ -32,6 +33,7 @@
 #include "tests/app/LiveMainFrame.h"
 #include "tests/app/ShippedPages.h"
 #include "tests/common/PrintCString.h"
+#include "trade/TradeHostHooks.h"
 
 namespace {
 
@@ -196,6 +198,16 @@ TEST_F(MerchFollowLiveTest, ACodeTypedOnTheChipPageMovesEveryViewOfThePage)
   ClickIn(detail->GetWidget(), QPoint(rc.Width() / 2, rc.Height() - 20));
   ASSERT_TRUE(ProcessUntil([&] { return frame.GetActiveIoView() == detail; }, 10000));
   EXPECT_EQ(frame.GetActiveIoView()->GetMerch(), typed);
+  // The order form takes the active view's merchandise only while the keyboard focus is in the active page of
+  // the program's main frame: the click put it there.
+  struct T_App : CTavrinApp
+  {
+    explicit T_App(CWnd* main) { m_pMainWnd = main; }
+    ~T_App() override { m_pMainWnd = nullptr; }
+  } app(&frame);
+  const T_TradeHostHooks& hooks = GetTradeHostHooks();
+  ASSERT_TRUE(hooks.GetActiveViewMerch);
+  EXPECT_EQ(hooks.GetActiveViewMerch(true), typed);
 }
 
 // The A/H board typed on the start page starts on its first row, which is the board's merchandise; 个股报价

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <set>
 
-#include "ui/DlgInputShowName.h"
 #include "controls/statusbar/DlgStatusSetting.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "platform/gui/CommCtrl.h"
@@ -286,8 +285,6 @@ TEST_F(DlgChooseStockVarTest, TheStatusBarSettingsChooseATickerThroughIt)
       chooser->OnOK();
       return chooser->HasEnded() ? IDOK : IDCANCEL;
     }
-    // The bar's display-name prompt: the ticker keeps the merchandise's own name.
-    if (dynamic_cast<CDlgInputShowName*>(&dialog)) return IDCANCEL;
     auto& settings = static_cast<CDlgStatusSetting&>(dialog);
     settings.GetGroupCombo(2).SetCurSel(2);
     settings.OnModifyCurrent(2);
@@ -301,7 +298,6 @@ TEST_F(DlgChooseStockVarTest, TheStatusBarSettingsChooseATickerThroughIt)
   env.GetViewData = [this] { return hub.get(); };
   // The dialogs the main frame gives the bar.
   env.ChooseMerch = &CDlgChooseStockVar::ChooseOneMerch;
-  env.InputShowName = &InputShowName;
   CDlgStatusSetting::Records chosen;
   env.RunSettingDialog = [&](CDlgStatusSetting& d) {
     const INT_PTR r = d.DoModal();

@@ -14,7 +14,6 @@
 #include "common/Base64.h"
 #include "common/PathTable.h"
 #include "ioview/IoViewBase.h"
-#include "ui/DlgInputShowName.h"
 #include "ui/screening/DlgChooseStockVar.h"
 #include "controls/statusbar/DlgStatusSetting.h"
 #include "controls/statusbar/StatusBarEx.h"
@@ -151,7 +150,7 @@ TEST(StatusBarExTest, TickerFileLoadRules)
       {"timer not first is not read", "<merch order=\"2\" name=\"B\" market=\"7\" code=\"BBB\"/><timer timer=\"9\"/>", 5, 2,
        L"BBB", 0},
       {"timer taken as stored", "<timer timer=\"40\"/>", 40, 0, L"SHZS", 0},
-      {"timer of 0 becomes 1", "<timer timer=\"0\"/>", 1, 0, L"SHZS", 0},
+      {"timer of 0 taken too", "<timer timer=\"0\"/>", 0, 0, L"SHZS", 0},
       {"order outside 0..11 skipped", "<merch order=\"12\" name=\"C\" market=\"7\" code=\"CCC\"/>", 5, 11, L"CAD3", 0},
       {"missing code skipped, next read",
        "<merch order=\"3\" name=\"C\" market=\"7\"/><merch order=\"3\" name=\"D\" market=\"8\" code=\"DDD\" hide=\"0\"/>", 5,
@@ -456,7 +455,7 @@ TEST(StatusBarExTest, AdvertisementsParseAndMeasure)
       "<X Title=\"other\" Url=\"https://example.org/x\"/>"
       "<N Title=\"second\" Url=\"http://example.org/b\"/>";
   std::vector<CStatusBarEx::T_OrgAdvertisement> ads;
-  ASSERT_TRUE(CStatusBarEx::ParseAdvertisements(Base64Of("<R>" + xml + "</R>").c_str(), ads));
+  ASSERT_TRUE(CStatusBarEx::ParseAdvertisements(Base64Of(xml).c_str(), ads));
   ASSERT_EQ(ads.size(), 2u);
   EXPECT_EQ(ads[0].m_StrTitle, CString(L"第一条"));
   EXPECT_EQ(ads[0].m_StrText, CString(L"正文"));
@@ -464,6 +463,9 @@ TEST(StatusBarExTest, AdvertisementsParseAndMeasure)
   EXPECT_EQ(ads[1].m_StrUrl, CString(L"http://example.org/b"));
   EXPECT_EQ(ads[1].m_iIndex, 0);
   EXPECT_FALSE(CStatusBarEx::ParseAdvertisements(Base64Of("<N Title=").c_str(), ads));
+  EXPECT_TRUE(ads.empty());
+  // Only top-level elements are advertisements: those inside another element are not.
+  ASSERT_TRUE(CStatusBarEx::ParseAdvertisements(Base64Of("<R>" + xml + "</R>").c_str(), ads));
   EXPECT_TRUE(ads.empty());
 
   EXPECT_EQ(CStatusBarEx::MeasureAdStrip({100, 60}, 300), 210);
@@ -874,64 +876,44 @@ TEST(StatusBarExTest, ModifyCurrentTakesTheMerchandiseOfTheChooser)
   CIoViewBase::SetDocumentViewData(nullptr);
 }
 
-TEST(StatusBarExTest, ATickerGivenAnotherMerchandiseShowsTheDisplayNameTheUserTypes)
+// 修改当前 gives the record the chosen merchandise with its display name in the interface language; no name is
+// asked for.
+TEST(StatusBarExTest, ATickerGivenAnotherMerchandiseShowsItsDisplayName)
 {
-  struct Case
-  {
-    const char* name;
-    const wchar_t* typed;  // null: the user cancels the name prompt
-    const wchar_t* shown;
-  };
-  const Case cases[] = {
-      {"typed name", L"我的浦发", L"我的浦发"},
-      {"blanks are a name", L"  ", L"  "},
-      {"cancelled: the merchandise's own name", nullptr, L"600001"},
-  };
-  for (const Case& c : cases) {
-    TempWorkDir work;
-    std::filesystem::create_directories(work.Path() / "config");
-    TickerHub t;
-    T_StatusBarEnv env;
-    env.GetViewData = [&] { return &t.hub; };
-    env.InputShowName = &InputShowName;
-    std::vector<CString> prompts;
-    env.RunSettingDialog = [&](CDlgStatusSetting& dlg) {
-      dlg.ChooseMerch = [&](CWnd*) { return t.Merch(0, L"600001"); };
-      QTimer::singleShot(0, [&] {
-        // The bar's name prompt, answered where the user would type.
-        CDialog::SetModalTestHook([&](CDialog& d) -> INT_PTR {
-          auto& input = static_cast<CDlgInputShowName&>(d);
-          prompts.push_back(input.GetPrompt());
-          CString caption;
-          input.GetWindowText(caption);
-          prompts.push_back(caption);
-          CString prefilled;
-          input.GetEdit().GetWindowText(prefilled);
-          prompts.push_back(prefilled);
-          if (!c.typed) return IDCANCEL;
-          input.GetEdit().SetWindowText(c.typed);
-          input.OnOK();
-          return input.HasEnded() ? IDOK : IDCANCEL;
-        });
-        dlg.GetGroupCombo(0).SetCurSel(1);
-        dlg.OnModifyCurrent(0);
-        CDialog::SetModalTestHook(nullptr);
-        dlg.OnOK();
+  TempWorkDir work;
+  std::filesystem::create_directories(work.Path() / "config");
+  TickerHub t;
+  CMerch* chosen = t.Merch(0, L"600001");
+  ASSERT_NE(chosen, nullptr);
+  chosen->m_StrName = L"浦发银行";
+  T_StatusBarEnv env;
+  env.GetViewData = [&] { return &t.hub; };
+  int modals = 0;
+  env.RunSettingDialog = [&](CDlgStatusSetting& dlg) {
+    dlg.ChooseMerch = [&](CWnd*) { return chosen; };
+    QTimer::singleShot(0, [&] {
+      CDialog::SetModalTestHook([&](CDialog&) -> INT_PTR {
+        ++modals;
+        return IDCANCEL;
       });
-      return dlg.DoModal();
-    };
-    CStatusBarEx bar(env);
-    CWnd host;
-    ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_POPUP, CRect(0, 0, 900, 40), nullptr, 0));
-    ASSERT_TRUE(bar.Create(&host));
-    bar.ShowSettingDialog();
-    EXPECT_EQ(prompts, (std::vector<CString>{L"请输入商品显示名称", L"状态栏商品名称", L"600001"})) << c.name;
-    EXPECT_EQ(bar.GetRecords()[1].m_StrCode, CString(L"600001")) << c.name;
-    EXPECT_EQ(bar.GetRecords()[1].m_StrName, CString(c.shown)) << c.name;
-    EXPECT_EQ(bar.GetTickerPane(1).m_StrName, CString(c.shown)) << c.name;
-    bar.DestroyWindow();
-    host.DestroyWindow();
-  }
+      dlg.GetGroupCombo(0).SetCurSel(1);
+      dlg.OnModifyCurrent(0);
+      CDialog::SetModalTestHook(nullptr);
+      dlg.OnOK();
+    });
+    return dlg.DoModal();
+  };
+  CStatusBarEx bar(env);
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_POPUP, CRect(0, 0, 900, 40), nullptr, 0));
+  ASSERT_TRUE(bar.Create(&host));
+  bar.ShowSettingDialog();
+  EXPECT_EQ(modals, 0);
+  EXPECT_EQ(bar.GetRecords()[1].m_StrCode, CString(L"600001"));
+  EXPECT_EQ(bar.GetRecords()[1].m_StrName, CString(L"浦发银行"));
+  EXPECT_EQ(bar.GetTickerPane(1).m_StrName, CString(L"浦发银行"));
+  bar.DestroyWindow();
+  host.DestroyWindow();
 }
 
 TEST(StatusBarExTest, ClockShowsTheMarketsTimeWhateverTheMachinesZone)

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ReBar.h"
 #include "platform/gui/Static.h"
+#include "tests/common/LanguageFileScope.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/toolbar/ToolBarFakes.h"
@@ -63,6 +65,7 @@ protected:
     }
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
       boxes.push_back(r.text);
+      boxTypes.push_back(r.type);
       return answer;
     });
   }
@@ -94,6 +97,7 @@ protected:
   CReBar rebar;
   std::vector<std::unique_ptr<CStatic>> bands;
   std::vector<CString> boxes;
+  std::vector<UINT> boxTypes;
   int answer = IDOK;
 };
 
@@ -313,6 +317,40 @@ TEST_F(CustomToolBarDialogTest, EditorMovesToolsBetweenTheLists)
   dlg.DestroyWindow();
 }
 
+// Both lists show a tool by its text in the current language; what is added is stored under the tool's name.
+TEST_F(CustomToolBarDialogTest, EditorListsShowTheToolTextsOfTheCurrentLanguage)
+{
+  SetBars({DialogBar(L"bar", {L"连线"})});
+  CLanguageFileScope language(
+      "<XMLDATA><Language LanguageID=\"1033\"><Resource><StringGroup>"
+      "<String ResID=\"连线\" Content=\"Line\"/>"
+      "<String ResID=\"风格设置\" Content=\"Style\"/>"
+      "</StringGroup></Resource></Language></XMLDATA>",
+      "<XMLDATA><Language Default=\"2052\">"
+      "<LanguageItem Name=\"en.xml\" DescriptionCH=\"English\" DescriptionZH=\"英文\" Selected=\"1\" Id=\"1033\"/>"
+      "</Language></XMLDATA>");
+  ASSERT_TRUE(CLanguage::Instance()->IsLanguageLoaded());
+  CDlgCustomToolBar dlg;
+  ASSERT_TRUE(dlg.Create(CDlgCustomToolBar::IDD, &frame));
+  CListBoxEx& left = dlg.GetAvailableList();
+  CListBoxEx& right = dlg.GetChosenList();
+  EXPECT_EQ(Texts(CDlgCustomToolBar::ListTexts(right)), (std::vector<CString>{L"Line"}));
+  const std::vector<CString> available = Texts(CDlgCustomToolBar::ListTexts(left));
+  ASSERT_EQ(available.size(), 47u);
+  const auto style = std::find(available.begin(), available.end(), CString(L"Style"));
+  ASSERT_NE(style, available.end()) << "the left list is translated too";
+  EXPECT_EQ(std::count(available.begin(), available.end(), CString(L"风格设置")), 0);
+
+  const int at = (int)(style - available.begin());
+  left.SetSel(at, TRUE);
+  left.SetCaretIndex(at);
+  dlg.OnAdd();
+  const T_CustomToolBar& bar = dlg.GetWorkingCopy().at(L"bar");
+  EXPECT_EQ(ButtonNames(bar), (std::vector<CString>{L"连线", L"风格设置"}));
+  EXPECT_EQ(Texts(CDlgCustomToolBar::ListTexts(right)), (std::vector<CString>{L"Line", L"Style"}));
+  dlg.DestroyWindow();
+}
+
 TEST_F(CustomToolBarDialogTest, EditorDeletesOnlyAfterYesAndHandsTheCopyOverOnOk)
 {
   SetBars({DialogBar(L"a", {L"连线"}), DialogBar(L"b", {L"连线"}), DialogBar(L"c", {L"连线"})});
@@ -329,6 +367,9 @@ TEST_F(CustomToolBarDialogTest, EditorDeletesOnlyAfterYesAndHandsTheCopyOverOnOk
     answer = IDNO;
     dlg.OnDeleteBar();
     EXPECT_EQ(dlg.GetWorkingCopy().size(), 3u) << "No keeps the bar";
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), CString(L"确认删除"));
+    EXPECT_EQ(boxTypes.back(), (UINT)MB_YESNO) << "Yes and No, no icon";
     answer = IDYES;
     dlg.OnDeleteBar();
     EXPECT_EQ(dlg.GetWorkingCopy().count(L"b"), 0u);

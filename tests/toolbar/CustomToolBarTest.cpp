@@ -122,6 +122,16 @@ TEST_F(CustomToolBarTest, ButtonsComeFromTheSchemeAndFlowInRows)
   ASSERT_NE(tools->FindButtonById(258), nullptr);
   EXPECT_EQ(tools->FindButtonById(258)->GetTip(), CString(L"连线"));
   EXPECT_EQ(tools->FindButtonById(281)->GetStyle(), (int)ETBT_Check);
+  // Caption and tip are the tool's name in the interface language; the pictures are the tool's PNGs, the
+  // greyed one while disabled (连线 has one: 606).
+  for (int id : {258, 260, 281}) {
+    Gdiplus::Image* normal = nullptr;
+    Gdiplus::Image* disabled = nullptr;
+    tools->FindButtonById(id)->GetImages(&normal, nullptr, nullptr, &disabled);
+    EXPECT_NE(normal, nullptr) << id;
+    EXPECT_EQ(disabled != normal, id == 258) << id;
+  }
+  EXPECT_EQ(tools->FindButtonById(281)->GetCaption(), CString(L"K线图"));
   EXPECT_EQ(RectOf(tools, 258), CRect(4, 0, 28, 24));
   EXPECT_EQ(RectOf(tools, 260), CRect(33, 0, 57, 24));
   EXPECT_EQ(tools->GetInputBoxRect(), CRect(62, 2, 214, 22));

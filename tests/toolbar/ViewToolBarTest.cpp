@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QColor>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -166,7 +167,7 @@ TEST_F(ViewToolBarTest, KLineBarsFollowTheActiveView)
   tools->IsDrawingBarShown = [&] { return drawing; };
   tools->CreateEx(0, nullptr, L"tb4", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 30), &frame, 4665);
   EXPECT_EQ(g_TBarStautsKLineCycle.m_size.cx, 387);
-  // Nine buttons of 24-pixel cells, the two-character captions (左移, 右移) included.
+  // Nine buttons of 24-pixel cells: the seven tools, then the two price-mark tools of the floating drawing bar.
   EXPECT_EQ(CTBWnd2::ButtonWidth(tools->FindButtonById(274)), 24);
   EXPECT_EQ(g_TBarStautsKLineTool.m_size.cx, 4 + 9 * 29);
 
@@ -322,8 +323,8 @@ TEST_F(ViewToolBarTest, DragHeadHasNothingAndGreyingBlendsTowardsTheColour)
 
 TEST_F(ViewToolBarTest, TheBarsOfTheFrameRenderTheirBackgroundsAndTheHoverBorder)
 {
-  // Three kinds of bar stacked in one frame as the re-bar rows hold them: the business-view bar (caption
-  // buttons), the K-line period bar and the self-draw bar (pictures).
+  // Three kinds of bar stacked in one frame as the re-bar rows hold them: the business-view bar, the K-line
+  // period bar and the self-draw bar, all with pictures.
   CTBIoviewTBar* views2 = MakeBar(600);
   MakeViewBar<CTBKLineCycleTBar>(1346, L"tb3", CRect(0, 30, 600, 60), 4693, &views);
   MakeViewBar<CTBSelfDrawTBar>(1349, L"tb5", CRect(0, 60, 600, 90), 4663, &views);
@@ -342,29 +343,32 @@ TEST_F(ViewToolBarTest, TheBarsOfTheFrameRenderTheirBackgroundsAndTheHoverBorder
     EXPECT_EQ(img.pixel(30, top) & 0xFFFFFF, 0xFFFFFFu) << "bar at " << top;
     EXPECT_EQ(img.pixel(30, top + 15) & 0xFFFFFF, 0xC8C8C8u) << "bar at " << top;
   }
-  // The hover border of a caption button: COLORREF 0x4168CD, red 205, green 104, blue 65.
-  EXPECT_EQ(img.pixel(rc.CenterPoint().x, rc.top) & 0xFFFFFF, 0xCD6841u);
-  EXPECT_EQ(img.pixel(views2->FindButtonById(258)->GetRect().CenterPoint().x, rc.top) & 0xFFFFFF, 0x6E6E6Eu)
-      << "the next button keeps its normal border";
+  // The hover look of a picture button: a raised frame one pixel inside, its lower line grey 125.
+  EXPECT_EQ(img.pixel(rc.CenterPoint().x, rc.bottom - 2) & 0xFFFFFF, 0x7D7D7Du);
+  EXPECT_NE(img.pixel(views2->FindButtonById(258)->GetRect().CenterPoint().x, rc.bottom - 2) & 0xFFFFFF, 0x7D7D7Du)
+      << "the next button has no frame";
 }
 
-// Every button of the view tool bars has a 24-pixel cell, a gap of 5 after it, the row starting 4 pixels in; a
-// caption longer than its cell is cut to what fits (左移 and 右移 show their first character), and the width
-// told to the frame is that of the cells.
-TEST_F(ViewToolBarTest, ViewBarsLayTheirButtonsIn24PixelCells)
+// Every button of the view tool bars has a 24-pixel cell, a gap of 5 after it, the row starting 4 pixels in, and
+// shows its picture: the tool's PNG for the normal, pressed and hot looks and, on the K-line bars, its greyed PNG
+// while disabled; the width told to the frame is that of the cells.
+TEST_F(ViewToolBarTest, ViewBarsLayTheirButtonsIn24PixelCellsWithTheirPictures)
 {
   auto* business = MakeViewBar<CTBIoviewTBar>(1345, L"tb2", CRect(0, 0, 600, 30), 4662, &views);
   auto* cycle = MakeViewBar<CTBKLineCycleTBar>(1346, L"tb3", CRect(0, 30, 600, 60), 4693, &views);
   auto* tools = MakeViewBar<CTBKLineToolsTBar>(1347, L"tb4", CRect(0, 60, 600, 90), 4665, &views);
   frame.MoveWindow(0, 0, 600, 90);
   const QImage img = frame.GetWidget()->grab().toImage();
-  ASSERT_TRUE(img.save(TestImagePath("toolbar_view_bar_captions.png")));
+  ASSERT_TRUE(img.save(TestImagePath("toolbar_view_bar_pictures.png")));
   const struct
   {
     CTBWnd2* bar;
     CTBarStauts* record;
-  } bars[] = {{business, &g_TBarStautsIoView}, {cycle, &g_TBarStautsKLineCycle}, {tools, &g_TBarStautsKLineTool}};
+    bool greyed;
+  } bars[] = {{business, &g_TBarStautsIoView, false}, {cycle, &g_TBarStautsKLineCycle, true},
+              {tools, &g_TBarStautsKLineTool, true}};
   for (const auto& b : bars) {
+    const QImage own = b.bar->GetWidget()->grab().toImage();
     CTBButtonArray buttons;
     b.bar->GetButtons(buttons);
     int x = 4;
@@ -374,11 +378,23 @@ TEST_F(ViewToolBarTest, ViewBarsLayTheirButtonsIn24PixelCells)
       const int width = button->IsSeparator() ? 1 : 24;
       EXPECT_EQ(rc, CRect(x, 3, x + width, 27)) << button->GetTip().GetString();
       x += width + 5;
+      if (button->IsSeparator()) continue;
+      const int id = button->GetID();
+      if (id == 277 || id == 278) continue;  // the price-mark tools have no picture of their own
+      Gdiplus::Image *normal = nullptr, *pressed = nullptr, *hot = nullptr, *disabled = nullptr;
+      button->GetImages(&normal, &pressed, &hot, &disabled);
+      ASSERT_NE(normal, nullptr) << id;
+      EXPECT_EQ(pressed, normal) << id;
+      EXPECT_EQ(hot, normal) << id;
+      EXPECT_EQ(disabled != normal, b.greyed) << id;
+      // Some ink of the picture in the middle of the cell.
+      int ink = 0;
+      for (int py = rc.top + 4; py < rc.bottom - 4; ++py)
+        for (int px = rc.left + 4; px < rc.right - 4; ++px) ink += QColor(own.pixel(px, py)).lightness() < 120 ? 1 : 0;
+      EXPECT_GT(ink, 4) << id;
     }
     EXPECT_EQ(b.record->m_size.cx, x);
   }
-  EXPECT_EQ(tools->FindButtonById(274)->GetCaption(), CString(L"左移"));
-  EXPECT_EQ(tools->FindButtonById(275)->GetCaption(), CString(L"右移"));
 }
 
 }  // namespace

@@ -88,6 +88,34 @@ TEST_F(DlgTradeBidTest, PriceStepsFollowTheHongKongGridAtBandEdges)
   EXPECT_EQ(0, beeps);
 }
 
+// The panel's step is the step of the band the price lies in, a band's upper bound included (the up rule):
+// 10.00 ends the band of 0.01, 20.00 the band of 0.02.
+TEST_F(DlgTradeBidTest, TheStepLabelAtABandsUpperBoundIsThatBandsStep)
+{
+  CMerch* m = Tencent();
+  Open();
+  const struct
+  {
+    float latest;
+    const wchar_t* typed;
+    const wchar_t* label;
+  } cases[] = {
+      {10.00f, L"", L"(单位:0.010)"},
+      {10.02f, L"", L"(单位:0.020)"},
+      {20.00f, L"", L"(单位:0.020)"},
+      {10.02f, L"20.00", L"(单位:0.020)"},  // the price in the box decides
+      {10.02f, L"20.05", L"(单位:0.050)"},
+  };
+  for (const auto& c : cases)
+  {
+    m->m_pRealtimePrice->m_fPriceNew = c.latest;
+    form->SetMerch(m);
+    form->PriceEdit().SetWindowText(c.typed);
+    form->UpdatePricePanel(*m->m_pRealtimePrice, CDlgTradeBid::KUpdateFull);
+    EXPECT_EQ(form->GetItemText(CDlgTradeBid::IDC_PRICE_STEP), CString(c.label)) << c.latest;
+  }
+}
+
 TEST_F(DlgTradeBidTest, WithoutASpreadTableTheBookOrTheDecimalsGiveTheStep)
 {
   CMerch* m = Tencent();
@@ -171,16 +199,11 @@ TEST_F(DlgTradeBidTest, InputChecksShowTheirBoxAndMoveTheFocus)
       {L"", L"100", nullptr, 0},
       {L"10.04", L"100", nullptr, 0},
       {L"10.04", L"300", nullptr, 0},
-      // Off the grid, or not whole lots: refused before anything is sent, with the nearest valid values.
-      {L"10.05", L"100", L"委托价格 10.05 不在最小变动价位上 (此价位单位:0.020)，\r\n可改为 10.040 或 10.060。",
-       CDlgTradeBid::IDC_PRICE},
-      {L"9.995", L"100", L"委托价格 9.995 不在最小变动价位上 (此价位单位:0.010)，\r\n可改为 9.990 或 10.000。",
-       CDlgTradeBid::IDC_PRICE},
-      {L"10.04", L"150", L"委托数量 150 不是整手 (每手 100)，\r\n可改为 100 或 200。", CDlgTradeBid::IDC_QUANTITY},
-      {L"10.04", L"50", L"委托数量 50 不足一手 (每手 100)，\r\n可改为 100。", CDlgTradeBid::IDC_QUANTITY},
-      {L"10.05", L"100", nullptr, 0, share},
-      {L"10.055", L"100", L"委托价格 10.055 不在最小变动价位上 (此价位单位:0.01)，\r\n可改为 10.05 或 10.06。",
-       CDlgTradeBid::IDC_PRICE, share},
+      // Off the grid, or not whole lots: sent as typed (the gateway decides).
+      {L"10.05", L"100", nullptr, 0},
+      {L"10.04", L"150", nullptr, 0},
+      {L"10.04", L"50", nullptr, 0},
+      {L"10.055", L"100", nullptr, 0, share},
       {L"-5", L"100", L"价格输入错误！", CDlgTradeBid::IDC_PRICE},
       {L"0", L"100", L"价格输入错误！", CDlgTradeBid::IDC_PRICE},
       {L"1e40", L"100", L"价格输入错误！", CDlgTradeBid::IDC_PRICE},
@@ -542,7 +565,7 @@ TEST_F(DlgTradeBidTest, RefusedModificationSaysSo)
   ASSERT_EQ(1u, trade.cancels.size());
   trade.ReplyModify(bid.GetPendingSequence(), -1, nullptr, 1003, "委托已成交");
   ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ(boxes[0].text.Find(L"改单失败: 委托已成交\r\n"), 0) << BidNarrow(boxes[0].text);
+  EXPECT_EQ(boxes[0].text.Find(L"下单失败: 委托已成交\r\n帐号: "), 0) << BidNarrow(boxes[0].text);
 }
 
 TEST_F(DlgTradeBidTest, ModelWindowClosesAfterItsReplyAndNotBefore)
@@ -556,6 +579,7 @@ TEST_F(DlgTradeBidTest, ModelWindowClosesAfterItsReplyAndNotBefore)
   model.GetBidDialog()->SetClosePosition(position);
   INT_PTR result = 0;
   bool closedWhileBusy = false;
+  bool busyDuringBox = false;
   CString caption;
   CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
     auto& m = static_cast<CDlgTradeBidModel&>(dialog);
@@ -566,7 +590,11 @@ TEST_F(DlgTradeBidTest, ModelWindowClosesAfterItsReplyAndNotBefore)
     m.OnCancel();
     m.OnOK();
     closedWhileBusy = !m.GetSafeHwnd() || !bid->IsBusy();
+    // While the reply box is up the form is still busy, so the model stays behind the box.
+    onBox = [&](const platform::MessageBoxRequest&) { busyDuringBox = bid->IsBusy() == 1; };
     trade.ReplyEntrust(bid->GetPendingSequence(), 0, "31");
+    onBox = nullptr;
+    EXPECT_EQ(bid->IsBusy(), 0);
     // The form posted WM_CLOSE to the model once the reply box was shown.
     hubtest::ProcessUntil([&] { return !m.IsModal() || !m.GetSafeHwnd() || result != 0; }, 200);
     return IDCANCEL;
@@ -574,6 +602,7 @@ TEST_F(DlgTradeBidTest, ModelWindowClosesAfterItsReplyAndNotBefore)
   result = model.DoModal();
   EXPECT_EQ(caption, CString(L"平仓"));
   EXPECT_FALSE(closedWhileBusy);
+  EXPECT_TRUE(busyDuringBox);
   EXPECT_EQ(1u, trade.entrusts.size());
   EXPECT_STREQ(trade.entrusts[0].entrust_bs, "S");
   EXPECT_EQ(1u, boxes.size());
@@ -583,8 +612,7 @@ TEST_F(DlgTradeBidTest, FollowsTheActiveViewWhenShownAndUnlocked)
 {
   Open();
   CMerch* index = Merch(2005, L"HSI");
-  // What the active view changes to is taken wherever the focus is (the keyboard wizard's code box holds it
-  // while a typed code is shown); an unchanged one only while the focus is in the active page.
+  // The active view's merchandise is taken only while the keyboard focus is in the active page.
   const struct
   {
     CMerch* active;
@@ -596,7 +624,7 @@ TEST_F(DlgTradeBidTest, FollowsTheActiveViewWhenShownAndUnlocked)
       {Tencent(), nullptr, true, false, Tencent()},
       {index, nullptr, true, false, Tencent()},  // no second code: not taken over
       {Merch(2002, L"00005"), nullptr, true, true, Tencent()},  // locked
-      {Merch(2002, L"00005"), nullptr, false, false, Merch(2002, L"00005")},  // changed, focus outside the page
+      {Merch(2002, L"00005"), nullptr, false, false, Tencent()},  // changed, focus outside the page
       {Merch(2002, L"00005"), Tencent(), false, false, Tencent()},  // unchanged, focus outside the page
       {Merch(2002, L"00005"), nullptr, true, false, Merch(2002, L"00005")},  // unchanged, focus in the page
   };
@@ -683,7 +711,7 @@ TEST_F(DlgTradeBidTest, SellableQuantityCountsOnlyTheMerchandisesOwnCode)
   {
     const char* code;
     double amount;
-  } rows[] = {{"00005", 100}, {"00005.HK", 200}, {"00005.hk", 300}, {"000051", 900}, {"11", 700}};
+  } rows[] = {{"00005", 100}, {"00005.HK", 200}, {"00005.hk", 300}, {"00005.SZ", 400}, {"000051", 900}, {"11", 700}};
   for (const auto& r : rows)
   {
     T_OrdrixPositionRow row;
@@ -698,8 +726,8 @@ TEST_F(DlgTradeBidTest, SellableQuantityCountsOnlyTheMerchandisesOwnCode)
   CMerch* one = Merch(2002, L"00001");
   one->m_StrCode = L"1";
   Open(Merch(2002, L"00005"));
-  // The last matching row wins; "000051" is another stock.
-  EXPECT_EQ(form->GetItemText(CDlgTradeBid::IDC_HELD), CString(L"300"));
+  // The last matching row wins, any market suffix; "000051" is another stock.
+  EXPECT_EQ(form->GetItemText(CDlgTradeBid::IDC_HELD), CString(L"400"));
   EXPECT_EQ(form->GetItemText(CDlgTradeBid::IDC_FUNDS), CString(L"98765.432"));
   // "1" is not "11".
   form->SetMerch(one);
@@ -845,7 +873,8 @@ const char kTradeLanguage[] =
     "<StringGroup><String ResID=\"DlgTradeBid_2079_0\" Content=\"New order\"/>"
     "<String ResID=\"DlgTradeBid_2084_0\" Content=\"Close position\"/>"
     "<String ResID=\"DlgTradeBid_2089_0\" Content=\"Modify order\"/>"
-    "<String ResID=\"DlgTradeBid_230_0\" Content=\"&lt;Counter price&gt;\"/></StringGroup>"
+    "<String ResID=\"DlgTradeBid_230_0\" Content=\"&lt;Counter price&gt;\"/>"
+    "<String ResID=\"DlgTradeBid_1242_0\" Content=\"Order failed: %s | \"/></StringGroup>"
     "<DialogGroup><Dialog ResID=\"682\"><DialogItem ResID=\"1766\" Content=\"Lock\"/></Dialog></DialogGroup>"
     "</Resource></Language></XMLDATA>";
 const char kTradeLanguageSetup[] =
@@ -858,6 +887,23 @@ struct CTradeLanguageScope : CLanguageFileScope
 {
   CTradeLanguageScope() : CLanguageFileScope(kTradeLanguage, kTradeLanguageSetup) {}
 };
+
+// The gateway's refusal reads the failure text of the chosen language, with the gateway's reason in it.
+TEST_F(DlgTradeBidTest, ARefusedOrdersBoxTakesTheChosenLanguagesFailureText)
+{
+  CTradeLanguageScope language;
+  ASSERT_TRUE(CLanguage::Instance()->IsLanguageLoaded());
+  Open(Tencent());
+  trade.State(2, 1);
+  Type(L"", L"100");
+  form->OnBuy();
+  ASSERT_EQ(1, form->IsBusy());
+  boxes.clear();
+  trade.ReplyEntrust(form->GetPendingSequence(), -1, nullptr, 1002, "可用资金不足");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text.Find(L"Order failed: 可用资金不足 | \r\n帐号: "), 0) << BidNarrow(boxes[0].text);
+  EXPECT_EQ(boxes[0].type & MB_ICONMASK, (UINT)MB_ICONERROR);
+}
 
 TEST_F(DlgTradeBidTest, TitlesAndStandByTextComeFromTheChosenLanguage)
 {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -101,11 +103,14 @@ TEST_F(DlgTradeLoginTest, ServerListAndValidation)
 
   std::vector<QLineEdit*> edits = Edits();
   ASSERT_EQ(edits.size(), 2u);
-  edits[0]->setText("demo");
+  // The edits take what is typed, however long: the container cuts what reaches the gateway.
+  const QString account = QStringLiteral("demo") + QString(36, QLatin1Char('0'));
+  QTest::keyClicks(edits[0], account);
   edits[1]->setText("demo123");
   combo->setCurrentIndex(1);
   page.OnOK();
   ASSERT_EQ(login.calls, std::vector<std::string>{"login"});
+  EXPECT_EQ(login.last.m_strAccount.GetLength(), 40);
   EXPECT_EQ(login.last.m_strHost, CString(L"10.0.0.2"));
   EXPECT_EQ(login.last.m_iPort, 9002);
   EXPECT_EQ(login.last.m_iTradeType, 2);
@@ -195,6 +200,27 @@ TEST_F(DlgTradeLoginTest, TheSaveCheckBoxIsSkinnedAndKeptAcrossAnAttach)
   page.AttachTradeLogin(&login);
   EXPECT_EQ(save->GetCheck(), 1);
   EXPECT_NE(dynamic_cast<CDlgStatic*>(page.GetDlgItem(CDlgTradeLogin::IDC_STATIC_STATUS)), nullptr);
+}
+
+// Widening the page moves every control by the same distance, the status line too: the gap between the two
+// buttons stays at the page's horizontal centre.
+TEST_F(DlgTradeLoginTest, WideningKeepsEveryControlCentredAroundTheButtons)
+{
+  ASSERT_TRUE(page.Create(CDlgTradeLogin::IDD, nullptr));
+  page.MoveWindow(0, 0, 380, 236);
+  const auto left = [&](UINT id) {
+    CRect r;
+    page.GetDlgItem(id)->GetWindowRect(&r);
+    page.ScreenToClient(&r);
+    return r.left;
+  };
+  const int status = left(CDlgTradeLogin::IDC_STATIC_STATUS);
+  const int save = left(CDlgTradeLogin::IDC_CHECK_SAVE);
+  page.MoveWindow(0, 0, 520, 236);
+  EXPECT_EQ(left(CDlgTradeLogin::IDC_STATIC_STATUS), status + 70);
+  EXPECT_EQ(left(CDlgTradeLogin::IDC_CHECK_SAVE), save + 70);
+  page.MoveWindow(0, 0, 380, 236);
+  EXPECT_EQ(left(CDlgTradeLogin::IDC_STATIC_STATUS), status);
 }
 
 TEST_F(DlgTradeLoginTest, RendersOffscreen)

@@ -1,6 +1,6 @@
-// The trading window in the main frame's docked container bar: its glyph buttons maximise the bar over the
-// pages and restore it ("1", then "2" while maximised), hide it ("0") and log out of trading ("r"); the bar
-// with the window and its buttons is rendered.
+// The trading window in the main frame's docked container bar: its two glyph buttons maximise the bar over
+// the pages and restore it ("1", then "2" while maximised) and hide it ("0"); a double click beside them
+// floats the bar; the bar with the window and its buttons is rendered.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -87,16 +87,29 @@ TEST_F(TradeBarTest, GlyphButtonsMaximiseRestoreAndHideTheBar)
   EXPECT_TRUE(bar.IsBarHidden());
   EXPECT_TRUE(container->IsMinimized());
 
-  // The logout button below them: without a session nothing to ask, the bar goes away.
-  CWndRectButton* logout = container->GetCloseButton();
-  EXPECT_EQ(logout->GetTipText(), CString(L"退出交易"));
-  EXPECT_EQ(logout->GetText(), CString(L"r"));
-  EXPECT_EQ(logout->GetRect().right, client.right);
-  EXPECT_LT(minimize->GetRect().bottom, logout->GetRect().top);
+  // The strip holds these two buttons and nothing under them.
+  CRectButtonArray buttons;
+  container->GetButtons(buttons);
+  EXPECT_EQ(buttons.GetSize(), 2);
   frame.ShowControlBar(&bar, TRUE, FALSE);
   ASSERT_FALSE(bar.IsBarHidden());
-  Click(logout);
-  EXPECT_TRUE(bar.IsBarHidden());
+  const CPoint below(client.right - 12, minimize->GetRect().bottom + 12);
+  container->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(below.x, below.y));
+  container->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(below.x, below.y));
+  EXPECT_FALSE(bar.IsBarHidden());
+}
+
+// A double click on the strip where no button is floats the bar; a double click on a button does not.
+TEST_F(TradeBarTest, ADoubleClickBesideTheButtonsFloatsTheBar)
+{
+  CRect client;
+  container->GetClientRect(&client);
+  const CPoint onButton = container->GetMinimizeButton()->GetRect().CenterPoint();
+  container->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(onButton.x, onButton.y));
+  EXPECT_FALSE(bar.IsFloating());
+  const CPoint beside(client.right - 12, container->GetMinimizeButton()->GetRect().bottom + 20);
+  container->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(beside.x, beside.y));
+  EXPECT_TRUE(bar.IsFloating());
 }
 
 // With the frame against the screen's right edge, the buttons' tips show whole: the mouse resting on each
@@ -107,7 +120,7 @@ TEST_F(TradeBarTest, TheButtonsTipsAtTheScreensRightEdgeShowWhole)
   frame.MoveWindow(area.right - 800, area.top + 50, 800, 500);
   frame.RecalcLayout();
   QApplication::processEvents();
-  for (CWndRectButton* button : {container->GetMaximizeButton(), container->GetMinimizeButton(), container->GetCloseButton()})
+  for (CWndRectButton* button : {container->GetMaximizeButton(), container->GetMinimizeButton()})
   {
     const CPoint centre = button->GetRect().CenterPoint();
     QTest::mouseMove(container->GetWidget(), QPoint(centre.x, centre.y));

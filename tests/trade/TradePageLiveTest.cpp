@@ -230,27 +230,14 @@ TEST_F(TradePageLiveTest, OrdersAndTheirLivesOnTheOrderPage)
   EXPECT_EQ(Text8(boxes.back().text).rfind("下单失败: 可用资金不足", 0), 0u) << Text8(boxes.back().text);
   EXPECT_EQ(OrderStatuses().size(), 2u);
 
-  // Off the Hong Kong grid (0.05 between 20 and 100), or not whole lots: the form refuses, nothing is sent.
-  Buy(L"25.01", L"100");
-  EXPECT_EQ(Text8(boxes.back().text).rfind("委托价格 25.01 不在最小变动价位上", 0), 0u) << Text8(boxes.back().text);
-  Buy(L"25.00", L"150");
-  EXPECT_EQ(Text8(boxes.back().text).rfind("委托数量 150 不是整手 (每手 100)", 0), 0u) << Text8(boxes.back().text);
-  EXPECT_EQ(OrderStatuses().size(), 2u);
-
-  // Without the spread table the form knows only the decimals: the gateway takes 25.01 and rejects it at its
-  // next round; the refreshed list tells once, with the gateway's reason.
-  Merch(2002, L"00700")->m_StrText11 = L"";
+  // Off the Hong Kong grid (0.05 between 20 and 100): the form sends it as typed; the gateway takes it and
+  // rejects it at its next round, which the refreshed list shows.
   Buy(L"25.01", L"100");
   EXPECT_EQ(OrderStatuses().back(), "已报");
   const size_t shown = boxes.size();
   RoundAndRefresh();
   EXPECT_EQ(OrderStatuses().back(), "废单");
-  ASSERT_EQ(boxes.size(), shown + 1);
-  EXPECT_EQ(Text8(boxes.back().text).rfind("委托已成废单:\r\n委托号 3  00700  买入 100 @ 25.010\r\n原因: 委托价格不在价位上", 0), 0u)
-      << Text8(boxes.back().text);
-  RoundAndRefresh();
-  EXPECT_EQ(boxes.size(), shown + 1);
-  Merch(2002, L"00700")->m_StrText11 = L"1";
+  EXPECT_EQ(boxes.size(), shown);
 
   // Below the market: waits; cancelled from the list, 已报待撤 until the round.
   Buy(L"24.00", L"100");
@@ -288,7 +275,7 @@ TEST_F(TradePageLiveTest, OrdersAndTheirLivesOnTheOrderPage)
   EXPECT_EQ(Text8(orders->GetItemText(modified, 7)), "24.500");
   EXPECT_EQ(OrderStatuses().back(), "已报");
   // Every order the form sent is in the gateway's book once.
-  EXPECT_EQ(server->OrdersOf("demo").size(), 5u);  // the refused one never was
+  EXPECT_EQ(server->OrdersOf("demo").size(), 5u);  // the one refused for the cash never was
 }
 
 // A lost reply: the libraries answer the order with a time-out once their clock passed it; the form says

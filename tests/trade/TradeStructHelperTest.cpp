@@ -172,7 +172,4 @@ TEST(TradeStructHelper, CancelAndRowSummaries)
   row.entrust_amount = 99.6;
   FormatEntrustRowText(row, out);
   EXPECT_EQ(out, CString(L"代号: 00700             \r\n买卖指示: 42\r\n指令: 买入\r\n价格: 20.000\r\n数量: 100\r\n"));
-  // Asked before a cancel, the summary names the cancel, then the side of the order it takes back.
-  FormatCancelEntrustRowText(row, out);
-  EXPECT_EQ(out, CString(L"代号: 00700             \r\n买卖指示: 42\r\n指令: 撤单 买入\r\n价格: 20.000\r\n数量: 100\r\n"));
 }

@@ -115,7 +115,7 @@ TEST_F(ConnectionManagerTest, SendToAllWithoutConnectionsSucceeds)
   EXPECT_TRUE(client->Send(0, "x", 1, true));
 }
 
-TEST_F(ConnectionManagerTest, AddressListsCompareAsAddressOrAddressAndPort)
+TEST_F(ConnectionManagerTest, AllowedEntriesMatchWholePeerTextsAndDeniedEntriesEveryPort)
 {
   struct Case
   {
@@ -123,9 +123,10 @@ TEST_F(ConnectionManagerTest, AddressListsCompareAsAddressOrAddressAndPort)
     const char* denied;
     bool accepted;
   } cases[] = {
-    {"127.0.0.1", nullptr, true},     // an address alone matches every port of it
+    {"127.0.0.1", nullptr, false},    // peer texts carry the remote port: an address alone admits nobody
     {"127.0.0.1:1", nullptr, false},  // with a port: that port only
-    {nullptr, "127.0.0.1", false},
+    {nullptr, "127.0.0.1", false},    // a denied address is denied on every port
+    {nullptr, "127.0.0.1:1", true},
     {nullptr, "10.0.0.5", true},
     {"10.0.0.5", "127.0.0.1", false},  // an allowed list decides alone
   };

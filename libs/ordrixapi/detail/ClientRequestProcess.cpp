@@ -179,7 +179,9 @@ int CClientRequestProcess::OnData(int, const char* data, int length, const char*
   }
   else if (now - m_nIncompleteSinceMs.load() >= m_nBodyTimeoutMs.load())
   {
-    return -1;  // the same packet is still not whole: the peer stalled
+    // The same packet is still not whole: the peer stalled. Closed, so the replies behind it are not held
+    // for ever and the waiting requests are answered.
+    return -1;
   }
   return position;
 }
@@ -286,7 +288,12 @@ void CClientRequestProcess::DeliverQuery(T_OrdrixRspStatus& status, const CTrade
   const size_t bytes = ((size_t)status.rowCount + 1) * (size_t)texts->rowSize;
   std::unique_ptr<char[]> data(new (std::nothrow) char[bytes]);
   if (!data)
-    return;  // answered by the reply time-out
+  {
+    // Rows that cannot be held would crash a throwing allocation or leave the query unanswered: the request,
+    // no longer pending, is answered here as a failure.
+    ReportFailure(status.sequence, status.function, -1, texts->failure);
+    return;
+  }
   std::memset(data.get(), 0, bytes);
   const T_ReplyLayout* layout = FindReplyLayout(status.function);
   for (int row = 0; row < status.rowCount; ++row)
@@ -382,7 +389,8 @@ void CClientRequestProcess::OnConnect(int connId, const char*, bool ok)
 void CClientRequestProcess::OnClose(int, const char*)
 {
   m_nIncompleteSinceMs = kNothingHeld;
-  // Whatever was still waiting for a reply will not get one on this connection.
+  // Whatever was still waiting for a reply will not get one on this connection: it is answered now, not left
+  // to wait for ever with the order's fate unknown (the caller reads the error as an unknown outcome).
   const std::vector<CPendingRequests::T_Pending> open = m_pending.TakeAll();
   for (const CPendingRequests::T_Pending& request : open)
     ReportFailure(request.sequence, request.function, kOrdrixErrorDisconnected, "连接已断开");

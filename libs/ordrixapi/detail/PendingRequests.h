@@ -1,8 +1,9 @@
 #pragma once
 // CPendingRequests: the requests sent and not answered yet, so that a lost reply ends in a failure the
-// caller sees (a time-out, or the close of the connection) instead of a wait for ever. A reply that comes
-// after its request was already answered with a time-out is recognised and dropped, so every request is
-// answered exactly once.
+// caller sees (a time-out, or the close of the connection) instead of a wait for ever that would leave an
+// order's fate unknown. A reply that comes after its request was already answered with a time-out is
+// recognised and dropped, so every request is answered exactly once (answered twice, an order would read
+// failed and then done).
 // Any thread: the request thread adds, the engine's workers remove; one lock, never held in a callback.
 
 #include <cstdint>

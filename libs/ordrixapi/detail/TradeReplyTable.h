@@ -4,8 +4,9 @@
 // and column name. The trading API reads replies with it, the gateway of marketsim requests.
 //
 // The peer is not trusted: the announced counts are capped (columns, rows, columns x rows, computed without
-// overflow) before anything is allocated, and a value holding a zero byte ends at its separator like any
-// other, so it cannot hide the values behind it.
+// overflow) before anything is allocated (a tiny body could otherwise make it allocate gigabytes), and a
+// value holding a zero byte ends at its separator like any other, so it cannot hide the values behind it
+// (read as empty, an order's price and amounts would show 0).
 // One object parses one body; owned by one caller at a time.
 
 #include <string_view>

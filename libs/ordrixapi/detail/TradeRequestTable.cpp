@@ -15,6 +15,9 @@ void CTradeRequestTable::SetLimit(int bytes)
   m_output.SetLimit(bytes);
 }
 
+// A text holding the separator (or a NUL) would shift every later value into the next column at the gateway
+// (input handled unsafely), and a text cut by a failed grow would go out as another value (corrupted data):
+// either fails the whole request, which is then not sent.
 bool CTradeRequestTable::AddItem(CGrowBuffer& buffer, std::string_view text)
 {
   if (text.find(kSeparator) != std::string_view::npos || text.find('\0') != std::string_view::npos)

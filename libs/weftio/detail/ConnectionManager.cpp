@@ -482,8 +482,11 @@ void CConnectionManager::ClearAddresses(bool allowed)
 bool CConnectionManager::AddressAllowed(const char* peerText)
 {
   std::lock_guard<Zeplib::LockWin> guard(m_addressLock);
+  // An allowed entry is compared with the whole peer text, address and remote port.
   if (!m_allowed.empty())
-    return AddressListed(m_allowed, peerText);
+    return peerText && m_allowed.count(peerText) > 0;
+  // A denied entry without a port denies that address on every port: compared whole, it would never match
+  // a peer text (which always carries the remote port) and the denied host would be let in.
   return !AddressListed(m_denied, peerText);
 }
 
