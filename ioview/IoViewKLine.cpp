@@ -345,17 +345,21 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
   CIoViewChart::OnVDataMerchChanged(iMarketId, StrMerchCode, pMerch);
   if (m_pMerchXml != pMerch) return;
 
-  if (m_bSizeFromWidth) {
-    CRect rc;
-    GetClientRect(&rc);
-    if (CWnd* parent = GetParent()) parent->GetClientRect(&rc);
-    m_iNodeNumber = std::clamp((int)rc.Width() / 15, (int)KMinNodeNumber, (int)KMaxNodeNumber);
-    m_bSizeFromWidth = 0;
-  }
   // A curve picked on the merchandise shown before is no pick on this one.
   m_pCurvePick = nullptr;
   if (m_iNodeNumber > KMerchChangeNodeCap) m_iNodeNumber = KMerchChangeNodeCap;
   m_mapMines.clear();
+  // A chart the user made shows, at its first merchandise, one bar per 15 pixels of its main view (after the
+  // cap: a wide main view shows more than 450 bars); a chart read from a page keeps its saved count.
+  if (m_bSizeFromWidth) {
+    if (!IsCreatedFromXml())
+      if (CWnd* main = GetParentTavrinView()) {
+        CRect rc;
+        main->GetClientRect(&rc);
+        m_iNodeNumber = std::clamp((int)rc.Width() / 15, (int)KMinNodeNumber, (int)KMaxNodeNumber);
+      }
+    m_bSizeFromWidth = 0;
+  }
 
   int reused = 0;
   T_MerchNodeUserData* pData = CreateMerchData(pMerch, true, reused);
