@@ -590,6 +590,35 @@ TEST(KLineViewTest, PeriodsCombineAndRequestTheirBase)
   EXPECT_EQ(f.view.GetPeriodIndex(), ENTIQuarter);
 }
 
+// A period chosen from the menu keeps the window's place in time: one scrolled back starts at the first new bar
+// not earlier than its old first bar while more than N bars follow it; one at the newest bars stays there.
+TEST(KLineViewTest, APeriodChangeKeepsTheWindowsPlaceInTime)
+{
+  CKLineFixture f(2000);
+  f.Show(f.stock);
+  T_MerchNodeUserData* main = f.Main();
+  f.view.SetNodeNumber(100);
+  ASSERT_TRUE(f.view.SetShowRange(500, 100));
+  const CGmtTime oldFirst = main->m_aKLinesFull[500].m_TimeCurrent;
+  f.view.OnCommand(CIoViewKLine::KCmdIntervalFirst + ENTIWeek, 0);
+  ASSERT_EQ(main->m_aKLinesFull.GetSize(), 400);
+  int expected = 0;
+  while (main->m_aKLinesFull[expected].m_TimeCurrent < oldFirst) expected++;
+  EXPECT_EQ(main->m_iShowPosInFullList, expected);
+  EXPECT_EQ(main->m_iShowCountInFullList, 100);
+  // Back to days: the week's first bar is the place.
+  const CGmtTime weekFirst = main->m_aKLinesFull[expected].m_TimeCurrent;
+  f.view.OnCommand(CIoViewKLine::KCmdIntervalFirst + ENTIDay, 0);
+  ASSERT_EQ(main->m_aKLinesFull.GetSize(), 2000);
+  EXPECT_GE(main->m_aKLinesFull[main->m_iShowPosInFullList].m_TimeCurrent, weekFirst);
+  EXPECT_LT(main->m_aKLinesFull[main->m_iShowPosInFullList - 1].m_TimeCurrent, weekFirst);
+  // A window at the newest bars stays at the newest bars.
+  f.view.SetShowRange(1900, 100);
+  f.view.OnCommand(CIoViewKLine::KCmdIntervalFirst + ENTIWeek, 0);
+  EXPECT_EQ(main->m_iShowPosInFullList, 300);
+  EXPECT_EQ(main->m_iShowCountInFullList, 100);
+}
+
 TEST(KLineViewTest, Navigation)
 {
   CKLineFixture f(1000);
