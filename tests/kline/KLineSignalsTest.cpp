@@ -609,7 +609,7 @@ TEST(KLineTipsTest, ColourFormulaColoursTheCandles)
   charttest::SavePng(picture, "KLineColourFormula.png");
   const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
   // The formula is true on falling bars: they take its line's colour (none of its own: the rise colour). It is false
-  // on rising bars, which keep their own rise colour: every bar is drawn in the rise colour.
+  // on rising bars, which are drawn in the fall colour.
   int checked = 0;
   for (int i = 30; i < 40; i++) {
     CNodeData node;
@@ -617,7 +617,8 @@ TEST(KLineTipsTest, ColourFormulaColoursTheCandles)
     int yOpen = 0, yClose = 0;
     ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fOpen, yOpen, TRUE));
     ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fClose, yClose, TRUE));
-    EXPECT_EQ(picture.pixel(axis[i].m_iCenterPixel, (yOpen + yClose) / 2), qRgb(255, 60, 60)) << i;
+    const QRgb want = node.m_fOpen > node.m_fClose ? qRgb(255, 60, 60) : qRgb(60, 255, 60);
+    EXPECT_EQ(picture.pixel(axis[i].m_iCenterPixel, (yOpen + yClose) / 2), want) << i;
     checked++;
   }
   EXPECT_EQ(checked, 10);

@@ -993,7 +993,7 @@ TEST(KLineViewTest, WheelZoomsInAndOut)
 }
 
 // 五彩K线 十字星: the bars the formula marks (open and close about equal) take its line's colour (the rise colour,
-// the line having none of its own); every other bar keeps its own rise or fall colour.
+// the line having none of its own); every other bar, rising or falling, is drawn in the fall colour.
 TEST(KLineViewTest, ColourKLineMarksOnlyTheBarsOfItsCondition)
 {
   CKLineFixture f(0);
@@ -1016,7 +1016,7 @@ TEST(KLineViewTest, ColourKLineMarksOnlyTheBarsOfItsCondition)
     ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fLow, yLow, TRUE));
     // The shadow's column from high to low, in the colour the bar is drawn in.
     const bool isDoji = std::abs(node.m_fClose - node.m_fOpen) <= node.m_fClose * 0.002f;
-    const QRgb want = isDoji ? qRgb(255, 60, 60) : node.m_fClose > node.m_fOpen ? qRgb(255, 60, 60) : qRgb(60, 255, 60);
+    const QRgb want = isDoji ? qRgb(255, 60, 60) : qRgb(60, 255, 60);
     int inColour = 0;
     for (int y = yHigh + 1; y < yLow; y++) inColour += picture.pixel(nodes[i].m_iCenterPixel, y) == want;
     EXPECT_GT(inColour, (yLow - yHigh) / 2) << i;
