@@ -723,10 +723,8 @@ void CIoViewKLine::ValueStripTexts(const T_StripData& d, CString texts[8])
   } else {
     const int decimals = d.iDecimals > 3 ? d.iDecimals : 3;
     const float delta = d.kline.m_fPriceClose - d.fPrevClose;
-    CString text = FloatToSignedString(delta, 0.0f, decimals, FALSE, FALSE, FALSE, FALSE);
-    // The mark in front only colours the cell; a fall keeps its minus in the number, where a trader reads it.
-    if (!text.IsEmpty() && text[0] == L'-') text.Insert(1, L'-');
-    texts[7] = text.IsEmpty() ? change : text.Left(1) + change + text.Mid(1);
+    // The label leads, the change follows with its sign ("涨跌: +0.300").
+    texts[7] = change + FloatToSignedString(delta, 0.0f, decimals, FALSE, FALSE, FALSE, FALSE);
   }
 }
 

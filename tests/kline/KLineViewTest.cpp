@@ -277,15 +277,14 @@ TEST(KLineRulesTest, ValueStripTexts)
   EXPECT_NE(texts[2].Find(L"开: "), -1);
   EXPECT_EQ(texts[5][0], L'+');  // the close above it
   EXPECT_NE(texts[5].Find(L"10.50"), -1);
-  EXPECT_NE(texts[7].Find(L"0.300"), -1);  // the change with at least three decimals
-  EXPECT_EQ(texts[7][0], L'+');
-  // A fall: the mark colours the cell and the number keeps its minus.
+  // The change: the label, then the signed number with at least three decimals.
+  EXPECT_EQ(texts[7], CString(L"涨跌: +0.300"));
   d.fPrevClose = 10.8f;
   CIoViewKLine::ValueStripTexts(d, texts);
-  EXPECT_EQ(texts[7], CString(L"-涨跌: -0.300"));
+  EXPECT_EQ(texts[7], CString(L"涨跌: -0.300"));
   d.fPrevClose = 10.5f;
   CIoViewKLine::ValueStripTexts(d, texts);
-  EXPECT_EQ(texts[7], CString(L" 涨跌: 0.000"));
+  EXPECT_EQ(texts[7], CString(L"涨跌:  0.000"));
   d.kline.m_fPriceClose = 0.0f;
   CIoViewKLine::ValueStripTexts(d, texts);
   EXPECT_EQ(texts[7], CString(L"涨跌: -"));
