@@ -389,6 +389,8 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     m_pRegionMain->SetMainCurve(m_pCurveKLine);
   }
   m_bFullRecompute = 1;
+  // The reused main record's mine clock belongs to the merchandise before: kept, a merchandise shown within five
+  // minutes of the last would never ask for its mines (a chart without marks it has).
   m_mapMineTime.clear();
   m_aSaneNodes.RemoveAll();
   m_iSaneRebuildBars = -1;

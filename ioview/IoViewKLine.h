@@ -481,6 +481,8 @@ public:
   // With bFreeSlots the slots beyond the times are nodes too, without a time.
   static void LayoutXAxisNodes(const CRect& plot, int iSlots, const CArray<int64_t>& times,
                                CArray<CAxisNode, CAxisNode&>& nodes, bool bFreeSlots = false);
+  // The main axis's nodes that stand under a shown bar (the free slots after a short window's newest bar left out).
+  int ShownAxisNodes() const;
   // A time label at a node's centre (level 1 long, 3 short).
   static void AddTimeDivide(const CAxisNode& node, int iLevel, const CString& StrText, COLORREF clrText,
                             CArray<CAxisDivide, CAxisDivide&>& divides);

@@ -159,9 +159,10 @@ void CIoViewKLine::LayoutXAxis(const CRect& plotRect, int iSlots, const CArray<i
                                CArray<CAxisDivide, CAxisDivide&>& divides)
 {
   divides.RemoveAll();
-  LayoutXAxisNodes(plotRect, iSlots, times, nodes);
-  const int count = (int)nodes.GetSize();
-  if (count == 0) return;
+  // Every slot is a node; the slots after the newest bar of a window shorter than N carry no time and no label.
+  LayoutXAxisNodes(plotRect, iSlots, times, nodes, true);
+  const int count = (int)times.GetSize();
+  if (count == 0 || nodes.IsEmpty()) return;
   const float u = nodes[0].m_fPixelWidth;
   auto add = [&](int i, int level, const CString& text) { AddTimeDivide(nodes[i], level, text, clrText, divides); };
   if (iMode == 1) {
@@ -498,6 +499,14 @@ int CIoViewKLine::XAxisSlots(int iShown) const
   // The plot holds N bars (the right-hand gap lies beside it, the main region's right margin); a window of fewer
   // bars than N leaves the slots after its newest bar free.
   return std::max(iShown, m_iNodeNumber);
+}
+
+int CIoViewKLine::ShownAxisNodes() const
+{
+  if (!m_pRegionMain) return 0;
+  const int axis = (int)m_pRegionMain->GetXAxisNodes().GetSize();
+  const CNodeSequence* nodes = m_pCurveKLine ? m_pCurveKLine->GetNodes() : nullptr;
+  return nodes ? std::min(axis, nodes->GetSize()) : 0;
 }
 
 void CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>& nodes,

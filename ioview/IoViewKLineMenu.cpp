@@ -533,7 +533,7 @@ bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
   if (isMain && pMain) {
     const CArray<CAxisNode, CAxisNode&>& nodes = m_pRegionMain->GetXAxisNodes();
     // The nodes are in client coordinates, as the click is.
-    for (INT_PTR i = 0; i < nodes.GetSize(); i++)
+    for (INT_PTR i = 0; i < ShownAxisNodes(); i++)
       if (x >= nodes[i].m_iStartPixel && x <= nodes[i].m_iEndPixel) m_iMenuBarIndex = pMain->m_iShowPosInFullList + (int)i;
   }
   FillKLineIndexPopups(popup);

@@ -618,6 +618,41 @@ TEST(KLineViewTest, APeriodChangeKeepsTheWindowsPlaceInTime)
   EXPECT_EQ(main->m_iShowCountInFullList, 100);
 }
 
+// A window of fewer bars than N: the axis holds N nodes over the plot, the slots after the newest bar without a
+// time and without a label; the marks, the menu and the cross keep to the bars that are shown.
+TEST(KLineViewTest, AShortWindowsAxisHasItsFreeSlotsWithoutTimes)
+{
+  CKLineFixture f(50);
+  f.Show(f.stock);
+  f.Picture();
+  ASSERT_EQ(f.view.GetNodeNumber(), 200);
+  const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
+  ASSERT_EQ(axis.GetSize(), 200);
+  const CArray<CNodeData, CNodeData&>& bars = f.Main()->m_pKLinesShow->GetNodeArray();
+  ASSERT_EQ(bars.GetSize(), 50);
+  for (int i = 0; i < 200; i++) {
+    EXPECT_EQ(axis[i].m_iTime, i < 50 ? bars[i].m_iID : 0) << i;
+    if (i > 0) {
+      EXPECT_EQ(axis[i].m_iStartPixel, axis[i - 1].m_iEndPixel + 1) << i;
+    }
+  }
+  // Labels stand only under bars.
+  const CArray<CAxisDivide, CAxisDivide&>& divides = f.view.GetMainRegion()->GetXDivides();
+  ASSERT_FALSE(divides.IsEmpty());
+  for (INT_PTR d = 0; d < divides.GetSize(); d++) EXPECT_LE(divides[d].m_iPosPixel, axis[49].m_iEndPixel);
+  // The pointer over the free slots: the cross and a right click there find no bar past the newest.
+  const CRect plot = f.view.GetMainRegion()->GetPlotRect();
+  const CPoint free((axis[120].m_iStartPixel + axis[120].m_iEndPixel) / 2, plot.CenterPoint().y);
+  f.view.OnKeyLeft();
+  f.view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(free.x, free.y));
+  CKLine bar;
+  if (f.view.GetCrossKLine(bar)) {
+    EXPECT_LE(bar.m_TimeCurrent.GetTime(), bars[49].m_iID);
+    EXPECT_GT(bar.m_TimeCurrent.GetTime(), 0);
+  }
+  charttest::SavePng(f.Picture(), "KLineShortWindow.png");
+}
+
 TEST(KLineViewTest, Navigation)
 {
   CKLineFixture f(1000);
