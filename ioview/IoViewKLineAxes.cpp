@@ -378,7 +378,8 @@ void CIoViewKLine::CalcIndexYRanges(CChartRegion* pRegion, bool regionFound, flo
   if (!pRegion || !pData) return;
   // Indicators of different units share a sub-chart each on a scale of its own lines. The top starts at the
   // smallest positive float, so an indicator below zero throughout keeps zero in sight. The main chart's own
-  // indicators are read against the bars and keep the bars' range. An indicator laid over a region (its lines
+  // indicators are read against the bars and keep the bars' range (on a range of its own an MA would stand away
+  // from the prices it averages: a wrong figure). An indicator laid over a region (its lines
   // flagged with a scale of their own, 0x4000) is left out of the region's range, so it gets its own in every
   // region, the main chart's too: without one it would be drawn nowhere.
   const bool ownOnly = pRegion == m_pRegionMain || !regionFound;
@@ -401,6 +402,7 @@ void CIoViewKLine::CalcIndexYRanges(CChartRegion* pRegion, bool regionFound, flo
     }
     if (!ownScale && ownOnly) continue;
     if (!any) {
+      // No drawable line: the region's range stays (the empty union's top lies below its bottom).
       if (ownScale)
         for (INT_PTR j = 0; j < pIndex->m_aIndexLines.GetSize(); j++)
           if (CChartCurve* curve = pIndex->m_aIndexLines[j].m_pCurve) curve->SetAxisRange(0.0f, 0.0f, FALSE);
