@@ -891,6 +891,8 @@ void CIoViewKLine::ShowLastBarInStrip()
   const int n = (int)pData->m_aKLinesFull.GetSize();
   T_StripData d;
   d.kline = pData->m_aKLinesFull[n - 1];
+  // A single bar is shown too, against its own open: left unfilled, the strip would go on showing the bar of the
+  // merchandise shown before (a wrong figure).
   d.fPrevClose = n >= 2 ? pData->m_aKLinesFull[n - 2].m_fPriceClose : d.kline.m_fPriceOpen;
   Time2String(d.kline.m_TimeCurrent, pData->m_eTimeIntervalFull, d.StrDate, d.StrTime, false);
   d.iDecimals = pData->m_pMerchNode->m_iSaveDec;
