@@ -294,7 +294,8 @@ void CIoViewKLine::OnVDataLandMineUpdate(CMerch* pMerch)
   const CViewData::CLandMineMap* pMines = m_pViewData->GetLandMines(pMerch);
   static const CViewData::CLandMineMap kNoMines;
   const CViewData::CLandMineMap& mines = pMines ? *pMines : kNoMines;
-  // Equal only when the keys (the mines' times) match too: a mine whose time moved moves its mark.
+  // Equal only when the keys (the mines' times) match too: a mine whose time moved moves its mark (compared
+  // without its key, it would stay marked under the bar it left: a wrong figure).
   bool same = mines.size() == m_mapMines.size();
   for (auto a = mines.cbegin(), b = m_mapMines.cbegin(); same && a != mines.end(); ++a, ++b)
     same = a->first == b->first && SameMineRecord(a->second, b->second);
