@@ -1454,6 +1454,8 @@ CString CIoViewReport::ToXml()
   text += L">\n";
   text += GetExtraXml();
   if (group.m_aHeadInfos.GetSize() > 0) text += group.ToXml();
+  // The block goes out for a group alone: it always reads back as a group, so a market or system block would
+  // come back as a group that bears its name, other stocks than the ones saved (a wrong result).
   if (m_BlockDesc.m_eType == EBTUserBlock) text += MakeBlockXml(m_BlockDesc);
   text += L"</IoView>\n";
   return text;
