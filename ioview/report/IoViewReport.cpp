@@ -538,7 +538,8 @@ void CIoViewReport::RebuildReport()
   // file is still making is filled when it is done.
   if (!IsCreatedFromXml() || IsCreateFinished()) UpdateCells(TRUE, nullptr, FALSE, nullptr);
   // A report that fills for the first time fits its columns as a font change does, but only wider: the
-  // scheme's widths are the least, and the prices that come later may need more.
+  // scheme's widths are the least, and the prices that come later may need more (a right-aligned number wider
+  // than its column loses its leading digits: a wrong figure).
   FitUndraggedColumns(true);
   m_bFitOnFirstPrices = m_aRows.GetSize() > 0;
   if (m_GridCtrl.GetRowCount() > 1) {
