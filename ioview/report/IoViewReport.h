@@ -156,7 +156,6 @@ public:
   CSize GetSampleTextExtent() const { return m_sizeSampleText; }
   bool IsServerSort() const { return m_bServerSort != 0; }
   int GetSortColumn() const { return m_iSortColumn; }
-  const CMmiReqReport& GetReportRequest() const { return m_reqReport; }
   const CMmiReqBlockReport& GetBlockReportRequest() const { return m_reqBlockReport; }
   // Sort replies applied since creation (tests and tracing).
   int GetSortReplyCount() const { return m_iSortReplies; }
@@ -392,7 +391,6 @@ private:
   CArray<T_Column, const T_Column&> m_aColumns;  // grid columns, the appended sort column last
   CArray<CMerch*, CMerch*> m_aRows;              // data rows in list (or server) order, not owned
   int m_iSortColumn = 0;
-  CMmiReqReport m_reqReport;
   CMmiReqBlockReport m_reqBlockReport;
   CMmiReqMerchSort m_reqMerchSort;
   int m_bServerSort = 0;
