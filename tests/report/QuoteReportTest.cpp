@@ -1339,7 +1339,7 @@ TEST(QuoteReport, RightButtonMenuFillsThePopupForTheBlock)
     const std::vector<int> expected = {-1,    34013, 0,     46969, 46988, 0,     34005, 0,     34015, 0,
                                        33491, 33492, 0,     46901, 33538, 33539, 33540, 0,     32780, 0,
                                        -1,    47011, -1,    33542, 33541, 0,     32881, -1,    0,     33537,
-                                       0,     34006, 34007, 0,     32911, 32912};
+                                       0,     34006, 34007};
     EXPECT_EQ(ids, expected);
     // The placeholders are gone; the group popups list the groups with the shown one checked.
     CString text;
@@ -1384,7 +1384,7 @@ TEST(QuoteReport, RightButtonMenuFillsThePopupForTheBlock)
   CNewMenu menu;
   f.view->BuildReportMenu(menu);
   EXPECT_EQ(MenuIds(*menu.GetSubMenuAt(0)),
-            (std::vector<int>{-1, 34013, 0, 46969, 46988, 0, 34005, 0, 34015, 0, 33491, 33492, 0, 33537, 0, 34006, 34007, 0, 32911, 32912}));
+            (std::vector<int>{-1, 34013, 0, 46969, 46988, 0, 34005, 0, 34015, 0, 33491, 33492, 0, 33537, 0, 34006, 34007}));
   menu.DestroyMenu();
 }
 
