@@ -1526,12 +1526,6 @@ BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg)
         if (pMsg->hwnd != m_GridCtrl.GetSafeHwnd()) return FALSE;
         PageDownRows(*pMsg);
         return TRUE;
-      case VK_HOME:
-      case VK_END:
-        // A list's ends are its first and last rows (the grid alone would go to its first or last column);
-        // with Ctrl, or in an in-place edit, the key is the grid's or the edit's.
-        if (!(GetKeyState(VK_CONTROL) & 0x8000) && SelectEdgeRow(pMsg->wParam == VK_END)) return TRUE;
-        break;
       default: break;
     }
   }

@@ -227,8 +227,8 @@ public:
   bool OnLanguageChanged() override;
 
   // ---- keys, double click and editing ----
-  // Home and End select the first and the last instrument row (and bring it into sight); false while the
-  // focus cell is being edited, which keeps the key.
+  // Selects the first or the last instrument row (and brings it into sight); false while the focus cell is
+  // being edited.
   bool SelectEdgeRow(bool bLast);
   // PageDown (a key-down for the grid): the grid turns the page, but not past the list. The row after the
   // last instrument (the empty row, a group's input row) is no page of its own: a turn that would show

@@ -1638,41 +1638,35 @@ TEST(QuoteReport, ARebuildKeepsTheClickedRowAndCellWhileTheGridHasThem)
   }
 }
 
-// Home and End go to the list's first and last stock, not to the first or last column; the input row of a
-// group is not a stock. The focus column stays.
-TEST(QuoteReport, HomeAndEndSelectTheFirstAndLastStock)
+// Home and End are the grid's own keys in a report: the focus row stays, Home takes the first scrolling column
+// and End the last one.
+TEST(QuoteReport, HomeAndEndKeepTheRowAndGoToTheFirstAndLastColumn)
 {
   CReportFixture f;
   f.Create(CRect(0, 0, 320, 200));  // narrower than the columns: the grid scrolls sideways
-  auto press = [&](UINT key) {
-    MSG msg{};
-    msg.hwnd = f.view->GetGrid().GetSafeHwnd();
-    msg.message = WM_KEYDOWN;
-    msg.wParam = key;
-    return f.view->PreTranslateMessage(&msg);
-  };
   struct Case
   {
     const char* what;
     T_BlockDesc desc;
-    int lastRow;
   };
   const Case cases[] = {
-      {"market", f.Market(1), kStocks},
-      {"group with its input row", f.Group(L"自选", 12), 12},
+      {"market", f.Market(1)},
+      {"group with its input row", f.Group(L"自选", 12)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(f.view->SetBlock(c.desc));
+    iotest::DrainPosted();
+    CGridCtrl& grid = f.view->GetGrid();
     const int column = f.ColumnOf(14);
-    f.view->GetGrid().SetFocusCell(2, column);
-    EXPECT_TRUE(press(VK_END));
-    EXPECT_EQ(f.view->GetGrid().GetSelectedCellRange().GetMinRow(), c.lastRow);
-    EXPECT_EQ(f.view->GetGrid().GetFocusCell(), CCellID(c.lastRow, column));
-    EXPECT_TRUE(f.view->GetGrid().IsCellVisible(c.lastRow, column));
-    EXPECT_TRUE(press(VK_HOME));
-    EXPECT_EQ(f.view->GetGrid().GetSelectedCellRange().GetMinRow(), 1);
-    EXPECT_EQ(f.view->GetGrid().GetFocusCell(), CCellID(1, column));
+    grid.SetFocusCell(2, column);
+    grid.SetFocus();
+    QTest::keyClick(grid.GetWidget(), Qt::Key_End);
+    iotest::DrainPosted();
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(2, grid.GetColumnCount() - 1));
+    QTest::keyClick(grid.GetWidget(), Qt::Key_Home);
+    iotest::DrainPosted();
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(2, grid.GetFixedColumnCount()));
   }
 }
 
@@ -1906,10 +1900,10 @@ TEST(QuoteReport, PageDownStopsOnTheLastInstrumentNotTheEmptyRowUnderIt)
       const QImage image = f.view->GetWidget()->grab().toImage();
       image.save(QString::fromStdString(reporttest::PngPath(c.market ? "report_pagedown_end.png" : "report_group_pagedown_end.png")));
 
-      // From the top, End goes to the last stock (at the bottom of the last page) and PageDown there keeps that
-      // page whole, not the last stock alone on top and an empty grid under it.
-      QTest::keyClick(grid.GetWidget(), Qt::Key_Home);
-      QTest::keyClick(grid.GetWidget(), Qt::Key_End);
+      // From the top, the last stock picked (scrolled in at the bottom of the last page): PageDown there keeps
+      // that page whole, not the last stock alone on top and an empty grid under it.
+      f.view->SelectMerchRow(f.stocks[0]);
+      f.view->SelectMerchRow(f.stocks[(size_t)last - 1]);
       iotest::DrainPosted();
       ASSERT_EQ(grid.GetFocusCell().row, last);
       const CCellRange atEnd = grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE);
