@@ -1647,7 +1647,8 @@ void CIoViewReport::StartAutoPage(bool bAsk)
       StopAutoPage();
       return;
     }
-    // A confirmed start turns the shared setting on, so that the next tick does not stop it again.
+    // A confirmed start turns the shared setting on: the next tick reads it, and paging the user has just
+    // switched on would stop a second later (a command that fails while it seemed to work).
     GetAutoPageSettings(period);
     SetAutoPageSettings(1, period);
   }
