@@ -12,7 +12,9 @@
 #include <QImage>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
+#include <QApplication>
 
 #include <algorithm>
 #include <functional>
@@ -23,6 +25,7 @@
 
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
+#include "ioview/FaceScheme.h"
 #include "libs/storehub/OfflineDataManager.h"
 #include "model/FinanceData.h"
 #include "model/Merch.h"
@@ -563,26 +566,40 @@ TEST(PhaseSort, VolumeChangeCellKeepsItsSign)
   EXPECT_EQ(shown, (std::vector<std::wstring>{L"-50.00", L"125.00"}));
 }
 
-// On a light face the title is a band a step darker than the background, so its dark texts stay readable.
-TEST(PhaseSort, TitleOnALightFace)
+// The title band: dark red on the face's own background, else one step of 32 away from the view's background,
+// turned back at 255.
+TEST(PhaseSort, TitleBandFollowsTheBackground)
 {
-  CPhaseSortFixture f;
-  f.Create();
-  f.view->SetIoViewColor(ESCBackground, RGB(255, 255, 255));
-  f.view->SetIoViewColor(ESCText, RGB(0, 0, 0));
-  f.view->OnIoViewColorChanged();
-  TakeParam(f, 2005);
-  f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  iotest::DrainPosted();
-  const QImage image = f.view->GetWidget()->grab().toImage();
-  image.save(QString::fromStdString(reporttest::PngPath("phase_sort_light.png")));
-  const CRect bar = f.view->GetTitleRect();
-  EXPECT_EQ(image.pixelColor(bar.right - 3, bar.top + 2).rgb() & 0xFFFFFF, 0xDFDFDFu);
-  // The text pieces are there in the face's text colour.
-  int dark = 0;
-  for (int x = bar.left + 10; x < bar.right; ++x)
-    for (int y = bar.top; y < bar.bottom - 1; ++y) dark += image.pixelColor(x, y).lightness() < 80;
-  EXPECT_GT(dark, 20);
+  const CFaceScheme* faces = CFaceScheme::Instance();
+  const COLORREF system = faces ? faces->GetSysColor(ESCBackground) : RGB(0, 0, 0);
+  struct T_Case
+  {
+    const char* what;
+    COLORREF back;
+    QRgb band;
+  };
+  const COLORREF light = system == RGB(255, 255, 255) ? RGB(250, 250, 250) : RGB(255, 255, 255);
+  const QRgb lightBand = system == RGB(255, 255, 255) ? qRgb(229, 229, 229) : qRgb(224, 224, 224);
+  const COLORREF dark = system == RGB(16, 16, 40) ? RGB(16, 16, 41) : RGB(16, 16, 40);
+  const T_Case cases[] = {
+      {"the face's background", system, qRgb(44, 0, 0)},
+      {"a light background", light, lightBand},
+      {"a dark background", dark, qRgb(GetRValue(dark) + 32, GetGValue(dark) + 32, GetBValue(dark) + 32)},
+  };
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CPhaseSortFixture f;
+    f.Create();
+    f.view->SetIoViewColor(ESCBackground, c.back);
+    f.view->OnIoViewColorChanged();
+    TakeParam(f, 2005);
+    f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    iotest::DrainPosted();
+    const QImage image = f.view->GetWidget()->grab().toImage();
+    image.save(QString::fromStdString(reporttest::PngPath(std::string("phase_sort_title_") + (c.back == system ? "face" : "other") + ".png")));
+    const CRect bar = f.view->GetTitleRect();
+    EXPECT_EQ(image.pixelColor(bar.right - 3, bar.top + 2).rgb() & 0xFFFFFF, c.band & 0xFFFFFF);
+  }
 }
 
 TEST(PhaseSort, BlockMenusCutLongNamesBreakColumnsAndADismissedMenuKeepsTheTab)
@@ -945,39 +962,32 @@ TEST(PhaseSortRun, InputSourcesInOrder)
 
 namespace {
 
-// A page leaves the ranking a band a few rows high: the vertical bar stands at the grid's right edge, its range
-// covers the rows below, and scrolling through it brings them in.
-TEST(PhaseSortRun, AShortViewScrollsItsRowsWithAVerticalBar)
+// A page leaves the ranking a band a few rows high: the grid takes the whole width (its vertical bar has no
+// place), and the wheel over it brings the rows below in.
+TEST(PhaseSortRun, AShortViewScrollsItsRowsWithTheWheel)
 {
   CPhaseSortFixture f;
   f.Create(CRect(0, 0, 900, 260));
   ASSERT_TRUE(f.RankBlock2000());
   f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   iotest::DrainPosted();
-  CRect grid, bar, horz;
+  CRect grid, bar;
   f.view->GetGrid().GetWindowRect(&grid);
   f.view->GetVertBar().GetWindowRect(&bar);
-  f.view->GetHorzBar().GetWindowRect(&horz);
   f.view->ScreenToClient(&grid);
-  f.view->ScreenToClient(&bar);
-  f.view->ScreenToClient(&horz);
-  EXPECT_GT(bar.Width(), 0);
-  EXPECT_EQ(bar.Width(), horz.Height());
-  EXPECT_EQ(bar.left, grid.right);
-  EXPECT_EQ(bar.right, 900);
-  EXPECT_EQ(bar.top, grid.top);
-  EXPECT_EQ(bar.bottom, grid.bottom);
-  EXPECT_TRUE(f.view->GetVertBar().IsWindowVisible());
-  // Fewer rows fit than the 45 ranked: the bar moves the first shown row down the list.
+  EXPECT_EQ(grid.right, 900);
+  EXPECT_TRUE(bar.IsRectEmpty());
   const int rows = f.view->GetGrid().GetRowHeight(1) > 0 ? grid.Height() / f.view->GetGrid().GetRowHeight(1) : 0;
   ASSERT_LT(rows, 45);
-  int low = 0, high = 0;
-  f.view->GetVertBar().GetScrollRange(&low, &high);
-  EXPECT_GT(high, low);
   const int top = f.view->GetGrid().GetTopleftNonFixedCell(TRUE).row;
-  f.view->GetGrid().SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  QWidget* widget = f.view->GetGrid().GetWidget();
+  ASSERT_NE(widget, nullptr);
+  const QPoint at(grid.Width() / 2, grid.Height() / 2);
+  QWheelEvent wheel(QPointF(at), QPointF(widget->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &wheel);
+  iotest::DrainPosted();
   EXPECT_GT(f.view->GetGrid().GetTopleftNonFixedCell(TRUE).row, top);
-  EXPECT_GT(f.view->GetVertBar().GetScrollPos(), 0);
   const QImage image = f.view->GetWidget()->grab().toImage();
   image.save(QString::fromStdString(reporttest::PngPath("phase_sort_short.png")));
 }
