@@ -147,6 +147,9 @@ public:
   void ShowLastNodeInfo() override { ShowLastBarInStrip(); }
   void OnKeyLeft() override { MoveCross(-1); }
   void OnKeyRight() override { MoveCross(1); }
+  // Ctrl+Left / Ctrl+Right with the cross off scroll by the key's repeat count.
+  void OnKeyLeftAndCtrl(int iRepeat) override { ScrollLeft(iRepeat); }
+  void OnKeyRightAndCtrl(int iRepeat) override { ScrollRight(iRepeat); }
   void OnKeyLeftAndCtrlOnce() override { ScrollLeft(1); }
   void OnKeyRightAndCtrlOnce() override { ScrollRight(1); }
   void OnKLineTimer() override;
@@ -421,6 +424,7 @@ public:
   // ---- navigation (IoViewKLineNavigate.cpp) ----
   void ScrollLeft(int iBars);
   void ScrollRight(int iBars);
+  int ScrollStep(int iBars) const;
   bool ShowMoreBars();
   bool ShowFewerBars();
   void PlaceAtNewestBar(int iCount);

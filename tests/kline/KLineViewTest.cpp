@@ -30,6 +30,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Keys.h"
+#include "platform/gui/WndInternal.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/formula/FormulaLibTestSupport.h"
@@ -738,19 +739,64 @@ TEST(KLineViewTest, ZoomingPlacesTheWindow)
   }
 }
 
-TEST(KLineViewTest, NarrowBarsScrollByPixelColumns)
+// Scrolling moves the window by whole bars: the tool bar's 20, Ctrl+Left / Ctrl+Right by the key's repeat count (0
+// counts as 1); bars narrower than a pixel multiply the step by the truncated bars one pixel column holds. A window
+// at an end does not move, and no scroll asks the server for anything.
+TEST(KLineViewTest, ScrollStepsByBarsAndPixelColumns)
 {
-  CKLineFixture f(3000, 700, 500);
-  f.view.SetNodeNumber(2000);
-  f.Show(f.stock);
-  f.view.SetNodeNumber(2000);
-  f.view.SetShowRange(500, 2000);
-  f.Picture();
-  ASSERT_FALSE(f.view.GetMainRegion()->GetXAxisNodes().IsEmpty());
-  const float w = f.view.GetMainRegion()->GetXAxisNodes()[0].m_fPixelWidth;
-  ASSERT_LT(w, 1.0f);
-  f.view.MoveLeft();
-  EXPECT_EQ(f.Main()->m_iShowPosInFullList, 500 - (int)std::lround(20 / w));
+  struct Case
+  {
+    const char* name;
+    int nodes;    // N and the window's count
+    int first;    // window's first bar before
+    int how;      // 0 tool bar left, 1 tool bar right, 2 Ctrl+Left key, 3 Ctrl+Right key
+    int repeat;   // the key's repeat count
+    int columns;  // the step per bar when the bars are narrower than a pixel, else 1 (-1: worked out from the width)
+    int moved;    // signed bars the first bar moves, in steps
+  };
+  const Case cases[] = {
+      {"tool bar left, narrow bars", 2000, 500, 0, 0, -1, -20},
+      {"tool bar right, narrow bars", 2000, 500, 1, 0, -1, 20},
+      {"Ctrl+Left repeated 3 times", 200, 500, 2, 3, 1, -3},
+      {"Ctrl+Right with a repeat count of 0", 200, 500, 3, 0, 1, 1},
+      {"Ctrl+Left at bar 0", 200, 0, 2, 1, 1, 0},
+      {"Ctrl+Right at the newest bar", 200, 2800, 3, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKLineFixture f(3000, 700, 500);
+    f.view.SetNodeNumber(c.nodes);
+    f.Show(f.stock);
+    f.view.SetNodeNumber(c.nodes);
+    f.view.SetShowRange(c.first, c.nodes);
+    f.Picture();
+    ASSERT_FALSE(f.view.GetMainRegion()->GetXAxisNodes().IsEmpty());
+    const float w = f.view.GetMainRegion()->GetXAxisNodes()[0].m_fPixelWidth;
+    int columns = c.columns;
+    if (columns < 0) {
+      ASSERT_LT(w, 1.0f);
+      columns = (int)(1.0f / w);
+    } else {
+      ASSERT_GE(w, 1.0f);
+    }
+    const size_t asked = f.Sent(ECTReqMerchKLine);
+    switch (c.how) {
+      case 0: f.view.MoveLeft(); break;
+      case 1: f.view.MoveRight(); break;
+      default: {
+        platform::detail::KeyModifiersScope ctrl(Qt::ControlModifier);
+        MSG msg{};
+        msg.hwnd = f.view.GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = c.how == 2 ? VK_LEFT : VK_RIGHT;
+        msg.lParam = (LPARAM)c.repeat;
+        EXPECT_TRUE(f.view.PreTranslateMessage(&msg));
+      }
+    }
+    EXPECT_EQ(f.Main()->m_iShowPosInFullList, c.first + c.moved * columns);
+    EXPECT_EQ(f.Main()->m_iShowCountInFullList, c.nodes);
+    EXPECT_EQ(f.Sent(ECTReqMerchKLine), asked);
+  }
 }
 
 TEST(KLineViewTest, XmlAttributesRoundTrip)
