@@ -228,10 +228,13 @@ TEST(KLineSignalsTest, NextBarCheckArmsForTheBarEndAndStopsAfterTheDay)
   f.view.OnNextBarTimer(KTimerIdKLineStep);
   EXPECT_TRUE(f.view.IsNextBarArmed());
 
-  // Once the day is over: one evaluation, then the check stops even when it evaluated nothing.
+  // Once the day is over the last bar is evaluated at every tick, and the check goes on while no evaluation
+  // brings an opening (these flat bars bring none).
   f.hub.SetServerTimeForTest(At(3, 3, 15, 30));
-  f.view.OnNextBarTimer(KTimerIdKLineStep);
-  EXPECT_FALSE(f.view.IsNextBarArmed());
+  for (int tick = 0; tick < 3; tick++) {
+    f.view.OnNextBarTimer(KTimerIdKLineStep);
+    EXPECT_TRUE(f.view.IsNextBarArmed()) << tick;
+  }
   // And it is not armed again on a day that is over.
   f.view.ArmNextBarCheck();
   EXPECT_FALSE(f.view.IsNextBarArmed());
