@@ -156,6 +156,8 @@ void CIoViewKLine::OnKeySpace()
   T_MerchNodeUserData* pMain = MainData();
   if (!pMain || !pMain->m_pMerchNode) return;
   if (m_TimeMarkBegin.GetTime() == -1 || m_TimeMarkEnd.GetTime() == -1) {
+    // One mark alone is the first Space of a stretch and stays (clearing it would leave every stretch without
+    // its start, so that Space could never show one: a plainly wrong result).
     ScheduleRedraw();
     return;
   }
