@@ -619,16 +619,11 @@ void CIoViewPhaseSort::BuildTitle()
   CBlockLikeMarket* block = FindPhaseBlock(m_Param.m_iBlockId);
   piece((block ? block->m_blockInfo.m_StrBlockName : CString(L"       ")) + L" ", GetIoViewColor(ESCVolume));
   piece(PhaseText(L"IoViewPhaseSort_1811_0", L"区间: "), GetIoViewColor(ESCText));
-  // A view without a usable range yet (its start is a day after its end) names no dates: its stand-in range
-  // ends before it starts, no range the view ranks (a wrong figure).
   const CGmtTime s = m_Param.m_TimeStart, e = m_Param.m_TimeEnd;
-  if (HasValidRange(m_Param))
-    piece(CString::Formatted(L"%04d-%02d-%02d(%s),%04d-%02d-%02d(%s) ", s.GetYear(), s.GetMonth(), s.GetDay(),
-                             GetWeekDayString(s).GetString(), e.GetYear(), e.GetMonth(), e.GetDay(),
-                             GetWeekDayString(e).GetString()),
-          GetIoViewColor(ESCVolume));
-  else
-    piece(L"- ", GetIoViewColor(ESCVolume));
+  piece(CString::Formatted(L"%04d-%02d-%02d(%s),%04d-%02d-%02d(%s) ", s.GetYear(), s.GetMonth(), s.GetDay(),
+                           GetWeekDayString(s).GetString(), e.GetYear(), e.GetMonth(), e.GetDay(),
+                           GetWeekDayString(e).GetString()),
+        GetIoViewColor(ESCVolume));
   piece(PhaseText(L"IoViewPhaseSort_1820_0", L"点右键进行操作"), GetIoViewColor(ESCText));
 }
 
@@ -875,9 +870,7 @@ void CIoViewPhaseSort::OnContextCommand(UINT nCmd)
 void CIoViewPhaseSort::RunParameterDialog()
 {
   IIoViewMainFrame* frame = GetIoViewMainFrame();
-  // A view without a range yet offers the defaults.
-  const CGmtTime now = MarketTimeOr(m_pViewData ? m_pViewData->GetServerTime() : CGmtTime());
-  const T_PhaseSortParam shown = HasValidRange(m_Param) ? m_Param : T_PhaseSortParam(now);
+  const T_PhaseSortParam shown = m_Param;
   T_PhaseSortParam edited = shown;
   if (!frame || !frame->RunPhaseSortDialog(edited, &shown)) return;
   if (IsIdenticalParam(edited, m_Param)) return;

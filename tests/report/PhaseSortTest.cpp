@@ -26,6 +26,7 @@
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
+#include "ioview/IoViewShare.h"
 #include "libs/storehub/OfflineDataManager.h"
 #include "model/FinanceData.h"
 #include "model/Merch.h"
@@ -57,6 +58,7 @@ public:
   int RunPhaseSortDialog(T_PhaseSortParam& out, const T_PhaseSortParam* in) override
   {
     dialogs++;
+    if (in) offered = *in;
     if (!answer) return 0;
     out = *answer;
     return 1;
@@ -64,6 +66,7 @@ public:
   CWnd* wnd = nullptr;
   std::vector<CMerch*> opened;
   int dialogs = 0;
+  T_PhaseSortParam offered;  // the parameters the dialog was opened with
   const T_PhaseSortParam* answer = nullptr;
 };
 
@@ -419,6 +422,28 @@ TEST(PhaseSort, TheRightButtonMenuEndsWithTheRowsMerchandiseCommands)
   }
 }
 
+// 设置排行参数 from the right button opens the dialog on the view's own parameters, also in a new view whose range
+// is still its stand-in.
+TEST(PhaseSort, TheParameterItemOpensTheDialogOnTheCurrentParameters)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  CGridCtrlNormalSys& grid = f.view->GetGrid();
+  platform::SetPopupMenuHook([&](const CMenu&, int, int) { return 3u; });
+  CRect client;
+  grid.GetClientRect(&client);
+  const QPoint at(client.CenterPoint().x, client.CenterPoint().y);
+  QTest::mouseClick(grid.GetWidget(), Qt::RightButton, Qt::NoModifier, at);
+  iotest::DrainPosted();
+  platform::SetPopupMenuHook(nullptr);
+  ASSERT_EQ(f.frame.dialogs, 1);
+  const T_PhaseSortParam& now = f.view->GetPhaseSortParam();
+  EXPECT_EQ(f.frame.offered.m_TimeStart.GetTime(), now.m_TimeStart.GetTime());
+  EXPECT_EQ(f.frame.offered.m_TimeEnd.GetTime(), now.m_TimeEnd.GetTime());
+  EXPECT_EQ(f.frame.offered.m_iBlockId, now.m_iBlockId);
+  EXPECT_GT(f.frame.offered.m_TimeStart.GetTime(), f.frame.offered.m_TimeEnd.GetTime());
+}
+
 TEST(PhaseSort, TitleCellsAndPixels)
 {
   CPhaseSortFixture f;
@@ -429,7 +454,13 @@ TEST(PhaseSort, TitleCellsAndPixels)
   EXPECT_EQ(title[0].m_StrText, CString(L"阶段排行分析 -- 涨跌幅度 "));
   EXPECT_EQ(title[0].m_clr, RGB(250, 50, 50));
   EXPECT_EQ(title[2].m_StrText, CString(L"        "));  // a new view names no block: seven blanks and one
-  EXPECT_EQ(title[4].m_StrText, CString(L"- "));       // nor a range, which would end before it starts
+  // The range of a new view is its stand-in, a day after its end to its end.
+  const CGmtTime s = f.view->GetPhaseSortParam().m_TimeStart, e = f.view->GetPhaseSortParam().m_TimeEnd;
+  EXPECT_EQ(s.GetTime(), e.GetTime() + KPsDay);
+  EXPECT_EQ(title[4].m_StrText,
+            CString::Formatted(L"%04d-%02d-%02d(%s),%04d-%02d-%02d(%s) ", s.GetYear(), s.GetMonth(), s.GetDay(),
+                               GetWeekDayString(s).GetString(), e.GetYear(), e.GetMonth(), e.GetDay(),
+                               GetWeekDayString(e).GetString()));
   TakeParam(f, 2005);
   EXPECT_EQ(f.view->GetTitleStrings()[2].m_StrText, CString(L"中小企业 "));
   EXPECT_EQ(f.view->GetTitleStrings()[4].m_StrText.Left(11), CString(L"2026-02-18("));
