@@ -435,8 +435,9 @@ CIoViewBase* CMainFrame::MakeIoViewIn(const T_IoViewObject* pRecord, CIoViewMana
   if (!view) return nullptr;
   view->SetViewData(Hub());
   view->SetIoViewManager(pTarget);
-  // A K-line chart made on the user's command shows as many bars as its host is wide / 15.
-  if (auto* kline = dynamic_cast<CIoViewKLine*>(view)) kline->SetSizeFromWidth(true);
+  // A K-line chart made on the user's command shows as many bars as its host is wide / 15; one read from an
+  // element keeps the count it was saved with.
+  if (auto* kline = dynamic_cast<CIoViewKLine*>(view); kline && !pElement) kline->SetSizeFromWidth(true);
   if (!view->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, pTarget, CRect(0, 0, 0, 0), KIoViewControlId) ||
       (pElement && !view->FromXml(pElement)))
   {

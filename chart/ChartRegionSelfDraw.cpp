@@ -14,6 +14,8 @@
 #include "platform/gui/DC.h"
 #include "platform/gui/Wnd.h"
 
+#include <algorithm>
+
 // Conversions (region-relative coordinates) -------------------------------------------------------------------------
 
 void CChartRegion::ResetSelfDrawInput()
@@ -54,7 +56,8 @@ BOOL CChartRegion::NodeIdToX(int64_t id, int& x)
   if (!nodes) return FALSE;
   const int exact = nodes->IndexOfId(id);
   if (exact >= 0) return main->NodeIndexToX(exact, x);
-  const INT_PTR axisCount = m_aXAxisNodes.GetSize();
+  // Slots after the newest bar (a window shorter than the axis) carry no time.
+  const INT_PTR axisCount = std::min(m_aXAxisNodes.GetSize(), (INT_PTR)nodes->GetSize());
   if (axisCount == 0) return FALSE;
   const CAxisNode& first = m_aXAxisNodes[0];
   if (id < first.m_iTime || id > m_aXAxisNodes[axisCount - 1].m_iTime) {

@@ -345,17 +345,21 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
   CIoViewChart::OnVDataMerchChanged(iMarketId, StrMerchCode, pMerch);
   if (m_pMerchXml != pMerch) return;
 
-  if (m_bSizeFromWidth) {
-    CRect rc;
-    GetClientRect(&rc);
-    if (CWnd* parent = GetParent()) parent->GetClientRect(&rc);
-    m_iNodeNumber = std::clamp((int)rc.Width() / 15, (int)KMinNodeNumber, (int)KMaxNodeNumber);
-    m_bSizeFromWidth = 0;
-  }
   // A curve picked on the merchandise shown before is no pick on this one.
   m_pCurvePick = nullptr;
   if (m_iNodeNumber > KMerchChangeNodeCap) m_iNodeNumber = KMerchChangeNodeCap;
   m_mapMines.clear();
+  // A chart the user made shows, at its first merchandise, one bar per 15 pixels of its main view (after the
+  // cap: a wide main view shows more than 450 bars); a chart read from a page keeps its saved count.
+  if (m_bSizeFromWidth) {
+    if (!IsCreatedFromXml())
+      if (CWnd* main = GetParentTavrinView()) {
+        CRect rc;
+        main->GetClientRect(&rc);
+        m_iNodeNumber = std::clamp((int)rc.Width() / 15, (int)KMinNodeNumber, (int)KMaxNodeNumber);
+      }
+    m_bSizeFromWidth = 0;
+  }
 
   int reused = 0;
   T_MerchNodeUserData* pData = CreateMerchData(pMerch, true, reused);
@@ -385,6 +389,8 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     m_pRegionMain->SetMainCurve(m_pCurveKLine);
   }
   m_bFullRecompute = 1;
+  // The reused main record's mine clock belongs to the merchandise before: kept, a merchandise shown within five
+  // minutes of the last would never ask for its mines (a chart without marks it has).
   m_mapMineTime.clear();
   m_aSaneNodes.RemoveAll();
   m_iSaneRebuildBars = -1;
@@ -719,10 +725,8 @@ void CIoViewKLine::ValueStripTexts(const T_StripData& d, CString texts[8])
   } else {
     const int decimals = d.iDecimals > 3 ? d.iDecimals : 3;
     const float delta = d.kline.m_fPriceClose - d.fPrevClose;
-    CString text = FloatToSignedString(delta, 0.0f, decimals, FALSE, FALSE, FALSE, FALSE);
-    // The mark in front only colours the cell; a fall keeps its minus in the number, where a trader reads it.
-    if (!text.IsEmpty() && text[0] == L'-') text.Insert(1, L'-');
-    texts[7] = text.IsEmpty() ? change : text.Left(1) + change + text.Mid(1);
+    // The label leads, the change follows with its sign ("涨跌: +0.300").
+    texts[7] = change + FloatToSignedString(delta, 0.0f, decimals, FALSE, FALSE, FALSE, FALSE);
   }
 }
 
@@ -887,6 +891,8 @@ void CIoViewKLine::ShowLastBarInStrip()
   const int n = (int)pData->m_aKLinesFull.GetSize();
   T_StripData d;
   d.kline = pData->m_aKLinesFull[n - 1];
+  // A single bar is shown too, against its own open: left unfilled, the strip would go on showing the bar of the
+  // merchandise shown before (a wrong figure).
   d.fPrevClose = n >= 2 ? pData->m_aKLinesFull[n - 2].m_fPriceClose : d.kline.m_fPriceOpen;
   Time2String(d.kline.m_TimeCurrent, pData->m_eTimeIntervalFull, d.StrDate, d.StrTime, false);
   d.iDecimals = pData->m_pMerchNode->m_iSaveDec;

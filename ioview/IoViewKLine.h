@@ -147,6 +147,9 @@ public:
   void ShowLastNodeInfo() override { ShowLastBarInStrip(); }
   void OnKeyLeft() override { MoveCross(-1); }
   void OnKeyRight() override { MoveCross(1); }
+  // Ctrl+Left / Ctrl+Right with the cross off scroll by the key's repeat count.
+  void OnKeyLeftAndCtrl(int iRepeat) override { ScrollLeft(iRepeat); }
+  void OnKeyRightAndCtrl(int iRepeat) override { ScrollRight(iRepeat); }
   void OnKeyLeftAndCtrlOnce() override { ScrollLeft(1); }
   void OnKeyRightAndCtrlOnce() override { ScrollRight(1); }
   void OnKLineTimer() override;
@@ -421,6 +424,7 @@ public:
   // ---- navigation (IoViewKLineNavigate.cpp) ----
   void ScrollLeft(int iBars);
   void ScrollRight(int iBars);
+  int ScrollStep(int iBars) const;
   bool ShowMoreBars();
   bool ShowFewerBars();
   void PlaceAtNewestBar(int iCount);
@@ -481,6 +485,8 @@ public:
   // With bFreeSlots the slots beyond the times are nodes too, without a time.
   static void LayoutXAxisNodes(const CRect& plot, int iSlots, const CArray<int64_t>& times,
                                CArray<CAxisNode, CAxisNode&>& nodes, bool bFreeSlots = false);
+  // The main axis's nodes that stand under a shown bar (the free slots after a short window's newest bar left out).
+  int ShownAxisNodes() const;
   // A time label at a node's centre (level 1 long, 3 short).
   static void AddTimeDivide(const CAxisNode& node, int iLevel, const CString& StrText, COLORREF clrText,
                             CArray<CAxisDivide, CAxisDivide&>& divides);

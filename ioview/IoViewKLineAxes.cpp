@@ -159,9 +159,10 @@ void CIoViewKLine::LayoutXAxis(const CRect& plotRect, int iSlots, const CArray<i
                                CArray<CAxisDivide, CAxisDivide&>& divides)
 {
   divides.RemoveAll();
-  LayoutXAxisNodes(plotRect, iSlots, times, nodes);
-  const int count = (int)nodes.GetSize();
-  if (count == 0) return;
+  // Every slot is a node; the slots after the newest bar of a window shorter than N carry no time and no label.
+  LayoutXAxisNodes(plotRect, iSlots, times, nodes, true);
+  const int count = (int)times.GetSize();
+  if (count == 0 || nodes.IsEmpty()) return;
   const float u = nodes[0].m_fPixelWidth;
   auto add = [&](int i, int level, const CString& text) { AddTimeDivide(nodes[i], level, text, clrText, divides); };
   if (iMode == 1) {
@@ -377,7 +378,8 @@ void CIoViewKLine::CalcIndexYRanges(CChartRegion* pRegion, bool regionFound, flo
   if (!pRegion || !pData) return;
   // Indicators of different units share a sub-chart each on a scale of its own lines. The top starts at the
   // smallest positive float, so an indicator below zero throughout keeps zero in sight. The main chart's own
-  // indicators are read against the bars and keep the bars' range. An indicator laid over a region (its lines
+  // indicators are read against the bars and keep the bars' range (on a range of its own an MA would stand away
+  // from the prices it averages: a wrong figure). An indicator laid over a region (its lines
   // flagged with a scale of their own, 0x4000) is left out of the region's range, so it gets its own in every
   // region, the main chart's too: without one it would be drawn nowhere.
   const bool ownOnly = pRegion == m_pRegionMain || !regionFound;
@@ -400,6 +402,7 @@ void CIoViewKLine::CalcIndexYRanges(CChartRegion* pRegion, bool regionFound, flo
     }
     if (!ownScale && ownOnly) continue;
     if (!any) {
+      // No drawable line: the region's range stays (the empty union's top lies below its bottom).
       if (ownScale)
         for (INT_PTR j = 0; j < pIndex->m_aIndexLines.GetSize(); j++)
           if (CChartCurve* curve = pIndex->m_aIndexLines[j].m_pCurve) curve->SetAxisRange(0.0f, 0.0f, FALSE);
@@ -498,6 +501,14 @@ int CIoViewKLine::XAxisSlots(int iShown) const
   // The plot holds N bars (the right-hand gap lies beside it, the main region's right margin); a window of fewer
   // bars than N leaves the slots after its newest bar free.
   return std::max(iShown, m_iNodeNumber);
+}
+
+int CIoViewKLine::ShownAxisNodes() const
+{
+  if (!m_pRegionMain) return 0;
+  const int axis = (int)m_pRegionMain->GetXAxisNodes().GetSize();
+  const CNodeSequence* nodes = m_pCurveKLine ? m_pCurveKLine->GetNodes() : nullptr;
+  return nodes ? std::min(axis, nodes->GetSize()) : 0;
 }
 
 void CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>& nodes,

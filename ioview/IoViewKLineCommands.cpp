@@ -156,6 +156,8 @@ void CIoViewKLine::OnKeySpace()
   T_MerchNodeUserData* pMain = MainData();
   if (!pMain || !pMain->m_pMerchNode) return;
   if (m_TimeMarkBegin.GetTime() == -1 || m_TimeMarkEnd.GetTime() == -1) {
+    // One mark alone is the first Space of a stretch and stays (clearing it would leave every stretch without
+    // its start, so that Space could never show one: a plainly wrong result).
     ScheduleRedraw();
     return;
   }
@@ -248,7 +250,9 @@ void CIoViewKLine::ShowTimeRange(CGmtTime first, CGmtTime last)
     return ::FindKLineIndex(pMain->m_aKLinesFull.GetData(), (int)pMain->m_aKLinesFull.GetSize(), t, false);
   };
   if (indexOf(first) < 0 || indexOf(last) < 0) return;
-  // The window widens (asking for the history a wider window wants) until both bars show or it can grow no more.
+  // The window widens (asking for the history a wider window wants) until both bars show or it can grow no more;
+  // an end bar at first + count is the bar after the window and widens it too (else its mark stood out of sight:
+  // a wrong result).
   for (;;) {
     const int a = indexOf(first);
     const int b = indexOf(last);

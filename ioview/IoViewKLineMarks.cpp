@@ -105,11 +105,11 @@ void CIoViewKLine::ApplyColorFormula(T_MerchNodeUserData* pData, int iFirst, int
   if (!drawer) return;
   const int bars = (int)pData->m_aKLinesFull.GetSize();
   const COLORREF rise = GetIoViewColor(ESCKLineRise);
+  const COLORREF fall = GetIoViewColor(ESCKLineFall);
   CArray<COLORREF, COLORREF> colours;
   for (int j = std::max(iFirst, 0); j < iFirst + iCount && j < bars; j++) {
-    // A bar no line of the formula marks keeps its own rise or fall colour: a formula of one condition (十字星)
-    // stands out its bars, it does not paint every other bar in the fall colour.
-    COLORREF colour = CNodeData::KNoColor;
+    // A bar no line of the formula marks is drawn in the fall colour, so the marked ones stand out.
+    COLORREF colour = fall;
     for (int k = 0; k < m_pColorResult->lineCount && k < (int)m_pColorResult->lines.size(); k++) {
       const T_IndexOut& line = m_pColorResult->lines[k];
       if (j >= line.count || !line.values) continue;

@@ -369,6 +369,8 @@ void CIoViewKLine::RegisterKLineMenu149()
     popup.AppendMenu(MF_STRING, 32814, KLineMenuText(32814, L"加大\t↓"));
     popup.AppendMenu(MF_STRING, 32815, KLineMenuText(32815, L"缩少\t↑"));
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
+    // The label names the key that adds an overlay: Ctrl+O is the frame's 开启屏幕, so a label naming it would
+    // send the user to another command (a plainly wrong result).
     popup.AppendMenu(MF_STRING, 46003, KLineMenuText(46003, L"添加指定品种(&O)\tShift+O"));
     popup.AppendMenu(MF_STRING, 46005, KLineMenuText(46005, L"删除所有叠加(&G)\tCtrl+G"));
     CMenu draw;
@@ -533,7 +535,7 @@ bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
   if (isMain && pMain) {
     const CArray<CAxisNode, CAxisNode&>& nodes = m_pRegionMain->GetXAxisNodes();
     // The nodes are in client coordinates, as the click is.
-    for (INT_PTR i = 0; i < nodes.GetSize(); i++)
+    for (INT_PTR i = 0; i < ShownAxisNodes(); i++)
       if (x >= nodes[i].m_iStartPixel && x <= nodes[i].m_iEndPixel) m_iMenuBarIndex = pMain->m_iShowPosInFullList + (int)i;
   }
   FillKLineIndexPopups(popup);

@@ -11,16 +11,24 @@
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewShare.h"
 
+// The bars a scroll by iBars moves (0 or less counts as 1): bars narrower than a pixel move by whole pixel columns,
+// iBars times the bars one column holds (truncated).
+int CIoViewKLine::ScrollStep(int iBars) const
+{
+  const int bars = iBars <= 0 ? 1 : iBars;
+  if (m_pRegionMain && !m_pRegionMain->GetXAxisNodes().IsEmpty()) {
+    const float w = m_pRegionMain->GetXAxisNodes()[0].m_fPixelWidth;
+    if (w > 0.0f && w < 1.0f) return bars * (int)(1.0f / w);
+  }
+  return bars;
+}
+
 void CIoViewKLine::ScrollLeft(int iBars)
 {
   T_MerchNodeUserData* pData = MainData();
-  if (!pData || pData->m_aKLinesFull.IsEmpty() || iBars <= 0) return;
-  // Bars narrower than a pixel scroll by the bars a pixel column holds.
-  int step = iBars;
-  if (m_pRegionMain && !m_pRegionMain->GetXAxisNodes().IsEmpty()) {
-    const float w = m_pRegionMain->GetXAxisNodes()[0].m_fPixelWidth;
-    if (w > 0.0f && w < 1.0f) step = (int)std::lround(iBars / w);
-  }
+  if (!pData || pData->m_aKLinesFull.IsEmpty()) return;
+  const int step = ScrollStep(iBars);
+  if (pData->m_iShowPosInFullList <= 0) return;
   const int first = std::max(0, pData->m_iShowPosInFullList - step);
   SetShowRange(first, pData->m_iShowCountInFullList);
 }
@@ -28,13 +36,10 @@ void CIoViewKLine::ScrollLeft(int iBars)
 void CIoViewKLine::ScrollRight(int iBars)
 {
   T_MerchNodeUserData* pData = MainData();
-  if (!pData || pData->m_aKLinesFull.IsEmpty() || iBars <= 0) return;
-  int step = iBars;
-  if (m_pRegionMain && !m_pRegionMain->GetXAxisNodes().IsEmpty()) {
-    const float w = m_pRegionMain->GetXAxisNodes()[0].m_fPixelWidth;
-    if (w > 0.0f && w < 1.0f) step = (int)std::lround(iBars / w);
-  }
+  if (!pData || pData->m_aKLinesFull.IsEmpty()) return;
+  const int step = ScrollStep(iBars);
   const int n = (int)pData->m_aKLinesFull.GetSize();
+  if (pData->m_iShowPosInFullList + pData->m_iShowCountInFullList >= n) return;
   const int first = std::min(n - pData->m_iShowCountInFullList, pData->m_iShowPosInFullList + step);
   SetShowRange(first, pData->m_iShowCountInFullList);
 }

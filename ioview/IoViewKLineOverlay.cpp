@@ -204,7 +204,8 @@ void CIoViewKLine::DrawWeightMarks(CDC* pDC)
   const CWeightDataArray& events = pMerch->m_aWeightDatas;
   if (events.IsEmpty()) return;
   const CArray<CAxisNode, CAxisNode&>& axis = m_pRegionMain->GetXAxisNodes();
-  const int nodes = (int)axis.GetSize();
+  const int nodes = ShownAxisNodes();
+  if (nodes <= 0) return;
   const int64_t first = axis[0].m_iTime;
   const int64_t last = axis[nodes - 1].m_iTime;
   CFont* oldFont = pDC->SelectObject(GetIoViewFontObject(ESFNormal));
@@ -245,7 +246,8 @@ void CIoViewKLine::DrawLandMineMarks(CDC* pDC)
   if (!pDC || !pData || pData->m_eTimeIntervalFull != ENTIDay || m_mapMines.empty() || !MarkPreconditions()) return;
   if (m_pCurveKLine->GetNodes()->GetSize() <= 0) return;
   const CArray<CAxisNode, CAxisNode&>& axis = m_pRegionMain->GetXAxisNodes();
-  const int nodes = (int)axis.GetSize();
+  const int nodes = ShownAxisNodes();
+  if (nodes <= 0) return;
   const CRect plot = m_pRegionMain->GetPlotRect();
   // The mines after the window (from the bar after the last shown day on) are passed over.
   auto it = m_mapMines.rbegin();
@@ -292,7 +294,8 @@ void CIoViewKLine::OnVDataLandMineUpdate(CMerch* pMerch)
   const CViewData::CLandMineMap* pMines = m_pViewData->GetLandMines(pMerch);
   static const CViewData::CLandMineMap kNoMines;
   const CViewData::CLandMineMap& mines = pMines ? *pMines : kNoMines;
-  // Equal only when the keys (the mines' times) match too: a mine whose time moved moves its mark.
+  // Equal only when the keys (the mines' times) match too: a mine whose time moved moves its mark (compared
+  // without its key, it would stay marked under the bar it left: a wrong figure).
   bool same = mines.size() == m_mapMines.size();
   for (auto a = mines.cbegin(), b = m_mapMines.cbegin(); same && a != mines.end(); ++a, ++b)
     same = a->first == b->first && SameMineRecord(a->second, b->second);

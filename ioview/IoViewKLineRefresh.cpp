@@ -462,14 +462,8 @@ int CIoViewKLine::SetInterval(T_MerchNodeUserData* pData, int iInterval)
     m_aSaneNodes.RemoveAll();
     m_iSaneRebuildBars = -1;
   }
-  // A new period starts at its newest bars.
-  pData->m_iShowPosInFullList = 0;
-  pData->m_iShowCountInFullList = 0;
-  pData->m_aKLinesFull.RemoveAll();
-  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) {
-    pData->aIndexs[i]->m_iShowPosInFullList = 0;
-    pData->aIndexs[i]->m_iShowCountInFullList = 0;
-  }
+  // The rebuild places the new period's window by the old one: at the newest bars when it was there, else from
+  // the first bar not earlier than the old window's first.
   if (pData->bMainMerch) {
     UpdateMainMerchKLine(pData, false);
     ArmNextBarCheck();

@@ -374,12 +374,14 @@ void CIoViewKLine::OnNextBarTimer(UINT_PTR id)
            changed;
   };
   if (pMerch->m_pMarket && IsTradeDayOver(*pMerch->m_pMarket, now)) {
-    // The day is over: the last bar is evaluated once and the check ends, whatever the evaluation says.
-    evaluate();
+    // The day is over: the last bar is evaluated at every tick until an evaluation brings an opening.
+    const bool opened = evaluate();
     SetRedrawFlags(KRedrawAll);
     ScheduleRedraw();
-    m_bNextBarArmed = 0;
-    KillTimer(KTimerIdKLineStep);
+    if (opened) {
+      m_bNextBarArmed = 0;
+      KillTimer(KTimerIdKLineStep);
+    }
     return;
   }
   if (now == end) return;

@@ -65,6 +65,8 @@ int KLineMarketOpenMinute(const CMerch* pMerch)
 
 }  // namespace
 
+// The start is typed on the market's clock, the one the bars are stamped on, and taken as it reads: moving it by
+// the zone's 8 hours, as for bars stamped in UTC, would locate a bar 8 hours before the one typed.
 bool CIoViewKLine::StartTargetTime(int bUseDay, const CString& StrDay, int bUseTime, const CString& StrTime,
                                    int iOpenMinute, CGmtTime today, CGmtTime& out)
 {
@@ -149,7 +151,8 @@ int CIoViewKLine::RequestFromStart(int iDaysBack)
       pData->m_eTimeIntervalCompare = built;
       pData->m_aKLinesCompare.RemoveAll();
     }
-    // Up to the oldest bar held (the server's time when none is held).
+    // Up to the oldest bar held, the server's time when none is held: the bars run on the market's clock, which
+    // the machine's UTC clock lags by the zone's hours (a range up to it would leave out the day's newest bars).
     CGmtTime end = serverTime;
     if (!m_bForceRequest) {
       const int shown = pData->m_pKLinesShow ? pData->m_pKLinesShow->GetSize() : 0;

@@ -194,7 +194,8 @@ void CIoViewKLine::DrawNoteMarks(CDC* pDC)
   const std::vector<T_KLineNote> notes = KLineNotesOf(pData->m_pMerchNode);
   if (notes.empty()) return;
   const CArray<CAxisNode, CAxisNode&>& axis = m_pRegionMain->GetXAxisNodes();
-  const int nodes = (int)axis.GetSize();
+  const int nodes = ShownAxisNodes();
+  if (nodes <= 0) return;
   // Notes from the bar after the window on belong to bars not shown.
   auto it = notes.rbegin();
   const int64_t dayEnd = axis[nodes - 1].m_iTime + 86399;
@@ -236,7 +237,7 @@ int CIoViewKLine::OnNodeDblClk(int x, int y, int iBar)
 {
   T_MerchNodeUserData* pData = MainData();
   if (!pData || !pData->m_pMerchNode || !MarkPreconditions()) return 0;
-  if (iBar < 0 || iBar >= (int)m_pRegionMain->GetXAxisNodes().GetSize()) return 0;
+  if (iBar < 0 || iBar >= ShownAxisNodes()) return 0;
   const CPoint pt(x, y);
   for (const auto& [id, rect] : m_mapNoteMarks) {
     if (!rect.PtInRect(pt)) continue;

@@ -113,7 +113,9 @@ bool GetBarEndTimeAt(const CMarket& market, CGmtTime now, CGmtTime barTime, int 
       return false;
     } else {
       // A bar of several days (stamped with its first day) ends at the close of its period's last trading day,
-      // whichever weekday that is; it is checked today only when that day is the server's trading day.
+      // whichever weekday that is; it is checked today only when that day is the server's trading day. (Testing
+      // the bar's own time for a Friday or a month's last day would never arm the check for a bar stamped with
+      // its first day: the end of every week or month would go unevaluated, a wrong result.)
       auto periodOf = [iIntervalKind](CGmtTime d) -> int64_t {
         if (iIntervalKind == ENTIWeek) return BarEndWeekStart(d);
         const int span = iIntervalKind == ENTIMonth ? 1 : iIntervalKind == ENTIQuarter ? 3 : 12;

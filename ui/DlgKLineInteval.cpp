@@ -147,6 +147,8 @@ void CDlgKLineInteval::Compute()
   m_aTexts[KFieldLow] = price(low);
   m_aTexts[KFieldVolume] = FloatToString((float)volume, 2, TRUE, TRUE, FALSE);
   m_aTexts[KFieldAmount] = FloatToString((float)amount, 2, TRUE, TRUE, FALSE);
+  // Shares per volume unit by the market (100 where volume counts lots): a fixed 100 makes the average price and
+  // the turnover of a market that counts single shares or contracts 100 times wrong.
   const double scale = KLineVolumeScale(m_pMerch);
   if (volume != 0) {
     m_fAverage = (float)(amount / (volume * scale));

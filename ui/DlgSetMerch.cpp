@@ -347,7 +347,8 @@ BOOL CDlgSetMerch::PreTranslateMessage(MSG* pMsg)
 void CDlgSetMerch::OnOK()
 {
   if (m_pScheme) {
-    // The shown schemes are replaced by the working copy; the schemes the settings do not show stay as they are.
+    // The shown schemes are replaced by the working copy; the schemes the settings do not show stay as they are
+    // (handing back the copy alone would delete them from the file: lost data).
     T_ReportSchemeMap all;
     m_pScheme->CopyTo(all, true);
     for (auto it = all.begin(); it != all.end();)

@@ -23,9 +23,11 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "controls/grid/GridCtrl.h"
+#include "features/blocks/BlockConfig.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/report/IoViewReport.h"
@@ -33,6 +35,7 @@
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/RealtimePrice.h"
+#include "platform/core/CodePage.h"
 #include "platform/gui/GuiApplication.h"
 #include "platform/gui/QtBridge.h"
 #include "tests/hub/ViewDataTestSupport.h"
@@ -114,11 +117,12 @@ struct BenchReport
     view.SetHeadInfo(group);
     Show(EBTMarket);
   }
-  void Show(E_BlockType type)
+  void Show(E_BlockType type, int id = -1)
   {
     T_BlockDesc desc;
     desc.m_eType = type;
-    desc.m_StrBlockName = type == EBTMarket ? L"上证A股" : L"自选";
+    desc.m_iId = type == EBTMarket ? 1 : id;
+    desc.m_StrBlockName = type == EBTMarket ? L"上证A股" : type == EBTLogicBlock ? L"全部" : L"自选";
     desc.m_pMarket = type == EBTMarket ? market : nullptr;
     for (CMerch* m : merchs) desc.m_aMerchs.Add(m);
     view.SetBlock(desc);
@@ -317,13 +321,24 @@ void BM_ReplyFloor(benchmark::State& state)
 void BM_Reply(benchmark::State& state)
 {
   BenchReport& r = Report();
-  // A server sort on the latest price, then replies in alternating orders.
+  // A configured block of every stock, sorted on the server by the latest price, then replies in alternating
+  // orders.
+  std::string xml = "<XMLDATA><b0 name=\"行业板块\" id=\"2\"><b1 n=\"全部\" id=\"77\" t=\"0\">";
+  for (int i = 0; i < kMerchs; ++i) xml += "<m c=\"" + std::to_string(600000 + i) + "\" m=\"1\"/>";
+  xml += "</b1></b0></XMLDATA>";
+  CBlockConfig* config = CBlockConfig::Instance();
+  config->SetMerchModel(&r.hub.m_MerchManager);
+  if (config->LoadFromBytes(platform::WideToGbk(platform::Utf8ToWide(xml.c_str()))) != 1) {
+    state.SkipWithError("block configuration");
+    return;
+  }
+  r.Show(EBTLogicBlock, 77);
   int latest = 0;
   for (int c = 0; c < r.columns; ++c)
     if (r.view.GetColumnId(c) == CReportScheme::ERHPriceNew) latest = c;
   CCellID header(0, latest);
   r.view.OnFixedRowClick(header);
-  const CMmiReqReport req = r.view.GetReportRequest();
+  const CMmiReqBlockReport req = r.view.GetBlockReportRequest();
   CArray<CMerch*, CMerch*> forward, backward;
   for (int i = 0; i < kMerchs; ++i) {
     forward.Add(r.merchs[i]);
@@ -334,8 +349,8 @@ void BM_Reply(benchmark::State& state)
   for (auto _ : state) {
     flip = !flip;
     const auto start = std::chrono::steady_clock::now();
-    r.view.OnVDataReportSortUpdate(req.m_iMarketId, req.m_eSortType, req.m_bDescSort, req.m_iStart, kMerchs,
-                                   flip ? backward : forward);
+    r.view.OnVDataBlockSortUpdate(req.m_iBlockId, req.m_eSortType, req.m_bDescSort, req.m_iStart, kMerchs,
+                                  flip ? backward : forward);
     r.Paint();
     const double seconds = Since(start);
     total += seconds;
@@ -343,6 +358,8 @@ void BM_Reply(benchmark::State& state)
   }
   const double mean = total / (double)state.iterations();
   if (g_replyFloor > 0) state.counters["ratio"] = mean / g_replyFloor;
+  r.Show(EBTMarket);
+  CBlockConfig::DeleteInstance();
 }
 
 // ---- local sorts ----

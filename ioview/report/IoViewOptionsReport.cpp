@@ -610,7 +610,8 @@ void CIoViewOptionsReport::OnVDataRealtimePriceUpdate(CMerch* pMerch)
     const int row = pMerch == m_Chain.m_pFutures ? 2 : 1;
     FillSpotFuturesRow(pMerch, row);
     m_GridSpot.RedrawRow(row);
-    // The futures row's premium reads the spot's price.
+    // The futures row's premium reads the spot's price (else it keeps the spot's old price until the futures
+    // move: a wrong figure).
     if (row == 1 && m_Chain.m_pFutures) {
       FillSpotFuturesRow(m_Chain.m_pFutures, 2);
       m_GridSpot.RedrawRow(2);

@@ -16,6 +16,7 @@
 #include "common/NumberFormat.h"
 #include "common/UtilTool.h"
 #include "common/XmlEnvelope.h"
+#include "controls/ColorGradient.h"
 #include "controls/grid/GridCellNormalSys.h"
 #include "controls/menu/NewMenu.h"
 #include "features/userdata/UserBlockManager.h"
@@ -129,19 +130,6 @@ bool IsIdenticalParam(const T_PhaseSortParam& a, const T_PhaseSortParam& b)
          a.m_iPreWeight == b.m_iPreWeight && a.m_iSortType == b.m_iSortType;
 }
 
-COLORREF Brighter(COLORREF c)
-{
-  auto up = [](int x) { return std::min(255, x + 32); };
-  return RGB(up(GetRValue(c)), up(GetGValue(c)), up(GetBValue(c)));
-}
-
-COLORREF Darker(COLORREF c)
-{
-  auto down = [](int x) { return std::max(0, x - 32); };
-  return RGB(down(GetRValue(c)), down(GetGValue(c)), down(GetBValue(c)));
-}
-
-bool IsLightColor(COLORREF c) { return GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114 > 128 * 1000; }
 
 }  // namespace
 
@@ -631,16 +619,11 @@ void CIoViewPhaseSort::BuildTitle()
   CBlockLikeMarket* block = FindPhaseBlock(m_Param.m_iBlockId);
   piece((block ? block->m_blockInfo.m_StrBlockName : CString(L"       ")) + L" ", GetIoViewColor(ESCVolume));
   piece(PhaseText(L"IoViewPhaseSort_1811_0", L"区间: "), GetIoViewColor(ESCText));
-  // A view without a usable range yet (its start is a day after its end) names no dates rather than a range
-  // that ends before it starts.
   const CGmtTime s = m_Param.m_TimeStart, e = m_Param.m_TimeEnd;
-  if (HasValidRange(m_Param))
-    piece(CString::Formatted(L"%04d-%02d-%02d(%s),%04d-%02d-%02d(%s) ", s.GetYear(), s.GetMonth(), s.GetDay(),
-                             GetWeekDayString(s).GetString(), e.GetYear(), e.GetMonth(), e.GetDay(),
-                             GetWeekDayString(e).GetString()),
-          GetIoViewColor(ESCVolume));
-  else
-    piece(L"- ", GetIoViewColor(ESCVolume));
+  piece(CString::Formatted(L"%04d-%02d-%02d(%s),%04d-%02d-%02d(%s) ", s.GetYear(), s.GetMonth(), s.GetDay(),
+                           GetWeekDayString(s).GetString(), e.GetYear(), e.GetMonth(), e.GetDay(),
+                           GetWeekDayString(e).GetString()),
+        GetIoViewColor(ESCVolume));
   piece(PhaseText(L"IoViewPhaseSort_1820_0", L"点右键进行操作"), GetIoViewColor(ESCText));
 }
 
@@ -649,10 +632,10 @@ COLORREF CIoViewPhaseSort::TitleBackground() const
   const COLORREF back = GetIoViewColor(ESCBackground);
   const CFaceScheme* faces = CFaceScheme::Instance();
   const COLORREF system = faces ? faces->GetSysColor(ESCBackground) : RGB(0, 0, 0);
-  // The dark bands are for dark faces: on a light one the title's texts (the face's dark text colour) would
-  // not show on them, so the band is the background a step darker.
-  if (IsLightColor(back)) return Darker(back);
-  return back == system ? KPhaseTitleDark : Brighter(back);
+  // The face's own background gives the dark band; any other is one step of 32 on each channel away from it,
+  // turned back at 255 (a light background comes out a step darker).
+  if (back == system) return KPhaseTitleDark;
+  return CColorGradient(back, 32.0f, 32.0f, 32.0f, TRUE).GetColor(1);
 }
 
 void CIoViewPhaseSort::RecalcLayout()
@@ -680,14 +663,9 @@ void CIoViewPhaseSort::RecalcLayout()
     const CRect band(client.left, client.bottom - tabs.cy, client.right, client.bottom);
     if (m_TabWnd.GetSafeHwnd()) m_TabWnd.MoveWindow(CRect(band.left, band.top, band.left + tabWidth, band.bottom));
     if (m_XSBHorz.GetSafeHwnd()) m_XSBHorz.MoveWindow(CRect(band.left + tabWidth, band.top, band.right, band.bottom));
-    // A ranking holds hundreds of rows while a page often leaves room for a few: the vertical bar stands at the
-    // grid's right edge, as wide as the bottom band is high, so the rest of the list can be seen and reached.
-    CRect grid(client.left, m_rcTitle.bottom, client.right, std::max<int>(m_rcTitle.bottom, band.top));
-    const int barWidth = std::min<int>((int)tabs.cy, std::max<int>((int)grid.Width() - 1, 0));
-    if (barWidth > 0 && grid.Height() > 0) {
-      vertical = CRect(grid.right - barWidth, grid.top, grid.right, grid.bottom);
-      grid.right -= barWidth;
-    }
+    // The grid between the title and the band; the vertical bar, attached to it, has no place of its own (the
+    // keys and the wheel scroll the rows).
+    const CRect grid(client.left, m_rcTitle.bottom, client.right, std::max<int>(m_rcTitle.bottom, band.top));
     if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.MoveWindow(grid);
   }
   if (m_XSBVert.GetSafeHwnd()) m_XSBVert.MoveWindow(vertical);
@@ -892,9 +870,7 @@ void CIoViewPhaseSort::OnContextCommand(UINT nCmd)
 void CIoViewPhaseSort::RunParameterDialog()
 {
   IIoViewMainFrame* frame = GetIoViewMainFrame();
-  // A view without a range yet offers the defaults.
-  const CGmtTime now = MarketTimeOr(m_pViewData ? m_pViewData->GetServerTime() : CGmtTime());
-  const T_PhaseSortParam shown = HasValidRange(m_Param) ? m_Param : T_PhaseSortParam(now);
+  const T_PhaseSortParam shown = m_Param;
   T_PhaseSortParam edited = shown;
   if (!frame || !frame->RunPhaseSortDialog(edited, &shown)) return;
   if (IsIdenticalParam(edited, m_Param)) return;

@@ -269,7 +269,8 @@ int CIoViewPhaseSort::FillRequestData(T_PhaseSortCalcRequestData& entry)
     entry.m_fCircShares = finance;
     m_mapShares[merch] = finance;
   } else if (price && price->m_fChangeRate != 0.0f) {
-    // The turnover rate is in percent of the shares; volumes count units of the market's volume scale.
+    // The turnover rate is in percent of the shares; volumes count units of the market's volume scale (a fixed
+    // ×10000 gives shares 100 times too many where volume counts single shares: a wrong turnover).
     entry.m_fCircShares = price->m_fVolumeTotal * scale / price->m_fChangeRate * 100.0f;
     m_mapShares[merch] = entry.m_fCircShares;
   } else if (const auto it = m_mapShares.find(merch); it != m_mapShares.end()) {

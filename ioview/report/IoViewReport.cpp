@@ -138,9 +138,6 @@ CIoViewReport::CIoViewReport() : CIoViewBoardFrame(ReportBoardOptions())
   m_reqBlockReport.m_iBlockId = -1;
   m_reqBlockReport.m_eSortType = ERSRisePercent;
   m_reqBlockReport.m_bDescSort = 1;
-  m_reqReport.m_iMarketId = -1;
-  m_reqReport.m_eSortType = ERSRisePercent;
-  m_reqReport.m_bDescSort = 1;
   m_reqMerchSort.m_iMarketId = -1;
   m_reqMerchSort.m_eSortType = GetSortKindOfHeader(-1);
   m_reqMerchSort.m_bDescSort = 1;
@@ -425,8 +422,6 @@ bool CIoViewReport::SetBlock(const T_BlockDesc& descIn)
   // by the field and direction of the last header click on one (the change percent, descending, in a new
   // view): the user's choice of order carries over from block to block.
   m_iSortColumn = -1;
-  m_reqReport.m_eSortType = ERSRisePercent;
-  m_reqReport.m_bDescSort = 1;
   if (m_HeadInfo.m_aHeadInfos.GetSize() == 0) LoadDefaultScheme();
   RebuildTabs();
   // Every block shown anew is in server order: a configured block asks for it at once, the others keep their
@@ -445,13 +440,8 @@ bool CIoViewReport::SetBlockSorted(const T_BlockDesc& desc, int iSortField, BOOL
   for (int i = 0; i < m_aColumns.GetSize() && col < 0; ++i)
     if (m_aColumns[i].iField == iSortField) col = i;
   m_iSortColumn = col;
-  if (m_BlockDesc.m_eType == EBTMarket) {
-    m_reqReport.m_eSortType = (E_ReportSort)iSortField;
-    m_reqReport.m_bDescSort = bDesc ? 1 : 0;
-  } else {
-    m_reqBlockReport.m_eSortType = (E_ReportSort)iSortField;
-    m_reqBlockReport.m_bDescSort = bDesc ? 1 : 0;
-  }
+  m_reqBlockReport.m_eSortType = (E_ReportSort)iSortField;
+  m_reqBlockReport.m_bDescSort = bDesc ? 1 : 0;
   StartServerSort();
   RequestServerSort(true);
   return true;
@@ -538,7 +528,8 @@ void CIoViewReport::RebuildReport()
   // file is still making is filled when it is done.
   if (!IsCreatedFromXml() || IsCreateFinished()) UpdateCells(TRUE, nullptr, FALSE, nullptr);
   // A report that fills for the first time fits its columns as a font change does, but only wider: the
-  // scheme's widths are the least, and the prices that come later may need more.
+  // scheme's widths are the least, and the prices that come later may need more (a right-aligned number wider
+  // than its column loses its leading digits: a wrong figure).
   FitUndraggedColumns(true);
   m_bFitOnFirstPrices = m_aRows.GetSize() > 0;
   if (m_GridCtrl.GetRowCount() > 1) {
@@ -850,16 +841,7 @@ int CIoViewReport::RequestServerSort(bool bSend)
   // 1 only when an answer will bring the rows in their new order (and ask for their prices): for any other
   // block the caller asks for the visible rows' prices itself, or a report set up anew after a reconnection
   // would wait for prices nobody asked for.
-  if (m_BlockDesc.m_eType == EBTMarket) {
-    // A market is sorted by the server once a header click has chosen a column; until then its rows keep the
-    // market's own order.
-    if (m_iSortColumn < 0 || m_iSortColumn >= m_aColumns.GetSize()) return 0;
-    m_reqReport.m_iMarketId = m_BlockDesc.m_iId;
-    m_reqReport.m_iStart = 0;
-    m_reqReport.m_iCount = (int)m_BlockDesc.m_aMerchs.GetSize();
-    if (bSend) DoRequestViewData(m_reqReport);
-    return 1;
-  }
+  // A market is never asked for a sorted list: its rows keep the market's own order.
   if (m_BlockDesc.m_eType != EBTLogicBlock) return 0;
   m_reqBlockReport.m_iStart = 0;
   m_reqBlockReport.m_iCount = (int)m_BlockDesc.m_aMerchs.GetSize();
@@ -909,14 +891,9 @@ void CIoViewReport::ApplySortReply(const CArray<CMerch*, CMerch*>& aMerchs, int 
   StartServerSort();
 }
 
-void CIoViewReport::OnVDataReportSortUpdate(int iMarketId, int iSortType, int iDesc, int iStart, int,
-                                            const CArray<CMerch*, CMerch*>& aMerchs)
+void CIoViewReport::OnVDataReportSortUpdate(int, int, int, int, int, const CArray<CMerch*, CMerch*>&)
 {
-  if (m_BlockDesc.m_eType != EBTMarket || !m_bServerSort) return;
-  if (iMarketId != m_reqReport.m_iMarketId || iSortType != (int)m_reqReport.m_eSortType ||
-      (iDesc != 0) != (m_reqReport.m_bDescSort != 0) || iStart != m_reqReport.m_iStart)
-    return;
-  ApplySortReply(aMerchs, m_reqReport.m_iCount);
+  // The report sends no market sort, and a market's sorted list (another view's) changes nothing here.
 }
 
 void CIoViewReport::OnVDataBlockSortUpdate(int iBlockId, int iSortType, int iDesc, int iStart, int,
@@ -966,13 +943,11 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
     return;
   }
   if (field != -1 && type == EBTMarket) {
-    setOrToggle(m_reqReport.m_bDescSort);
-    m_reqReport.m_eSortType = (E_ReportSort)field;
-    m_GridCtrl.SetSortColumn(-1);
-    ClearSelectionForSort(true);
-    StartServerSort();
+    // A market's server-sortable column only switches the report's server-sort state: nothing is asked for and
+    // the rows keep the market's order.
+    m_iSortColumn = cell.col;
+    m_bServerSort = 1;
     RequestServerSort(true);
-    m_GridCtrl.Refresh();
     return;
   }
   if (field != -1 && type == EBTLogicBlock) {
@@ -1092,14 +1067,6 @@ void CIoViewReport::OnGetDisplayInfo(T_GridItem& item)
     item.crFgClr = GetIoViewColor(ESCText);
     item.lParam = column.iField;
     item.strText = column.StrHead;
-    if (item.col == m_iSortColumn && m_bServerSort) {
-      bool plugIn = false;
-      GetSortKindOfHeader(column.iId, &plugIn);
-      const int desc = plugIn                                ? m_reqMerchSort.m_bDescSort
-                       : m_BlockDesc.m_eType == EBTMarket ? m_reqReport.m_bDescSort
-                                                          : m_reqBlockReport.m_bDescSort;
-      item.strText += desc ? L"↓" : L"↑";
-    }
     return;
   }
   if (item.row > m_aRows.GetSize()) {
@@ -1454,6 +1421,8 @@ CString CIoViewReport::ToXml()
   text += L">\n";
   text += GetExtraXml();
   if (group.m_aHeadInfos.GetSize() > 0) text += group.ToXml();
+  // The block goes out for a group alone: it always reads back as a group, so a market or system block would
+  // come back as a group that bears its name, other stocks than the ones saved (a wrong result).
   if (m_BlockDesc.m_eType == EBTUserBlock) text += MakeBlockXml(m_BlockDesc);
   text += L"</IoView>\n";
   return text;
@@ -1557,12 +1526,6 @@ BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg)
         if (pMsg->hwnd != m_GridCtrl.GetSafeHwnd()) return FALSE;
         PageDownRows(*pMsg);
         return TRUE;
-      case VK_HOME:
-      case VK_END:
-        // A list's ends are its first and last rows (the grid alone would go to its first or last column);
-        // with Ctrl, or in an in-place edit, the key is the grid's or the edit's.
-        if (!(GetKeyState(VK_CONTROL) & 0x8000) && SelectEdgeRow(pMsg->wParam == VK_END)) return TRUE;
-        break;
       default: break;
     }
   }
@@ -1684,7 +1647,8 @@ void CIoViewReport::StartAutoPage(bool bAsk)
       StopAutoPage();
       return;
     }
-    // A confirmed start turns the shared setting on, so that the next tick does not stop it again.
+    // A confirmed start turns the shared setting on: the next tick reads it, and paging the user has just
+    // switched on would stop a second later (a command that fails while it seemed to work).
     GetAutoPageSettings(period);
     SetAutoPageSettings(1, period);
   }

@@ -156,7 +156,6 @@ public:
   CSize GetSampleTextExtent() const { return m_sizeSampleText; }
   bool IsServerSort() const { return m_bServerSort != 0; }
   int GetSortColumn() const { return m_iSortColumn; }
-  const CMmiReqReport& GetReportRequest() const { return m_reqReport; }
   const CMmiReqBlockReport& GetBlockReportRequest() const { return m_reqBlockReport; }
   // Sort replies applied since creation (tests and tracing).
   int GetSortReplyCount() const { return m_iSortReplies; }
@@ -228,8 +227,8 @@ public:
   bool OnLanguageChanged() override;
 
   // ---- keys, double click and editing ----
-  // Home and End select the first and the last instrument row (and bring it into sight); false while the
-  // focus cell is being edited, which keeps the key.
+  // Selects the first or the last instrument row (and brings it into sight); false while the focus cell is
+  // being edited.
   bool SelectEdgeRow(bool bLast);
   // PageDown (a key-down for the grid): the grid turns the page, but not past the list. The row after the
   // last instrument (the empty row, a group's input row) is no page of its own: a turn that would show
@@ -392,7 +391,6 @@ private:
   CArray<T_Column, const T_Column&> m_aColumns;  // grid columns, the appended sort column last
   CArray<CMerch*, CMerch*> m_aRows;              // data rows in list (or server) order, not owned
   int m_iSortColumn = 0;
-  CMmiReqReport m_reqReport;
   CMmiReqBlockReport m_reqBlockReport;
   CMmiReqMerchSort m_reqMerchSort;
   int m_bServerSort = 0;

@@ -3,7 +3,8 @@
 // edit and the vertical bar, and the command table of the block menus.
 //
 // A user group's list is the user-block store's: every edit is written there (the store saves its file and
-// tells its observers), so the next change notice brings back what the user sees. Other blocks keep their
+// tells its observers), so the next change notice brings back what the user sees (kept in the report alone,
+// that notice would put back a row just deleted and drop one just added: lost edits). Other blocks keep their
 // edits in the report (written with the view's XML).
 
 #include <algorithm>

@@ -94,6 +94,8 @@ void CIoViewReport::BuildReportMenu(CNewMenu& menu)
   add(popup, {nullptr, L"复制(&C)\tCtrl+C", 46969});
   add(popup, {nullptr, L"贴上(&P)\tCtrl+V", 46988});
   add(popup, sep);
+  // The zoom's key reads F7, its key: Ctrl+Z is the frame's 加入自选板块, so a label naming Ctrl+Z would have the
+  // user press the key that puts the stock into a group (a change of the user's data nobody asked for).
   add(popup, {L"IoViewReport_1889_0", L"放大(&Z)\tF7", 34005});
   add(popup, sep);
   add(popup, {L"IoViewReport_1900_0", L"寻找(&F)\tCtrl+F", 34015});
@@ -145,10 +147,6 @@ void CIoViewReport::BuildReportMenu(CNewMenu& menu)
   add(popup, sep);
   add(popup, {L"IoViewReport_1929_0", L"字体放大(&↑)\tCtrl+↑", 34006});
   add(popup, {L"IoViewReport_1932_0", L"字体缩小(&↓)\tCtrl+↓", 34007});
-  // The block commands of the block menu: another block in this report, the block settings.
-  add(popup, sep);
-  add(popup, {nullptr, L"插入报价板块", 32911});
-  add(popup, {nullptr, L"自选板块设置", 32912});
 }
 
 void CIoViewReport::ShowBoardMenu(CPoint ptScreen)

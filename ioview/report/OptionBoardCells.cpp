@@ -32,6 +32,8 @@ CString Bracketed(const CString& inner)
 T_OptionCell FormatLineCell(const T_OptionLine& line, int id)
 {
   T_OptionCell cell;
+  // A line without a call reads the put's decimals (with none, a 2.5 strike and the put's prices would lose their
+  // fractions: a wrong figure).
   const CMerch* decimalsFrom = line.m_pCall ? line.m_pCall : line.m_pPut;
   const int decimals = decimalsFrom ? decimalsFrom->m_iSaveDec : 0;
   const CMerch* merch = id >= 0 && id <= 7 ? line.m_pCall : (id >= 9 && id <= 16 ? line.m_pPut : nullptr);

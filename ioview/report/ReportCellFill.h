@@ -8,7 +8,8 @@
 // more "+" in front of a rise so that "+0.12" still reads with its sign. A fixed-colour sign cell draws
 // in the face colour of its column instead (prices, previous close, recent deals).
 //
-// A cell's sort value is the value its text shows. Stateless; runs on the UI thread.
+// A cell's sort value is the value its text shows (the P/E, bid and ask columns too: sorted by another figure
+// than the one shown, a column would read out of order, a wrong result). Stateless; runs on the UI thread.
 
 #include "ioview/report/CellValueCache.h"
 

@@ -14,6 +14,7 @@
 #include "controls/BiSplitterWnd.h"
 #include "controls/tabs/TabSplitWnd.h"
 #include "ioview/FaceScheme.h"
+#include "ioview/IoViewKLine.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MDIClientEx.h"
 #include "ioview/MPIChildFrame.h"
@@ -369,6 +370,36 @@ TEST_F(MainFramePagesTest, RenderedFrameWithASplitPageAndATabbedPage)
   if (bar.Width() > 0)
   {
     EXPECT_NE(picture.pixelColor(bar.CenterPoint().x, bar.CenterPoint().y), expected);
+  }
+}
+
+// A K-line chart made by command shows one bar per 15 pixels of its main view at its first merchandise, even
+// past the 450 a later merchandise change caps it at; a chart read from a page file keeps its saved count.
+TEST_F(MainFramePagesTest, AKLineMadeByCommandShowsABarPerFifteenPixelsOfItsMainView)
+{
+  struct T_Case
+  {
+    int frameWidth;
+  };
+  for (const T_Case& c : {T_Case{1000}, T_Case{8000}}) {
+    frame->MoveWindow(0, 0, c.frameWidth, 760);
+    Command(57648);  // a new page, maximised
+    CTavrinView* main = frame->GetActiveMainView();
+    ASSERT_NE(main, nullptr);
+    CRect rc;
+    main->GetClientRect(&rc);
+    if (c.frameWidth > 7000) {
+      EXPECT_GT(rc.Width() / 15, 450);
+    }
+    auto* kline = dynamic_cast<CIoViewKLine*>(frame->CreateIoView(33351, TRUE, nullptr));
+    ASSERT_NE(kline, nullptr);
+    if (!kline->GetMerch()) kline->OnVDataMerchChanged(0, L"600001", hub.Merch(0, L"600001"));
+    EXPECT_EQ(kline->GetNodeNumber(), std::clamp((int)rc.Width() / 15, 10, 10000)) << c.frameWidth << " " << rc.Width();
+    // The next merchandise caps the count at 450.
+    kline->OnVDataMerchChanged(0, L"600002", hub.Merch(0, L"600002"));
+    EXPECT_EQ(kline->GetNodeNumber(), std::min(450, std::clamp((int)rc.Width() / 15, 10, 10000)));
+    Command(34501);
+    iotest::DrainPosted();
   }
 }
 

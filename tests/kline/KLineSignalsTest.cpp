@@ -228,10 +228,13 @@ TEST(KLineSignalsTest, NextBarCheckArmsForTheBarEndAndStopsAfterTheDay)
   f.view.OnNextBarTimer(KTimerIdKLineStep);
   EXPECT_TRUE(f.view.IsNextBarArmed());
 
-  // Once the day is over: one evaluation, then the check stops even when it evaluated nothing.
+  // Once the day is over the last bar is evaluated at every tick, and the check goes on while no evaluation
+  // brings an opening (these flat bars bring none).
   f.hub.SetServerTimeForTest(At(3, 3, 15, 30));
-  f.view.OnNextBarTimer(KTimerIdKLineStep);
-  EXPECT_FALSE(f.view.IsNextBarArmed());
+  for (int tick = 0; tick < 3; tick++) {
+    f.view.OnNextBarTimer(KTimerIdKLineStep);
+    EXPECT_TRUE(f.view.IsNextBarArmed()) << tick;
+  }
   // And it is not armed again on a day that is over.
   f.view.ArmNextBarCheck();
   EXPECT_FALSE(f.view.IsNextBarArmed());
@@ -609,7 +612,7 @@ TEST(KLineTipsTest, ColourFormulaColoursTheCandles)
   charttest::SavePng(picture, "KLineColourFormula.png");
   const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
   // The formula is true on falling bars: they take its line's colour (none of its own: the rise colour). It is false
-  // on rising bars, which keep their own rise colour: every bar is drawn in the rise colour.
+  // on rising bars, which are drawn in the fall colour.
   int checked = 0;
   for (int i = 30; i < 40; i++) {
     CNodeData node;
@@ -617,7 +620,8 @@ TEST(KLineTipsTest, ColourFormulaColoursTheCandles)
     int yOpen = 0, yClose = 0;
     ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fOpen, yOpen, TRUE));
     ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fClose, yClose, TRUE));
-    EXPECT_EQ(picture.pixel(axis[i].m_iCenterPixel, (yOpen + yClose) / 2), qRgb(255, 60, 60)) << i;
+    const QRgb want = node.m_fOpen > node.m_fClose ? qRgb(255, 60, 60) : qRgb(60, 255, 60);
+    EXPECT_EQ(picture.pixel(axis[i].m_iCenterPixel, (yOpen + yClose) / 2), want) << i;
     checked++;
   }
   EXPECT_EQ(checked, 10);

@@ -30,6 +30,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Keys.h"
+#include "platform/gui/WndInternal.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/formula/FormulaLibTestSupport.h"
@@ -277,15 +278,14 @@ TEST(KLineRulesTest, ValueStripTexts)
   EXPECT_NE(texts[2].Find(L"开: "), -1);
   EXPECT_EQ(texts[5][0], L'+');  // the close above it
   EXPECT_NE(texts[5].Find(L"10.50"), -1);
-  EXPECT_NE(texts[7].Find(L"0.300"), -1);  // the change with at least three decimals
-  EXPECT_EQ(texts[7][0], L'+');
-  // A fall: the mark colours the cell and the number keeps its minus.
+  // The change: the label, then the signed number with at least three decimals.
+  EXPECT_EQ(texts[7], CString(L"涨跌: +0.300"));
   d.fPrevClose = 10.8f;
   CIoViewKLine::ValueStripTexts(d, texts);
-  EXPECT_EQ(texts[7], CString(L"-涨跌: -0.300"));
+  EXPECT_EQ(texts[7], CString(L"涨跌: -0.300"));
   d.fPrevClose = 10.5f;
   CIoViewKLine::ValueStripTexts(d, texts);
-  EXPECT_EQ(texts[7], CString(L" 涨跌: 0.000"));
+  EXPECT_EQ(texts[7], CString(L"涨跌:  0.000"));
   d.kline.m_fPriceClose = 0.0f;
   CIoViewKLine::ValueStripTexts(d, texts);
   EXPECT_EQ(texts[7], CString(L"涨跌: -"));
@@ -590,6 +590,70 @@ TEST(KLineViewTest, PeriodsCombineAndRequestTheirBase)
   EXPECT_EQ(f.view.GetPeriodIndex(), ENTIQuarter);
 }
 
+// A period chosen from the menu keeps the window's place in time: one scrolled back starts at the first new bar
+// not earlier than its old first bar while more than N bars follow it; one at the newest bars stays there.
+TEST(KLineViewTest, APeriodChangeKeepsTheWindowsPlaceInTime)
+{
+  CKLineFixture f(2000);
+  f.Show(f.stock);
+  T_MerchNodeUserData* main = f.Main();
+  f.view.SetNodeNumber(100);
+  ASSERT_TRUE(f.view.SetShowRange(500, 100));
+  const CGmtTime oldFirst = main->m_aKLinesFull[500].m_TimeCurrent;
+  f.view.OnCommand(CIoViewKLine::KCmdIntervalFirst + ENTIWeek, 0);
+  ASSERT_EQ(main->m_aKLinesFull.GetSize(), 400);
+  int expected = 0;
+  while (main->m_aKLinesFull[expected].m_TimeCurrent < oldFirst) expected++;
+  EXPECT_EQ(main->m_iShowPosInFullList, expected);
+  EXPECT_EQ(main->m_iShowCountInFullList, 100);
+  // Back to days: the week's first bar is the place.
+  const CGmtTime weekFirst = main->m_aKLinesFull[expected].m_TimeCurrent;
+  f.view.OnCommand(CIoViewKLine::KCmdIntervalFirst + ENTIDay, 0);
+  ASSERT_EQ(main->m_aKLinesFull.GetSize(), 2000);
+  EXPECT_GE(main->m_aKLinesFull[main->m_iShowPosInFullList].m_TimeCurrent, weekFirst);
+  EXPECT_LT(main->m_aKLinesFull[main->m_iShowPosInFullList - 1].m_TimeCurrent, weekFirst);
+  // A window at the newest bars stays at the newest bars.
+  f.view.SetShowRange(1900, 100);
+  f.view.OnCommand(CIoViewKLine::KCmdIntervalFirst + ENTIWeek, 0);
+  EXPECT_EQ(main->m_iShowPosInFullList, 300);
+  EXPECT_EQ(main->m_iShowCountInFullList, 100);
+}
+
+// A window of fewer bars than N: the axis holds N nodes over the plot, the slots after the newest bar without a
+// time and without a label; the marks, the menu and the cross keep to the bars that are shown.
+TEST(KLineViewTest, AShortWindowsAxisHasItsFreeSlotsWithoutTimes)
+{
+  CKLineFixture f(50);
+  f.Show(f.stock);
+  f.Picture();
+  ASSERT_EQ(f.view.GetNodeNumber(), 200);
+  const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
+  ASSERT_EQ(axis.GetSize(), 200);
+  const CArray<CNodeData, CNodeData&>& bars = f.Main()->m_pKLinesShow->GetNodeArray();
+  ASSERT_EQ(bars.GetSize(), 50);
+  for (int i = 0; i < 200; i++) {
+    EXPECT_EQ(axis[i].m_iTime, i < 50 ? bars[i].m_iID : 0) << i;
+    if (i > 0) {
+      EXPECT_EQ(axis[i].m_iStartPixel, axis[i - 1].m_iEndPixel + 1) << i;
+    }
+  }
+  // Labels stand only under bars.
+  const CArray<CAxisDivide, CAxisDivide&>& divides = f.view.GetMainRegion()->GetXDivides();
+  ASSERT_FALSE(divides.IsEmpty());
+  for (INT_PTR d = 0; d < divides.GetSize(); d++) EXPECT_LE(divides[d].m_iPosPixel, axis[49].m_iEndPixel);
+  // The pointer over the free slots: the cross and a right click there find no bar past the newest.
+  const CRect plot = f.view.GetMainRegion()->GetPlotRect();
+  const CPoint free((axis[120].m_iStartPixel + axis[120].m_iEndPixel) / 2, plot.CenterPoint().y);
+  f.view.OnKeyLeft();
+  f.view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(free.x, free.y));
+  CKLine bar;
+  if (f.view.GetCrossKLine(bar)) {
+    EXPECT_LE(bar.m_TimeCurrent.GetTime(), bars[49].m_iID);
+    EXPECT_GT(bar.m_TimeCurrent.GetTime(), 0);
+  }
+  charttest::SavePng(f.Picture(), "KLineShortWindow.png");
+}
+
 TEST(KLineViewTest, Navigation)
 {
   CKLineFixture f(1000);
@@ -675,19 +739,64 @@ TEST(KLineViewTest, ZoomingPlacesTheWindow)
   }
 }
 
-TEST(KLineViewTest, NarrowBarsScrollByPixelColumns)
+// Scrolling moves the window by whole bars: the tool bar's 20, Ctrl+Left / Ctrl+Right by the key's repeat count (0
+// counts as 1); bars narrower than a pixel multiply the step by the truncated bars one pixel column holds. A window
+// at an end does not move, and no scroll asks the server for anything.
+TEST(KLineViewTest, ScrollStepsByBarsAndPixelColumns)
 {
-  CKLineFixture f(3000, 700, 500);
-  f.view.SetNodeNumber(2000);
-  f.Show(f.stock);
-  f.view.SetNodeNumber(2000);
-  f.view.SetShowRange(500, 2000);
-  f.Picture();
-  ASSERT_FALSE(f.view.GetMainRegion()->GetXAxisNodes().IsEmpty());
-  const float w = f.view.GetMainRegion()->GetXAxisNodes()[0].m_fPixelWidth;
-  ASSERT_LT(w, 1.0f);
-  f.view.MoveLeft();
-  EXPECT_EQ(f.Main()->m_iShowPosInFullList, 500 - (int)std::lround(20 / w));
+  struct Case
+  {
+    const char* name;
+    int nodes;    // N and the window's count
+    int first;    // window's first bar before
+    int how;      // 0 tool bar left, 1 tool bar right, 2 Ctrl+Left key, 3 Ctrl+Right key
+    int repeat;   // the key's repeat count
+    int columns;  // the step per bar when the bars are narrower than a pixel, else 1 (-1: worked out from the width)
+    int moved;    // signed bars the first bar moves, in steps
+  };
+  const Case cases[] = {
+      {"tool bar left, narrow bars", 2000, 500, 0, 0, -1, -20},
+      {"tool bar right, narrow bars", 2000, 500, 1, 0, -1, 20},
+      {"Ctrl+Left repeated 3 times", 200, 500, 2, 3, 1, -3},
+      {"Ctrl+Right with a repeat count of 0", 200, 500, 3, 0, 1, 1},
+      {"Ctrl+Left at bar 0", 200, 0, 2, 1, 1, 0},
+      {"Ctrl+Right at the newest bar", 200, 2800, 3, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKLineFixture f(3000, 700, 500);
+    f.view.SetNodeNumber(c.nodes);
+    f.Show(f.stock);
+    f.view.SetNodeNumber(c.nodes);
+    f.view.SetShowRange(c.first, c.nodes);
+    f.Picture();
+    ASSERT_FALSE(f.view.GetMainRegion()->GetXAxisNodes().IsEmpty());
+    const float w = f.view.GetMainRegion()->GetXAxisNodes()[0].m_fPixelWidth;
+    int columns = c.columns;
+    if (columns < 0) {
+      ASSERT_LT(w, 1.0f);
+      columns = (int)(1.0f / w);
+    } else {
+      ASSERT_GE(w, 1.0f);
+    }
+    const size_t asked = f.Sent(ECTReqMerchKLine);
+    switch (c.how) {
+      case 0: f.view.MoveLeft(); break;
+      case 1: f.view.MoveRight(); break;
+      default: {
+        platform::detail::KeyModifiersScope ctrl(Qt::ControlModifier);
+        MSG msg{};
+        msg.hwnd = f.view.GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = c.how == 2 ? VK_LEFT : VK_RIGHT;
+        msg.lParam = (LPARAM)c.repeat;
+        EXPECT_TRUE(f.view.PreTranslateMessage(&msg));
+      }
+    }
+    EXPECT_EQ(f.Main()->m_iShowPosInFullList, c.first + c.moved * columns);
+    EXPECT_EQ(f.Main()->m_iShowCountInFullList, c.nodes);
+    EXPECT_EQ(f.Sent(ECTReqMerchKLine), asked);
+  }
 }
 
 TEST(KLineViewTest, XmlAttributesRoundTrip)
@@ -964,7 +1073,7 @@ TEST(KLineViewTest, WheelZoomsInAndOut)
 }
 
 // 五彩K线 十字星: the bars the formula marks (open and close about equal) take its line's colour (the rise colour,
-// the line having none of its own); every other bar keeps its own rise or fall colour.
+// the line having none of its own); every other bar, rising or falling, is drawn in the fall colour.
 TEST(KLineViewTest, ColourKLineMarksOnlyTheBarsOfItsCondition)
 {
   CKLineFixture f(0);
@@ -987,7 +1096,7 @@ TEST(KLineViewTest, ColourKLineMarksOnlyTheBarsOfItsCondition)
     ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fLow, yLow, TRUE));
     // The shadow's column from high to low, in the colour the bar is drawn in.
     const bool isDoji = std::abs(node.m_fClose - node.m_fOpen) <= node.m_fClose * 0.002f;
-    const QRgb want = isDoji ? qRgb(255, 60, 60) : node.m_fClose > node.m_fOpen ? qRgb(255, 60, 60) : qRgb(60, 255, 60);
+    const QRgb want = isDoji ? qRgb(255, 60, 60) : qRgb(60, 255, 60);
     int inColour = 0;
     for (int y = yHigh + 1; y < yLow; y++) inColour += picture.pixel(nodes[i].m_iCenterPixel, y) == want;
     EXPECT_GT(inColour, (yLow - yHigh) / 2) << i;

@@ -12,7 +12,9 @@
 #include <QImage>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
+#include <QApplication>
 
 #include <algorithm>
 #include <functional>
@@ -23,6 +25,8 @@
 
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/IoViewShare.h"
 #include "libs/storehub/OfflineDataManager.h"
 #include "model/FinanceData.h"
 #include "model/Merch.h"
@@ -54,6 +58,7 @@ public:
   int RunPhaseSortDialog(T_PhaseSortParam& out, const T_PhaseSortParam* in) override
   {
     dialogs++;
+    if (in) offered = *in;
     if (!answer) return 0;
     out = *answer;
     return 1;
@@ -61,6 +66,7 @@ public:
   CWnd* wnd = nullptr;
   std::vector<CMerch*> opened;
   int dialogs = 0;
+  T_PhaseSortParam offered;  // the parameters the dialog was opened with
   const T_PhaseSortParam* answer = nullptr;
 };
 
@@ -416,6 +422,28 @@ TEST(PhaseSort, TheRightButtonMenuEndsWithTheRowsMerchandiseCommands)
   }
 }
 
+// 设置排行参数 from the right button opens the dialog on the view's own parameters, also in a new view whose range
+// is still its stand-in.
+TEST(PhaseSort, TheParameterItemOpensTheDialogOnTheCurrentParameters)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  CGridCtrlNormalSys& grid = f.view->GetGrid();
+  platform::SetPopupMenuHook([&](const CMenu&, int, int) { return 3u; });
+  CRect client;
+  grid.GetClientRect(&client);
+  const QPoint at(client.CenterPoint().x, client.CenterPoint().y);
+  QTest::mouseClick(grid.GetWidget(), Qt::RightButton, Qt::NoModifier, at);
+  iotest::DrainPosted();
+  platform::SetPopupMenuHook(nullptr);
+  ASSERT_EQ(f.frame.dialogs, 1);
+  const T_PhaseSortParam& now = f.view->GetPhaseSortParam();
+  EXPECT_EQ(f.frame.offered.m_TimeStart.GetTime(), now.m_TimeStart.GetTime());
+  EXPECT_EQ(f.frame.offered.m_TimeEnd.GetTime(), now.m_TimeEnd.GetTime());
+  EXPECT_EQ(f.frame.offered.m_iBlockId, now.m_iBlockId);
+  EXPECT_GT(f.frame.offered.m_TimeStart.GetTime(), f.frame.offered.m_TimeEnd.GetTime());
+}
+
 TEST(PhaseSort, TitleCellsAndPixels)
 {
   CPhaseSortFixture f;
@@ -426,7 +454,13 @@ TEST(PhaseSort, TitleCellsAndPixels)
   EXPECT_EQ(title[0].m_StrText, CString(L"阶段排行分析 -- 涨跌幅度 "));
   EXPECT_EQ(title[0].m_clr, RGB(250, 50, 50));
   EXPECT_EQ(title[2].m_StrText, CString(L"        "));  // a new view names no block: seven blanks and one
-  EXPECT_EQ(title[4].m_StrText, CString(L"- "));       // nor a range, which would end before it starts
+  // The range of a new view is its stand-in, a day after its end to its end.
+  const CGmtTime s = f.view->GetPhaseSortParam().m_TimeStart, e = f.view->GetPhaseSortParam().m_TimeEnd;
+  EXPECT_EQ(s.GetTime(), e.GetTime() + KPsDay);
+  EXPECT_EQ(title[4].m_StrText,
+            CString::Formatted(L"%04d-%02d-%02d(%s),%04d-%02d-%02d(%s) ", s.GetYear(), s.GetMonth(), s.GetDay(),
+                               GetWeekDayString(s).GetString(), e.GetYear(), e.GetMonth(), e.GetDay(),
+                               GetWeekDayString(e).GetString()));
   TakeParam(f, 2005);
   EXPECT_EQ(f.view->GetTitleStrings()[2].m_StrText, CString(L"中小企业 "));
   EXPECT_EQ(f.view->GetTitleStrings()[4].m_StrText.Left(11), CString(L"2026-02-18("));
@@ -563,26 +597,40 @@ TEST(PhaseSort, VolumeChangeCellKeepsItsSign)
   EXPECT_EQ(shown, (std::vector<std::wstring>{L"-50.00", L"125.00"}));
 }
 
-// On a light face the title is a band a step darker than the background, so its dark texts stay readable.
-TEST(PhaseSort, TitleOnALightFace)
+// The title band: dark red on the face's own background, else one step of 32 away from the view's background,
+// turned back at 255.
+TEST(PhaseSort, TitleBandFollowsTheBackground)
 {
-  CPhaseSortFixture f;
-  f.Create();
-  f.view->SetIoViewColor(ESCBackground, RGB(255, 255, 255));
-  f.view->SetIoViewColor(ESCText, RGB(0, 0, 0));
-  f.view->OnIoViewColorChanged();
-  TakeParam(f, 2005);
-  f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  iotest::DrainPosted();
-  const QImage image = f.view->GetWidget()->grab().toImage();
-  image.save(QString::fromStdString(reporttest::PngPath("phase_sort_light.png")));
-  const CRect bar = f.view->GetTitleRect();
-  EXPECT_EQ(image.pixelColor(bar.right - 3, bar.top + 2).rgb() & 0xFFFFFF, 0xDFDFDFu);
-  // The text pieces are there in the face's text colour.
-  int dark = 0;
-  for (int x = bar.left + 10; x < bar.right; ++x)
-    for (int y = bar.top; y < bar.bottom - 1; ++y) dark += image.pixelColor(x, y).lightness() < 80;
-  EXPECT_GT(dark, 20);
+  const CFaceScheme* faces = CFaceScheme::Instance();
+  const COLORREF system = faces ? faces->GetSysColor(ESCBackground) : RGB(0, 0, 0);
+  struct T_Case
+  {
+    const char* what;
+    COLORREF back;
+    QRgb band;
+  };
+  const COLORREF light = system == RGB(255, 255, 255) ? RGB(250, 250, 250) : RGB(255, 255, 255);
+  const QRgb lightBand = system == RGB(255, 255, 255) ? qRgb(229, 229, 229) : qRgb(224, 224, 224);
+  const COLORREF dark = system == RGB(16, 16, 40) ? RGB(16, 16, 41) : RGB(16, 16, 40);
+  const T_Case cases[] = {
+      {"the face's background", system, qRgb(44, 0, 0)},
+      {"a light background", light, lightBand},
+      {"a dark background", dark, qRgb(GetRValue(dark) + 32, GetGValue(dark) + 32, GetBValue(dark) + 32)},
+  };
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CPhaseSortFixture f;
+    f.Create();
+    f.view->SetIoViewColor(ESCBackground, c.back);
+    f.view->OnIoViewColorChanged();
+    TakeParam(f, 2005);
+    f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    iotest::DrainPosted();
+    const QImage image = f.view->GetWidget()->grab().toImage();
+    image.save(QString::fromStdString(reporttest::PngPath(std::string("phase_sort_title_") + (c.back == system ? "face" : "other") + ".png")));
+    const CRect bar = f.view->GetTitleRect();
+    EXPECT_EQ(image.pixelColor(bar.right - 3, bar.top + 2).rgb() & 0xFFFFFF, c.band & 0xFFFFFF);
+  }
 }
 
 TEST(PhaseSort, BlockMenusCutLongNamesBreakColumnsAndADismissedMenuKeepsTheTab)
@@ -945,39 +993,32 @@ TEST(PhaseSortRun, InputSourcesInOrder)
 
 namespace {
 
-// A page leaves the ranking a band a few rows high: the vertical bar stands at the grid's right edge, its range
-// covers the rows below, and scrolling through it brings them in.
-TEST(PhaseSortRun, AShortViewScrollsItsRowsWithAVerticalBar)
+// A page leaves the ranking a band a few rows high: the grid takes the whole width (its vertical bar has no
+// place), and the wheel over it brings the rows below in.
+TEST(PhaseSortRun, AShortViewScrollsItsRowsWithTheWheel)
 {
   CPhaseSortFixture f;
   f.Create(CRect(0, 0, 900, 260));
   ASSERT_TRUE(f.RankBlock2000());
   f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   iotest::DrainPosted();
-  CRect grid, bar, horz;
+  CRect grid, bar;
   f.view->GetGrid().GetWindowRect(&grid);
   f.view->GetVertBar().GetWindowRect(&bar);
-  f.view->GetHorzBar().GetWindowRect(&horz);
   f.view->ScreenToClient(&grid);
-  f.view->ScreenToClient(&bar);
-  f.view->ScreenToClient(&horz);
-  EXPECT_GT(bar.Width(), 0);
-  EXPECT_EQ(bar.Width(), horz.Height());
-  EXPECT_EQ(bar.left, grid.right);
-  EXPECT_EQ(bar.right, 900);
-  EXPECT_EQ(bar.top, grid.top);
-  EXPECT_EQ(bar.bottom, grid.bottom);
-  EXPECT_TRUE(f.view->GetVertBar().IsWindowVisible());
-  // Fewer rows fit than the 45 ranked: the bar moves the first shown row down the list.
+  EXPECT_EQ(grid.right, 900);
+  EXPECT_TRUE(bar.IsRectEmpty());
   const int rows = f.view->GetGrid().GetRowHeight(1) > 0 ? grid.Height() / f.view->GetGrid().GetRowHeight(1) : 0;
   ASSERT_LT(rows, 45);
-  int low = 0, high = 0;
-  f.view->GetVertBar().GetScrollRange(&low, &high);
-  EXPECT_GT(high, low);
   const int top = f.view->GetGrid().GetTopleftNonFixedCell(TRUE).row;
-  f.view->GetGrid().SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  QWidget* widget = f.view->GetGrid().GetWidget();
+  ASSERT_NE(widget, nullptr);
+  const QPoint at(grid.Width() / 2, grid.Height() / 2);
+  QWheelEvent wheel(QPointF(at), QPointF(widget->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &wheel);
+  iotest::DrainPosted();
   EXPECT_GT(f.view->GetGrid().GetTopleftNonFixedCell(TRUE).row, top);
-  EXPECT_GT(f.view->GetVertBar().GetScrollPos(), 0);
   const QImage image = f.view->GetWidget()->grab().toImage();
   image.save(QString::fromStdString(reporttest::PngPath("phase_sort_short.png")));
 }

@@ -584,49 +584,6 @@ TEST(QuoteReport, AReportFillingForTheFirstTimeWidensTheColumnsItsTextsDoNotFit)
   EXPECT_EQ(grid.GetColumnWidth(name), 12);
 }
 
-TEST(QuoteReport, MarketHeaderClickSendsTheWholeMarketSortAndAppliesTheMatchingReply)
-{
-  CReportFixture f;
-  f.Create();
-  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
-  EXPECT_TRUE(f.Sent(ECTReqReport).empty());  // a new market keeps its list order
-  const int latest = f.ColumnOf(6);
-  CCellID header(0, latest);
-  f.view->OnFixedRowClick(header);
-  ASSERT_EQ(f.Sent(ECTReqReport).size(), 1u);
-  const CMmiReqReport& req = f.view->GetReportRequest();
-  EXPECT_EQ(req.m_iMarketId, 1);
-  EXPECT_EQ(req.m_eSortType, ERSPriceNew);
-  EXPECT_EQ(req.m_bDescSort, 1);
-  EXPECT_EQ(req.m_iStart, 0);
-  EXPECT_EQ(req.m_iCount, kStocks);
-  EXPECT_TRUE(f.view->IsServerSort());
-
-  // A reply of another field changes nothing; the matching one sets its order first, the rest after.
-  CArray<CMerch*, CMerch*> reply;
-  for (int i = 9; i >= 0; --i) reply.Add(f.stocks[i]);
-  f.view->OnVDataReportSortUpdate(1, ERSAmount, 1, 0, 10, reply);
-  EXPECT_EQ(f.view->GetRowMerch(1), f.stocks[0]);
-  f.view->OnVDataReportSortUpdate(1, ERSPriceNew, 1, 0, 10, reply);
-  EXPECT_EQ(f.view->GetRowMerch(1), f.stocks[9]);
-  EXPECT_EQ(f.view->GetRowMerch(10), f.stocks[0]);
-  EXPECT_EQ(f.view->GetRowMerch(11), f.stocks[10]);
-  EXPECT_EQ(f.view->GetRowMerchs().GetSize(), kStocks);
-
-  // The repeat timer sends it again; a second click on the column turns the direction.
-  f.view->SendMessage(WM_TIMER, KTimerIdReportServerSort, 0);
-  EXPECT_EQ(f.Sent(ECTReqReport).size(), 2u);
-  f.view->OnFixedRowClick(header);
-  EXPECT_EQ(f.view->GetReportRequest().m_bDescSort, 0);
-  EXPECT_EQ(f.Sent(ECTReqReport).size(), 3u);
-
-  // The name column has no server field: the grid sorts locally and server sorting stops.
-  CCellID name(0, f.ColumnOf(2));
-  f.view->OnFixedRowClick(name);
-  EXPECT_FALSE(f.view->IsServerSort());
-  EXPECT_EQ(f.Sent(ECTReqReport).size(), 3u);
-}
-
 // The process's block configuration for one test: blocks given as (id, first stock, count) of the fixture's
 // stocks, in one collection.
 class CScopedBlockConfig
@@ -690,19 +647,54 @@ UINT ReportTimerPeriod(CIoViewReport& view, UINT_PTR id)
   return 0;
 }
 
+// A market is never asked for a sorted list: a click on a server-sortable header only switches the report's
+// server-sort state, the rows keep the market's order and a market's sorted list changes nothing.
+TEST(QuoteReport, MarketHeaderClickOnlySwitchesServerSortingOnAndKeepsTheMarketsOrder)
+{
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  EXPECT_TRUE(f.Sent(ECTReqReport).empty());
+  CGridCtrl& grid = f.view->GetGrid();
+  const int latest = f.ColumnOf(6);
+  for (int click = 0; click < 2; ++click) {
+    ASSERT_TRUE(reporttest::ClickHeader(grid, latest));
+    iotest::DrainPosted();
+    EXPECT_TRUE(f.view->IsServerSort());
+    EXPECT_TRUE(f.Sent(ECTReqReport).empty());
+    for (int row = 1; row <= kStocks; ++row) ASSERT_EQ(f.view->GetRowMerch(row), f.stocks[(size_t)row - 1]) << row;
+    // The header reads the column's name alone.
+    EXPECT_EQ(grid.GetItemText(0, latest), grid.GetItemText(0, latest).SpanExcluding(L"↓↑"));
+  }
+  // A market's sorted list, as another view asks for it, leaves the rows as they are; no repeat is armed.
+  CArray<CMerch*, CMerch*> reply;
+  for (int i = 9; i >= 0; --i) reply.Add(f.stocks[i]);
+  f.view->OnVDataReportSortUpdate(1, ERSPriceNew, 1, 0, 10, reply);
+  EXPECT_EQ(f.view->GetRowMerch(1), f.stocks[0]);
+  EXPECT_EQ(ReportTimerPeriod(*f.view, KTimerIdReportServerSort), 0u);
+
+  // The name column has no server field: the grid sorts locally and server sorting stops.
+  ASSERT_TRUE(reporttest::ClickHeader(grid, f.ColumnOf(2)));
+  iotest::DrainPosted();
+  EXPECT_FALSE(f.view->IsServerSort());
+  EXPECT_TRUE(f.Sent(ECTReqReport).empty());
+}
+
 // Every refill of all rows starts the one-shot hand-off of the grid; when it fires, the synchronised sheet of the
 // block's name takes the order the grid shows (here the server's order after a click on the header).
 TEST(QuoteReport, AFullRefillHandsTheGridToTheSynchronisedSheet)
 {
   TempWorkDir work;
   CReportFixture f;
+  CScopedBlockConfig config(f.hub, {{77, 0, 8}});
+  ASSERT_TRUE(config.loaded);
   f.Create();
-  CReportSyncExcel sync(f.hub, f.host, L"上证A股", {f.stocks[0], f.stocks[1], f.stocks[2], f.stocks[3]});
-  ASSERT_TRUE(sync.view->IsSyncBlock(L"上证A股"));
+  CReportSyncExcel sync(f.hub, f.host, L"板块77", {f.stocks[0], f.stocks[1], f.stocks[2], f.stocks[3]});
+  ASSERT_TRUE(sync.view->IsSyncBlock(L"板块77"));
   ASSERT_EQ(sync.Rows(0, 4), (std::vector<CString>{L"600000", L"600001", L"600002", L"600003"}));
 
-  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
-  ASSERT_EQ(f.view->GetBlockDesc().m_StrBlockName, CString(L"上证A股"));
+  ASSERT_TRUE(f.view->SetBlock(f.Logic(77, 8)));
+  ASSERT_EQ(f.view->GetBlockDesc().m_StrBlockName, CString(L"板块77"));
   EXPECT_EQ(ReportTimerPeriod(*f.view, KTimerIdReportExcelSync), KTimerPeriodReportExcelSync);
   // The grid shows them in the sheet's order: nothing to write. The timer is a one-shot.
   size_t from = sync.worker.writes.size();
@@ -713,22 +705,22 @@ TEST(QuoteReport, AFullRefillHandsTheGridToTheSynchronisedSheet)
   f.view->OnVDataRealtimePriceUpdate(f.stocks[1]);
   EXPECT_EQ(ReportTimerPeriod(*f.view, KTimerIdReportExcelSync), 0u);
 
-  // The user clicks the latest price's header; the server's order puts stock 3 first and stock 0 fourth.
+  // The user clicks the latest price's header; the server's order puts stock 3 first and stock 0 third.
   CGridCtrl& grid = f.view->GetGrid();
   CRect header;
   ASSERT_TRUE(grid.GetCellRect(0, f.ColumnOf(6), &header));
   QTest::mouseClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(header.CenterPoint().x, header.CenterPoint().y));
   iotest::DrainPosted();
-  ASSERT_EQ(f.Sent(ECTReqReport).size(), 1u);
+  ASSERT_EQ(f.Sent(ECTReqBlockReport).size(), 2u);
   CArray<CMerch*, CMerch*> reply;
-  for (int i : {3, 9, 2, 0, 1}) reply.Add(f.stocks[i]);
-  f.view->OnVDataReportSortUpdate(1, f.view->GetReportRequest().m_eSortType, f.view->GetReportRequest().m_bDescSort, 0,
-                                  5, reply);
+  for (int i : {3, 2, 0, 1}) reply.Add(f.stocks[i]);
+  const CMmiReqBlockReport& req = f.view->GetBlockReportRequest();
+  f.view->OnVDataBlockSortUpdate(77, req.m_eSortType, req.m_bDescSort, 0, 4, reply);
   ASSERT_EQ(f.view->GetRowMerch(1), f.stocks[3]);
   EXPECT_EQ(ReportTimerPeriod(*f.view, KTimerIdReportExcelSync), KTimerPeriodReportExcelSync);
   from = sync.worker.writes.size();
   ASSERT_TRUE(platform::FireWindowTimer(f.view->GetSafeHwnd(), KTimerIdReportExcelSync));
-  // Stock 9 is no member of the synchronised block: it is not added.
+  // The block's stocks 4..7 are no members of the synchronised block: they are not added.
   EXPECT_EQ(sync.Rows(from, 5), (std::vector<CString>{L"600003", L"600002", L"600000", L"600001", L"<none>"}));
 
   // Another block's name: its refills hand nothing to the sheet.
@@ -855,7 +847,7 @@ bool HasTimer(CWnd& wnd, UINT_PTR id)
   return false;
 }
 
-TEST(QuoteReport, EveryBlockSetAnewIsInServerOrderAndAMarketSortsOnlyOnAHeaderClick)
+TEST(QuoteReport, EveryBlockSetAnewIsInServerOrderAndAMarketIsNeverSortedByTheServer)
 {
   CReportFixture f;
   CScopedBlockConfig config(f.hub, {{77, 0, 5}});
@@ -891,14 +883,15 @@ TEST(QuoteReport, EveryBlockSetAnewIsInServerOrderAndAMarketSortsOnlyOnAHeaderCl
     EXPECT_EQ(HasTimer(*f.view, KTimerIdReportRequest), c.asksForPrices);
     EXPECT_EQ(f.Sent(ECTReqBlockReport).size(), c.asksForPrices ? 0u : 1u);
   }
-  // In a market a click on a server-sortable header sorts it on the server.
+  // In a market a click on a server-sortable header sends nothing; a forced request then asks the prices itself.
   ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
   f.manager.requests.clear();
   ASSERT_TRUE(reporttest::ClickHeader(f.view->GetGrid(), f.ColumnOf(CReportScheme::ERHPriceNew)));
-  ASSERT_EQ(f.Sent(ECTReqReport).size(), 1u);
-  EXPECT_EQ(f.view->GetReportRequest().m_iMarketId, 1);
-  EXPECT_EQ((int)f.view->GetReportRequest().m_eSortType, ERSPriceNew);
-  EXPECT_EQ(f.view->GetReportRequest().m_bDescSort, 1);
+  EXPECT_TRUE(f.view->IsServerSort());
+  EXPECT_TRUE(f.Sent(ECTReqReport).empty());
+  f.view->KillTimer(KTimerIdReportRequest);
+  f.view->ForceRequestViewData();
+  EXPECT_TRUE(HasTimer(*f.view, KTimerIdReportRequest));
 }
 
 // Rows in server order are never re-sorted by the grid; the grid re-sorts by itself in a group, and after a
@@ -1346,7 +1339,7 @@ TEST(QuoteReport, RightButtonMenuFillsThePopupForTheBlock)
     const std::vector<int> expected = {-1,    34013, 0,     46969, 46988, 0,     34005, 0,     34015, 0,
                                        33491, 33492, 0,     46901, 33538, 33539, 33540, 0,     32780, 0,
                                        -1,    47011, -1,    33542, 33541, 0,     32881, -1,    0,     33537,
-                                       0,     34006, 34007, 0,     32911, 32912};
+                                       0,     34006, 34007};
     EXPECT_EQ(ids, expected);
     // The placeholders are gone; the group popups list the groups with the shown one checked.
     CString text;
@@ -1391,7 +1384,7 @@ TEST(QuoteReport, RightButtonMenuFillsThePopupForTheBlock)
   CNewMenu menu;
   f.view->BuildReportMenu(menu);
   EXPECT_EQ(MenuIds(*menu.GetSubMenuAt(0)),
-            (std::vector<int>{-1, 34013, 0, 46969, 46988, 0, 34005, 0, 34015, 0, 33491, 33492, 0, 33537, 0, 34006, 34007, 0, 32911, 32912}));
+            (std::vector<int>{-1, 34013, 0, 46969, 46988, 0, 34005, 0, 34015, 0, 33491, 33492, 0, 33537, 0, 34006, 34007}));
   menu.DestroyMenu();
 }
 
@@ -1566,20 +1559,22 @@ TEST(QuoteReport, ALocalSortKeepsItsOrderAsPricesMoveAndTheSelectionStaysOnItsSt
   EXPECT_EQ(f.view->GetRowMerch(1), f.stocks[0]);
   EXPECT_EQ(f.view->GetRowMerch(8), f.stocks[7]);
 
-  // A market sorted by the server: its first answer after the click starts without a selection; a later answer
-  // moves the selected stock, the selection goes with it.
-  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  // A configured block sorted by the server: its first answer after the click starts without a selection; a
+  // later answer moves the selected stock, the selection goes with it.
+  CScopedBlockConfig config(f.hub, {{77, 0, 10}});
+  ASSERT_TRUE(config.loaded);
+  ASSERT_TRUE(f.view->SetBlock(f.Logic(77, 10)));
   f.view->OnFixedRowClick(latest);
-  const CMmiReqReport& req = f.view->GetReportRequest();
+  const CMmiReqBlockReport& req = f.view->GetBlockReportRequest();
   CArray<CMerch*, CMerch*> first;
   for (int i = 0; i < 10; ++i) first.Add(f.stocks[i]);
-  f.view->OnVDataReportSortUpdate(1, req.m_eSortType, req.m_bDescSort, 0, 10, first);
+  f.view->OnVDataBlockSortUpdate(77, req.m_eSortType, req.m_bDescSort, 0, 10, first);
   EXPECT_FALSE(f.view->GetGrid().GetSelectedCellRange().IsValid());
   f.view->SelectMerchRow(f.stocks[2]);
   ASSERT_EQ(f.view->GetGrid().GetSelectedCellRange().GetMinRow(), 3);
   CArray<CMerch*, CMerch*> reply;
   for (int i = 9; i >= 0; --i) reply.Add(f.stocks[i]);
-  f.view->OnVDataReportSortUpdate(1, req.m_eSortType, req.m_bDescSort, 0, 10, reply);
+  f.view->OnVDataBlockSortUpdate(77, req.m_eSortType, req.m_bDescSort, 0, 10, reply);
   ASSERT_EQ(f.view->GetRowMerch(8), f.stocks[2]);
   EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[2]);
   EXPECT_EQ(f.view->GetGrid().GetSelectedCellRange().GetMinRow(), 8);
@@ -1643,41 +1638,35 @@ TEST(QuoteReport, ARebuildKeepsTheClickedRowAndCellWhileTheGridHasThem)
   }
 }
 
-// Home and End go to the list's first and last stock, not to the first or last column; the input row of a
-// group is not a stock. The focus column stays.
-TEST(QuoteReport, HomeAndEndSelectTheFirstAndLastStock)
+// Home and End are the grid's own keys in a report: the focus row stays, Home takes the first scrolling column
+// and End the last one.
+TEST(QuoteReport, HomeAndEndKeepTheRowAndGoToTheFirstAndLastColumn)
 {
   CReportFixture f;
   f.Create(CRect(0, 0, 320, 200));  // narrower than the columns: the grid scrolls sideways
-  auto press = [&](UINT key) {
-    MSG msg{};
-    msg.hwnd = f.view->GetGrid().GetSafeHwnd();
-    msg.message = WM_KEYDOWN;
-    msg.wParam = key;
-    return f.view->PreTranslateMessage(&msg);
-  };
   struct Case
   {
     const char* what;
     T_BlockDesc desc;
-    int lastRow;
   };
   const Case cases[] = {
-      {"market", f.Market(1), kStocks},
-      {"group with its input row", f.Group(L"自选", 12), 12},
+      {"market", f.Market(1)},
+      {"group with its input row", f.Group(L"自选", 12)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(f.view->SetBlock(c.desc));
+    iotest::DrainPosted();
+    CGridCtrl& grid = f.view->GetGrid();
     const int column = f.ColumnOf(14);
-    f.view->GetGrid().SetFocusCell(2, column);
-    EXPECT_TRUE(press(VK_END));
-    EXPECT_EQ(f.view->GetGrid().GetSelectedCellRange().GetMinRow(), c.lastRow);
-    EXPECT_EQ(f.view->GetGrid().GetFocusCell(), CCellID(c.lastRow, column));
-    EXPECT_TRUE(f.view->GetGrid().IsCellVisible(c.lastRow, column));
-    EXPECT_TRUE(press(VK_HOME));
-    EXPECT_EQ(f.view->GetGrid().GetSelectedCellRange().GetMinRow(), 1);
-    EXPECT_EQ(f.view->GetGrid().GetFocusCell(), CCellID(1, column));
+    grid.SetFocusCell(2, column);
+    grid.SetFocus();
+    QTest::keyClick(grid.GetWidget(), Qt::Key_End);
+    iotest::DrainPosted();
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(2, grid.GetColumnCount() - 1));
+    QTest::keyClick(grid.GetWidget(), Qt::Key_Home);
+    iotest::DrainPosted();
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(2, grid.GetFixedColumnCount()));
   }
 }
 
@@ -1808,13 +1797,22 @@ TEST(QuoteReport, ASortByAHeaderClickLeavesNoFocusSoPageDownShowsTheSecondPage)
   struct Case
   {
     const char* what;
-    bool market;  // sorted by the server (its answer reverses the list), else a group sorted in the grid
+    bool server;  // a configured block sorted by the server (its answer reverses the list), else a group
   };
-  for (const Case& c : {Case{"a market sorted by the server", true}, Case{"a group sorted in the grid", false}}) {
+  for (const Case& c : {Case{"a block sorted by the server", true}, Case{"a group sorted in the grid", false}}) {
     SCOPED_TRACE(c.what);
     CReportFixture f;
+    CScopedBlockConfig config(f.hub, {{77, 0, kStocks}});
+    ASSERT_TRUE(config.loaded);
     f.Create(CRect(0, 0, 520, 300));
-    ASSERT_TRUE(f.view->SetBlock(c.market ? f.Market(1) : f.Group(L"自选", kStocks)));
+    ASSERT_TRUE(f.view->SetBlock(c.server ? f.Logic(77, kStocks) : f.Group(L"自选", kStocks)));
+    if (c.server) {
+      // The block's first answer: its own order.
+      CArray<CMerch*, CMerch*> own;
+      for (int i = 0; i < kStocks; ++i) own.Add(f.stocks[(size_t)i]);
+      const CMmiReqBlockReport& req = f.view->GetBlockReportRequest();
+      f.view->OnVDataBlockSortUpdate(77, req.m_eSortType, req.m_bDescSort, 0, kStocks, own);
+    }
     iotest::DrainPosted();
     CGridCtrl& grid = f.view->GetGrid();
     // The third row: its stock's change is among the smallest, the new order puts it far down.
@@ -1826,14 +1824,14 @@ TEST(QuoteReport, ASortByAHeaderClickLeavesNoFocusSoPageDownShowsTheSecondPage)
     ASSERT_EQ(clicked, f.stocks[2]);
     ASSERT_TRUE(reporttest::ClickHeader(grid, f.ColumnOf(CReportScheme::ERHRiseFall)));
     iotest::DrainPosted();
-    if (c.market) {
+    if (c.server) {
       // The frame reads the report's merchandise before the answer (the order form follows it): with nothing
       // selected that selects the first row shown, still in the old order.
       EXPECT_EQ(f.view->GetMerch(), f.stocks[0]);
-      const CMmiReqReport& req = f.view->GetReportRequest();
+      const CMmiReqBlockReport& req = f.view->GetBlockReportRequest();
       CArray<CMerch*, CMerch*> reply;
       for (int i = kStocks - 1; i >= 0; --i) reply.Add(f.stocks[(size_t)i]);
-      f.view->OnVDataReportSortUpdate(1, req.m_eSortType, req.m_bDescSort, 0, kStocks, reply);
+      f.view->OnVDataBlockSortUpdate(77, req.m_eSortType, req.m_bDescSort, 0, kStocks, reply);
       iotest::DrainPosted();
     }
     int moved = -1;
@@ -1907,10 +1905,10 @@ TEST(QuoteReport, PageDownStopsOnTheLastInstrumentNotTheEmptyRowUnderIt)
       const QImage image = f.view->GetWidget()->grab().toImage();
       image.save(QString::fromStdString(reporttest::PngPath(c.market ? "report_pagedown_end.png" : "report_group_pagedown_end.png")));
 
-      // From the top, End goes to the last stock (at the bottom of the last page) and PageDown there keeps that
-      // page whole, not the last stock alone on top and an empty grid under it.
-      QTest::keyClick(grid.GetWidget(), Qt::Key_Home);
-      QTest::keyClick(grid.GetWidget(), Qt::Key_End);
+      // From the top, the last stock picked (scrolled in at the bottom of the last page): PageDown there keeps
+      // that page whole, not the last stock alone on top and an empty grid under it.
+      f.view->SelectMerchRow(f.stocks[0]);
+      f.view->SelectMerchRow(f.stocks[(size_t)last - 1]);
       iotest::DrainPosted();
       ASSERT_EQ(grid.GetFocusCell().row, last);
       const CCellRange atEnd = grid.GetVisibleNonFixedCellRange(nullptr, TRUE, FALSE);
