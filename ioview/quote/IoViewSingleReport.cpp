@@ -598,7 +598,7 @@ void CIoViewSingleReport::UpdateFreeTextCells()
   if (m_iBrokerMode || m_GridQuote.GetRowCount() < KQuoteRows || !m_pMerchXml) return;
   const CString& text = m_pMerchXml->m_StrFreeText;
   // The first row takes a text shorter than 20 characters whole, else its first 19, however wide its cell.
-  const int split = text.GetLength() < 20 ? text.GetLength() : 19;
+  const int split = quotepage::FreeTextFirstPart(text);
   const CString first = text.Left(split), second = text.Mid(split);
   const COLORREF bk = GetIoViewColor(ESCBackground), news = GetIoViewColor(ESCNews);
   for (int r : {12, 13})

@@ -1000,8 +1000,7 @@ void CIoViewSingleReportEx::UpdateFreeTextCells(BOOL bRedraw)
   if (m_iBrokerMode || m_GridCtrl.GetRowCount() < KRows || !m_pMerchXml) return;
   const CString& text = m_pMerchXml->m_StrFreeText;
   const BOOL stock = IsStockPage();
-  const int split = stock ? quotepage::FreeTextFirstPart(m_GridCtrl, 16, 5, 8, text)
-                          : quotepage::FreeTextFirstPart(m_GridCtrl, 14, 0, 2, text);
+  const int split = quotepage::FreeTextFirstPart(text);
   const CString first = text.Left(split), second = text.Mid(split);
   const COLORREF clr = GetIoViewColor(ESCNews);
   if (stock) {
