@@ -167,7 +167,8 @@ void CIoViewSingleReport::RebuildLinkMerchs()
       file.m_eFileType = EPFTFinance;
       file.m_uiCrc32 = 0;
       DoRequestViewData(file);
-      // The underlying's price is painted too: without asking for it a page opened on its own never shows it.
+      // The underlying's price is painted too: without asking for it a page opened on its own never shows it, its
+      // 正股价 line left blank for good (a plainly wrong result).
       CMmiReqRealtimePrice price;
       price.m_iMarketId = m_pUnderlying->m_iMarketId;
       price.m_StrCode = m_pUnderlying->m_StrCode;
@@ -483,13 +484,16 @@ void CIoViewSingleReport::BuildLabels()
 
 CString CIoViewSingleReport::ChangeText(float fLatest, float fReference, int iDecimals)
 {
+  // Without a reference the difference would be the latest price itself, without a latest price a fall to 0:
+  // both plainly wrong figures.
   if (fLatest == 0 || fReference == 0) return L"-";
   return FloatToString(fLatest - fReference, iDecimals, FALSE, TRUE, FALSE);
 }
 
 CString CIoViewSingleReport::ChangePercentText(float fLatest, float fReference, int iDecimals)
 {
-  if (fReference == 0) return CString();
+  // Before the first trade the latest price is 0: a fall of 100 % would be a plainly wrong figure.
+  if (fReference == 0 || fLatest == 0) return CString();
   return FloatToString((fLatest - fReference) * 100.0f / fReference, iDecimals, TRUE, TRUE, TRUE);
 }
 

@@ -38,9 +38,10 @@ int FreeTextFirstPart(const CString& StrText);
 CString GetTradeTypeMark(int iTradeType);
 
 // The change of the latest price against the reference, signed, with the price decimals; "-" while either
-// price is 0 (without a reference there is no change to show).
+// price is 0 (the latest price shown as its own change, or a fall to 0, would be plainly wrong figures).
 CString ChangeText(float fLatest, float fReference, int iDecimals);
-// The change in percent with "%": empty without a reference or without a latest price.
+// The change in percent with "%": empty without a reference or without a latest price (no fall of 100 %
+// before the first trade).
 CString ChangePercentText(float fLatest, float fReference, int iDecimals);
 // The price steps at the best bid (buy side: a price on a band's upper bound takes that band's step) and the
 // best ask (sell side: the next band's) as "%g/%g"; "-" unless both are known.
