@@ -409,8 +409,7 @@ TEST_F(Level2Test, QueuesFillDownTheColumnsAndEmptyWhatIsLeftOver)
 TEST_F(Level2Test, ElementsOfAnotherTypeAreRefusedAndOnesWithoutATypeTaken)
 {
   Create();
-  const std::string def = platform::WideToUtf8(view.GetDefaultXML().GetString());
-  EXPECT_NE(def.find("IoViewType=\"IoViewLevel2\""), std::string::npos);
+  EXPECT_TRUE(view.GetDefaultXML().IsEmpty());
   const struct
   {
     const char* xml;
