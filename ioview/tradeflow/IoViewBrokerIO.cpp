@@ -209,6 +209,8 @@ void CIoViewBrokerIO::RebuildGrid()
   SetColumnWidths();
   for (int row = 0; row < 2; ++row)
     for (int first = 0; first < KColumns; first += 3) m_GridCtrl.MergeCells(row, first, row, first + 2);
+  // The server time already reads the market's clock: moving it on by 8 hours would show a time 8 hours
+  // ahead (a plainly wrong figure).
   CGmtTime now;
   GetViewDataServerTime(now);
   const CString time = TimeText(now);
