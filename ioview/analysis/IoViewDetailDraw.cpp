@@ -4,6 +4,7 @@
 #include "common/Language.h"
 #include "common/MenuResources.h"
 #include "common/NumberFormat.h"
+#include "controls/ProgramPictures.h"
 #include "controls/grid/GridCellSys.h"
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
@@ -461,8 +462,10 @@ void CIoViewDetail::ShowDetailMenu(CPoint ptScreen)
   if (CMenu* insert = FindSubMenuByText(popup, DetailText(L"IoViewDetail_105_0", L"插入内容")))
     AppendIoViewTypeMenu(static_cast<CNewMenu*>(insert), IsLockSplit());
   if (m_iCurIndex < 0 || m_iCurIndex >= KCycles) m_iCurIndex = 0;
-  if (CMenu* cycle = FindSubMenuByText(popup, DetailText(L"IoViewDetail_113_0", L"选择周期")))
+  const CString cycles = DetailText(L"IoViewDetail_113_0", L"选择周期");
+  if (CMenu* cycle = FindSubMenuByText(popup, cycles))
     cycle->CheckMenuItem(KCmdCycleFirst + m_aCycles[m_iCurIndex].m_iInterval, MF_BYCOMMAND | MF_CHECKED);
+  menu.ModifyODMenu(cycles, cycles, IDB_KLINE_MENU_PERIODS);
   if (IsLockSplit()) CMPIChildFrame::RemoveLayoutMenuItems(popup);
   TrackDetailMenu(this, popup, ptScreen);
   menu.DestroyMenu();
