@@ -1617,7 +1617,8 @@ BOOL CIoViewSingleReportEx::FromXml(TiXmlElement* pElement)
   if (const char* v = pElement->Attribute("showname")) m_bShowBrokerNumbers = std::atoi(v) != 0;
   if (const char* v = pElement->Attribute("scrollx")) m_iSavedScrollX = std::atoi(v);
   if (const char* v = pElement->Attribute("scrolly")) m_iSavedScrollY = std::atoi(v);
-  // Positions from copied page files are kept inside the bars' ranges.
+  // Positions from copied page files are kept inside the bars' ranges (a stored position is outside input:
+  // unchecked it would scroll the grid past its cells).
   auto clampTo = [](CXScrollBar& bar, int& pos) {
     if (!bar.GetSafeHwnd()) return;
     int lo = 0, hi = 0;
