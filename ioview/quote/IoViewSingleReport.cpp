@@ -500,6 +500,8 @@ CString CIoViewSingleReport::ChangePercentText(float fLatest, float fReference, 
 CString CIoViewSingleReport::LatestTradeMark(const CTick& tick, int iMarketId)
 {
   if (IsSpecialTradeTick(tick.m_iFlag, iMarketId)) return L"T";
+  // "B" for a sale at the bid, "A" for a purchase at the ask, as the grid page and the time-and-sales list mark
+  // the same tick: the reverse letters would label a sale at the bid as one at the ask (a plainly wrong result).
   switch (tick.m_iTradeKind) {
     case 1: return L"B";
     case 2: return L"A";
