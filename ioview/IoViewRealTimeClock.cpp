@@ -188,6 +188,8 @@ void CIoViewRealTimeClock::UnLockRedraw()
 
 BOOL CIoViewRealTimeClock::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+  // A key-down reaches this handler once: a toggle acting on every second call would drop every second
+  // press (a plainly wrong result), so each one acts.
   (void)nRepCnt;
   (void)nFlags;
   if (nChar == VK_F1) {

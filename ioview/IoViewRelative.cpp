@@ -258,24 +258,8 @@ void CIoViewRelative::FillRows()
   }
   if (!node.m_aSiblings.empty()) DoRequestViewData(request);
   RefreshAllRows();
-  GrowColumnsToRows();
   SortRows(sortedColumn, sortedAscending);
   RecalcLayout();
-}
-
-void CIoViewRelative::GrowColumnsToRows()
-{
-  if (!m_GridCtrl.GetSafeHwnd()) return;
-  // The stored widths were measured in another face; a name (万和鼎银沽D) longer than its column would lose its
-  // first characters, right-aligned as the cells are. The room of two digits stands for the cell's margins.
-  CClientDC dc(this);
-  CFont* old = dc.SelectObject(GetIoViewFontObject(0));
-  const int gap = dc.GetTextExtent(CString(L"00")).cx;
-  if (old) dc.SelectObject(old);
-  bool grew = false;
-  for (int r = 1; r < m_GridCtrl.GetRowCount(); ++r)
-    grew = (m_GridCtrl.GrowColumnsToRow(r, gap, [](int col) { return col > 0; }) != FALSE) || grew;
-  if (grew) m_GridCtrl.Invalidate();
 }
 
 void CIoViewRelative::SortRows(int iSortedColumn, BOOL bSortedAscending)
@@ -458,11 +442,10 @@ void CIoViewRelative::OnVDataMerchChanged(int iMarketId, const CString& StrMerch
 
 void CIoViewRelative::SelectStoredTab()
 {
-  const int count = m_GuiTabWnd.GetTabCount();
-  // Before the relations are read (a page being loaded) there is no tab to choose: the index waits for them.
-  if (count == 0) return;
-  // A page file copied from another machine may name a tab this merchandise does not have: tab 0 then.
-  if (m_iCurTab < 0 || m_iCurTab >= count || m_iCurTab > kRelMaxStoredTab) m_iCurTab = 0;
+  // An index beyond the stored range: tab 0 and its rows.
+  if (m_iCurTab < 0 || m_iCurTab > kRelMaxStoredTab) m_iCurTab = 0;
+  // A tab this merchandise does not have is not chosen: the table stays empty until the user picks one.
+  if (m_iCurTab >= m_GuiTabWnd.GetTabCount()) return;
   const int before = m_GuiTabWnd.GetCurtab();
   m_GuiTabWnd.SetCurtab(m_iCurTab);
   if (before == m_iCurTab) FillRows();
@@ -498,7 +481,8 @@ void CIoViewRelative::OnVDataRemoveCompareMerch(CMerch* pMerch)
 {
   for (int i = (int)m_aChecked.GetSize() - 1; i >= 0; --i)
     if (m_aChecked[i].m_pMerch == pMerch) m_aChecked.RemoveAt(i);
-  // Every row that holds it, as adding checked every such row.
+  // Every row that holds it, as adding checked every such row: a second row left checked would show an
+  // overlay the group no longer has (a plainly wrong result).
   bool any = false;
   for (int r = 1; r < m_GridCtrl.GetRowCount(); ++r) {
     if (GetRowMerch(r) == pMerch) SetCheckMark(r, FALSE);

@@ -55,8 +55,6 @@ public:
   // ---- rows ----
   void RebuildTabs();
   void FillRows();
-  // The data columns grow to their rows' texts (never shrink).
-  void GrowColumnsToRows();
   void RefreshAllRows();
   void UpdateRow(int iRow, BOOL bFlash);
   // Sorts the rows on the name column (futures-like kinds) or the code column in the table's direction.

@@ -484,8 +484,4 @@ BOOL CIoViewValue::FromXml(TiXmlElement* pElement)
 
 CString CIoViewValue::ToXml() { return ToMerchXml(); }
 
-CString CIoViewValue::GetDefaultXML()
-{
-  // The element of a panel without merchandise, so that a container made from it holds the panel.
-  return MakeDefaultXml(CIoViewManager::GetIoViewString(this));
-}
+CString CIoViewValue::GetDefaultXML() { return CString(); }

@@ -4,6 +4,7 @@
 #include "common/Language.h"
 #include "common/MenuResources.h"
 #include "common/NumberFormat.h"
+#include "controls/ProgramPictures.h"
 #include "controls/grid/GridCellSys.h"
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
@@ -172,17 +173,6 @@ void CIoViewDetail::DrawHeader(CDC* pDC)
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
   pDC->SetTextColor(text);
   const int b = H.Height() / 6;
-  // The fonts step down (big, normal, small) while their text is taller than a row: a short view keeps its six
-  // rows apart instead of writing them over each other.
-  const auto selectFitting = [&](int wanted) {
-    const int order[] = {ESFBig, ESFNormal, ESFSmall};
-    int k = wanted == ESFBig ? 0 : wanted == ESFNormal ? 1 : 2;
-    for (;; ++k) {
-      pDC->SelectObject(GetIoViewFontObject(order[k]));
-      if (k == 2 || pDC->GetTextExtent(L"测").cy <= b) return;
-    }
-  };
-  selectFitting(ESFBig);
   const float f0 = (float)H.Width() * 0.31578946f, f1 = (float)H.Width() * 0.21052632f,
               f2 = (float)H.Width() * 0.2631579f;
   const int w[4] = {(int)f0, (int)f1, (int)f2, (int)f1};
@@ -205,7 +195,7 @@ void CIoViewDetail::DrawHeader(CDC* pDC)
   {
     T_DetailCycle& c = m_aCycles[i];
     const int top = H.top + (i + 1) * b, bottom = top + b;
-    selectFitting(i == m_iCurIndex ? ESFSmall : ESFBig);
+    pDC->SelectObject(GetIoViewFontObject(i == m_iCurIndex ? ESFSmall : ESFBig));
     COLORREF state = GetIoViewColor(ESCKeep);
     const T_SaneIndexNode* last = c.m_aStates.IsEmpty() ? nullptr : &c.m_aStates[c.m_aStates.GetSize() - 1];
     if (last && last->m_iMarketPhase == ESMP_Bull) state = GetIoViewColor(ESCRise);
@@ -234,7 +224,7 @@ void CIoViewDetail::DrawHeader(CDC* pDC)
     pDC->DrawText(last ? GetSaneStabilityText(*last) : CString(), &r2, right);
     pDC->DrawText(last ? GetSaneDirectionText(*last) : CString(), &r3, right);
   }
-  selectFitting(ESFBig);
+  pDC->SelectObject(GetIoViewFontObject(ESFBig));
   pDC->MoveTo(H.left, H.top + 4 * b);
   pDC->LineTo(H.right, H.top + 4 * b);
   pDC->MoveTo(H.left, H.bottom - 1);
@@ -461,8 +451,10 @@ void CIoViewDetail::ShowDetailMenu(CPoint ptScreen)
   if (CMenu* insert = FindSubMenuByText(popup, DetailText(L"IoViewDetail_105_0", L"插入内容")))
     AppendIoViewTypeMenu(static_cast<CNewMenu*>(insert), IsLockSplit());
   if (m_iCurIndex < 0 || m_iCurIndex >= KCycles) m_iCurIndex = 0;
-  if (CMenu* cycle = FindSubMenuByText(popup, DetailText(L"IoViewDetail_113_0", L"选择周期")))
+  const CString cycles = DetailText(L"IoViewDetail_113_0", L"选择周期");
+  if (CMenu* cycle = FindSubMenuByText(popup, cycles))
     cycle->CheckMenuItem(KCmdCycleFirst + m_aCycles[m_iCurIndex].m_iInterval, MF_BYCOMMAND | MF_CHECKED);
+  menu.ModifyODMenu(cycles, cycles, IDB_KLINE_MENU_PERIODS);
   if (IsLockSplit()) CMPIChildFrame::RemoveLayoutMenuItems(popup);
   TrackDetailMenu(this, popup, ptScreen);
   menu.DestroyMenu();

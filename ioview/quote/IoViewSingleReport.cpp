@@ -167,7 +167,8 @@ void CIoViewSingleReport::RebuildLinkMerchs()
       file.m_eFileType = EPFTFinance;
       file.m_uiCrc32 = 0;
       DoRequestViewData(file);
-      // The underlying's price is painted too: without asking for it a page opened on its own never shows it.
+      // The underlying's price is painted too: without asking for it a page opened on its own never shows it, its
+      // 正股价 line left blank for good (a plainly wrong result).
       CMmiReqRealtimePrice price;
       price.m_iMarketId = m_pUnderlying->m_iMarketId;
       price.m_StrCode = m_pUnderlying->m_StrCode;
@@ -483,19 +484,24 @@ void CIoViewSingleReport::BuildLabels()
 
 CString CIoViewSingleReport::ChangeText(float fLatest, float fReference, int iDecimals)
 {
+  // Without a reference the difference would be the latest price itself, without a latest price a fall to 0:
+  // both plainly wrong figures.
   if (fLatest == 0 || fReference == 0) return L"-";
   return FloatToString(fLatest - fReference, iDecimals, FALSE, TRUE, FALSE);
 }
 
 CString CIoViewSingleReport::ChangePercentText(float fLatest, float fReference, int iDecimals)
 {
-  if (fReference == 0) return CString();
+  // Before the first trade the latest price is 0: a fall of 100 % would be a plainly wrong figure.
+  if (fReference == 0 || fLatest == 0) return CString();
   return FloatToString((fLatest - fReference) * 100.0f / fReference, iDecimals, TRUE, TRUE, TRUE);
 }
 
 CString CIoViewSingleReport::LatestTradeMark(const CTick& tick, int iMarketId)
 {
   if (IsSpecialTradeTick(tick.m_iFlag, iMarketId)) return L"T";
+  // "B" for a sale at the bid, "A" for a purchase at the ask, as the grid page and the time-and-sales list mark
+  // the same tick: the reverse letters would label a sale at the bid as one at the ask (a plainly wrong result).
   switch (tick.m_iTradeKind) {
     case 1: return L"B";
     case 2: return L"A";
@@ -598,7 +604,7 @@ void CIoViewSingleReport::UpdateFreeTextCells()
   if (m_iBrokerMode || m_GridQuote.GetRowCount() < KQuoteRows || !m_pMerchXml) return;
   const CString& text = m_pMerchXml->m_StrFreeText;
   // The first row takes a text shorter than 20 characters whole, else its first 19, however wide its cell.
-  const int split = text.GetLength() < 20 ? text.GetLength() : 19;
+  const int split = quotepage::FreeTextFirstPart(text);
   const CString first = text.Left(split), second = text.Mid(split);
   const COLORREF bk = GetIoViewColor(ESCBackground), news = GetIoViewColor(ESCNews);
   for (int r : {12, 13})

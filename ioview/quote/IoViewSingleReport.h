@@ -115,7 +115,7 @@ public:
   static CString FormatOrderCount(int iCount, int iWidth) { return quotepage::FormatOrderCount(iCount, iWidth); }
   // The change of the latest price against the reference; "-" while either is 0 (no change to show yet).
   static CString ChangeText(float fLatest, float fReference, int iDecimals);
-  // The change in percent with "%"; empty without a reference.
+  // The change in percent with "%"; empty without a reference or without a latest price.
   static CString ChangePercentText(float fLatest, float fReference, int iDecimals);
   // The mark after a latest trade's time: "T" for a special trade of the market, else "B" at the bid (an active
   // sell, direction 1), "A" at the ask (2), else none.

@@ -1000,8 +1000,7 @@ void CIoViewSingleReportEx::UpdateFreeTextCells(BOOL bRedraw)
   if (m_iBrokerMode || m_GridCtrl.GetRowCount() < KRows || !m_pMerchXml) return;
   const CString& text = m_pMerchXml->m_StrFreeText;
   const BOOL stock = IsStockPage();
-  const int split = stock ? quotepage::FreeTextFirstPart(m_GridCtrl, 16, 5, 8, text)
-                          : quotepage::FreeTextFirstPart(m_GridCtrl, 14, 0, 2, text);
+  const int split = quotepage::FreeTextFirstPart(text);
   const CString first = text.Left(split), second = text.Mid(split);
   const COLORREF clr = GetIoViewColor(ESCNews);
   if (stock) {
@@ -1618,7 +1617,8 @@ BOOL CIoViewSingleReportEx::FromXml(TiXmlElement* pElement)
   if (const char* v = pElement->Attribute("showname")) m_bShowBrokerNumbers = std::atoi(v) != 0;
   if (const char* v = pElement->Attribute("scrollx")) m_iSavedScrollX = std::atoi(v);
   if (const char* v = pElement->Attribute("scrolly")) m_iSavedScrollY = std::atoi(v);
-  // Positions from copied page files are kept inside the bars' ranges.
+  // Positions from copied page files are kept inside the bars' ranges (a stored position is outside input:
+  // unchecked it would scroll the grid past its cells).
   auto clampTo = [](CXScrollBar& bar, int& pos) {
     if (!bar.GetSafeHwnd()) return;
     int lo = 0, hi = 0;

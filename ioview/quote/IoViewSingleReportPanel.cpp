@@ -436,7 +436,8 @@ void CIoViewSingleReport::AddInfoTexts(CDC* dc, T_PanelTexts& out)
     out.Add(text, &cell, kSspL);
   };
   if (IsStockPage()) {
-    // The market value in millions, as the label says.
+    // The market value in millions, as the label says and as the grid page shows it: the raw value under
+    // "百万元" would be a plainly wrong figure.
     const CString worth =
         finance ? InsertThousandsSeparators(FloatToString(fig(EFFMarketValue) / 1000000.0f, 0, FALSE, TRUE, FALSE))
                 : CString();
@@ -513,7 +514,8 @@ void CIoViewSingleReport::AddBottomTexts(CDC* dc, T_PanelTexts& out)
     auto col6 = [&](int c) { return b.left + c * w6; };
     put(col6(0), 0, col6(1), SspText(L"IoViewSingleReport_1455_0", L"到期日:"), kSspBL);
     put(col6(1), 0, col6(2), merch ? CString::Formatted(L"%d", merch->GetMaturityDate()) : CString(), kSspBC);
-    // The issued amount runs long: its cell takes the empty one after it too.
+    // The issued amount runs long: its cell takes the empty one after it too, as a figure cut at both edges of
+    // one cell would read as another number (a plainly wrong figure).
     put(col6(2), 0, col6(4), SspText(L"IoViewSingleReport_1475_0", L"已发行金额:") + value(fig(EFFIssuedAmount)), kSspBC);
     put(col6(4), 0, col6(5), SspText(L"IoViewSingleReport_1501_0", L"市值（千元）:"), kSspBC);
     put(col6(5), 0, col6(6), finance ? FloatToShortString(fig(EFFMarketValue), d, TRUE, FALSE) : CString(), kSspBR);

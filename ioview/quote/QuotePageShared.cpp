@@ -23,22 +23,10 @@
 
 namespace quotepage {
 
-int FreeTextFirstPart(CGridCtrl& grid, int iRow, int iFirstCol, int iLastCol, const CString& StrText)
+int FreeTextFirstPart(const CString& StrText)
 {
   const int length = StrText.GetLength();
-  int count = length < 20 ? length : 19;
-  CGridCellBase* cell = grid.GetCell(iRow, iFirstCol);
-  if (!cell || !grid.GetSafeHwnd() || count == 0) return count;
-  int room = 0;
-  for (int col = iFirstCol; col <= iLastCol && col < grid.GetColumnCount(); ++col) room += grid.GetColumnWidth(col);
-  room -= 2 * (int)cell->GetMargin();
-  CClientDC dc(&grid);
-  CFont font;
-  CFont* old = nullptr;
-  if (const LOGFONT* lf = cell->GetFont(); lf && font.CreateFontIndirect(lf)) old = dc.SelectObject(&font);
-  while (count > 0 && dc.GetTextExtent(StrText.Left(count)).cx > room) --count;
-  if (old) dc.SelectObject(old);
-  return count;
+  return length < 20 ? length : 19;
 }
 
 bool IsPrevBalanceMarketKind(int iMarketKind)

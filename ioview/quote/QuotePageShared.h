@@ -29,20 +29,19 @@ float ReferencePrice(CMerch* pMerch, const CRealtimePrice& Price);
 // An order count for a field of width 2 or 3: a negative count is 0; 0 gives five (width 2) or seven
 // (width 3) blanks; otherwise the digits after 2 × (width − digits) + 1 blanks.
 CString FormatOrderCount(int iCount, int iWidth);
-// How many characters of a free text go into its first cell (the merged columns iFirstCol..iLastCol of the
-// row; the rest goes into the second): all of a text shorter than 20 characters, else 19, and fewer when the
-// first cell shows fewer whole characters in its font, so that the line reads on without a character cut at
-// the cell's edge or lost between the cells.
-int FreeTextFirstPart(CGridCtrl& grid, int iRow, int iFirstCol, int iLastCol, const CString& StrText);
+// How many characters of a free text go into its first cell (the rest goes into the second): all of a text
+// shorter than 20 characters, else its first 19.
+int FreeTextFirstPart(const CString& StrText);
 
 // The mark after a trade's time, by the tick's trade type: 1 "X", 2 "D", 3 "*", 4 "M", 6 "Y", 7 "P",
 // 8 "U", any other a blank.
 CString GetTradeTypeMark(int iTradeType);
 
 // The change of the latest price against the reference, signed, with the price decimals; "-" while either
-// price is 0 (without a reference there is no change to show).
+// price is 0 (the latest price shown as its own change, or a fall to 0, would be plainly wrong figures).
 CString ChangeText(float fLatest, float fReference, int iDecimals);
-// The change in percent with "%": empty without a reference or without a latest price.
+// The change in percent with "%": empty without a reference or without a latest price (no fall of 100 %
+// before the first trade).
 CString ChangePercentText(float fLatest, float fReference, int iDecimals);
 // The price steps at the best bid (buy side: a price on a band's upper bound takes that band's step) and the
 // best ask (sell side: the next band's) as "%g/%g"; "-" unless both are known.

@@ -155,26 +155,12 @@ void CIoViewBrokerIO::RequestViewData()
   DoRequestViewData(inOut);
 }
 
-void CIoViewBrokerIO::ClearShownData()
-{
-  m_aRemembered.RemoveAll();
-  std::fill(std::begin(m_afLastTotals), std::end(m_afLastTotals), 0.0f);
-  m_iShownBrokerRows = 0;
-  if (!m_GridCtrl.GetSafeHwnd()) return;
-  m_GridCtrl.DeleteNonFixedRows();
-  for (int col = 0; col < KColumns && m_GridCtrl.GetRowCount() > 2; ++col)
-    if (col % 3 != 0)
-      if (CGridCellBase* cell = m_GridCtrl.GetCell(2, col)) cell->SetText(L"");
-}
-
 void CIoViewBrokerIO::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
 {
   if (pMerch == m_pMerchXml && (pMerch || m_MerchXml.m_StrCode == StrMerchCode)) return;
   SetMerchXml(pMerch ? pMerch->m_iMarketId : iMarketId, pMerch ? pMerch->m_StrCode : StrMerchCode, pMerch);
-  // The new merchandise starts afresh: its first answer is not coloured against the previous one's counts.
-  ClearShownData();
-  RebuildGrid();
-  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.Refresh();
+  // The grid and the remembered counts stay: the first answer for the new merchandise rebuilds the grid and
+  // colours its counts against those last shown.
 }
 
 void CIoViewBrokerIO::OnVDataBrokerUpdate(CMerch* pMerch)
@@ -223,6 +209,8 @@ void CIoViewBrokerIO::RebuildGrid()
   SetColumnWidths();
   for (int row = 0; row < 2; ++row)
     for (int first = 0; first < KColumns; first += 3) m_GridCtrl.MergeCells(row, first, row, first + 2);
+  // The server time already reads the market's clock: moving it on by 8 hours would show a time 8 hours
+  // ahead (a plainly wrong figure).
   CGmtTime now;
   GetViewDataServerTime(now);
   const CString time = TimeText(now);
@@ -300,7 +288,8 @@ void CIoViewBrokerIO::FillGrid()
   if (!m_pMerchXml || !m_GridCtrl.GetSafeHwnd()) return;
   const CArray<T_BrokerIOItem, const T_BrokerIOItem&>& periods = m_pMerchXml->m_aBrokerInOut;
   // Each kind (1 the day, 2 five days, 3 twenty days) fills its own three columns from the first period of that
-  // kind in the list, whatever the list's order; periods of other kinds, and repeats, are not shown.
+  // kind in the list, whatever the list's order; periods of other kinds, and repeats, are not shown. Filling by
+  // position would put one period's counts under another period's caption (a plainly wrong figure).
   int shownAt[3] = {-1, -1, -1};
   int rows = 0;
   for (int i = 0; i < (int)periods.GetSize(); ++i) {
@@ -349,6 +338,8 @@ void CIoViewBrokerIO::FillGrid()
 
 BOOL CIoViewBrokerIO::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+  // A key-down reaches this handler once: a toggle acting on every second call would drop every second
+  // press (a plainly wrong result), so each one acts.
   (void)nRepCnt;
   (void)nFlags;
   if (nChar == VK_F1) return IsWindowVisible() && tradeflow::ToggleMaximizeOwnMainView(this);

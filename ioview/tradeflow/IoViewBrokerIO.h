@@ -70,7 +70,6 @@ private:
   void SetFixedCell(int iRow, int iCol, const CString& StrText, UINT nFormat, int iColorKey);
   void FillBrokerRow(int iPosition, const T_BrokerIO& broker, int iRow, int iFirstCol);
   void ClearBrokerCells(int iFromRow, int iFirstCol);
-  void ClearShownData();
 
   CGridCtrlSys m_GridCtrl;
   CXScrollBar m_XSBVert;

@@ -195,16 +195,10 @@ void CIoViewCapitalFlow::DrawCompare(CDC* pDC)
 
   pDC->SelectObject(GetIoViewFontObject(ESFNormal));
   pDC->SetTextColor(kCapitalFlowWhite);
-  // White on the disc: a figure too wide for the right half moves left so that it ends inside the disc
-  // (the rows beside the centre are nearly the full radius wide) instead of running onto the background.
   const CString upperText = CString::Formatted(L"%0.0f(%0.0f%%)", buy / unit, buy * 100.0f / total);
   const CString lowerText = CString::Formatted(L"%0.0f(%0.0f%%)", sell / unit, sell * 100.0f / total);
-  auto labelLeft = [&](const CString& text) {
-    const int width = pDC->GetTextExtent(text).cx;
-    return std::max(square.left + 4, std::min(centre.x + 10, square.right - 6 - width));
-  };
-  CRect upper(labelLeft(upperText), square.top, square.right, centre.y - 4);
-  CRect lower(labelLeft(lowerText), centre.y + 4, square.right, square.bottom);
+  CRect upper(centre.x + 10, square.top, square.right, centre.y - 4);
+  CRect lower(centre.x + 10, centre.y + 4, square.right, square.bottom);
   pDC->DrawText(upperText, &upper, DT_LEFT | DT_BOTTOM | DT_SINGLELINE | DT_NOCLIP);
   pDC->DrawText(lowerText, &lower, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
 }

@@ -254,7 +254,7 @@ void CIoViewLevel2::ShowSide(CGridCtrlSys& grid, const CArray<CLevel2Detail>& qu
         cell->SetText(entry.m_StrText);
       }
     }
-  // Past the queue's end: a broker that left the queue must not stay shown.
+  // Past the queue's end: a broker that left the queue must not stay shown (a plainly wrong result).
   EmptyCellsFrom(grid, (int)queue.GetSize());
   grid.Refresh();
 }
@@ -289,7 +289,7 @@ void CIoViewLevel2::OnVDataRealtimeLevel2Update(CMerch* pMerch)
 {
   if (!pMerch || pMerch != m_pMerchXml || !IsBookKind(m_iTableKind)) return;
   ReadQueues();
-  // A side that emptied out shows no brokers either.
+  // A side that emptied out shows no brokers either (those left would be a plainly wrong result).
   if (m_aBuyQueue.IsEmpty() && m_GridBuy.GetSafeHwnd()) EmptyCellsFrom(m_GridBuy, 0);
   if (m_aSellQueue.IsEmpty() && m_GridSell.GetSafeHwnd()) EmptyCellsFrom(m_GridSell, 0);
   ShowQueues();
@@ -378,8 +378,4 @@ BOOL CIoViewLevel2::FromXml(TiXmlElement* pElement)
 
 CString CIoViewLevel2::ToXml() { return ToMerchXml(); }
 
-CString CIoViewLevel2::GetDefaultXML()
-{
-  // The element of a view without merchandise, so that a container made from it holds the view.
-  return MakeDefaultXml(CIoViewManager::GetIoViewString(this));
-}
+CString CIoViewLevel2::GetDefaultXML() { return CString(); }

@@ -33,6 +33,8 @@ BOOL CIoViewTimeSale::PreTranslateMessage(MSG* pMsg)
 
 BOOL CIoViewTimeSale::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+  // A key-down reaches this handler once: a toggle acting on every second call would drop every second
+  // press (a plainly wrong result), so each one acts.
   (void)nRepCnt;
   (void)nFlags;
   switch (nChar) {
@@ -51,6 +53,7 @@ BOOL CIoViewTimeSale::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 BOOL CIoViewTimeSale::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
+  // Each wheel notch arrives once: acting on every second one would drop half of them (a plainly wrong result).
   const int steps = zDelta / 120;
   // Towards the user while the newest page is shown there is nothing newer to page to.
   if (!m_bMultiColumn || m_iPageFirst == -1 || m_iPageLast == -1 || (m_bFollowLatest && steps <= 0))

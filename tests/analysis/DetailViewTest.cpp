@@ -2,6 +2,8 @@
 // statistics, user cycles, XML, the header's colours, the event list and its times, the menus.
 #include <gtest/gtest.h>
 
+#include "controls/menu/NewMenu.h"
+
 #include <QPainter>
 #include <tinyxml.h>
 
@@ -285,13 +287,20 @@ TEST(DetailView, MenusAndCycleCommands)
   CDetailFixture f;
   f.Show();
   std::vector<UINT> seen;
+  int cycleIcon = -1;
   platform::SetPopupMenuHook([&](const CMenu& menu, int, int) {
     for (int i = 0; i < menu.GetMenuItemCount(); ++i) seen.push_back(menu.GetMenuItemID(i));
+    // The "选择周期" entry carries its picture.
+    if (auto* shown = dynamic_cast<CNewMenu*>(const_cast<CMenu*>(&menu))) {
+      int pos = -1;
+      if (CNewMenu* owner = shown->FindMenuOfText(L"选择周期", pos)) cycleIcon = owner->m_ItemDataList[(size_t)pos]->m_IconIndex;
+    }
     return (UINT)CIoViewDetail::KCmdCycleFirst + ENTIMinute15;
   });
   f.view->ShowDetailMenu(CPoint(10, 10));
   EXPECT_EQ(f.view->GetCycle(0).m_iInterval, ENTIMinute15);
   EXPECT_FALSE(seen.empty());
+  EXPECT_GE(cycleIcon, 0);
   // Message 1339: the cycle list (wparam 0) and the indicator list (wparam 1).
   seen.clear();
   f.view->SendMessage(CIoViewDetail::UM_ChooseMenu, 0, 0);

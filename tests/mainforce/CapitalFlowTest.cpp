@@ -468,9 +468,9 @@ TEST_F(CapitalFlowTest, PieBarsAndColumnsShowTheirFiguresInTheirColours)
     EXPECT_EQ(At(sold, at.x, at.y), mftest::kFall) << at.x << "," << at.y;
 }
 
-// The white figures on the pie stay on the disc however wide they are (on the background they would vanish on a
-// white face): a five-day sum of an index runs to seven digits of 万.
-TEST_F(CapitalFlowTest, PieFiguresStayOnTheDisc)
+// The white figures on the pie start 10 pixels right of its centre however wide they are: a five-day sum of
+// an index runs to seven digits of 万 and goes on past the disc.
+TEST_F(CapitalFlowTest, PieFiguresStartRightOfTheCentre)
 {
   const CPoint centre = ShowPanel();
   const CRect cmp = view.GetCompareRect();
@@ -484,17 +484,20 @@ TEST_F(CapitalFlowTest, PieFiguresStayOnTheDisc)
     const float v[4] = {c.volume, c.volume, c.volume, c.volume};
     Answer(view, EPTRespTickEx, {MakeFlow(1, L"600000", v, v, v, v)});
     const QImage image = Render(c.name);
-    int white = 0, outside = 0;
+    int white = 0, leftOfStart = 0, rightmost = 0;
     for (int y = centre.y - 75; y <= centre.y + 75; ++y)
-      for (int x = centre.x; x < cmp.right; ++x)
+      for (int x = cmp.left; x < cmp.right; ++x)
         if (const COLORREF p = At(image, x, y); std::min({GetRValue(p), GetGValue(p), GetBValue(p)}) > 200)
         {
           ++white;
-          const int dx = x - centre.x, dy = y - centre.y;
-          if (dx * dx + dy * dy > 75 * 75) ++outside;
+          if (x < centre.x + 10) ++leftOfStart;
+          rightmost = std::max(rightmost, x);
         }
     EXPECT_GT(white, 20) << c.name;
-    EXPECT_EQ(outside, 0) << c.name;
+    EXPECT_EQ(leftOfStart, 0) << c.name;
+    if (c.volume > 1e9f) {
+      EXPECT_GT(rightmost, centre.x + 75) << c.name;
+    }
   }
 }
 

@@ -224,7 +224,7 @@ TEST_F(ValueTest, StockLayoutShowsLimitsIndustryCdpAndBalance)
   stockPicture.save(TestImagePath("value_stock.png"));
 }
 
-TEST_F(ValueTest, ElementRoundTripsAndTheDefaultMakesAPanel)
+TEST_F(ValueTest, ElementRoundTripsAndThereIsNoDefaultElement)
 {
   Create();
   view.OnVDataMerchChanged(1, L"600001", hub.Merch(1, L"600001"));
@@ -236,11 +236,8 @@ TEST_F(ValueTest, ElementRoundTripsAndTheDefaultMakesAPanel)
   doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
   ASSERT_TRUE(other.FromXml(doc.RootElement()));
   EXPECT_EQ(other.GetMerch(), hub.Merch(1, L"600001"));
-  const std::string def = platform::WideToUtf8(view.GetDefaultXML().GetString());
-  EXPECT_NE(def.find("IoViewType=\"IoViewValue\""), std::string::npos);
-  TiXmlDocument defDoc;
-  defDoc.Parse(def.c_str(), nullptr, TIXML_ENCODING_UTF8);
-  EXPECT_TRUE(other.FromXml(defDoc.RootElement()));
+  // The panel has no default element.
+  EXPECT_TRUE(view.GetDefaultXML().IsEmpty());
   TiXmlDocument wrong;
   wrong.Parse("<IoView IoViewType=\"IoViewLevel2\" MerchCode=\"600001\" MakretId=\"1\"/>");
   EXPECT_FALSE(other.FromXml(wrong.RootElement()));
@@ -409,8 +406,7 @@ TEST_F(Level2Test, QueuesFillDownTheColumnsAndEmptyWhatIsLeftOver)
 TEST_F(Level2Test, ElementsOfAnotherTypeAreRefusedAndOnesWithoutATypeTaken)
 {
   Create();
-  const std::string def = platform::WideToUtf8(view.GetDefaultXML().GetString());
-  EXPECT_NE(def.find("IoViewType=\"IoViewLevel2\""), std::string::npos);
+  EXPECT_TRUE(view.GetDefaultXML().IsEmpty());
   const struct
   {
     const char* xml;

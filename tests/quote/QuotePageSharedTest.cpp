@@ -153,47 +153,22 @@ TEST(QuotePageShared, CodesWithoutLeadingZeros)
   EXPECT_EQ(quotepage::CodeWithoutLeadingZeros(L"000"), CString(L""));
 }
 
-TEST(QuotePageShared, FreeTextSplitsAfterNineteenOrWhereTheFirstCellEnds)
+TEST(QuotePageShared, FreeTextSplitsAfterNineteen)
 {
-  CWnd host;
-  ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_POPUP, CRect(0, 0, 900, 200), nullptr, 0));
-  CGridCtrl grid;
-  ASSERT_TRUE(grid.Create(CRect(0, 0, 900, 100), &host, 1, WS_CHILD | WS_VISIBLE));
-  grid.SetRowCount(2);
-  grid.SetColumnCount(3);
-  LOGFONT lf{};
-  lf.lfHeight = -14;
-  std::wcscpy(lf.lfFaceName, L"Arial");
-  grid.GetDefaultCell(FALSE, FALSE)->SetFont(&lf);
-  CClientDC dc(&grid);
-  CFont font;
-  ASSERT_TRUE(font.CreateFontIndirect(&lf));
-  CFont* old = dc.SelectObject(&font);
-  const int han = dc.GetTextExtent(L"甲").cx;
-  dc.SelectObject(old);
-  const int margin = 2 * (int)grid.GetCell(0, 0)->GetMargin();
   struct Case
   {
     const char* what;
-    int chars;  // the first cell's room (three columns) in whole characters
     CString text;
     int first;
   };
-  const CString twenty = CString(L'甲', 19) + L"乙";
   const Case cases[] = {
-      {"room for 19: a text of 19 stays whole", 25, CString(L'甲', 19), 19},
-      {"room for 19: a 20th character goes on", 25, twenty, 19},
-      {"room for 19: a short text stays whole", 25, L"暂无停牌", 4},
-      {"room for 12: the split moves to the cell's end", 12, twenty, 12},
-      {"room for 12: a short text that fits stays whole", 12, CString(L'甲', 10), 10},
-      {"room for 10: a character beyond the basic plane counts as one", 10, CString(L'甲', 9) + L"\U00020BB7乙", 10},
+      {"empty", CString(), 0},
+      {"a short text stays whole", L"暂无停牌", 4},
+      {"19 characters stay whole", CString(L'甲', 19), 19},
+      {"a 20th character goes on", CString(L'甲', 19) + L"乙", 19},
+      {"a long text splits after 19", CString(L'甲', 45), 19},
   };
-  for (const Case& c : cases) {
-    for (int col = 0; col < 3; ++col) grid.SetColumnWidth(col, (c.chars * han + margin) / 3 + 1);
-    EXPECT_EQ(quotepage::FreeTextFirstPart(grid, 0, 0, 2, c.text), c.first) << c.what;
-  }
-  grid.DestroyWindow();
-  host.DestroyWindow();
+  for (const Case& c : cases) EXPECT_EQ(quotepage::FreeTextFirstPart(c.text), c.first) << c.what;
 }
 
 TEST(BrokerName, LanguageChoiceAndFallbacks)

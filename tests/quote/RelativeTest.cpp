@@ -15,7 +15,6 @@
 #include "model/MmiCommQuote.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/ReplaceFile.h"
-#include "tests/common/GridTextFit.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempFolder.h"
 #include "tests/common/TestImages.h"
@@ -306,9 +305,16 @@ TEST(Relative, ElementsTabsAndWidths)
   EXPECT_EQ(g.view.GetMerch(), g.q.underlying);
   ASSERT_EQ(g.view.GetGrid().GetRowCount(), 3);
   EXPECT_TRUE(g.view.IsRowChecked(1));
-  // A tab index from a page of another machine: tab 0 and its rows.
+  // A stored tab index of 1 to 100 that the merchandise has no tab for chooses nothing: no rows until a tab is
+  // picked. Beyond 100 the index is taken as tab 0 and its rows are filled.
   e->SetAttribute("CurTab", "5");
   ASSERT_TRUE(g.view.FromXml(e));
+  g.view.ForceRequestViewData();
+  EXPECT_EQ(g.view.GetCurTab(), 5);
+  EXPECT_EQ(g.view.GetGrid().GetRowCount(), 1);
+  e->SetAttribute("CurTab", "101");
+  ASSERT_TRUE(g.view.FromXml(e));
+  g.view.ForceRequestViewData();
   EXPECT_EQ(g.view.GetCurTab(), 0);
   EXPECT_EQ(g.view.GetTabBar().GetCurtab(), 0);
   EXPECT_EQ(g.view.GetGrid().GetRowCount(), 3);
@@ -338,9 +344,8 @@ TEST(Relative, ElementsTabsAndWidths)
   EXPECT_EQ(columns[1].m_iHeadWidth, 123);
 }
 
-// A name longer than its column's stored width (the scheme's widths are of another face) widens the column: the
-// right-aligned name keeps its first characters, and so does every text of the row.
-TEST(Relative, ColumnsGrowToTheirRowsTexts)
+// The columns keep the widths stored for report type 14, whatever their rows' texts.
+TEST(Relative, ColumnsKeepTheirStoredWidths)
 {
   CRelFixture f;
   f.Create();
@@ -349,11 +354,11 @@ TEST(Relative, ColumnsGrowToTheirRowsTexts)
   f.Show(f.q.underlying);
   CGridCtrlSys& g = f.view.GetGrid();
   ASSERT_GE(g.GetRowCount(), 2);
-  for (int r = 1; r < g.GetRowCount(); ++r) ExpectRowTextsFit(g, r, [](int col) { return col > 0; });
-  bool named = false;
-  for (int r = 1; r < g.GetRowCount(); ++r)
-    for (int c = 1; c < g.GetColumnCount(); ++c) named = named || g.GetItemText(r, c) == L"汇丰控股甲银沽D";
-  EXPECT_TRUE(named);
+  CArray<T_HeadInfo, const T_HeadInfo&> columns;
+  int fix = 0;
+  f.scheme.GetHeadInfo(14, columns, fix);
+  ASSERT_EQ(g.GetColumnCount(), columns.GetSize() + 1);
+  for (int c = 1; c < g.GetColumnCount(); ++c) EXPECT_EQ(g.GetColumnWidth(c), columns[c - 1].m_iHeadWidth) << c;
 }
 
 TEST(Relative, Picture)

@@ -247,6 +247,7 @@ TEST(SingleReport, QuoteCellTexts)
   f.q.stock->m_pRealtimePrice->m_fPriceNew = 0;
   f.view.UpdateQuoteCells();
   EXPECT_EQ(f.Text(0, 4), CString(L"-  "));
+  EXPECT_EQ(f.Text(1, 4), CString(L"  "));
   // A merchandise without a price record leaves the cells as they were.
   f.q.stock->m_pRealtimePrice.reset();
   f.view.UpdateQuoteCells();

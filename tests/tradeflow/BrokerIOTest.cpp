@@ -63,11 +63,12 @@ TEST(BrokerIO, CountsAreColouredByHowTheyChanged)
 {
   CBrokerFixture b;
   b.Create();
-  EXPECT_EQ(b.Text(0, 3), CString(L"00700腾讯控股"));
   EXPECT_EQ(b.Text(0, 6), CString(L"经纪进出次数统计表"));
   EXPECT_EQ(b.Text(1, 3), CString(L"五日累计排行"));
   EXPECT_EQ(b.Text(3, 0), CString(L"  劵商名称"));
   b.Answer(b.f.hk, {Period(1, {{11, 5, 3}, {22, 0, 7}}), Period(2, {{11, 9, 9}}), Period(3, {})});
+  // The code and name come with the answer's rebuild of the fixed part.
+  EXPECT_EQ(b.Text(0, 3), CString(L"00700腾讯控股"));
   ASSERT_EQ(b.view.GetGrid().GetRowCount(), 6);
   EXPECT_EQ(b.Text(4, 0).Left(8), CString(L"  11甲甲证券"));
   EXPECT_EQ(b.Text(5, 0).Left(8), CString(L"  22乙甲资本"));
@@ -118,22 +119,25 @@ TEST(BrokerIO, PeriodsFillTheColumnsOfTheirKind)
   EXPECT_EQ(b.view.GetGrid().GetColumnCount(), CIoViewBrokerIO::KColumns);
 }
 
-TEST(BrokerIO, AMerchandiseChangeStartsAfresh)
+TEST(BrokerIO, AMerchandiseChangeKeepsTheGridAndTheRememberedCounts)
 {
   CBrokerFixture b;
   b.Create();
   b.Answer(b.f.hk, {Period(1, {{11, 5, 3}})});
   b.view.OnVDataMerchChanged(2001, L"08001", b.f.special);
-  EXPECT_EQ(b.view.GetGrid().GetRowCount(), CIoViewBrokerIO::KFixedRows);
-  EXPECT_EQ(b.Text(0, 3), CString(L"08001创业一号"));
-  EXPECT_TRUE(b.view.GetRememberedCounts().GetSize() == 0);
+  // Until the first answer for the new merchandise the grid shows what it showed.
+  EXPECT_EQ(b.view.GetGrid().GetRowCount(), CIoViewBrokerIO::KFixedRows + 1);
+  EXPECT_EQ(b.Text(0, 3), CString(L"00700腾讯控股"));
+  EXPECT_EQ(b.Text(4, 1), CString(L" 5"));
+  EXPECT_EQ(b.view.GetRememberedCounts().GetSize(), 1);
   // An answer for the merchandise no longer shown changes nothing.
   b.Answer(b.f.hk, {Period(1, {{11, 9, 9}})});
-  EXPECT_EQ(b.view.GetGrid().GetRowCount(), CIoViewBrokerIO::KFixedRows);
-  // The first answer for the new one is plain, not coloured against the other's counts.
+  EXPECT_EQ(b.Text(4, 1), CString(L" 5"));
+  // The first answer for the new one is compared with the counts remembered from before.
   b.Answer(b.f.special, {Period(1, {{11, 9, 1}})});
-  EXPECT_EQ(b.Text(4, 1), CString(L" 9"));
-  EXPECT_EQ(b.Text(4, 2), CString(L" 1"));
+  EXPECT_EQ(b.Text(0, 3), CString(L"08001创业一号"));
+  EXPECT_EQ(b.Text(4, 1), CString(L"+9"));
+  EXPECT_EQ(b.Text(4, 2), CString(L"-1"));
 }
 
 TEST(BrokerIO, TheTimeIsTheServerTimesFields)
