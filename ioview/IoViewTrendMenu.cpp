@@ -401,7 +401,7 @@ void CIoViewTrend::OnCurveHover(CChartRegion* pRegion, CChartCurve* pCurve, CNod
   CString text;
   if (pCurve->m_iFlag & 0x400) {
     if (pCurve->m_StrTitle == AvgCurveTitle()) {
-      text.Format(LanguageFormat(HasTrendExtras() ? L"IoViewTrend_2136_0" : L"IoViewExpTrend_1427_0", L"时: %s \n收: %s\n"), time.GetString(), number(pNode->m_fClose).GetString());
+      text.Format(LanguageFormat(HasTrendExtras() ? L"IoViewTrend_2136_0" : L"IoViewExpTrend_1427_0", L"时: %s \n收: %s\n"), time.GetString(), number(pNode->m_fAvg).GetString());
     } else {
       text.Format(LanguageFormat(HasTrendExtras() ? L"IoViewTrend_2130_0" : L"IoViewExpTrend_1421_0", L"时: %s \n量: %s\n"), time.GetString(), number(pNode->m_fVolume).GetString());
       if (pCurve->m_StrTitle != PriceCurveTitle() && pCurve->m_StrTitle != VolumeCurveTitle()) title = pCurve->m_StrTitle;

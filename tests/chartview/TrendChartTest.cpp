@@ -2955,3 +2955,52 @@ TEST(TrendChartTest, DataWindowShowsTheMinuteUnderTheCross)
     for (int px = placed.left; px < placed.right; px++) colours.insert(picture.pixel(px, y));
   EXPECT_GE(colours.size(), 3u);
 }
+
+// The tips of the expanded view's price and average lines (its lines take the pointer): the minute with its volume on
+// the first, with the average price (not the minute's close) on the second.
+TEST(TrendChartTest, TipsOfThePriceAndAverageLines)
+{
+  CExpTrendFixture f(true, 500);
+  CMerch* index = f.Find(L"399001", 1000);
+  ASSERT_NE(index, nullptr);
+  index->m_iSaveDec = 2;
+  index->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+  index->m_pRealtimePrice->m_fPricePrevClose = 10.0f;
+  index->m_pRealtimePrice->m_fPriceNew = 10.3f;
+  index->m_pRealtimePrice->m_TimeCurrent = CMsTime(TrendAt(14, 10, 0), 0);
+  auto bars = std::make_unique<CMerchKLineNode>();
+  bars->m_iMarketId = 1000;
+  bars->m_StrCode = L"399001";
+  bars->m_eKLineTypeBase = EKTBMinute;
+  // From 09:30 the price climbs by 0.01 a minute and the average by 0.005.
+  for (int i = 0; i < 31; i++)
+    bars->m_aKLines.Add(TrendBar(TrendAt(14, 9, 30) + CGmtTimeSpan((int64_t)i * 60), 10.0f + 0.01f * i, 100.0f + 10 * i,
+                                 10.0f + 0.005f * i));
+  index->m_aKLineNodes.push_back(std::move(bars));
+  f.view.OnVDataMerchChanged(1, L"600000", f.Find(L"600000", 1));
+  ASSERT_EQ(f.view.GetMerch(), index);
+  CChartRegion* main = f.view.GetMainRegion();
+  ASSERT_GE(main->GetCurveCount(), 2);
+  CChartCurve* price = main->GetCurve(0);
+  CChartCurve* average = main->GetCurve(1);
+  CNodeSequence* nodes = price->GetNodes();
+  ASSERT_EQ(average->GetNodes(), nodes);
+  // A tip shows in the active window only.
+  f.view.GetWidget()->window()->activateWindow();
+  f.view.SetFocus();
+  charttest::Drain();
+  // Minute 20 (09:50): close 10.20, average 10.10, volume 300.
+  CNodeData node;
+  ASSERT_TRUE(nodes->GetAt(20, node));
+  const struct {
+    CChartCurve* curve;
+    const wchar_t* line;
+  } cases[] = {{price, L"量: 300"}, {average, L"收: 10.10"}};
+  for (const auto& c : cases) {
+    f.view.OnCurveHover(main, c.curve, nodes, &node, 100, 100, 0);
+    CString text;
+    for (const CString& l : f.view.GetTipWnd().GetLines()) text += l + L"|";
+    EXPECT_NE(text.Find(L"12/14 9:50"), -1) << platform::WideToUtf8(text.Str());
+    EXPECT_NE(text.Find(c.line), -1) << platform::WideToUtf8(text.Str());
+  }
+}
