@@ -422,10 +422,10 @@ void CIoViewTrend::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
       d.m_iPosPixel = y;
       d.m_iLevel = 1;
       d.m_StrText = TrendAxisNumber(price, decimals, maxChars, true, false);
-      // The change from the reference keeps its sign, as the same figure reads everywhere else (the title, the
-      // latest-price marker on this very axis, the expanded view, the reports): a fall shown as "0.30%" reads
-      // as a rise wherever the colour does not come through (a print, a monochrome face).
+      // The time-sharing chart writes the change from the reference as its size, the row's colour (and its place
+      // below the middle) telling the side; the expanded view keeps the sign.
       d.m_StrText2 = TrendAxisNumber((v - b) * 100.0f, 2, maxChars, false, true);
+      if (HasTrendExtras() && d.m_StrText2.Left(1) == L"-") d.m_StrText2 = d.m_StrText2.Mid(1);
       d.m_iTextFormat = 0x26;
       d.m_iTextFormat2 = 0x24;
       const int key = k < M ? ESCFall : k > M ? ESCRise : ESCKeep;

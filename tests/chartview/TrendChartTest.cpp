@@ -720,15 +720,16 @@ TEST(TrendChartTest, RenderedChart)
   EXPECT_EQ(yDivides[middle].m_clrText, RGB(200, 200, 200));
   EXPECT_EQ(yDivides[middle + 1].m_clrText, RGB(255, 60, 60));
   EXPECT_EQ(yDivides[middle - 1].m_clrText, RGB(0, 200, 0));
-  // The right axis reads the change from the base as every other place does: a minus below it, none above, a
-  // plain 0.00% on it (the expanded view's axis is the same).
+  // The right axis reads the size of the change from the base, without a sign: the rows mirror each other around a
+  // plain 0.00% and their colours tell the side.
   EXPECT_EQ(yDivides[middle].m_StrText2, CString(L"0.00%"));
   for (INT_PTR i = 0; i < yDivides.GetSize(); i++) {
     if (i == middle) continue;
     const CString& pct = yDivides[i].m_StrText2;
     ASSERT_FALSE(pct.IsEmpty());
-    EXPECT_EQ(pct.Left(1) == L"-", i < middle) << pct.GetString();
+    EXPECT_NE(pct.Left(1), CString(L"-")) << pct.GetString();
     EXPECT_EQ(pct.Right(1), CString(L"%")) << pct.GetString();
+    EXPECT_EQ(pct, yDivides[yDivides.GetSize() - 1 - i].m_StrText2) << pct.GetString();
   }
   // The price line at 09:50 (node 20, 10.20) in the keep colour (the curve maps values into its plot less the
   // line's own pixel, so a few pixels of leeway), the average line (10.10) in the amount colour.
