@@ -2,6 +2,8 @@
 // the region menu, the data window, the volume colouring, the titles and the picture it draws.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -2919,9 +2921,9 @@ TEST(TrendChartTest, CrossCursorByMouseAndKeys)
   EXPECT_LT(column(picture, nodeX(last), volume->GetPlotRect()), volume->GetPlotRect().Height() / 2);
 }
 
-// The data window under the cross cursor: it stands over the left price axis under the title line, as large as its
-// rows (a window of no size showed nothing), and reads the minute's price, average price, change, change in per cent
-// and volume.
+// The data window under the cross cursor: it stands at the top-left corner of the view, as large as its rows (a
+// window of no size showed nothing), and reads the minute's price, average price, change, change in per cent and
+// volume. Dragged by its body it moves and stays where it was left while the cross cursor goes on.
 TEST(TrendChartTest, DataWindowShowsTheMinuteUnderTheCross)
 {
   CTrendFixture f(900, 600);
@@ -2939,9 +2941,7 @@ TEST(TrendChartTest, DataWindowShowsTheMinuteUnderTheCross)
   CRect placed;
   grid.GetWindowRect(&placed);
   f.view.ScreenToClient(&placed);
-  EXPECT_EQ(placed.TopLeft(), CPoint(1, main->GetPlotRect().top + 1));
-  // Over the left price axis: the price line's first minutes stay in sight.
-  EXPECT_LT(placed.right, main->GetPlotRect().left + 20);
+  EXPECT_EQ(placed.TopLeft(), CPoint(1, 1));
   EXPECT_GE(placed.Width(), 40);
   EXPECT_GE(placed.Height(), 14 * 10);
   // Minute 10 of the fixture: 09:40, close 10.10, average 10.05, volume 200, against the previous close 10.00.
@@ -2955,6 +2955,36 @@ TEST(TrendChartTest, DataWindowShowsTheMinuteUnderTheCross)
   for (int y = placed.top; y < placed.bottom; y++)
     for (int px = placed.left; px < placed.right; px++) colours.insert(picture.pixel(px, y));
   EXPECT_GE(colours.size(), 3u);
+
+  // The user drags it by its body 300 to the right and 40 down.
+  QWidget* body = grid.GetWidget();
+  auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint global) {
+    QMouseEvent e(type, QPointF(body->mapFromGlobal(global)), QPointF(global), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(body, &e);
+  };
+  const QPoint press = body->mapToGlobal(QPoint(10, 10));
+  send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, press);
+  for (const QPoint step : {QPoint(100, 20), QPoint(300, 40)})
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, press + step);
+  send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, press + QPoint(300, 40));
+  charttest::Drain();
+  CRect moved;
+  grid.GetWindowRect(&moved);
+  f.view.ScreenToClient(&moved);
+  EXPECT_EQ(moved.TopLeft(), CPoint(301, 41));
+  EXPECT_EQ(f.view.GetNodeInfoGridOffset(), CPoint(301, 41));
+
+  // The cross cursor goes on to 09:42: the window reads that minute where it was left.
+  CChartCurve* price = main->GetMainCurve();
+  int x = 0;
+  ASSERT_TRUE(price->NodeIndexToX(12, x));
+  QTest::mouseMove(f.view.GetWidget(), QPoint(x + main->GetRect().left, main->GetPlotRect().CenterPoint().y));
+  charttest::Drain();
+  EXPECT_NE(grid.GetItemText(1, 0).Find(L"09:42"), -1) << platform::WideToUtf8(grid.GetItemText(1, 0).Str());
+  grid.GetWindowRect(&moved);
+  f.view.ScreenToClient(&moved);
+  EXPECT_EQ(moved.TopLeft(), CPoint(301, 41));
+  charttest::SavePng(f.view.GetWidget()->grab().toImage(), "TrendChartDataWindowMoved.png");
 }
 
 // The tips of the expanded view's price and average lines (its lines take the pointer): the minute with its volume on
