@@ -276,12 +276,17 @@ void CIoViewTick::InitNodeInfoGrid(CGridCtrl* pGrid)
 void CIoViewTick::PlaceTickGrid()
 {
   if (!m_GridNodeInfo.GetSafeHwnd()) return;
-  // Sized to its texts, right of the titles; the chart's buffer flushes keep off its rectangle.
+  // Sized to its texts, right of the titles, ending at least 2 pixels left of the price chart's right edge; the
+  // chart's buffer flushes keep off its rectangle.
   PlaceNodeInfoGrid();
-  m_GridNodeInfo.ShowWindow(SW_SHOW);
   CRect rc;
   m_GridNodeInfo.GetWindowRect(&rc);
   ScreenToClient(&rc);
+  if (m_pRegionMain && rc.right > m_pRegionMain->GetPlotRect().right - 2) {
+    rc.right = std::max(rc.left, m_pRegionMain->GetPlotRect().right - 2);
+    m_GridNodeInfo.MoveWindow(rc.left, rc.top, rc.Width(), rc.Height(), FALSE);
+  }
+  m_GridNodeInfo.ShowWindow(SW_SHOW);
   SetFlushExcludeRect(TRUE, &rc);
   m_GridNodeInfo.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }

@@ -734,6 +734,29 @@ TEST(TickChartTest, TheValueGridStaysRightOfTheTitleTexts)
   }
 }
 
+// In a narrow chart the value grid is cut short: it ends 2 pixels before the right edge of the price chart, and its
+// texts do not run over the price axis.
+TEST(TickChartTest, AWideValueGridEndsTwoPixelsBeforeThePriceChartsEdge)
+{
+  CTickFixture f(360, 300);
+  f.merch->m_StrName = L"浦发银行股份有限公司";
+  f.MorningTicks();
+  f.Show();
+  f.Draw();
+  f.view.ShowLastNodeInfo();
+  CGridCtrlSys& grid = f.view.GetNodeInfoGrid();
+  ASSERT_GT(grid.GetVirtualWidth(), 0);
+  CRect rc;
+  grid.GetWindowRect(&rc);
+  f.view.ScreenToClient(&rc);
+  const CRect plot = f.view.m_pRegionMain->GetPlotRect();
+  ASSERT_LT(rc.left + grid.GetVirtualWidth(), 2000);
+  ASSERT_GT(rc.left + grid.GetVirtualWidth(), plot.right - 2) << "the grid fits: no case";
+  EXPECT_EQ(rc.right, plot.right - 2);
+  EXPECT_TRUE(grid.IsWindowVisible());
+  charttest::SavePng(f.view.GetWidget()->grab().toImage(), "TickChartNarrowGrid.png");
+}
+
 TEST(TickChartTest, RenderedThreeDayAndZoomedCharts)
 {
   CTickFixture f(900, 600);
