@@ -390,8 +390,10 @@ void CIoViewTick::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DWO
     pDC->SelectObject(oldFont);
     return;
   }
-  const COLORREF grid = GetIoViewColor(ESCChartAxisLine);
-  CPen pen(PS_SOLID, 1, grid);
+  // Texts and frames take the text colour; the price chart's top edge and every grid line the grid-line colour.
+  const COLORREF grid = GetIoViewColor(ESCGridLine);
+  CPen pen(PS_SOLID, 1, GetIoViewColor(ESCText));
+  CPen gridPen(PS_SOLID, 1, grid);
   CPen* oldPen = pDC->SelectObject(&pen);
   const int h = pDC->GetTextExtent(L"123").cy;
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
@@ -435,6 +437,7 @@ void CIoViewTick::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DWO
 
   if (pRegion == m_pRegionMain) {
     const CRect P = pRegion->GetPlotRect();
+    pDC->SelectObject(&gridPen);
     TickLine(pDC, P.left, P.top, P.right, P.top);
     if (m_bGridLine) {
       CArray<CAxisDivide, CAxisDivide&>& ys = pRegion->GetYDivides();
@@ -507,6 +510,7 @@ void CIoViewTick::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DWO
     }
   } else if (isSub) {
     const CRect P = pRegion->GetPlotRect();
+    pDC->SelectObject(&gridPen);
     if (m_bGridLine) {
       CArray<CAxisDivide, CAxisDivide&>& ys = pRegion->GetYDivides();
       for (INT_PTR i = 0; i < ys.GetSize(); i++) {

@@ -53,6 +53,7 @@ public:
     SetIoViewColor(ESCBackground, RGB(0, 0, 0));
     SetIoViewColor(ESCText, RGB(192, 192, 192));
     SetIoViewColor(ESCChartAxisLine, RGB(160, 0, 0));
+    SetIoViewColor(ESCGridLine, RGB(90, 90, 150));
     SetIoViewColor(ESCKLineRise, RGB(250, 250, 250));
     SetIoViewColor(ESCAmount, RGB(255, 255, 0));
     SetIoViewColor(ESCRise, RGB(255, 60, 60));
@@ -667,6 +668,28 @@ TEST(TickChartTest, RenderedOneDayChart)
   for (int yy = plot.bottom - 1; yy > plot.bottom - 6 && !rise; yy--)
     if (picture.pixel(nodes[178].m_iCenterPixel, yy) == qRgb(255, 60, 60)) rise = true;
   EXPECT_TRUE(rise);
+  // The price chart's top edge, its dotted price rows and the sub-chart's rows in the grid-line colour, none of them
+  // in the chart-axis colour.
+  const QRgb gridColour = qRgb(90, 90, 150);
+  const CRect mainPlot = main->GetPlotRect();
+  auto count = [&](int y0, QRgb colour) {
+    int n = 0;
+    for (int x = mainPlot.left + 1; x < mainPlot.right - 1; x++) n += picture.pixel(x, y0) == colour;
+    return n;
+  };
+  EXPECT_GT(count(mainPlot.top, gridColour), mainPlot.Width() * 3 / 4);
+  EXPECT_EQ(count(mainPlot.top, qRgb(160, 0, 0)), 0);
+  int dottedRows = 0;
+  for (INT_PTR i = 0; i < ys.GetSize(); i++) {
+    const int n = count(ys[i].m_iPosPixel, gridColour);
+    dottedRows += n > mainPlot.Width() / 8 && n < mainPlot.Width() / 2;
+  }
+  EXPECT_GT(dottedRows, 0);
+  const CArray<CAxisDivide, CAxisDivide&>& subYs = sub->GetYDivides();
+  ASSERT_GT(subYs.GetSize(), 0);
+  int subRows = 0;
+  for (INT_PTR i = 0; i < subYs.GetSize(); i++) subRows += count(subYs[i].m_iPosPixel, gridColour) > 0;
+  EXPECT_GT(subRows, 0);
 }
 
 // Trades within three cents: the axis labels round values, none of them twice.
