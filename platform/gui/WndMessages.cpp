@@ -1,6 +1,7 @@
 // CWnd's messages: WindowProc and the standard dispatch, the handler tables, DefWindowProc and Default,
 // sending and posting, timers, and the standard handlers that pass their message on.
 
+#include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -223,6 +224,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
           const QPoint pointer((short)LOWORD(lParam), (short)HIWORD(lParam));
           g_layer.movingChild = m_hWnd;
           g_layer.movingGrab = pointer - m_pWidget->mapToGlobal(QPoint(0, 0));
+          // A press on a caption does not take the keyboard focus: the press that Qt gave to the window goes
+          // back to its parent.
+          if (QWidget* focus = QApplication::focusWidget(); focus && (focus == m_pWidget || m_pWidget->isAncestorOf(focus)))
+            if (CWnd* parent = GetParent()) parent->SetFocus();
         } else if (QWindow* top = m_pWidget->window()->windowHandle()) {
           top->startSystemMove();
         }

@@ -2956,27 +2956,37 @@ TEST(TrendChartTest, DataWindowShowsTheMinuteUnderTheCross)
     for (int px = placed.left; px < placed.right; px++) colours.insert(picture.pixel(px, y));
   EXPECT_GE(colours.size(), 3u);
 
-  // The user drags it by its body 300 to the right and 40 down.
-  QWidget* body = grid.GetWidget();
-  auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint global) {
-    QMouseEvent e(type, QPointF(body->mapFromGlobal(global)), QPointF(global), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(body, &e);
-  };
-  const QPoint press = body->mapToGlobal(QPoint(10, 10));
-  send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, press);
-  for (const QPoint step : {QPoint(100, 20), QPoint(300, 40)})
-    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, press + step);
-  send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, press + QPoint(300, 40));
+  // The user drags it by its body 300 to the right and 40 down (the frame stands away from the screen's corner).
+  f.host.Host().SetWindowPos(nullptr, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   charttest::Drain();
+  QWidget* body = grid.GetWidget();
+  // As the pointer does it: the press and the moves through the window system (the press would give the window
+  // the keyboard focus).
+  f.view.GetWidget()->window()->activateWindow();
+  f.view.SetFocus();
+  charttest::Drain();
+  ASSERT_EQ(CWnd::GetFocus(), &f.view);
+  const QPoint press = body->mapToGlobal(QPoint(10, 10));
+  QTest::mousePress(body, Qt::LeftButton, {}, QPoint(10, 10));
+  for (const QPoint step : {QPoint(100, 20), QPoint(300, 40)}) QTest::mouseMove(body, body->mapFromGlobal(press + step));
+  QTest::mouseRelease(body, Qt::LeftButton, {}, body->mapFromGlobal(press + QPoint(300, 40)));
+  charttest::Drain();
+  // The keyboard focus stays with the chart (its cross cursor reports only while it has it).
+  EXPECT_EQ(CWnd::GetFocus(), &f.view);
   CRect moved;
   grid.GetWindowRect(&moved);
   f.view.ScreenToClient(&moved);
   EXPECT_EQ(moved.TopLeft(), CPoint(301, 41));
   EXPECT_EQ(f.view.GetNodeInfoGridOffset(), CPoint(301, 41));
 
-  // The cross cursor goes on to 09:42: the window reads that minute where it was left.
+  // The cross cursor goes past the last minute (no values), then back to 09:42: the window reads that minute where
+  // it was left.
   CChartCurve* price = main->GetMainCurve();
   int x = 0;
+  QTest::mouseMove(f.view.GetWidget(), QPoint(main->GetPlotRect().left + main->GetPlotRect().Width() / 2,
+                                               main->GetPlotRect().CenterPoint().y));
+  charttest::Drain();
+  EXPECT_EQ(grid.GetItemText(3, 0).Trim(), CString());
   ASSERT_TRUE(price->NodeIndexToX(12, x));
   QTest::mouseMove(f.view.GetWidget(), QPoint(x + main->GetRect().left, main->GetPlotRect().CenterPoint().y));
   charttest::Drain();
@@ -2985,6 +2995,20 @@ TEST(TrendChartTest, DataWindowShowsTheMinuteUnderTheCross)
   f.view.ScreenToClient(&moved);
   EXPECT_EQ(moved.TopLeft(), CPoint(301, 41));
   charttest::SavePng(f.view.GetWidget()->grab().toImage(), "TrendChartDataWindowMoved.png");
+
+  // The cross cursor off and on again by double clicks: the window hides, then comes back where it was left.
+  const QPoint at(x + main->GetRect().left, main->GetPlotRect().CenterPoint().y);
+  QTest::mouseDClick(f.view.GetWidget(), Qt::LeftButton, {}, at);
+  charttest::Drain();
+  EXPECT_FALSE(grid.IsWindowVisible());
+  QTest::mouseDClick(f.view.GetWidget(), Qt::LeftButton, {}, at);
+  QTest::mouseMove(f.view.GetWidget(), at + QPoint(8, 0));
+  charttest::Drain();
+  EXPECT_TRUE(main->IsActiveCross());
+  EXPECT_TRUE(grid.IsWindowVisible());
+  grid.GetWindowRect(&moved);
+  f.view.ScreenToClient(&moved);
+  EXPECT_EQ(moved.TopLeft(), CPoint(301, 41));
 }
 
 // The tips of the expanded view's price and average lines (its lines take the pointer): the minute with its volume on

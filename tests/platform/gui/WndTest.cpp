@@ -245,7 +245,7 @@ TEST(WndTest, AChildPressedOnItsCaptionFollowsThePointerInsideItsParent)
   LogWnd parent;
   ASSERT_TRUE(parent.Make(nullptr, WS_POPUP | WS_VISIBLE, CRect(10, 10, 310, 210)));
   CaptionChild child;
-  ASSERT_TRUE(child.Make(&parent, WS_VISIBLE, CRect(20, 30, 80, 70)));
+  ASSERT_TRUE(child.Make(&parent, WS_VISIBLE | WS_TABSTOP, CRect(20, 30, 80, 70)));
   CRect parentBefore;
   parent.GetWindowRect(&parentBefore);
   QWidget* w = child.GetWidget();
