@@ -324,6 +324,8 @@ public:
   BOOL IsOpeningTrendPage() const { return m_bOpeningTrendPage; }
   CString GetAppName() override;
   CString GetAccountName() override { return m_Env.GetAccount ? m_Env.GetAccount() : CString(); }
+  CString GetAboutText(int iText) override;
+  void SetAboutText(int iText, const CString& StrText) override;
   CMPIChildFrame* GetActivePage() const;
   CTavrinView* GetActiveMainView() const;
   CTavrinView* GetTargetMainView() const { return m_pTargetMainView; }

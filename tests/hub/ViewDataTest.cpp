@@ -467,6 +467,16 @@ TEST_F(ViewDataTest, AGroupChangeIsRecordedByTheFrameAndFollowedByTheF10Window)
   EXPECT_EQ(member2.Count(L"force-request"), 2);
   EXPECT_EQ(other.Count(L"merch-changed 600000"), 0);
   hub->UnregisterF10Window(&f10);
+
+  // The views of a group on one page (the frame's way into a page) are a group change as well: recorded.
+  recorded.clear();
+  CArray<IHubView*, IHubView*> onePage;
+  onePage.Add(&member1);
+  CMerch* next = Merch(0, L"600001");
+  hub->OnViewsMerchChanged(onePage, next);
+  EXPECT_EQ(recorded, (std::vector<std::pair<IHubView*, CMerch*>>{{nullptr, next}}));
+  EXPECT_EQ(member1.Count(L"merch-changed 600001"), 1);
+  EXPECT_EQ(member2.Count(L"merch-changed 600001"), 0);
 }
 
 TEST_F(ViewDataTest, AMerchandiseChangeRegistersThePushesAtOnce)
