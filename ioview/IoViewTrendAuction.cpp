@@ -195,9 +195,8 @@ COLORREF CIoViewTrend::TrendStripBackground() const
 {
   const COLORREF viewBack = GetIoViewColor(ESCBackground);
   const CFaceScheme* face = CFaceScheme::Instance();
-  // The near-black strip belongs to a dark scheme; on a light one it would hide the dark texts.
-  const int luma = (GetRValue(viewBack) * 299 + GetGValue(viewBack) * 587 + GetBValue(viewBack) * 114) / 1000;
-  if (face && viewBack == face->GetSysColor(ESCBackground) && luma < 128) return RGB(0x1C, 0x1C, 0x1C);
+  // A view on the scheme's own background gets the fixed near-black strip; a view of its own colour a lighter one.
+  if (face && viewBack == face->GetSysColor(ESCBackground)) return RGB(0x1C, 0x1C, 0x1C);
   auto channel = [](int x) { return x + 32 > 255 ? 511 - (x + 32) : x + 32; };
   return RGB(channel(GetRValue(viewBack)), channel(GetGValue(viewBack)), channel(GetBValue(viewBack)));
 }
