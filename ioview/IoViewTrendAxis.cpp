@@ -537,21 +537,6 @@ void CIoViewTrend::CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDiv
     d.m_iLineKind = CAxisDivide::ELineDotted;
     divides.Add(d);
   }
-  // In a low sub-chart the top label, written below its line, can run into the next one: from the top down a
-  // label whose text would touch the one kept above it keeps its line but loses its text.
-  const int textHeight = std::max(1, L - 12);
-  int keptBottom = INT_MIN;
-  for (INT_PTR i = divides.GetSize() - 1; i >= 0; i--) {
-    CAxisDivide& d = divides[i];
-    const bool below = (d.m_iTextFormat & 0x04) == 0;  // not vertically centred: the text hangs below the line
-    const int top = below ? d.m_iPosPixel : d.m_iPosPixel - textHeight / 2;
-    if (top <= keptBottom) {
-      d.m_StrText.Empty();
-      d.m_StrText2.Empty();
-      continue;
-    }
-    keptBottom = top + textHeight;
-  }
   m_aSubYDivides.Copy(divides);
 }
 

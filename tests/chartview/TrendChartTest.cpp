@@ -1802,22 +1802,14 @@ TEST(TrendChartTest, RenderedExpandedViewWithASmallVolumeChart)
   CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
   const int height = sub->GetPlotRect().Height();
   EXPECT_LT(height, 80);
-  // The volume labels of the small sub-chart never touch: the top one hangs below its line, the others are
-  // centred on theirs; a label that would run into the one above keeps its line without its text.
+  // Every row of the small sub-chart's value axis keeps its label: the top one hangs below its line (the title
+  // band is lower than half a line), the others are centred on theirs.
   CArray<CAxisDivide, CAxisDivide&>& divides = sub->GetYDivides();
   ASSERT_GE(divides.GetSize(), 3);
-  const int textHeight = f.view.GetAxisLineHeight() - 12;
-  int labels = 0;
-  int aboveBottom = INT_MIN;
-  for (INT_PTR i = divides.GetSize() - 1; i >= 0; i--) {
-    if (divides[i].m_StrText.IsEmpty()) continue;
-    labels++;
-    const bool hangs = (divides[i].m_iTextFormat & 0x04) == 0;
-    const int top = hangs ? divides[i].m_iPosPixel : divides[i].m_iPosPixel - textHeight / 2;
-    EXPECT_GT(top, aboveBottom) << divides[i].m_StrText.GetString();
-    aboveBottom = top + textHeight;
+  for (INT_PTR i = 0; i < divides.GetSize(); i++) {
+    EXPECT_FALSE(divides[i].m_StrText.IsEmpty()) << i;
+    EXPECT_EQ(divides[i].m_iTextFormat, i + 1 == divides.GetSize() ? 0x22 : 0x26) << i;
   }
-  EXPECT_GE(labels, 2);
   // The right axis of the expanded view keeps the sign of its percentages.
   CArray<CAxisDivide, CAxisDivide&>& prices = f.view.GetMainRegion()->GetYDivides();
   ASSERT_GT(prices.GetSize(), 2);
@@ -2980,14 +2972,14 @@ TEST(TrendChartTest, DataWindowShowsTheMinuteUnderTheCross)
   EXPECT_EQ(moved.TopLeft(), CPoint(301, 41));
   EXPECT_EQ(f.view.GetNodeInfoGridOffset(), CPoint(301, 41));
 
-  // The cross cursor goes past the last minute (no values), then back to 09:42: the window reads that minute where
-  // it was left.
+  // The cross cursor goes past the last minute (no node there: the window keeps what it read), then back to 09:42:
+  // the window reads that minute where it was left.
   CChartCurve* price = main->GetMainCurve();
   int x = 0;
   QTest::mouseMove(f.view.GetWidget(), QPoint(main->GetPlotRect().left + main->GetPlotRect().Width() / 2,
                                                main->GetPlotRect().CenterPoint().y));
   charttest::Drain();
-  EXPECT_EQ(grid.GetItemText(3, 0).Trim(), CString());
+  EXPECT_NE(grid.GetItemText(3, 0).Find(L"10.10"), -1) << platform::WideToUtf8(grid.GetItemText(3, 0).Str());
   ASSERT_TRUE(price->NodeIndexToX(12, x));
   QTest::mouseMove(f.view.GetWidget(), QPoint(x + main->GetRect().left, main->GetPlotRect().CenterPoint().y));
   charttest::Drain();
