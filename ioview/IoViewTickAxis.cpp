@@ -276,17 +276,12 @@ void CIoViewTick::CalcTickYAxis(CArray<CAxisDivide, CAxisDivide&>& divides)
     divides.Add(d);
     return true;
   };
-  // Round values whenever the range has them: even rows over a narrow range would repeat the same label. Their
-  // count is not the row count, so each label takes its colour from its value against the reference price.
+  // Round values whenever the range has them; like the even rows, each takes its colour and line from its place
+  // against the middle row.
   CArray<float> scales;
   if (CalcAxisScales(lo, hi, scales, FALSE)) {
-    const float refer = GetBasePrice();
-    for (INT_PTR k = 0; k < scales.GetSize(); k++) {
-      const float v = scales[k];
-      const bool atRefer = refer > 0.0f && std::abs(v - refer) < 1e-6f;
-      const int side = refer <= 0.0f || atRefer ? m : v < refer ? m - 1 : m + 1;
-      if (!addDivide(v, side, atRefer)) break;
-    }
+    for (INT_PTR k = 0; k < scales.GetSize(); k++)
+      if (!addDivide(scales[k], (int)k, (int)k == m)) break;
     m_aMainYDividesCopy.Copy(divides);
     return;
   }

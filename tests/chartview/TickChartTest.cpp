@@ -706,6 +706,14 @@ TEST(TickChartTest, NarrowPriceRangeLabelsEachValueOnce)
   ASSERT_GE(ys.GetSize(), 3);
   std::set<CString> seen;
   for (INT_PTR i = 0; i < ys.GetSize(); i++) EXPECT_TRUE(seen.insert(ys[i].m_StrText).second) << ys[i].m_StrText.GetString();
+  // Each label takes its colour from its place against the middle row of the axis: fall below it, rise above
+  // it, keep on it.
+  const int m = CIoViewTick::TickMainAxisRows(f.view.m_pRegionMain->GetPlotRect().Height(), f.view.GetAxisLineHeight()) / 2;
+  for (INT_PTR i = 0; i < ys.GetSize(); i++) {
+    const COLORREF want = f.view.GetIoViewColor(i < m ? ESCFall : i > m ? ESCRise : ESCKeep);
+    EXPECT_EQ(ys[i].m_clrText, want) << i;
+    EXPECT_EQ(ys[i].m_clrText2, want) << i;
+  }
 }
 
 // The value grid ("即时 10:29:40 成交价 …") sits on the title line right of the title's texts, whatever their
