@@ -106,9 +106,9 @@ void CIoViewChart::UpdateAxisLayout(BOOL bRedraw)
     if (m_pRegionRightY) m_pRegionRightY->SetTopMargin(top);
   }
   // The right-hand gap of the K-line parameters (switched on by the K-line view) lies beside the plot, in pixels.
-  // Kept to half the main region: a narrow pane would otherwise have no plot left (a chart without bars).
+  // Never wider than the region: a larger gap would give the plot a negative width, bars drawn outside it.
   m_pRegionMain->SetRightMargin(
-      std::clamp(m_KLineBParam.GetRightSpacePixels(), 0, std::max(0, (int)m_pRegionMain->GetRect().Width() / 2)));
+      std::clamp(m_KLineBParam.GetRightSpacePixels(), 0, std::max(0, (int)m_pRegionMain->GetRect().Width())));
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) {
     const T_SubRegionParam& band = m_aSubRegions[i];
     band.m_pSubRegionMain->SetTopMargin(T + 6);
