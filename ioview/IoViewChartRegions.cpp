@@ -202,7 +202,8 @@ BOOL CIoViewChart::AddSubRegion(BOOL bRestoring, BOOL bShowMessage)
     for (INT_PTR k = 0; k < m_aSavedIndexRegions.GetSize(); k++) {
       if (m_aSavedIndexRegions[k] != n + 1) continue;
       saved = k < m_aSavedRegionHeights.GetSize() ? (int)m_aSavedRegionHeights[k] : H;
-      // To the nearest pixel: the ratio written with fifteen decimals stands a hair below the height it came from.
+      // To the nearest pixel: the ratio written with fifteen decimals stands a hair below the height it came from,
+      // and truncating it would take a pixel off the saved height at every restart.
       if (k < m_aSavedRegionRatios.GetSize() && m_aSavedRegionRatios[k] != 0.0) {
         ratio = m_aSavedRegionRatios[k];
         saved = (int)std::lround(client.Height() * ratio);

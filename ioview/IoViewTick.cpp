@@ -311,7 +311,8 @@ void CIoViewTick::ShowLastNodeInfo()
 {
   if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !m_pMerchXml || !m_GridNodeInfo.GetSafeHwnd()) return;
   const CArray<CKLine>& full = m_aMerchDatas[0]->m_aKLinesFull;
-  // The last trade, signed against the one before (empty and mark bars are no trades).
+  // The last trade, signed against the one before; empty and mark bars are no trades, and taking one would show a
+  // price of 0.
   int last = -1;
   int before = -1;
   for (INT_PTR i = full.GetSize() - 1; i >= 0 && before < 0; i--) {

@@ -109,7 +109,8 @@ bool CIoViewTrend::GetLimitPrices(float& fUp, float& fDown) const
   fUp = fDown = 0.0f;
   CMerch* merch = m_pMerchXml;
   if (!merch || !merch->m_pRealtimePrice || merch->m_StrName.IsEmpty()) return false;
-  // Only mainland shares have daily limits: an index (report type 3) has none to reach.
+  // Only mainland shares have daily limits: an index (report type 3) has none, and a made-up 10 % limit would
+  // stand on its axis and title as a wrong figure.
   if (GetMerchKind(merch) != 1) return false;
   return LimitPricesFor(merch->m_StrName, merch->m_pRealtimePrice->m_fPricePrevClose, fUp, fDown);
 }
