@@ -109,11 +109,25 @@ int CIoViewTrend::FirstKLineFromDayEnd() const
   return -1;
 }
 
+int CIoViewTrend::FirstKLineFromDayOpen() const
+{
+  if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0]) return -1;
+  const T_MerchNodeUserData* pData = m_aMerchDatas[0];
+  const CGmtTime open = pData->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen.m_Time;
+  for (INT_PTR i = 0; i < pData->m_aKLinesFull.GetSize(); i++)
+    if (!(pData->m_aKLinesFull[i].m_TimeCurrent < open)) return (int)i;
+  return -1;
+}
+
 void CIoViewTrend::BlankIndexNodesFromDayEnd()
 {
   if (!IsNoTradeYet()) return;
-  const int from = FirstKLineFromDayEnd();
-  if (from < 0) return;
+  BlankIndexNodesFrom(FirstKLineFromDayEnd());
+}
+
+void CIoViewTrend::BlankIndexNodesFrom(int from)
+{
+  if (from < 0 || m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0]) return;
   T_MerchNodeUserData* pData = m_aMerchDatas[0];
   for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) {
     T_IndexParam* pIndex = pData->aIndexs[i];

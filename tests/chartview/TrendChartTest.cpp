@@ -2552,6 +2552,38 @@ TEST(TrendChartTest, ADayWithoutTradesShowsThePreviousClose)
   }
 }
 
+// A two-day chart whose newer day the merchandise did not trade in: the older day keeps its minutes, the newer one
+// shows the previous close flat over its sessions, and the indicators draw nothing over those minutes.
+TEST(TrendChartTest, ADayWithoutTradesAfterATradedDayShowsThePreviousClose)
+{
+  CTrendFixture f;
+  f.merch->m_pMarket->m_aRecentTradingDays.RemoveAll();
+  for (int d : {10, 11, 14}) f.merch->m_pMarket->m_aRecentTradingDays.Add(TrendAt(d, 0, 0));
+  std::vector<CKLine> bars;
+  for (int i = 0; i < 10; i++) bars.push_back(TrendBar(TrendAt(11, 9, 30) + CGmtTimeSpan((int64_t)i * 60), 10.5f));
+  f.SetMinuteBars(bars);
+  SetDayBars(f, {10, 11});
+  f.merch->m_pRealtimePrice->m_fPriceNew = 0.0f;
+  f.merch->m_pRealtimePrice->m_fPriceHigh = 0.0f;
+  f.hub.SetServerTimeForTest(TrendAt(16, 9, 0, 58));
+  f.Show();
+  f.view.SetTrendDays(2, true, true);
+  f.view.OnVDataMerchKLineUpdate(f.merch);
+  ASSERT_EQ(ListedDays(f.view), (std::vector<int>{14, 11}));
+  const CNodeSequence* nodes = f.Main()->m_pKLinesShow;
+  ASSERT_EQ(nodes->GetSize(), 480);
+  EXPECT_EQ(nodes->m_aNodes[9].m_fClose, 10.5f);
+  EXPECT_EQ(nodes->m_aNodes[239].m_iID, TrendAt(11, 14, 59).GetTime());
+  for (int n : {240, 300, 479}) EXPECT_EQ(nodes->m_aNodes[n].m_fClose, 10.0f) << n;
+  EXPECT_EQ(nodes->m_aNodes[479].m_iID, TrendAt(14, 14, 59).GetTime());
+  ASSERT_FALSE(f.Main()->aIndexs.IsEmpty());
+  const CIndexNodeList& line = f.Main()->aIndexs[0]->m_aIndexLines[0];
+  ASSERT_NE(line.m_pNodesShow, nullptr);
+  ASSERT_EQ(line.m_pNodesShow->GetSize(), 480);
+  EXPECT_FALSE(line.m_pNodesShow->m_aNodes[5].m_iFlag & CNodeData::KEmpty);
+  for (int n = 240; n < 480; n++) EXPECT_TRUE(line.m_pNodesShow->m_aNodes[n].m_iFlag & CNodeData::KEmpty) << n;
+}
+
 namespace {
 
 T_LandMineTitle Mine(const wchar_t* time, const wchar_t* title, int index)
