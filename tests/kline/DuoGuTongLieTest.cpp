@@ -669,9 +669,9 @@ TEST(DuoGuTongLieTest, KLineCellsGetTheSubChartOfTheFeatureTableOnce)
   EXPECT_EQ(subCounts(), after);
 }
 
-// Cells about 90 pixels high keep their height for the bars: timer 1116 gives them no sub-chart, as an interactive
-// add would refuse one under 50 pixels, and they show no value strip over the bars.
-TEST(DuoGuTongLieTest, SmallKLineCellsKeepRoomForTheirBars)
+// Cells about 90 pixels high get their sub-chart too: timer 1116 adds it as a restored one, a third of the main
+// region high, and they show no value strip over the bars.
+TEST(DuoGuTongLieTest, SmallKLineCellsGetTheirSubChart)
 {
   CDuoGuFixture f;
   PaintDuoGuFace(f);
@@ -680,13 +680,17 @@ TEST(DuoGuTongLieTest, SmallKLineCellsKeepRoomForTheirBars)
   f.view.ShowMerchList(f.Merch(0));
   f.view.SetChildType(CIoViewDuoGuTongLie::KChildKLine, TRUE);
   charttest::Drain();
+  std::vector<int> mainHeights;
+  for (int i = 0; i < 9; i++) mainHeights.push_back(f.view.GetKLineCell(i)->GetMainRegion()->GetRect().Height());
   f.view.OnTimer(CIoViewDuoGuTongLie::KTimerSubRegion);
   const QImage picture = DrawDuoGuCells(f);
   charttest::SavePng(picture, "duogutonglie_small_kline_cells.png");
   for (int i = 0; i < 9; i++) {
     CIoViewKLine* cell = f.view.GetKLineCell(i);
-    EXPECT_EQ(cell->GetSubRegions().GetSize(), 0) << i;
-    EXPECT_GE(cell->GetMainRegion()->GetPlotRect().Height(), 40) << i;
+    ASSERT_EQ(cell->GetSubRegions().GetSize(), 1) << i;
+    const int want = std::max(3, std::min(mainHeights[i] / 3, 120));
+    EXPECT_EQ(cell->GetSubRegions()[0].m_pSubRegionMain->GetRect().Height(), want) << i;
+    EXPECT_EQ(cell->GetMainRegion()->GetRect().Height(), mainHeights[i] - want) << i;
     EXPECT_FALSE(cell->GetNodeInfoGrid().IsWindowVisible()) << i;
   }
 }
