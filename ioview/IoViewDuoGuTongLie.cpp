@@ -500,7 +500,8 @@ BOOL CIoViewDuoGuTongLie::FromXml(TiXmlElement* pElement)
   CMerch* merch = nullptr;
   if (!ReadCommonXml(pElement, market, code, merch)) return FALSE;
   CopyFaceToChildren();
-  // The saved merchandise does not change a filled grid; an empty one starts from it.
+  // The saved merchandise does not change a filled grid; an empty one starts from it, or a page restored from its
+  // file would lose what it showed and open with nine empty cells.
   if (merch) OnVDataMerchChanged(market, code, merch);
   return TRUE;
 }
