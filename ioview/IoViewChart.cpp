@@ -51,10 +51,14 @@ int CIoViewChart::OnCreate(LPCREATESTRUCT lpCreateStruct)
   SetBackgroundColor(GetIoViewColor(ESCBackground));
   m_TipWnd.Create(this);
 
-  // The node-info grid floats over the chart; the K-line and tick charts keep it in place.
+  // The node-info grid floats over the chart and the user drags it by its body; the K-line and tick charts keep
+  // it in place.
   const bool bFixed = m_iChartType == KKLine || m_iChartType == KTick;
   if (!m_GridNodeInfo.Create(CRect(0, 0, 0, 0), this, KNodeInfoGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP)) return -1;
-  if (bFixed) m_GridNodeInfo.EnableSelection(FALSE);
+  if (bFixed)
+    m_GridNodeInfo.EnableSelection(FALSE);
+  else
+    m_GridNodeInfo.SetMoveByBody(TRUE);
   m_GridNodeInfo.SetCallBack(this);
   m_GridNodeInfo.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
   m_GridNodeInfo.SetListMode(FALSE);

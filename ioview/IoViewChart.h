@@ -515,6 +515,7 @@ public:
   CChartRegion* GetRegionPick() const { return m_pRegionPick; }
   const CArray<T_MerchNodeUserData*, T_MerchNodeUserData*>& GetMerchDatas() const { return m_aMerchDatas; }
   CGridCtrlSys& GetNodeInfoGrid() { return m_GridNodeInfo; }
+  CPoint GetNodeInfoGridOffset() const { return m_ptGridOffset; }
   CGmtTime GetTimeMarkBegin() const { return m_TimeMarkBegin; }
   CGmtTime GetTimeMarkEnd() const { return m_TimeMarkEnd; }
   void ClearTimeMarks();

@@ -245,8 +245,8 @@ void CIoViewChart::ReloadIndexFormula(const CString& StrName)
 
 void CIoViewChart::DeleteIndexByName(const CString& StrName)
 {
-  // Every indicator of that name goes, not only the first one found.
-  while (T_IndexParam* pIndex = FindIndexByName(StrName)) {
+  // The first indicator of that name goes; another one keeps computing with its own copy of the formula.
+  if (T_IndexParam* pIndex = FindIndexByName(StrName)) {
     RemoveIndexCurves(pIndex);
     DeleteIndexParam(pIndex);
   }

@@ -106,9 +106,9 @@ void CIoViewChart::UpdateAxisLayout(BOOL bRedraw)
     if (m_pRegionRightY) m_pRegionRightY->SetTopMargin(top);
   }
   // The right-hand gap of the K-line parameters (switched on by the K-line view) lies beside the plot, in pixels.
-  // Kept to half the main region: a narrow pane would otherwise have no plot left (a chart without bars).
+  // Never wider than the region: a larger gap would give the plot a negative width, bars drawn outside it.
   m_pRegionMain->SetRightMargin(
-      std::clamp(m_KLineBParam.GetRightSpacePixels(), 0, std::max(0, (int)m_pRegionMain->GetRect().Width() / 2)));
+      std::clamp(m_KLineBParam.GetRightSpacePixels(), 0, std::max(0, (int)m_pRegionMain->GetRect().Width())));
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) {
     const T_SubRegionParam& band = m_aSubRegions[i];
     band.m_pSubRegionMain->SetTopMargin(T + 6);
@@ -202,7 +202,8 @@ BOOL CIoViewChart::AddSubRegion(BOOL bRestoring, BOOL bShowMessage)
     for (INT_PTR k = 0; k < m_aSavedIndexRegions.GetSize(); k++) {
       if (m_aSavedIndexRegions[k] != n + 1) continue;
       saved = k < m_aSavedRegionHeights.GetSize() ? (int)m_aSavedRegionHeights[k] : H;
-      // To the nearest pixel: the ratio written with fifteen decimals stands a hair below the height it came from.
+      // To the nearest pixel: the ratio written with fifteen decimals stands a hair below the height it came from,
+      // and truncating it would take a pixel off the saved height at every restart.
       if (k < m_aSavedRegionRatios.GetSize() && m_aSavedRegionRatios[k] != 0.0) {
         ratio = m_aSavedRegionRatios[k];
         saved = (int)std::lround(client.Height() * ratio);

@@ -483,9 +483,9 @@ void CIoViewDuoGuTongLie::OnSubRegionTimer()
   const CString name = GetFeatureString(KDuoGuSubChartFeature);
   for (int i = 0; i < m_aKLines.GetSize(); i++) {
     CIoViewKLine* cell = m_aKLines[i];
-    // A small chart keeps its height for the bars: the sub-chart comes only where an interactive add would give it
-    // its 50 pixels (a refusal says nothing and ends the walk).
-    if (!cell->AddSubRegion(FALSE, FALSE)) break;
+    // Added as a restored one: a third of the main region (at most 120 pixels), whatever the cell's height; only a
+    // cell that already has six sub-charts refuses it, which ends the walk.
+    if (!cell->AddSubRegion(TRUE, TRUE)) break;
     // The indicator goes into the new sub-chart, not over the one the cell had current.
     cell->SetCurrentSubRegion((int)cell->GetSubRegions().GetSize() - 1);
     if (!name.IsEmpty()) cell->ShowIndexByName(name, true, false);
@@ -500,7 +500,8 @@ BOOL CIoViewDuoGuTongLie::FromXml(TiXmlElement* pElement)
   CMerch* merch = nullptr;
   if (!ReadCommonXml(pElement, market, code, merch)) return FALSE;
   CopyFaceToChildren();
-  // The saved merchandise does not change a filled grid; an empty one starts from it.
+  // The saved merchandise does not change a filled grid; an empty one starts from it, or a page restored from its
+  // file would lose what it showed and open with nine empty cells.
   if (merch) OnVDataMerchChanged(market, code, merch);
   return TRUE;
 }

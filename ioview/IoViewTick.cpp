@@ -276,12 +276,17 @@ void CIoViewTick::InitNodeInfoGrid(CGridCtrl* pGrid)
 void CIoViewTick::PlaceTickGrid()
 {
   if (!m_GridNodeInfo.GetSafeHwnd()) return;
-  // Sized to its texts, right of the titles; the chart's buffer flushes keep off its rectangle.
+  // Sized to its texts, right of the titles, ending at least 2 pixels left of the price chart's right edge; the
+  // chart's buffer flushes keep off its rectangle.
   PlaceNodeInfoGrid();
-  m_GridNodeInfo.ShowWindow(SW_SHOW);
   CRect rc;
   m_GridNodeInfo.GetWindowRect(&rc);
   ScreenToClient(&rc);
+  if (m_pRegionMain && rc.right > m_pRegionMain->GetPlotRect().right - 2) {
+    rc.right = std::max(rc.left, m_pRegionMain->GetPlotRect().right - 2);
+    m_GridNodeInfo.MoveWindow(rc.left, rc.top, rc.Width(), rc.Height(), FALSE);
+  }
+  m_GridNodeInfo.ShowWindow(SW_SHOW);
   SetFlushExcludeRect(TRUE, &rc);
   m_GridNodeInfo.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
@@ -306,7 +311,8 @@ void CIoViewTick::ShowLastNodeInfo()
 {
   if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !m_pMerchXml || !m_GridNodeInfo.GetSafeHwnd()) return;
   const CArray<CKLine>& full = m_aMerchDatas[0]->m_aKLinesFull;
-  // The last trade, signed against the one before (empty and mark bars are no trades).
+  // The last trade, signed against the one before; empty and mark bars are no trades, and taking one would show a
+  // price of 0.
   int last = -1;
   int before = -1;
   for (INT_PTR i = full.GetSize() - 1; i >= 0 && before < 0; i--) {
@@ -951,13 +957,15 @@ void CIoViewTick::BuildTickMenu540()
     popup.AppendMenu(MF_STRING, 46969, t(L"IoViewTick_menu_46969", L"复制(&C)\tCtrl+C"));
     popup.AppendMenu(MF_STRING, 46988, t(L"IoViewTick_menu_46988", L"贴上(&P)\tCtrl+V"));
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
+    // F7 zooms everywhere; Ctrl+Z, which a view with a merchandise takes for 加入自选板块, would be a wrong label.
     popup.AppendMenu(MF_STRING, 34005, t(L"IoViewTick_menu_34005", L"放大(&Z)\tF7"));
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
     popup.AppendMenu(MF_STRING, 46070, t(L"IoViewTick_menu_46070", L"原始大小\tSPACE"));
     popup.AppendMenu(MF_STRING, 46075, t(L"IoViewTick_menu_46075", L"颜色区分显示成交量"));
     CMenu days;
     days.CreatePopupMenu();
-    // The keys of the days are Alt and the digit (PreTranslateMessage), as the time-sharing chart's are.
+    // The keys of the days are Alt and the digit (PreTranslateMessage), as the time-sharing chart's are: a label
+    // naming Ctrl and the digit would show a key that does something else.
     days.AppendMenu(MF_STRING, 46060, t(L"IoViewTick_menu_46060", L"当日闪电图(&1)\tAlt+1"));
     days.AppendMenu(MF_SEPARATOR, 0, L"");
     for (int d = 2; d <= 10; d++)

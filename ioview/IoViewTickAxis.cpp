@@ -276,17 +276,12 @@ void CIoViewTick::CalcTickYAxis(CArray<CAxisDivide, CAxisDivide&>& divides)
     divides.Add(d);
     return true;
   };
-  // Round values whenever the range has them: even rows over a narrow range would repeat the same label. Their
-  // count is not the row count, so each label takes its colour from its value against the reference price.
+  // Round values whenever the range has them; like the even rows, each takes its colour and line from its place
+  // against the middle row.
   CArray<float> scales;
   if (CalcAxisScales(lo, hi, scales, FALSE)) {
-    const float refer = GetBasePrice();
-    for (INT_PTR k = 0; k < scales.GetSize(); k++) {
-      const float v = scales[k];
-      const bool atRefer = refer > 0.0f && std::abs(v - refer) < 1e-6f;
-      const int side = refer <= 0.0f || atRefer ? m : v < refer ? m - 1 : m + 1;
-      if (!addDivide(v, side, atRefer)) break;
-    }
+    for (INT_PTR k = 0; k < scales.GetSize(); k++)
+      if (!addDivide(scales[k], (int)k, (int)k == m)) break;
     m_aMainYDividesCopy.Copy(divides);
     return;
   }
@@ -390,8 +385,10 @@ void CIoViewTick::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DWO
     pDC->SelectObject(oldFont);
     return;
   }
-  const COLORREF grid = GetIoViewColor(ESCChartAxisLine);
-  CPen pen(PS_SOLID, 1, grid);
+  // Texts and frames take the text colour; the price chart's top edge and every grid line the grid-line colour.
+  const COLORREF grid = GetIoViewColor(ESCGridLine);
+  CPen pen(PS_SOLID, 1, GetIoViewColor(ESCText));
+  CPen gridPen(PS_SOLID, 1, grid);
   CPen* oldPen = pDC->SelectObject(&pen);
   const int h = pDC->GetTextExtent(L"123").cy;
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
@@ -435,6 +432,7 @@ void CIoViewTick::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DWO
 
   if (pRegion == m_pRegionMain) {
     const CRect P = pRegion->GetPlotRect();
+    pDC->SelectObject(&gridPen);
     TickLine(pDC, P.left, P.top, P.right, P.top);
     if (m_bGridLine) {
       CArray<CAxisDivide, CAxisDivide&>& ys = pRegion->GetYDivides();
@@ -507,6 +505,7 @@ void CIoViewTick::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DWO
     }
   } else if (isSub) {
     const CRect P = pRegion->GetPlotRect();
+    pDC->SelectObject(&gridPen);
     if (m_bGridLine) {
       CArray<CAxisDivide, CAxisDivide&>& ys = pRegion->GetYDivides();
       for (INT_PTR i = 0; i < ys.GetSize(); i++) {

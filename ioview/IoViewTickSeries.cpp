@@ -427,7 +427,7 @@ bool CIoViewTick::ZoomInNodes()
     SetZoomWindow(CGmtTime(from), CGmtTime(to));
     RebuildAfterZoom(false);
     // The window is by time: when the trades of its first second are more than the cut, it may hold as many
-    // nodes as before, and the zoom has gone as far as it can.
+    // nodes as before, and the zoom has gone as far as it can: it is not reported as done.
     return ShownNodeCount() < S;
   }
   const int c = m_pRegionMain->GetCrossIndex();

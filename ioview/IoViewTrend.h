@@ -502,6 +502,10 @@ protected:
                           const std::vector<std::pair<int64_t, std::pair<float, float>>>& values) const;
   // The first K-line of the main record at or after the trading day's end, -1 without one.
   int FirstKLineFromDayEnd() const;
+  // Index in the minute series of the first minute at or after the shown trading day's first open (-1: none).
+  int FirstKLineFromDayOpen() const;
+  // Flags every indicator node of the main record from that index of the minute series on as empty.
+  void BlankIndexNodesFrom(int from);
 
   int m_bHistoryTrend = 0;
   CGmtTime m_TimeHistory;

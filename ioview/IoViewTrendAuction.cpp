@@ -109,11 +109,25 @@ int CIoViewTrend::FirstKLineFromDayEnd() const
   return -1;
 }
 
+int CIoViewTrend::FirstKLineFromDayOpen() const
+{
+  if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0]) return -1;
+  const T_MerchNodeUserData* pData = m_aMerchDatas[0];
+  const CGmtTime open = pData->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen.m_Time;
+  for (INT_PTR i = 0; i < pData->m_aKLinesFull.GetSize(); i++)
+    if (!(pData->m_aKLinesFull[i].m_TimeCurrent < open)) return (int)i;
+  return -1;
+}
+
 void CIoViewTrend::BlankIndexNodesFromDayEnd()
 {
   if (!IsNoTradeYet()) return;
-  const int from = FirstKLineFromDayEnd();
-  if (from < 0) return;
+  BlankIndexNodesFrom(FirstKLineFromDayEnd());
+}
+
+void CIoViewTrend::BlankIndexNodesFrom(int from)
+{
+  if (from < 0 || m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0]) return;
   T_MerchNodeUserData* pData = m_aMerchDatas[0];
   for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) {
     T_IndexParam* pIndex = pData->aIndexs[i];
@@ -195,9 +209,8 @@ COLORREF CIoViewTrend::TrendStripBackground() const
 {
   const COLORREF viewBack = GetIoViewColor(ESCBackground);
   const CFaceScheme* face = CFaceScheme::Instance();
-  // The near-black strip belongs to a dark scheme; on a light one it would hide the dark texts.
-  const int luma = (GetRValue(viewBack) * 299 + GetGValue(viewBack) * 587 + GetBValue(viewBack) * 114) / 1000;
-  if (face && viewBack == face->GetSysColor(ESCBackground) && luma < 128) return RGB(0x1C, 0x1C, 0x1C);
+  // A view on the scheme's own background gets the fixed near-black strip; a view of its own colour a lighter one.
+  if (face && viewBack == face->GetSysColor(ESCBackground)) return RGB(0x1C, 0x1C, 0x1C);
   auto channel = [](int x) { return x + 32 > 255 ? 511 - (x + 32) : x + 32; };
   return RGB(channel(GetRValue(viewBack)), channel(GetGValue(viewBack)), channel(GetBValue(viewBack)));
 }

@@ -109,7 +109,8 @@ bool CIoViewTrend::GetLimitPrices(float& fUp, float& fDown) const
   fUp = fDown = 0.0f;
   CMerch* merch = m_pMerchXml;
   if (!merch || !merch->m_pRealtimePrice || merch->m_StrName.IsEmpty()) return false;
-  // Only mainland shares have daily limits: an index (report type 3) has none to reach.
+  // Only mainland shares have daily limits: an index (report type 3) has none, and a made-up 10 % limit would
+  // stand on its axis and title as a wrong figure.
   if (GetMerchKind(merch) != 1) return false;
   return LimitPricesFor(merch->m_StrName, merch->m_pRealtimePrice->m_fPricePrevClose, fUp, fDown);
 }
@@ -422,10 +423,10 @@ void CIoViewTrend::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
       d.m_iPosPixel = y;
       d.m_iLevel = 1;
       d.m_StrText = TrendAxisNumber(price, decimals, maxChars, true, false);
-      // The change from the reference keeps its sign, as the same figure reads everywhere else (the title, the
-      // latest-price marker on this very axis, the expanded view, the reports): a fall shown as "0.30%" reads
-      // as a rise wherever the colour does not come through (a print, a monochrome face).
+      // The time-sharing chart writes the change from the reference as its size, the row's colour (and its place
+      // below the middle) telling the side; the expanded view keeps the sign.
       d.m_StrText2 = TrendAxisNumber((v - b) * 100.0f, 2, maxChars, false, true);
+      if (HasTrendExtras() && d.m_StrText2.Left(1) == L"-") d.m_StrText2 = d.m_StrText2.Mid(1);
       d.m_iTextFormat = 0x26;
       d.m_iTextFormat2 = 0x24;
       const int key = k < M ? ESCFall : k > M ? ESCRise : ESCKeep;
@@ -536,21 +537,6 @@ void CIoViewTrend::CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDiv
     d.m_iLineLevel = 1;
     d.m_iLineKind = CAxisDivide::ELineDotted;
     divides.Add(d);
-  }
-  // In a low sub-chart the top label, written below its line, can run into the next one: from the top down a
-  // label whose text would touch the one kept above it keeps its line but loses its text.
-  const int textHeight = std::max(1, L - 12);
-  int keptBottom = INT_MIN;
-  for (INT_PTR i = divides.GetSize() - 1; i >= 0; i--) {
-    CAxisDivide& d = divides[i];
-    const bool below = (d.m_iTextFormat & 0x04) == 0;  // not vertically centred: the text hangs below the line
-    const int top = below ? d.m_iPosPixel : d.m_iPosPixel - textHeight / 2;
-    if (top <= keptBottom) {
-      d.m_StrText.Empty();
-      d.m_StrText2.Empty();
-      continue;
-    }
-    keptBottom = top + textHeight;
   }
   m_aSubYDivides.Copy(divides);
 }

@@ -401,7 +401,7 @@ void CIoViewTrend::OnCurveHover(CChartRegion* pRegion, CChartCurve* pCurve, CNod
   CString text;
   if (pCurve->m_iFlag & 0x400) {
     if (pCurve->m_StrTitle == AvgCurveTitle()) {
-      text.Format(LanguageFormat(HasTrendExtras() ? L"IoViewTrend_2136_0" : L"IoViewExpTrend_1427_0", L"时: %s \n收: %s\n"), time.GetString(), number(pNode->m_fClose).GetString());
+      text.Format(LanguageFormat(HasTrendExtras() ? L"IoViewTrend_2136_0" : L"IoViewExpTrend_1427_0", L"时: %s \n收: %s\n"), time.GetString(), number(pNode->m_fAvg).GetString());
     } else {
       text.Format(LanguageFormat(HasTrendExtras() ? L"IoViewTrend_2130_0" : L"IoViewExpTrend_1421_0", L"时: %s \n量: %s\n"), time.GetString(), number(pNode->m_fVolume).GetString());
       if (pCurve->m_StrTitle != PriceCurveTitle() && pCurve->m_StrTitle != VolumeCurveTitle()) title = pCurve->m_StrTitle;
@@ -486,11 +486,10 @@ void CIoViewTrend::UpdateNodeInfoGridValues(const CKLine& kline, float fReferenc
   FloatToStringFit(text, hold ? kline.m_fHold : kline.m_fAmount, 0, GetAxisTextMaxChars(1), TRUE, TRUE, TRUE, FALSE);
   pGrid->SetItemText(13, 0, text);
   pGrid->SetItemFgColour(13, 0, GetIoViewColor(hold ? ESCVolume : ESCAmount));
-  // Sized to this minute's texts each time (placed by the base rule it had no size and never showed), over the left
-  // price axis under the title line, reaching at most a few pixels into the price chart; the chart's buffer flushes
-  // leave its rectangle alone.
-  const int top = m_pRegionMain ? m_pRegionMain->GetPlotRect().top + 1 : 1;
-  const CRect placed = PlaceNodeInfoGridAt(CPoint(1, top));
+  // Sized to this minute's texts each time (placed by the base rule it had no size and never showed: no values under
+  // the cross cursor at all), where the user left it (top-left at first); the chart's buffer flushes leave its
+  // rectangle alone.
+  const CRect placed = PlaceNodeInfoGridAt(m_ptGridOffset);
   if (!pGrid->IsWindowVisible()) pGrid->ShowWindow(SW_SHOW);
   SetFlushExcludeRect(TRUE, &placed);
   pGrid->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);

@@ -290,6 +290,10 @@ int CIoViewTrend::UpdateMainTrendData()
   ClearLocalData(false);
   pData->m_aKLinesCompare.SetSize(0, 100);
   for (int k = first; k <= last; k++) pData->m_aKLinesCompare.Add(bars[k]);
+  // A day the merchandise did not trade in gets its flat minutes after the earlier days' real ones.
+  const INT_PTR copied = pData->m_aKLinesCompare.GetSize();
+  if (IsNoTradeYet()) FillNoTradeMinutes();
+  const bool filled = pData->m_aKLinesCompare.GetSize() != copied;
   if (pData->m_aKLinesCompare.IsEmpty()) return 1;
 
   const CGmtTime now = m_pViewData ? m_pViewData->GetServerTime() : CGmtTime(0x7FFFFFFF);
@@ -306,6 +310,8 @@ int CIoViewTrend::UpdateMainTrendData()
   }
   if (!pData->UpdateShowData(0, size)) return 0;
   ColourVolumeByMinuteBS(pData);
+  // The indicators draw nothing over the flat minutes, from the day's open on.
+  if (filled) BlankIndexNodesFrom(FirstKLineFromDayOpen());
   SetRedrawFlags(KRedrawAll);
   return 1;
 }

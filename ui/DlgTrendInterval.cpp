@@ -452,7 +452,8 @@ void CDlgTrendInterval::ShowStatisticsPage()
   m_fLow = low;
   m_StrVolume = FloatToString((float)volume, 2, TRUE, TRUE, FALSE);
   m_StrAverageVolume = FloatToString((float)(volume / ticks), 2, TRUE, TRUE, FALSE);
-  // Volumes count units of the market's volume scale (lots on the mainland, shares or contracts elsewhere).
+  // Volumes count units of the market's volume scale (lots on the mainland, shares or contracts elsewhere): a
+  // fixed division by 100 would make the average price of the others 100 times too small.
   if (volume != 0.0) m_fAverage = (float)(amount / (volume * KLineVolumeScale(m_pMerch)));
   float base = m_fPrevPrice;
   if (base == 0.0f) base = tick ? firstTick.m_fPrice : m_aKLines[0].m_fPriceClose;

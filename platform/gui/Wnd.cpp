@@ -340,6 +340,7 @@ void CWnd::DetachHandle()
   // From here on the handle is invalid and queued messages to it are dropped.
   platform::WndRegistry::Instance().Unregister(m_hWnd);
   g_layer.paints.erase(m_hWnd);
+  if (g_layer.movingChild == m_hWnd) g_layer.movingChild = nullptr;
   m_hWnd = nullptr;
   if (m_pPort) {
     if (m_pWidget) QObject::disconnect(m_pWidget, &QObject::destroyed, m_pPort, nullptr);

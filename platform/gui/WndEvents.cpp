@@ -95,6 +95,18 @@ bool WndAccess::DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, bool owned)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
       auto* me = static_cast<QMouseEvent*>(e);
+      if (g_layer.movingChild && g_layer.movingChild == wnd->m_hWnd) {
+        // A child window moved by its caption: its top-left corner keeps the grab offset from the pointer.
+        if (e->type() == QEvent::MouseMove && (me->buttons() & Qt::LeftButton)) {
+          if (QWidget* parent = widget->parentWidget()) {
+            const QPoint at = parent->mapFromGlobal(me->globalPosition().toPoint() - g_layer.movingGrab);
+            wnd->SetWindowPos(nullptr, at.x(), at.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+          }
+          return true;
+        }
+        g_layer.movingChild = nullptr;
+        if (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::MouseMove) return true;
+      }
       UINT msg = WM_MOUSEMOVE;
       if (e->type() != QEvent::MouseMove) {
         const int kind = e->type() == QEvent::MouseButtonPress ? 0 : e->type() == QEvent::MouseButtonRelease ? 1 : 2;

@@ -74,6 +74,10 @@ struct WndLayerState
   std::optional<QMargins> fakeFrameMargins;
   // WM_PAINT deliveries by window, while the window lives (CountWindowPaints).
   std::unordered_map<HWND, unsigned> paints;
+  // A child window pressed on its caption (WM_NCLBUTTONDOWN with HTCAPTION) follows the pointer inside its parent
+  // until the button goes up: the window, and the pointer's offset from its top-left corner.
+  HWND movingChild = nullptr;
+  QPoint movingGrab;
 };
 extern WndLayerState g_layer;
 

@@ -1,6 +1,7 @@
 // CWnd's messages: WindowProc and the standard dispatch, the handler tables, DefWindowProc and Default,
 // sending and posting, timers, and the standard handlers that pass their message on.
 
+#include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -215,9 +216,22 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       return (LRESULT)(m_pFont ? m_pFont->GetSafeHandle() : nullptr);
     case WM_NCLBUTTONDOWN:
       // A press on a caption (a window that answers HTCAPTION for its body) moves the top-level window as
-      // the window system moves windows by their title bar.
-      if (wParam == HTCAPTION && !control && m_pWidget)
-        if (QWindow* top = m_pWidget->window()->windowHandle()) top->startSystemMove();
+      // the window system moves windows by their title bar; a child window moves inside its parent, following
+      // the pointer until the button is released (the mouse events of that drag are the move's, see
+      // WndAccess::DispatchEvent).
+      if (wParam == HTCAPTION && !control && m_pWidget) {
+        if ((m_style & WS_CHILD) && !m_pWidget->isWindow()) {
+          const QPoint pointer((short)LOWORD(lParam), (short)HIWORD(lParam));
+          g_layer.movingChild = m_hWnd;
+          g_layer.movingGrab = pointer - m_pWidget->mapToGlobal(QPoint(0, 0));
+          // A press on a caption does not take the keyboard focus: the press that Qt gave to the window goes
+          // back to its parent.
+          if (QWidget* focus = QApplication::focusWidget(); focus && (focus == m_pWidget || m_pWidget->isAncestorOf(focus)))
+            if (CWnd* parent = GetParent()) parent->SetFocus();
+        } else if (QWindow* top = m_pWidget->window()->windowHandle()) {
+          top->startSystemMove();
+        }
+      }
       return 0;
     case WM_SETREDRAW:
       // Redrawing off: the widget's updates are disabled until redrawing is switched on again.

@@ -309,21 +309,33 @@ TEST(ChartIndexTest, AddMoveDeleteWithMainCurveHandOver)
   EXPECT_FALSE(f.view.DeleteCurve(f.view.m_pRegionMain->GetMainCurve()));
 }
 
-TEST(ChartIndexTest, FormulaDeletedRemovesEveryIndicatorOfItsName)
+TEST(ChartIndexTest, FormulaDeletedRemovesTheFirstIndicatorOfItsName)
 {
   CIndexFixture f;
   ASSERT_TRUE(f.view.AddSubRegion(TRUE, FALSE));
   ASSERT_TRUE(f.view.AddSubRegion(TRUE, FALSE));
   ASSERT_NE(f.view.AddIndexToRegion(f.Sub(0), L"MACD"), nullptr);
-  ASSERT_NE(f.view.AddIndexToRegion(f.Sub(1), L"MACD"), nullptr);
+  T_IndexParam* second = f.view.AddIndexToRegion(f.Sub(1), L"MACD");
+  ASSERT_NE(second, nullptr);
   ASSERT_NE(f.view.AddIndexToRegion(f.Sub(1), L"KDJ"), nullptr);
+  const int secondLines = (int)second->m_aIndexLines.GetSize();
   f.view.OnVDataFormulaChanged(3, L"MACD");
-  EXPECT_EQ(f.view.FindIndexByName(L"MACD"), nullptr);
+  // The first one found (the first sub-chart's) goes with its curves; the second keeps its lines.
+  EXPECT_EQ(f.view.FindIndexByName(L"MACD"), second);
   EXPECT_EQ(f.Sub(0)->GetCurveCount(), 0);
+  int kept = 0;
+  for (int c = 0; c < f.Sub(1)->GetCurveCount(); c++)
+    for (INT_PTR i = 0; i < second->m_aIndexLines.GetSize(); i++)
+      kept += f.Sub(1)->GetCurve(c) == second->m_aIndexLines[i].m_pCurve;
+  EXPECT_EQ(kept, secondLines);
   EXPECT_NE(f.view.FindIndexByName(L"KDJ"), nullptr);
   for (int kind = 4; kind <= 9; kind++) f.view.OnVDataFormulaChanged(kind, L"KDJ");
   EXPECT_NE(f.view.FindIndexByName(L"KDJ"), nullptr);
   // The library keeps one copy per indicator that computes with one of its own.
+  EXPECT_EQ(f.formulas.CloneCount(), 2);
+  // A second notice takes the other one.
+  f.view.OnVDataFormulaChanged(3, L"MACD");
+  EXPECT_EQ(f.view.FindIndexByName(L"MACD"), nullptr);
   EXPECT_EQ(f.formulas.CloneCount(), 1);
 }
 

@@ -53,6 +53,7 @@ public:
     SetIoViewColor(ESCBackground, RGB(0, 0, 0));
     SetIoViewColor(ESCText, RGB(192, 192, 192));
     SetIoViewColor(ESCChartAxisLine, RGB(160, 0, 0));
+    SetIoViewColor(ESCGridLine, RGB(90, 90, 150));
     SetIoViewColor(ESCKLineRise, RGB(250, 250, 250));
     SetIoViewColor(ESCAmount, RGB(255, 255, 0));
     SetIoViewColor(ESCRise, RGB(255, 60, 60));
@@ -667,6 +668,28 @@ TEST(TickChartTest, RenderedOneDayChart)
   for (int yy = plot.bottom - 1; yy > plot.bottom - 6 && !rise; yy--)
     if (picture.pixel(nodes[178].m_iCenterPixel, yy) == qRgb(255, 60, 60)) rise = true;
   EXPECT_TRUE(rise);
+  // The price chart's top edge, its dotted price rows and the sub-chart's rows in the grid-line colour, none of them
+  // in the chart-axis colour.
+  const QRgb gridColour = qRgb(90, 90, 150);
+  const CRect mainPlot = main->GetPlotRect();
+  auto count = [&](int y0, QRgb colour) {
+    int n = 0;
+    for (int x = mainPlot.left + 1; x < mainPlot.right - 1; x++) n += picture.pixel(x, y0) == colour;
+    return n;
+  };
+  EXPECT_GT(count(mainPlot.top, gridColour), mainPlot.Width() * 3 / 4);
+  EXPECT_EQ(count(mainPlot.top, qRgb(160, 0, 0)), 0);
+  int dottedRows = 0;
+  for (INT_PTR i = 0; i < ys.GetSize(); i++) {
+    const int n = count(ys[i].m_iPosPixel, gridColour);
+    dottedRows += n > mainPlot.Width() / 8 && n < mainPlot.Width() / 2;
+  }
+  EXPECT_GT(dottedRows, 0);
+  const CArray<CAxisDivide, CAxisDivide&>& subYs = sub->GetYDivides();
+  ASSERT_GT(subYs.GetSize(), 0);
+  int subRows = 0;
+  for (INT_PTR i = 0; i < subYs.GetSize(); i++) subRows += count(subYs[i].m_iPosPixel, gridColour) > 0;
+  EXPECT_GT(subRows, 0);
 }
 
 // Trades within three cents: the axis labels round values, none of them twice.
@@ -683,6 +706,14 @@ TEST(TickChartTest, NarrowPriceRangeLabelsEachValueOnce)
   ASSERT_GE(ys.GetSize(), 3);
   std::set<CString> seen;
   for (INT_PTR i = 0; i < ys.GetSize(); i++) EXPECT_TRUE(seen.insert(ys[i].m_StrText).second) << ys[i].m_StrText.GetString();
+  // Each label takes its colour from its place against the middle row of the axis: fall below it, rise above
+  // it, keep on it.
+  const int m = CIoViewTick::TickMainAxisRows(f.view.m_pRegionMain->GetPlotRect().Height(), f.view.GetAxisLineHeight()) / 2;
+  for (INT_PTR i = 0; i < ys.GetSize(); i++) {
+    const COLORREF want = f.view.GetIoViewColor(i < m ? ESCFall : i > m ? ESCRise : ESCKeep);
+    EXPECT_EQ(ys[i].m_clrText, want) << i;
+    EXPECT_EQ(ys[i].m_clrText2, want) << i;
+  }
 }
 
 // The value grid ("即时 10:29:40 成交价 …") sits on the title line right of the title's texts, whatever their
@@ -732,6 +763,29 @@ TEST(TickChartTest, TheValueGridStaysRightOfTheTitleTexts)
     EXPECT_GT(rightmost, 20) << label;  // the title was drawn
     EXPECT_LT(rightmost, gridRect.left) << label;
   }
+}
+
+// In a narrow chart the value grid is cut short: it ends 2 pixels before the right edge of the price chart, and its
+// texts do not run over the price axis.
+TEST(TickChartTest, AWideValueGridEndsTwoPixelsBeforeThePriceChartsEdge)
+{
+  CTickFixture f(360, 300);
+  f.merch->m_StrName = L"浦发银行股份有限公司";
+  f.MorningTicks();
+  f.Show();
+  f.Draw();
+  f.view.ShowLastNodeInfo();
+  CGridCtrlSys& grid = f.view.GetNodeInfoGrid();
+  ASSERT_GT(grid.GetVirtualWidth(), 0);
+  CRect rc;
+  grid.GetWindowRect(&rc);
+  f.view.ScreenToClient(&rc);
+  const CRect plot = f.view.m_pRegionMain->GetPlotRect();
+  ASSERT_LT(rc.left + grid.GetVirtualWidth(), 2000);
+  ASSERT_GT(rc.left + grid.GetVirtualWidth(), plot.right - 2) << "the grid fits: no case";
+  EXPECT_EQ(rc.right, plot.right - 2);
+  EXPECT_TRUE(grid.IsWindowVisible());
+  charttest::SavePng(f.view.GetWidget()->grab().toImage(), "TickChartNarrowGrid.png");
 }
 
 TEST(TickChartTest, RenderedThreeDayAndZoomedCharts)

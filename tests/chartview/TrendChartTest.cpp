@@ -2,6 +2,8 @@
 // the region menu, the data window, the volume colouring, the titles and the picture it draws.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -720,15 +722,16 @@ TEST(TrendChartTest, RenderedChart)
   EXPECT_EQ(yDivides[middle].m_clrText, RGB(200, 200, 200));
   EXPECT_EQ(yDivides[middle + 1].m_clrText, RGB(255, 60, 60));
   EXPECT_EQ(yDivides[middle - 1].m_clrText, RGB(0, 200, 0));
-  // The right axis reads the change from the base as every other place does: a minus below it, none above, a
-  // plain 0.00% on it (the expanded view's axis is the same).
+  // The right axis reads the size of the change from the base, without a sign: the rows mirror each other around a
+  // plain 0.00% and their colours tell the side.
   EXPECT_EQ(yDivides[middle].m_StrText2, CString(L"0.00%"));
   for (INT_PTR i = 0; i < yDivides.GetSize(); i++) {
     if (i == middle) continue;
     const CString& pct = yDivides[i].m_StrText2;
     ASSERT_FALSE(pct.IsEmpty());
-    EXPECT_EQ(pct.Left(1) == L"-", i < middle) << pct.GetString();
+    EXPECT_NE(pct.Left(1), CString(L"-")) << pct.GetString();
     EXPECT_EQ(pct.Right(1), CString(L"%")) << pct.GetString();
+    EXPECT_EQ(pct, yDivides[yDivides.GetSize() - 1 - i].m_StrText2) << pct.GetString();
   }
   // The price line at 09:50 (node 20, 10.20) in the keep colour (the curve maps values into its plot less the
   // line's own pixel, so a few pixels of leeway), the average line (10.10) in the amount colour.
@@ -1799,22 +1802,14 @@ TEST(TrendChartTest, RenderedExpandedViewWithASmallVolumeChart)
   CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
   const int height = sub->GetPlotRect().Height();
   EXPECT_LT(height, 80);
-  // The volume labels of the small sub-chart never touch: the top one hangs below its line, the others are
-  // centred on theirs; a label that would run into the one above keeps its line without its text.
+  // Every row of the small sub-chart's value axis keeps its label: the top one hangs below its line (the title
+  // band is lower than half a line), the others are centred on theirs.
   CArray<CAxisDivide, CAxisDivide&>& divides = sub->GetYDivides();
   ASSERT_GE(divides.GetSize(), 3);
-  const int textHeight = f.view.GetAxisLineHeight() - 12;
-  int labels = 0;
-  int aboveBottom = INT_MIN;
-  for (INT_PTR i = divides.GetSize() - 1; i >= 0; i--) {
-    if (divides[i].m_StrText.IsEmpty()) continue;
-    labels++;
-    const bool hangs = (divides[i].m_iTextFormat & 0x04) == 0;
-    const int top = hangs ? divides[i].m_iPosPixel : divides[i].m_iPosPixel - textHeight / 2;
-    EXPECT_GT(top, aboveBottom) << divides[i].m_StrText.GetString();
-    aboveBottom = top + textHeight;
+  for (INT_PTR i = 0; i < divides.GetSize(); i++) {
+    EXPECT_FALSE(divides[i].m_StrText.IsEmpty()) << i;
+    EXPECT_EQ(divides[i].m_iTextFormat, i + 1 == divides.GetSize() ? 0x22 : 0x26) << i;
   }
-  EXPECT_GE(labels, 2);
   // The right axis of the expanded view keeps the sign of its percentages.
   CArray<CAxisDivide, CAxisDivide&>& prices = f.view.GetMainRegion()->GetYDivides();
   ASSERT_GT(prices.GetSize(), 2);
@@ -2557,6 +2552,38 @@ TEST(TrendChartTest, ADayWithoutTradesShowsThePreviousClose)
   }
 }
 
+// A two-day chart whose newer day the merchandise did not trade in: the older day keeps its minutes, the newer one
+// shows the previous close flat over its sessions, and the indicators draw nothing over those minutes.
+TEST(TrendChartTest, ADayWithoutTradesAfterATradedDayShowsThePreviousClose)
+{
+  CTrendFixture f;
+  f.merch->m_pMarket->m_aRecentTradingDays.RemoveAll();
+  for (int d : {10, 11, 14}) f.merch->m_pMarket->m_aRecentTradingDays.Add(TrendAt(d, 0, 0));
+  std::vector<CKLine> bars;
+  for (int i = 0; i < 10; i++) bars.push_back(TrendBar(TrendAt(11, 9, 30) + CGmtTimeSpan((int64_t)i * 60), 10.5f));
+  f.SetMinuteBars(bars);
+  SetDayBars(f, {10, 11});
+  f.merch->m_pRealtimePrice->m_fPriceNew = 0.0f;
+  f.merch->m_pRealtimePrice->m_fPriceHigh = 0.0f;
+  f.hub.SetServerTimeForTest(TrendAt(16, 9, 0, 58));
+  f.Show();
+  f.view.SetTrendDays(2, true, true);
+  f.view.OnVDataMerchKLineUpdate(f.merch);
+  ASSERT_EQ(ListedDays(f.view), (std::vector<int>{14, 11}));
+  const CNodeSequence* nodes = f.Main()->m_pKLinesShow;
+  ASSERT_EQ(nodes->GetSize(), 480);
+  EXPECT_EQ(nodes->m_aNodes[9].m_fClose, 10.5f);
+  EXPECT_EQ(nodes->m_aNodes[239].m_iID, TrendAt(11, 14, 59).GetTime());
+  for (int n : {240, 300, 479}) EXPECT_EQ(nodes->m_aNodes[n].m_fClose, 10.0f) << n;
+  EXPECT_EQ(nodes->m_aNodes[479].m_iID, TrendAt(14, 14, 59).GetTime());
+  ASSERT_FALSE(f.Main()->aIndexs.IsEmpty());
+  const CIndexNodeList& line = f.Main()->aIndexs[0]->m_aIndexLines[0];
+  ASSERT_NE(line.m_pNodesShow, nullptr);
+  ASSERT_EQ(line.m_pNodesShow->GetSize(), 480);
+  EXPECT_FALSE(line.m_pNodesShow->m_aNodes[5].m_iFlag & CNodeData::KEmpty);
+  for (int n = 240; n < 480; n++) EXPECT_TRUE(line.m_pNodesShow->m_aNodes[n].m_iFlag & CNodeData::KEmpty) << n;
+}
+
 namespace {
 
 T_LandMineTitle Mine(const wchar_t* time, const wchar_t* title, int index)
@@ -2919,9 +2946,9 @@ TEST(TrendChartTest, CrossCursorByMouseAndKeys)
   EXPECT_LT(column(picture, nodeX(last), volume->GetPlotRect()), volume->GetPlotRect().Height() / 2);
 }
 
-// The data window under the cross cursor: it stands over the left price axis under the title line, as large as its
-// rows (a window of no size showed nothing), and reads the minute's price, average price, change, change in per cent
-// and volume.
+// The data window under the cross cursor: it stands at the top-left corner of the view, as large as its rows (a
+// window of no size showed nothing), and reads the minute's price, average price, change, change in per cent and
+// volume. Dragged by its body it moves and stays where it was left while the cross cursor goes on.
 TEST(TrendChartTest, DataWindowShowsTheMinuteUnderTheCross)
 {
   CTrendFixture f(900, 600);
@@ -2939,9 +2966,7 @@ TEST(TrendChartTest, DataWindowShowsTheMinuteUnderTheCross)
   CRect placed;
   grid.GetWindowRect(&placed);
   f.view.ScreenToClient(&placed);
-  EXPECT_EQ(placed.TopLeft(), CPoint(1, main->GetPlotRect().top + 1));
-  // Over the left price axis: the price line's first minutes stay in sight.
-  EXPECT_LT(placed.right, main->GetPlotRect().left + 20);
+  EXPECT_EQ(placed.TopLeft(), CPoint(1, 1));
   EXPECT_GE(placed.Width(), 40);
   EXPECT_GE(placed.Height(), 14 * 10);
   // Minute 10 of the fixture: 09:40, close 10.10, average 10.05, volume 200, against the previous close 10.00.
@@ -2955,4 +2980,107 @@ TEST(TrendChartTest, DataWindowShowsTheMinuteUnderTheCross)
   for (int y = placed.top; y < placed.bottom; y++)
     for (int px = placed.left; px < placed.right; px++) colours.insert(picture.pixel(px, y));
   EXPECT_GE(colours.size(), 3u);
+
+  // The user drags it by its body 300 to the right and 40 down (the frame stands away from the screen's corner).
+  f.host.Host().SetWindowPos(nullptr, 120, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  charttest::Drain();
+  QWidget* body = grid.GetWidget();
+  // As the pointer does it: the press and the moves through the window system (the press would give the window
+  // the keyboard focus).
+  f.view.GetWidget()->window()->activateWindow();
+  f.view.SetFocus();
+  charttest::Drain();
+  ASSERT_EQ(CWnd::GetFocus(), &f.view);
+  const QPoint press = body->mapToGlobal(QPoint(10, 10));
+  QTest::mousePress(body, Qt::LeftButton, {}, QPoint(10, 10));
+  for (const QPoint step : {QPoint(100, 20), QPoint(300, 40)}) QTest::mouseMove(body, body->mapFromGlobal(press + step));
+  QTest::mouseRelease(body, Qt::LeftButton, {}, body->mapFromGlobal(press + QPoint(300, 40)));
+  charttest::Drain();
+  // The keyboard focus stays with the chart (its cross cursor reports only while it has it).
+  EXPECT_EQ(CWnd::GetFocus(), &f.view);
+  CRect moved;
+  grid.GetWindowRect(&moved);
+  f.view.ScreenToClient(&moved);
+  EXPECT_EQ(moved.TopLeft(), CPoint(301, 41));
+  EXPECT_EQ(f.view.GetNodeInfoGridOffset(), CPoint(301, 41));
+
+  // The cross cursor goes past the last minute (no node there: the window keeps what it read), then back to 09:42:
+  // the window reads that minute where it was left.
+  CChartCurve* price = main->GetMainCurve();
+  int x = 0;
+  QTest::mouseMove(f.view.GetWidget(), QPoint(main->GetPlotRect().left + main->GetPlotRect().Width() / 2,
+                                               main->GetPlotRect().CenterPoint().y));
+  charttest::Drain();
+  EXPECT_NE(grid.GetItemText(3, 0).Find(L"10.10"), -1) << platform::WideToUtf8(grid.GetItemText(3, 0).Str());
+  ASSERT_TRUE(price->NodeIndexToX(12, x));
+  QTest::mouseMove(f.view.GetWidget(), QPoint(x + main->GetRect().left, main->GetPlotRect().CenterPoint().y));
+  charttest::Drain();
+  EXPECT_NE(grid.GetItemText(1, 0).Find(L"09:42"), -1) << platform::WideToUtf8(grid.GetItemText(1, 0).Str());
+  grid.GetWindowRect(&moved);
+  f.view.ScreenToClient(&moved);
+  EXPECT_EQ(moved.TopLeft(), CPoint(301, 41));
+  charttest::SavePng(f.view.GetWidget()->grab().toImage(), "TrendChartDataWindowMoved.png");
+
+  // The cross cursor off and on again by double clicks: the window hides, then comes back where it was left.
+  const QPoint at(x + main->GetRect().left, main->GetPlotRect().CenterPoint().y);
+  QTest::mouseDClick(f.view.GetWidget(), Qt::LeftButton, {}, at);
+  charttest::Drain();
+  EXPECT_FALSE(grid.IsWindowVisible());
+  QTest::mouseDClick(f.view.GetWidget(), Qt::LeftButton, {}, at);
+  QTest::mouseMove(f.view.GetWidget(), at + QPoint(8, 0));
+  charttest::Drain();
+  EXPECT_TRUE(main->IsActiveCross());
+  EXPECT_TRUE(grid.IsWindowVisible());
+  grid.GetWindowRect(&moved);
+  f.view.ScreenToClient(&moved);
+  EXPECT_EQ(moved.TopLeft(), CPoint(301, 41));
+}
+
+// The tips of the expanded view's price and average lines (its lines take the pointer): the minute with its volume on
+// the first, with the average price (not the minute's close) on the second.
+TEST(TrendChartTest, TipsOfThePriceAndAverageLines)
+{
+  CExpTrendFixture f(true, 500);
+  CMerch* index = f.Find(L"399001", 1000);
+  ASSERT_NE(index, nullptr);
+  index->m_iSaveDec = 2;
+  index->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+  index->m_pRealtimePrice->m_fPricePrevClose = 10.0f;
+  index->m_pRealtimePrice->m_fPriceNew = 10.3f;
+  index->m_pRealtimePrice->m_TimeCurrent = CMsTime(TrendAt(14, 10, 0), 0);
+  auto bars = std::make_unique<CMerchKLineNode>();
+  bars->m_iMarketId = 1000;
+  bars->m_StrCode = L"399001";
+  bars->m_eKLineTypeBase = EKTBMinute;
+  // From 09:30 the price climbs by 0.01 a minute and the average by 0.005.
+  for (int i = 0; i < 31; i++)
+    bars->m_aKLines.Add(TrendBar(TrendAt(14, 9, 30) + CGmtTimeSpan((int64_t)i * 60), 10.0f + 0.01f * i, 100.0f + 10 * i,
+                                 10.0f + 0.005f * i));
+  index->m_aKLineNodes.push_back(std::move(bars));
+  f.view.OnVDataMerchChanged(1, L"600000", f.Find(L"600000", 1));
+  ASSERT_EQ(f.view.GetMerch(), index);
+  CChartRegion* main = f.view.GetMainRegion();
+  ASSERT_GE(main->GetCurveCount(), 2);
+  CChartCurve* price = main->GetCurve(0);
+  CChartCurve* average = main->GetCurve(1);
+  CNodeSequence* nodes = price->GetNodes();
+  ASSERT_EQ(average->GetNodes(), nodes);
+  // A tip shows in the active window only.
+  f.view.GetWidget()->window()->activateWindow();
+  f.view.SetFocus();
+  charttest::Drain();
+  // Minute 20 (09:50): close 10.20, average 10.10, volume 300.
+  CNodeData node;
+  ASSERT_TRUE(nodes->GetAt(20, node));
+  const struct {
+    CChartCurve* curve;
+    const wchar_t* line;
+  } cases[] = {{price, L"量: 300"}, {average, L"收: 10.10"}};
+  for (const auto& c : cases) {
+    f.view.OnCurveHover(main, c.curve, nodes, &node, 100, 100, 0);
+    CString text;
+    for (const CString& l : f.view.GetTipWnd().GetLines()) text += l + L"|";
+    EXPECT_NE(text.Find(L"12/14 9:50"), -1) << platform::WideToUtf8(text.Str());
+    EXPECT_NE(text.Find(c.line), -1) << platform::WideToUtf8(text.Str());
+  }
 }

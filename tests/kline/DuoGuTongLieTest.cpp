@@ -669,9 +669,9 @@ TEST(DuoGuTongLieTest, KLineCellsGetTheSubChartOfTheFeatureTableOnce)
   EXPECT_EQ(subCounts(), after);
 }
 
-// Cells about 90 pixels high keep their height for the bars: timer 1116 gives them no sub-chart, as an interactive
-// add would refuse one under 50 pixels, and they show no value strip over the bars.
-TEST(DuoGuTongLieTest, SmallKLineCellsKeepRoomForTheirBars)
+// Cells about 90 pixels high get their sub-chart too (an interactive add would refuse one under 50 pixels):
+// timer 1116 adds it as a restored one, a third of the main region high, and they show no value strip over the bars.
+TEST(DuoGuTongLieTest, SmallKLineCellsGetTheirSubChart)
 {
   CDuoGuFixture f;
   PaintDuoGuFace(f);
@@ -685,8 +685,12 @@ TEST(DuoGuTongLieTest, SmallKLineCellsKeepRoomForTheirBars)
   charttest::SavePng(picture, "duogutonglie_small_kline_cells.png");
   for (int i = 0; i < 9; i++) {
     CIoViewKLine* cell = f.view.GetKLineCell(i);
-    EXPECT_EQ(cell->GetSubRegions().GetSize(), 0) << i;
-    EXPECT_GE(cell->GetMainRegion()->GetPlotRect().Height(), 40) << i;
+    ASSERT_EQ(cell->GetSubRegions().GetSize(), 1) << i;
+    // A third of the main region as it was before the add: the main region keeps at least twice the sub-chart.
+    const int sub = cell->GetSubRegions()[0].m_pSubRegionMain->GetRect().Height();
+    EXPECT_GE(sub, 3) << i;
+    EXPECT_LE(sub, 120) << i;
+    EXPECT_LE(2 * sub, cell->GetMainRegion()->GetRect().Height() + 2) << i;
     EXPECT_FALSE(cell->GetNodeInfoGrid().IsWindowVisible()) << i;
   }
 }

@@ -15,6 +15,7 @@
 
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/NonClient.h"
 #include "platform/gui/Static.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/platform/gui/ControlTestSupport.h"
@@ -225,6 +226,51 @@ TEST(WndTest, WheelAndContextMenuOfAChildGoUpToTheParent)
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(child.GetWidget(), &wheel);
   EXPECT_TRUE(parent.Has("wheel 240"));
+}
+
+// A child window whose body answers as a caption: a press there moves it inside its parent with the pointer, the
+// mouse events of the drag reaching no handler, until the button goes up; the parent window stays put.
+TEST(WndTest, AChildPressedOnItsCaptionFollowsThePointerInsideItsParent)
+{
+  class CaptionChild : public LogWnd
+  {
+  public:
+    void OnLButtonDown(UINT flags, CPoint p) override
+    {
+      LogWnd::OnLButtonDown(flags, p);
+      ClientToScreen(&p);
+      SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM((WORD)(short)p.x, (WORD)(short)p.y));
+    }
+  };
+  LogWnd parent;
+  ASSERT_TRUE(parent.Make(nullptr, WS_POPUP | WS_VISIBLE, CRect(10, 10, 310, 210)));
+  CaptionChild child;
+  ASSERT_TRUE(child.Make(&parent, WS_VISIBLE | WS_TABSTOP, CRect(20, 30, 80, 70)));
+  CRect parentBefore;
+  parent.GetWindowRect(&parentBefore);
+  QWidget* w = child.GetWidget();
+  SendMouse(w, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(5, 6));
+  EXPECT_TRUE(child.Has("ldown 1 5,6"));
+  child.log.clear();
+  // The pointer 40 right and 25 down of the press, then 60 and 45: the window keeps its grab point under it.
+  const QPoint press = w->mapToGlobal(QPoint(5, 6));
+  for (const QPoint step : {QPoint(40, 25), QPoint(60, 45)})
+    SendMouse(w, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, w->mapFromGlobal(press + step));
+  CRect rc;
+  child.GetWindowRect(&rc);
+  parent.ScreenToClient(&rc);
+  EXPECT_EQ(rc, CRect(80, 75, 140, 115));
+  SendMouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(5, 6));
+  EXPECT_TRUE(child.log.empty()) << child.log.front();
+  // After the release the window takes the mouse as before.
+  SendMouse(w, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(7, 8));
+  EXPECT_TRUE(child.Has("move 0 7,8"));
+  child.GetWindowRect(&rc);
+  parent.ScreenToClient(&rc);
+  EXPECT_EQ(rc.TopLeft(), CPoint(80, 75));
+  CRect parentAfter;
+  parent.GetWindowRect(&parentAfter);
+  EXPECT_EQ(parentAfter, parentBefore);
 }
 
 TEST(WndTest, KeysBecomeVirtualKeyAndCharacterMessages)
