@@ -214,6 +214,9 @@ TEST_F(GroupDialogsTest, AddToGroupButtonsNewGroupAndDelete)
   dialog.OnDeleteGroup();
   EXPECT_EQ(store.FindBlockByName(L"新组"), nullptr);
   EXPECT_EQ(dialog.GetList().GetItemCount(), 2);
+  // The deleted row took the selection with it: no other row is chosen in its place.
+  EXPECT_EQ(dialog.GetList().GetNextItem(-1, LVNI_SELECTED), -1);
+  EXPECT_FALSE(dialog.GetOkButton().IsWindowEnabled());
 
   // OK hands back the selected group as stored.
   dialog.GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
