@@ -457,13 +457,11 @@ void CDlgManualSet::OnOK()
     m_bModified = FALSE;
   }
   ReadProxyControls();
-  // A proxy in use needs its address and a port the sockets can use: an empty or out-of-range port is not
-  // saved as 0, the dialog stays open and says what is missing.
-  if (m_bUseProxy && (m_StrProxyAddress.Trim().IsEmpty() || m_iProxyPort <= 0 || m_iProxyPort > 65535)) {
-    MessageBox(m_StrProxyAddress.IsEmpty() ? L"请输入代理服务器的地址!" : L"请输入代理服务器的端口(1-65535)!",
-               AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
-    CWnd* field = m_StrProxyAddress.IsEmpty() ? (CWnd*)&m_EditAddress : (CWnd*)&m_EditPort;
-    field->SetFocus();
+  // A port beyond 16 bits would be cut to another port by the sockets (a connection to a port nobody typed): it
+  // is not saved, the dialog stays open and says so.
+  if (m_bUseProxy && (m_iProxyPort < 0 || m_iProxyPort > 65535)) {
+    MessageBox(L"请输入代理服务器的端口(0-65535)!", AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
+    m_EditPort.SetFocus();
     return;
   }
   if (!m_StrProxyInfoPath.IsEmpty())

@@ -229,42 +229,32 @@ TEST_F(DlgManualSetTest, WithoutAChosenTypeHttpIsSaved)
   EXPECT_EQ(saved.iProxyType, 1);
 }
 
-// A proxy in use without an address or with an empty or impossible port is not saved: the dialog says what is
-// missing and stays open. Unused, the same fields are saved as they are.
-TEST_F(DlgManualSetTest, AProxyInUseNeedsAnAddressAndAUsablePort)
+// A proxy port beyond 16 bits is not saved: the dialog says so and stays open. Any other values are saved as they
+// stand, an empty address and an empty port (saved as 0) too.
+TEST_F(DlgManualSetTest, AProxyPortBeyondSixteenBitsIsNotSaved)
 {
   const fs::path file = m_dir.Path() / "private" / "u" / "config" / "proxy_info.xml";
-  const struct
-  {
-    const wchar_t* address;
-    const wchar_t* port;
-    const wchar_t* message;
-  } cases[] = {
-      {L"p", L"", L"请输入代理服务器的端口(1-65535)!"},
-      {L"p", L"0", L"请输入代理服务器的端口(1-65535)!"},
-      {L"p", L"70000", L"请输入代理服务器的端口(1-65535)!"},
-      {L"  ", L"1080", L"请输入代理服务器的地址!"},
-  };
   Open(T_ProxySettings{3, L"p", 1080, L"", L""}, 1);
-  for (const auto& c : cases) {
+  for (const wchar_t* port : {L"70000", L"65536", L"-1"}) {
     m_messages.clear();
-    m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_ADDRESS, c.address);
-    m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_PORT, c.port);
+    m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_ADDRESS, L"p");
+    m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_PORT, port);
     m_dialog.OnOK();
-    ASSERT_EQ(m_messages.size(), 1u) << platform::WideToUtf8(c.port);
-    EXPECT_EQ(m_messages[0], CString(c.message));
+    ASSERT_EQ(m_messages.size(), 1u) << platform::WideToUtf8(port);
+    EXPECT_EQ(m_messages[0], CString(L"请输入代理服务器的端口(0-65535)!"));
     EXPECT_FALSE(fs::exists(file));
   }
   m_messages.clear();
-  m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_ADDRESS, L"p");
-  m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_PORT, L"1081");
+  m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_ADDRESS, L"");
+  m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_PORT, L"");
   m_dialog.OnOK();
   EXPECT_TRUE(m_messages.empty());
   T_ProxySettings saved;
   int use = 0;
   ASSERT_EQ(CLoginFiles::ReadProxyInfo(W(file), saved, use), 1);
   EXPECT_EQ(use, 1);
-  EXPECT_EQ(saved.iPort, 1081);
+  EXPECT_EQ(saved.StrAddress, CString());
+  EXPECT_EQ(saved.iPort, 0);
 }
 
 TEST_F(DlgManualSetTest, ProxyTestReportsTheOutcome)
