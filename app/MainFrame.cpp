@@ -555,9 +555,10 @@ void CMainFrame::AddHubHooks(T_ViewDataHooks& hooks)
   // The hub reads the frame's manual-reconnect flag (no re-authentication, no time-outs while it is set).
   hooks.IsManualReconnect = [this] { return m_bManualReconnect != 0; };
   hooks.GetMainWnd = [this] { return m_hWnd; };
-  // The first half of a merchandise change: the history of Backspace, and the active view's title.
-  hooks.OnMerchChangeBeing = [this](IHubView* view, CMerch* merch) {
-    if (view) CIoViewBase::PushMerchHistory(merch);
+  // The first half of a merchandise change, a view's, a group's or a page's: the history of Backspace, the
+  // recent list and the active view's title.
+  hooks.OnMerchChangeBeing = [this](IHubView*, CMerch* merch) {
+    CIoViewBase::PushMerchHistory(merch);
     AddRecentMerch(merch);
     if (CIoViewBase* active = GetActiveIoView()) active->SetChildFrameTitle();
   };

@@ -120,8 +120,11 @@ enum E_MainFrameTimer : UINT_PTR
   KTimerIdRetune = 123460,
   KTimerIdUpdater = 123461,
   KTimerIdInitialPassword = 123462,
+  KTimerIdRankingWait = 123463,  // the connect command's wait before the ranking takes the servers
   KTimerIdServerRanking = 61215891,
 };
+// The quote-server command's wait before the ranking takes the servers (timer KTimerIdRankingWait).
+constexpr UINT kRankingWaitMs = 1000;
 
 // What the frame needs of the document and the application. Every member may be empty (that part is then
 // missing, as when there is no document).
@@ -321,6 +324,8 @@ public:
   BOOL IsOpeningTrendPage() const { return m_bOpeningTrendPage; }
   CString GetAppName() override;
   CString GetAccountName() override { return m_Env.GetAccount ? m_Env.GetAccount() : CString(); }
+  CString GetAboutText(int iText) override;
+  void SetAboutText(int iText, const CString& StrText) override;
   CMPIChildFrame* GetActivePage() const;
   CTavrinView* GetActiveMainView() const;
   CTavrinView* GetTargetMainView() const { return m_pTargetMainView; }
@@ -902,6 +907,8 @@ private:
   // Timers.
   void OnQuoteWatchdog();
   void OnNewsWatchdog();
+  // The quote-server command's wait has ended: the ranking takes the servers and chooses.
+  void OnRankingWaitEnded();
   void OnRetuneTimers();
   void OnUpdaterTimer();
   void OnInitialPasswordTimer();
@@ -927,7 +934,6 @@ private:
   DWORD m_dwQuoteWatchdog = 0;
   DWORD m_dwNewsWatchdog = 0;
   int m_bConnectRequested = 0;
-  int m_bQuoteNoticeOpen = 0;  // the quote watchdog's "连接成功!" box is open (the news box waits for it)
   int m_bUpdaterStarted = 0;
   int m_bStarted = 0;
   UINT m_nLastUnavailable = 0;

@@ -342,6 +342,19 @@ void CMainFrame::OnConnectQuoteServer()
     m_bManualReconnect = 0;
     return;
   }
+  // The links just started get a second to connect before the ranking measures them; the wait is a timer, so
+  // the frame stays responsive meanwhile (OnRankingWaitEnded).
+  if (ranking) SetFrameTimer(KTimerIdRankingWait, kRankingWaitMs);
+}
+
+void CMainFrame::OnRankingWaitEnded()
+{
+  KillFrameTimer(KTimerIdRankingWait);
+  CCommManager* comm = m_Env.GetCommManager ? m_Env.GetCommManager() : nullptr;
+  COptimizeServer* ranking = m_Env.GetRanking ? m_Env.GetRanking() : nullptr;
+  if (!comm || !ranking) return;
+  CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
+  comm->GetCommnunicaionList(list);
   std::vector<auth::_ServerInfo> servers;
   for (int i = 0; i < list.GetSize(); ++i) {
     CAbsCommunicationShow* c = list[i];
@@ -363,12 +376,9 @@ void CMainFrame::OnConnectQuoteServer()
     CopyText(info.Remark, sizeof(info.Remark) / sizeof(info.Remark[0]), state.m_StrRemark);
     servers.push_back(info);
   }
-  // No wait on the UI thread here: the ranking measures the servers on its own timer.
-  if (ranking) {
-    ranking->SetAutoMode(0);
-    ranking->SetServers(servers.data(), (int)servers.size());
-    ranking->OptimizeServers();
-  }
+  ranking->SetAutoMode(0);
+  ranking->SetServers(servers.data(), (int)servers.size());
+  ranking->OptimizeServers();
 }
 
 void CMainFrame::OnDisconnectQuoteServer()

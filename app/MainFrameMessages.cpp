@@ -3,6 +3,7 @@
 
 #include "app/MainFrame.h"
 #include "ui/DlgNetFlow.h"
+#include "controls/toolbar/TBCustomToolsBar.h"
 #include "controls/toolbar/TBWnd.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "common/CommandIds.h"
@@ -320,6 +321,8 @@ void CMainFrame::SetActiveContainerBold(BOOL bBold)
   if (!container) return;
   container->SetBoldFont(bBold);
   if (m_pMainToolBar) m_pMainToolBar->SetBold(bBold);
+  for (const auto& [name, bar] : m_mapCustomBars)
+    if (bar) bar->SetBold(bBold ? 1 : 0);
   // Each view hands its fonts to the store and posts 1284 for itself.
   for (int i = 0; i < container->GetIoViewCount(); ++i)
     if (CIoViewBase* view = container->GetIoViewByIndex(i)) view->SetIoViewFontBold(bBold);

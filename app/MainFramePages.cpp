@@ -127,6 +127,7 @@ void CMainFrame::RegisterPageCommandHandlers()
   AddUpdateHandler(KCmdMinSizeLock, KCmdMinSizeLock, [this](CCmdUI* ui) {  // checked while the lock is on
     CTavrinView* main = GetActiveMainView();
     ui->SetCheck(main && main->m_bMinMax ? 1 : 0);
+    ui->Enable(main && main->CanToggleMinMaxLock());
   });
   AddCommandRangeHandler(KCmdViewBack, KCmdViewForward, &CMainFrame::OnStepViewCommand);
   AddCommandRangeHandler(ID_SPLIT_TOP, ID_SPLIT_RIGHT, &CMainFrame::OnSplitCommand);
@@ -180,6 +181,36 @@ void CMainFrame::OnPrintActivePage(BOOL bPreview)
     view->PrintPreviewImage(&image);
   else
     view->PrintImage(&image);
+}
+
+namespace {
+
+// The application's about text of its number (1 to 3 the lines, 4 the copyright), null for another number.
+CString* AboutTextOf(CTavrinApp* app, int iText)
+{
+  if (!app) return nullptr;
+  CSysConfig& config = app->m_SysConfig;
+  switch (iText)
+  {
+    case 1: return &config.m_StrAboutStr1;
+    case 2: return &config.m_StrAboutStr2;
+    case 3: return &config.m_StrAboutStr3;
+    case 4: return &config.m_StrCopyRight;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+CString CMainFrame::GetAboutText(int iText)
+{
+  const CString* text = AboutTextOf(AfxGetTavrinApp(), iText);
+  return text ? *text : CString();
+}
+
+void CMainFrame::SetAboutText(int iText, const CString& StrText)
+{
+  if (CString* text = AboutTextOf(AfxGetTavrinApp(), iText)) *text = StrText;
 }
 
 void CMainFrame::OnMainViewCommand(UINT id)

@@ -58,6 +58,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
     case KTimerIdRetune: OnRetuneTimers(); break;
     case KTimerIdUpdater: OnUpdaterTimer(); break;
     case KTimerIdInitialPassword: OnInitialPasswordTimer(); break;
+    case KTimerIdRankingWait: OnRankingWaitEnded(); break;
     case KTimerIdServerRanking:
       if (m_Env.GetRanking)
         if (COptimizeServer* ranking = m_Env.GetRanking()) ranking->OnPingTimeout(nIDEvent);
@@ -85,20 +86,15 @@ void CMainFrame::OnQuoteWatchdog()
   m_dwQuoteWatchdog = 0;
   if (m_bConnectRequested) {
     m_bConnectRequested = 0;
-    m_bQuoteNoticeOpen = 1;
     MessageBox(GetLanguageText(L"MainFrm_4739_0", L"连接成功!"), GetAppName(), MB_OK);
-    m_bQuoteNoticeOpen = 0;
   }
 }
 
 void CMainFrame::OnNewsWatchdog()
 {
   ++m_dwNewsWatchdog;
+  // The news link reports as soon as it is up, whatever the quote servers' choice and watchdog are doing.
   const BOOL connected = m_Env.HasDocument && m_Env.HasDocument() && AnyNewsServerConnected();
-  // While the quote servers are still being chosen the box waits: the choice's dialog would open over it
-  // and hide it. After the connect command it also waits for the quote link's own report, which comes first.
-  const bool quoteReportDue = m_bConnectRequested && m_mapTimers.count(KTimerIdQuoteWatchdog) != 0;
-  if (connected && (m_bManualReconnect || quoteReportDue || m_bQuoteNoticeOpen)) return;
   if (connected) {
     m_dwNewsWatchdog = 0;
     KillFrameTimer(KTimerIdNewsWatchdog);

@@ -12,6 +12,7 @@
 #include "app/SingleInstanceGuard.h"
 #include "app/TavrinDoc.h"
 #include "common/AppAccount.h"
+#include "common/DamagedFile.h"
 #include "common/ShippedFiles.h"
 #include "ioview/CfmManager.h"
 #include "ioview/MPIDocTemplate.h"
@@ -268,7 +269,12 @@ void CTavrinApp::ReleaseInstanceGuard()
 
 BOOL CTavrinApp::LoadSystemConfig()
 {
-  return m_SysConfig.Load(platform::Utf8ToWide(GetSysConfigXmlPath()));
+  const CString path = platform::Utf8ToWide(GetSysConfigXmlPath());
+  // A file that does not parse is the installation's to give back: kept aside, the user told, the shipped
+  // copy read in its place. Without a shipped copy it is still kept aside and the defaults hold. Read silently,
+  // the built-in account would answer the user's right password with 用户名或密码错误 (a plainly wrong result).
+  if (!RestoreUnreadableShippedXml(path)) KeepUnparsableXmlFileAside(path);
+  return m_SysConfig.Load(path);
 }
 
 void CTavrinApp::LoadUserWorkspaceList(const CString& user, bool& bFromSystem)
@@ -280,6 +286,15 @@ void CTavrinApp::LoadUserWorkspaceList(const CString& user, bool& bFromSystem)
   const CString userFolder = WithSeparator(GetUserWorkspacePath(user));
   std::vector<CString> titles;
   ListWorkspaceFiles(userFolder, titles);
+  // A workspace of the user's that does not read is kept aside (the user told) before the exit's save could
+  // write over it; the installation's copy takes its place at the next copy of the system workspaces.
+  bool keptAside = false;
+  for (const CString& title : titles) keptAside = KeepUnparsableXmlFileAside(userFolder + title + L".wsp") || keptAside;
+  if (keptAside)
+  {
+    titles.clear();
+    ListWorkspaceFiles(userFolder, titles);
+  }
   const bool fromSystem = titles.empty();
   const CString sysFolder = WithSeparator(GetSysWorkspacePath());
   if (fromSystem) ListWorkspaceFiles(sysFolder, titles);

@@ -58,7 +58,8 @@ public:
   void ReleaseInstanceGuard();
 
   // Reads "config/sys_config.xml" into m_SysConfig. When it returns TRUE the configured name becomes the
-  // program's application name.
+  // program's application name. A file that does not parse as XML is kept aside with a message box and the
+  // installation's copy takes its place (the built-in defaults when none ships).
   BOOL LoadSystemConfig();
 
   // The workspace list of a user (empty user: nothing happens). bFromSystem is set when the user's folder

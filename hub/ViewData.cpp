@@ -624,6 +624,9 @@ void CViewData::OnViewsMerchChanged(const CArray<IHubView*, IHubView*>& views, C
   if (!merch || views.GetSize() == 0)
     return;
   ShowMerchInViews(views, merch);
+  // The views switched to it: the frame records it like any other change (Backspace comes back to it).
+  if (m_Hooks.OnMerchChangeBeing)
+    m_Hooks.OnMerchChangeBeing(nullptr, merch);
   RequestViewsData(views);
   RebuildPushRegistrations();
 }

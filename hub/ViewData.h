@@ -529,7 +529,8 @@ public:
   void OnViewMerchChanged(IHubView* view, CMerch* merch);
   void OnGroupMerchChanged(int groupId, CMerch* merch);
   // The same for a chosen set of views (the views of one group on one page, say): each shows the
-  // merchandise, then each requests its data once.
+  // merchandise, the frame records it as for a group change (OnMerchChangeBeing told of no view), then each
+  // requests its data once.
   void OnViewsMerchChanged(const CArray<IHubView*, IHubView*>& views, CMerch* merch);
   // The F10 window shows merch when it follows view, or (group above 0) a view of that group.
   void FollowInF10Window(IHubView* view, int group, CMerch* merch);

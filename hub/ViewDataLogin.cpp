@@ -653,6 +653,10 @@ void CViewData::HandleCommTimeout(long commId, int kind)
       return;
     PostTraceText(L"+++V [%d] CViewData 处理通讯号(登陆前): %d 上超时, 重连\n", kind, (int)commId);
   }
+  // The user is told as the link is judged silent, before the reconnection starts: stopping the silent link and
+  // bringing up the next server takes its time, and prices may well be back before a notice shown after it.
+  if (frame && m_Hooks.ShowStatusBarNotice)
+    m_Hooks.ShowStatusBarNotice(1);
   if (m_pDataManager)
     m_pDataManager->OnCommunicationTimeout(commId);
   if (m_pCommManager)
@@ -666,8 +670,6 @@ void CViewData::HandleCommTimeout(long commId, int kind)
     else
       m_pCommManager->StartService(commId);
   }
-  if (frame && m_Hooks.ShowStatusBarNotice)
-    m_Hooks.ShowStatusBarNotice(1);
   if (m_eLoginState.load() == ELSLogining)
     OnLoginServerLost(commId);
 }

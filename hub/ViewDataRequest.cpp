@@ -332,7 +332,7 @@ void CViewData::RequestPublicFile(const CMmiCommBase* request)
   CMerch* merch = FindMerch(r->m_iMarketId, r->m_StrCode);
   if (!merch)
     return;
-  // A file is current for two hours after it was received (CMerch::kPublicFileMaxAge).
+  // A file is current for 7,199,999 s after it was received (CMerch::kPublicFileMaxAge).
   const CGmtTime now = GetServerTime();
   if (r->m_eFileType == 0)
   {

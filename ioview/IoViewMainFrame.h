@@ -103,6 +103,9 @@ public:
   virtual CString GetAppName() { return CString(); }
   // The logged-in account's name (printed pages), empty before login.
   virtual CString GetAccountName() { return CString(); }
+  // The application's about texts (the About box and printed pages): 1 to 3 its lines, 4 the copyright.
+  virtual CString GetAboutText(int iText) { return CString(); }
+  virtual void SetAboutText(int iText, const CString& StrText) {}
   // The tab name dialog over the name: TRUE with the new name after OK, FALSE (name untouched) otherwise.
   virtual BOOL AskTabName(CString& StrName) { return FALSE; }
   // Makes a page frame from the file of a named page (the page manager's open path); with a file that does not

@@ -762,19 +762,25 @@ BOOL CIoViewManager::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 
 void CIoViewManager::OnTabChanged()
 {
-  const int current = GetCurTab();
-  for (int i = 0; i < GetIoViewCount(); ++i)
+  // The walk goes over the views as they stand now. The current view's activation may take the focus into a
+  // page that is not active yet: the page's activation then drops the container's oldest views
+  // (LimitIoViewCount) under the walk, and the views after the current one, the one shown before among them,
+  // must still be hidden. A view that went meanwhile is skipped.
+  CIoViewBase* const current = GetIoView(GetCurTab());
+  CArray<CIoViewBase*, CIoViewBase*> views;
+  views.Copy(m_IoViewsPtr);
+  for (int i = 0; i < views.GetSize(); ++i)
   {
-    CIoViewBase* view = m_IoViewsPtr[i];
-    if (!view || !view->GetSafeHwnd()) continue;
-    if (i == current)
+    CIoViewBase* view = views[i];
+    if (!view || FindIoView(view) < 0 || !view->GetSafeHwnd()) continue;
+    if (view == current)
     {
       view->ShowWindow(SW_SHOW);
       CRect rc;
       GetClientRect(&rc);
       RecalcLayout(rc);
       view->OnIoViewActive();
-      view->Invalidate(TRUE);
+      if (FindIoView(view) >= 0 && view->GetSafeHwnd()) view->Invalidate(TRUE);
     }
     else
     {

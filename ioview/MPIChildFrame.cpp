@@ -337,7 +337,12 @@ void CMPIChildFrame::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
   if (GetCaptionRect().PtInRect(point) && CaptionButtonAt(point) < 0)
   {
-    SendMessage(UM_ChildFrame_MaxRestore);
+    // A minimised page comes back to its size; a normal one is maximised, a maximised one restored.
+    CMDIFrameWnd* frame = GetMDIFrame();
+    if (IsIconic() && frame)
+      frame->MDIRestore(this);
+    else
+      SendMessage(UM_ChildFrame_MaxRestore);
     return;
   }
   CMDIChildWnd::OnLButtonDblClk(nFlags, point);
@@ -445,6 +450,15 @@ BOOL CMPIChildFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
           frame->MDIRestore(this);
         else
           frame->MDIMaximize(this);
+      }
+      *pResult = 0;
+      return TRUE;
+    case WM_GETMINMAXINFO:
+      // A page is never made smaller than 100 x 200 pixels.
+      if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam))
+      {
+        info->ptMinTrackSize.x = KChildFrameMinTrackWidth;
+        info->ptMinTrackSize.y = KChildFrameMinTrackHeight;
       }
       *pResult = 0;
       return TRUE;

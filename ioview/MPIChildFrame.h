@@ -38,6 +38,9 @@ class Image;
 // Height of the caption band, and the title's colour.
 constexpr int KChildFrameCaptionHeight = 14;
 constexpr COLORREF KChildFrameTitleColor = 0x0BD9FC;
+// The least size a page is given (WM_GETMINMAXINFO).
+constexpr int KChildFrameMinTrackWidth = 100;
+constexpr int KChildFrameMinTrackHeight = 200;
 constexpr COLORREF KChildFrameBandActive = KPageBandActive;
 constexpr COLORREF KChildFrameBandInactive = KPageBandInactive;
 

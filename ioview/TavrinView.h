@@ -65,6 +65,8 @@ public:
 
   // Command 46001: on, the present size becomes the least the splitters give the view; off, no limit.
   void ToggleMinMaxLock();
+  // 46001 is offered while the lock is on, or while another main view of the page fills it.
+  BOOL CanToggleMinMaxLock();
 
   // Splits this main view: type 1 a new main view to the left, 2 to the right, 3 above, 4 below, 0 as a new
   // tab; dRatio is pane 0's share. Refused with a warning while the page is zoomed and, for types 1..4, when
@@ -112,6 +114,17 @@ public:
   void DrawPrintFooterLine(CDC* pDC, CPrintInfo* pInfo, const CString& StrText, int iAlign, int iOffset = 100);
   // The footer's "打印日期：y-m-d": the date of the server's (market) clock, as the rest of the terminal shows.
   static CString GetPrintDateText();
+  // What the sheet carries beside the image: the header's centre and right, the footer's left and right.
+  struct T_PrintTexts
+  {
+    CString m_StrTitle;
+    CString m_StrUser;
+    CString m_StrFooter;
+    CString m_StrPage;
+  };
+  // The texts of page iPage. The application's about text 3 and copyright take their language texts first
+  // (and keep them).
+  static T_PrintTexts GetPrintTexts(int iPage);
   // One logical unit is 1/96 inch on the printer.
   void OnPrepareDC(CDC* pDC);
   void OnPrint(CDC* pDC, CPrintInfo* pInfo);

@@ -4,11 +4,12 @@
 #include <ctime>
 
 #include "common/Language.h"
-#include "hub/ViewData.h"
+#include "ioview/CfmManager.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewMainFrame.h"
+#include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
-#include "model/MarketTime.h"
+#include "platform/core/Time.h"
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/PrintDialog.h"
@@ -147,8 +148,7 @@ void CTavrinView::OnPrepareDC(CDC* pDC)
 void CTavrinView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
   if (!pDC || !pInfo) return;
-  CLanguage* language = CLanguage::Instance();
-  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  const T_PrintTexts texts = GetPrintTexts((int)pInfo->m_nCurPage);
   CalcPrintRect(pDC, pInfo, KMarginTop, KMarginBottom, KMarginLeft, KMarginRight);
   // The printable area is whitened in device units.
   {
@@ -158,28 +158,45 @@ void CTavrinView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
   }
   pDC->SetBkMode(TRANSPARENT);
   pDC->SetTextColor(RGB(0, 0, 0));
-  const CString title = frame ? frame->GetAppName() : CString();
-  DrawPrintHeaderLine(pDC, pInfo, title, 0);
-  CString user;
-  user.Format(language->GetText(L"TavrinView_1535_0", L"用户：%s"), (frame ? frame->GetAccountName() : CString()).GetString());
-  DrawPrintHeaderLine(pDC, pInfo, user, 1);
+  DrawPrintHeaderLine(pDC, pInfo, texts.m_StrTitle, 0);
+  DrawPrintHeaderLine(pDC, pInfo, texts.m_StrUser, 1);
   DrawPrintImage(pDC, pInfo, 0, 100, m_pPrintImage);
-  CString page;
-  page.Format(language->GetText(L"TavrinView_1553_0", L"第%d页"), (int)pInfo->m_nCurPage);
-  DrawPrintFooterLine(pDC, pInfo, page, 1);
-  CString date = GetPrintDateText();
-  date += L"    ";
-  date += title;
-  date += language->GetText(L"TavrinView_1556_0", L"打印  ");
-  DrawPrintFooterLine(pDC, pInfo, date, -1);
+  DrawPrintFooterLine(pDC, pInfo, texts.m_StrPage, 1);
+  DrawPrintFooterLine(pDC, pInfo, texts.m_StrFooter, -1);
+}
+
+CTavrinView::T_PrintTexts CTavrinView::GetPrintTexts(int iPage)
+{
+  CLanguage* language = CLanguage::Instance();
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  T_PrintTexts texts;
+  if (frame)
+  {
+    // As the About box does, about text 3 and the copyright take their language texts and keep them.
+    frame->SetAboutText(3, language->GetText(L"About_Str3", frame->GetAboutText(3)));
+    frame->SetAboutText(4, language->GetText(L"About_StrCopyright", frame->GetAboutText(4)));
+  }
+  // The name of the page record the active page is bound to, else the application's name.
+  texts.m_StrTitle = frame ? frame->GetAppName() : CString();
+  T_CfmFileInfo record;
+  if (CMPIChildFrame* page = CCfmManager::Instance().GetActiveCfmFrame())
+    if (!page->GetCfmName().IsEmpty() && CCfmManager::Instance().FindCfm(page->GetCfmName(), &record))
+      texts.m_StrTitle = record.m_strName;
+  texts.m_StrUser.Format(language->GetText(L"TavrinView_1535_0", L"用户：%s"),
+                         (frame ? frame->GetAccountName() : CString()).GetString());
+  texts.m_StrPage.Format(language->GetText(L"TavrinView_1553_0", L"第%d页"), iPage);
+  texts.m_StrFooter = GetPrintDateText();
+  texts.m_StrFooter += L"    ";
+  if (frame) texts.m_StrFooter += frame->GetAboutText(1);
+  texts.m_StrFooter += language->GetText(L"TavrinView_1556_0", L"打印  ");
+  if (frame) texts.m_StrFooter += frame->GetAboutText(3) + frame->GetAboutText(4);
+  return texts;
 }
 
 CString CTavrinView::GetPrintDateText()
 {
-  // The server's (market) date, as the status bar, the charts and the reports show it; the machine's clock only
-  // while no server time is known, and then read on the market's.
-  CViewData* hub = CIoViewBase::GetDocumentViewData();
-  const CGmtTime today = MarketTimeOr(hub ? hub->GetServerTime() : CGmtTime());
+  // The machine's local date.
+  const CTime today = CTime::GetCurrentTime();
   CString date;
   date.Format(CLanguage::Instance()->GetText(L"TavrinView_1558_0", L"打印日期：%d-%d-%d"), today.GetYear(),
               today.GetMonth(), today.GetDay());

@@ -71,6 +71,8 @@ BOOL CTavrinView::IsZoomedMaxView()
   return page && IsWindowVisible() && page->GetMaximizedView() == this;
 }
 
+BOOL CTavrinView::CanToggleMinMaxLock() { return m_bMinMax || (IsPageZoomed() && !IsZoomedMaxView()); }
+
 CTavrinView* CTavrinView::SplitView(int iType, double dRatio)
 {
   if (iType < ELITab || iType > ELIBottom) return nullptr;

@@ -35,8 +35,9 @@ struct T_MerchAuxRecord
 class CMerch : public CMerchInfo
 {
 public:
-  // Public files older than this are fetched again: two hours.
-  static constexpr int64_t kPublicFileMaxAge = 7200;
+  // Public files (weights, finance data) received this many seconds ago or earlier are fetched again:
+  // 7,200,000 s (about 83 days), so a run does not fetch them again every two hours.
+  static constexpr int64_t kPublicFileMaxAge = 7200000;
 
   explicit CMerch(CMarket* market);
   ~CMerch();

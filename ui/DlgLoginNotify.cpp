@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/CommonUtil.h"
+#include "common/DamagedFile.h"
 #include "common/Language.h"
 #include "common/PathTable.h"
 #include "common/XmlEnvelope.h"
@@ -195,6 +196,9 @@ int CDlgLoginNotify::IsSuppressed()
 
 TiXmlElement* CDlgLoginNotify::LoadNotificationRoot(TiXmlDocument& doc)
 {
+  // A file that does not read is kept aside (the user told): written over with today's notice alone, it would
+  // be lost.
+  KeepUnparsableXmlFileAside(m_StrFilePath);
   if (!LoadXmlFileW(doc, m_StrFilePath)) doc.Clear();
   doc.ClearError();
   TiXmlElement* root = doc.FirstChildElement(GetXmlRootName());

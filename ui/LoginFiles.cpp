@@ -6,6 +6,7 @@
 
 #include <tinyxml.h>
 
+#include "common/DamagedFile.h"
 #include "common/FileScramble.h"
 #include "common/PathTable.h"
 #include "common/XmlEnvelope.h"
@@ -122,10 +123,16 @@ bool LoadUserInfoXml(TiXmlDocument& doc, const CString& path)
     std::ifstream in(common_detail::ToFsPath(path), std::ios::binary);
     raw.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  ParseXmlText(doc, plain, TIXML_ENCODING_UTF8);
+  if (doc.Error() || !doc.RootElement()) {
+    // The saved accounts are the user's: a file that does not read is kept aside (and the user told) before the
+    // next login writes a new one in its place, which would lose it.
+    KeepDamagedFileAside(common_detail::ToFsPath(path));
+    return false;
+  }
   if (raw == plain)
     ScrambleFile(path, 1);
-  ParseXmlText(doc, plain, TIXML_ENCODING_UTF8);
-  return !doc.Error();
+  return true;
 }
 
 TiXmlElement* FindChildElement(TiXmlElement* parent, const char* name)

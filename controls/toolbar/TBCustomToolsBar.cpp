@@ -437,7 +437,9 @@ LRESULT CTBCustomToolsBar::OnButtonClick(NMHDR* pHeader)
     case 272: PostFrameCommand(34007); return 0;
     case 273:
       m_iBold = m_iBold ? 0 : 1;
-      PostFrameCommand(34017);
+      // Sent, not posted: the idle update copies the container's state into the flag, and one that ran before
+      // a posted command would undo the press (a plainly wrong result: the view keeps its weight).
+      RunFrameCommand(34017);
       return 0;
     case 274: PostFrameCommand(kTradeCommand); return 0;
     case 291:
@@ -534,9 +536,12 @@ void CTBCustomToolsBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
         break;
       }
       case 273:
-        if (view)
+        // The active container's state: the style dialog or another page may have changed it since the last
+        // press, and the next press flips from what the button shows.
+        if (T_ToolBarContainer container; view && view->GetContainerState(container)) {
+          m_iBold = container.bBoldFont ? 1 : 0;
           button->SetCheck(m_iBold ? TRUE : FALSE);
-        else {
+        } else {
           button->SetCheck(FALSE);
           m_iBold = 0;
         }

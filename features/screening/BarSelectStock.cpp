@@ -291,6 +291,8 @@ CBarSelectStock::T_DataNeeds CBarSelectStock::GetDataNeeds() const
 long CBarSelectStock::Send(CAbsDataManager* manager, CMmiCommBase* request) const
 {
   CArray<CMmiReqNode*> nodes;
+  // Routed (mode 0): the manager's mode 2 writes only on a given connection, so with -1 every request of the
+  // run would be refused and nothing screened.
   const int result = manager->RequestData(request, nodes, CAbsDataManager::ERMRoute, -1);
   if (result < 0 || nodes.GetSize() < 1 || !nodes[0]) return -1;
   return nodes[0]->m_lSerial;

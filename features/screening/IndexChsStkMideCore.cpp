@@ -361,6 +361,8 @@ bool CIndexChsStkMideCore::RequestMerchKLine(CMerch* merch, bool full)
     }
   }
   CArray<CMmiReqNode*> nodes;
+  // Routed (mode 0): the manager's mode 2 writes only on a given connection, so with -1 every request of the
+  // run would be refused and nothing screened.
   const int result = manager->RequestData(&request, nodes, CAbsDataManager::ERMRoute, -1);
   if (result < 0 || nodes.GetSize() != 1 || !nodes[0]) return false;
   m_Pending.insert((int)nodes[0]->m_lSerial);

@@ -435,6 +435,7 @@ bool CSelectStockCenter::Start()
     run->aMerchs.push_back(std::move(m));
   }
   m_pRun = std::move(run);
+  m_bHeld.store(false);
   m_bStop.store(0);
   m_pWorker = std::make_unique<platform::WorkerThread>();
   T_Run* pRun = m_pRun.get();
@@ -450,11 +451,42 @@ bool CSelectStockCenter::Start()
 
 void CSelectStockCenter::Stop()
 {
-  m_bStop.store(1);
+  {
+    std::lock_guard<std::mutex> lock(m_HoldLock);
+    m_bStop.store(1);
+    m_bHeld.store(false);
+  }
+  m_HoldWake.notify_all();
   if (m_pWorker) {
     m_pWorker->Join();
     m_pWorker.reset();
   }
+}
+
+void CSelectStockCenter::Hold()
+{
+  std::lock_guard<std::mutex> lock(m_HoldLock);
+  if (m_bStop.load() == 0) m_bHeld.store(true);
+}
+
+void CSelectStockCenter::Release()
+{
+  {
+    std::lock_guard<std::mutex> lock(m_HoldLock);
+    m_bHeld.store(false);
+  }
+  m_HoldWake.notify_all();
+}
+
+bool CSelectStockCenter::StopRequested()
+{
+  if (m_bHeld.load()) {
+    std::unique_lock<std::mutex> lock(m_HoldLock);
+    ++m_iHeldWorkers;
+    m_HoldWake.wait(lock, [this] { return !m_bHeld.load() || m_bStop.load() != 0; });
+    --m_iHeldWorkers;
+  }
+  return m_bStop.load() != 0;
 }
 
 void CSelectStockCenter::GetResults(CMerchSet& out)
@@ -480,7 +512,7 @@ unsigned CSelectStockCenter::RunCoordinator(T_Run* pRun)
   std::vector<std::vector<size_t>> hits((size_t)pRun->iWorkers);
   CScreeningWorkerPool pool;
   pool.Start(
-      pRun->iWorkers, pRun->aMerchs.size(), [this] { return m_bStop.load() != 0; },
+      pRun->iWorkers, pRun->aMerchs.size(), [this] { return StopRequested(); },
       [this, pRun, &hits](int worker, size_t i) {
         const T_RunMerch& merch = pRun->aMerchs[i];
         Post(merch.StrName, 0);

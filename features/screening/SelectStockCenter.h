@@ -17,9 +17,12 @@
 // last. The coordinator holds the run lock for the whole run; GetResults takes it too, so a copy asked for
 // during a run waits for its end. Stop sets the flag, every worker finishes the merchandise in hand, and
 // Stop joins: the UI thread waits for at most one merchandise per worker. Workers never wait for the UI
-// thread (they only post), so the join cannot deadlock.
+// thread (they only post), so the join cannot deadlock. Hold keeps the workers from taking further
+// merchandise (each finishes the one in hand) until Release or Stop: a dialog holds the run while it asks
+// whether to stop, so the answer decides on the merchandise screened up to the question.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -113,6 +116,11 @@ public:
   // hub, no offline store, a refused interval kind (the run then posts nothing, as before).
   bool Start();
   void Stop();
+  // The workers take no further merchandise until Release or Stop; no effect without a run.
+  void Hold();
+  void Release();
+  // Workers that wait on a hold now.
+  int GetHeldWorkerCount() const { return m_iHeldWorkers.load(); }
   // Replaces out by a copy of the results, under the run lock.
   void GetResults(CMerchSet& out);
 
@@ -136,9 +144,15 @@ public:
 
 private:
   unsigned RunCoordinator(T_Run* pRun);
+  // Before each merchandise: waits while the run is held; true when the run is to stop.
+  bool StopRequested();
   void Post(const CString& StrText, LPARAM lParam) const;
 
   std::atomic<int> m_bStop{1};
+  std::atomic<bool> m_bHeld{false};
+  std::atomic<int> m_iHeldWorkers{0};
+  std::mutex m_HoldLock;  // guards the waits on m_HoldWake
+  std::condition_variable m_HoldWake;
   int m_iMode = KModeNone;
   HWND m_hOwner = nullptr;
   T_FormulaCdtParam m_FormulaParam;

@@ -557,6 +557,8 @@ void CUserBlockManager::CopyShippedDefault()
     if (ReadFileBytes(ToPath(m_StrShippedDefault), bytes)) {
       ParseXmlText(shipped, bytes, TIXML_ENCODING_UTF8);
       const TiXmlElement* root = shipped.Error() ? nullptr : shipped.RootElement();
+      // A default list that does not read is kept aside (the user told); the user starts as without one.
+      if (!root) KeepDamagedFileAside(ToPath(m_StrShippedDefault), nullptr, m_bTellDamaged);
       const TiXmlElement* first = root ? root->FirstChildElement() : nullptr;
       if (first && first->ValueStr() == "block") {
         if (user.has_parent_path()) std::filesystem::create_directories(user.parent_path(), ec);

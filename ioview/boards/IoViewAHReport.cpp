@@ -187,8 +187,21 @@ void CIoViewAHReport::LoadAHConfig()
     if (!m_pMerchHKD) m_pViewData->m_MerchManager.FindMerchByCode(L"HKD", m_pMerchHKD);
   }
   ResetRows();
+  SelectFirstLineWhenNone();
   RequestMissingData(false);
   RequestVisibleData();
+}
+
+void CIoViewAHReport::SelectFirstLineWhenNone()
+{
+  // The board's merchandise is its selected row's: a board that has just got its pairs starts on its first row,
+  // so that what opens from it (the single-merchandise quote, the order form) shows the row the board shows.
+  if (!m_GridCtrl.GetSafeHwnd() || m_aLines.empty() || m_GridCtrl.GetColumnCount() < 1) return;
+  const CCellRange range = m_GridCtrl.GetSelectedCellRange();
+  if (range.IsValid() && range.GetMinRow() >= m_GridCtrl.GetFixedRowCount()) return;
+  const int row = m_GridCtrl.GetFixedRowCount();
+  m_GridCtrl.SetFocusCell(row, std::min(m_GridCtrl.GetFixedColumnCount(), m_GridCtrl.GetColumnCount() - 1));
+  m_GridCtrl.SetSelectedRange(row, 0, row, m_GridCtrl.GetColumnCount() - 1, FALSE, TRUE);
 }
 
 std::vector<int> CIoViewAHReport::GetRowsOfMerch(CMerch* pMerch) const

@@ -53,6 +53,8 @@ public:
   // (Re)reads the pair file (path: the path table's, or the one set for tests).
   void LoadAHConfig();
   void SetAHConfigPathForTest(const std::string& path) { m_strConfigPath = path; }
+  // With pairs and no row selected, the first row becomes the selected one (the board's merchandise).
+  void SelectFirstLineWhenNone();
   void RequestVisibleData() override;
   void RequestMissingData(bool bAll);
   const std::vector<T_AHLine>& GetLines() const { return m_aLines; }

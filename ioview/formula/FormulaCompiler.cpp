@@ -235,8 +235,8 @@ int CFormulaCompiler::TokenizeOperator(const std::wstring& s, int& i)
   const int pos = i;
   SetTraceKind(1);
   const auto push = [&](int id) { return PushToken(id, pos) ? -1 : Fail(L"语句单词个数超出", pos); };
-  // The name a statement operator defines must be the statement's first token: anything else would
-  // make the operator store into a value that is not a line or a variable.
+  // The name a statement operator defines must be the statement's first token: otherwise the run would
+  // store into the slot of a temporary taken for a line or a variable, outside their tables (a crash).
   const auto takeDefinedName = [&](int first, int count) {
     const int p = m_tokens.empty() ? 0 : m_tokens.back();
     if (p >= first && p < first + count && m_tokens.size() == 1) return -1;
@@ -545,6 +545,8 @@ int CFormulaCompiler::ToPostfix(int a, int b)
     int n = 1;
     if (IsFormulaReference(id)) {
       if (!GetRefArgCount(id, n)) {
+        // A compile fault, not a message box and 0 arguments: the compiler also runs on the screening
+        // threads, where a box would crash, and going on would drop the call's arguments as a success.
         Fail(L"引用的公式的参数个数没有找到", 0);
         return split;
       }
@@ -660,9 +662,9 @@ void CFormulaCompiler::Compile()
   for (int i = 0; i < len; ++i) {
     const bool separator = m_text[(size_t)i] == L';';
     if (!separator && i != len - 1) continue;
-    // An empty statement (";;", a leading ";") is a fault; a last statement without ";" is compiled as if
-    // it had one, also when it is a single character.
-    if (separator && i == start) {
+    // An empty statement (";;", a leading ";") is a fault, and so is a last statement of one character
+    // that ends the text without ";" ("c" alone, or the one blank a line break leaves after the last ";").
+    if (i == start) {
       p.errorText = L"非法字符";
       p.errorPos = i;
       return;

@@ -1,7 +1,7 @@
 // Dates and times in formulas and the server clock. Bar times are market clock readings on the UTC scale
 // of CGmtTime, so a formula's date and time are read on that same scale: fields to seconds as a UTC
 // reading, a day key of t / 86400, valueday's date and time from the UTC fields. Nothing here depends on
-// the machine's time zone.
+// the machine's time zone: reading them as local time would find bars the machine's offset away.
 
 #include <algorithm>
 #include <atomic>

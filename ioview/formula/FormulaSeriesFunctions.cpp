@@ -373,7 +373,8 @@ int ExtSlope(const CFormularComputeParent&, T_ExtFuncFrame& f)
 }
 
 // r = a X + (1 - a) r[i - 1], a = A lowered to 1. When A starts after X the recursion starts from X at
-// A's first valid bar, the first bar with a weight, and the result starts there.
+// A's first valid bar, the first bar with a weight, and the result starts there: the bars before it are
+// never computed, and a range from X's first bar would show them as values (plainly wrong figures).
 int ExtDma(const CFormularComputeParent& run, T_ExtFuncFrame& f)
 {
   const float* x = f.args[0].line;

@@ -30,6 +30,8 @@ public:
   // Builds the compute object (handed out through `out` whatever the outcome), sets the view context,
   // adds the definition's parameters (at most 16; the names lower-cased in the object's own copy, the
   // definition is not changed), sets the visible window of the view and runs. Returns the status of Run.
+  // The definition's names are not rewritten: the screening workers run one copy together and alarms run
+  // the library's own definitions while screening threads copy them, so the write would be a data race.
   static int CreateAndRun(std::unique_ptr<CFormularCompute>& out, int lastBar, const T_FormulaBar* bars,
                           CFormularContent* formula, T_MerchNodeUserData* view);
   // The same over K-lines, which the run reads directly; with a state, the run keeps its values there and

@@ -725,6 +725,7 @@ float* CFormularComputeParent::DataColumn(int id, bool& available)
     const float* c = DataColumn(kTokClose, available);
     if (id == kTokIsUp) return GatherColumn(slot, [&](int i) { return c[i] > o[i] ? 1.0f : 0.0f; });
     if (id == kTokIsDown) return GatherColumn(slot, [&](int i) { return c[i] < o[i] ? 1.0f : 0.0f; });
+    // isequal tests close = open: the test of isdown would give 1 on falling bars (a plainly wrong result).
     return GatherColumn(slot, [&](int i) { return c[i] == o[i] ? 1.0f : 0.0f; });
   }
   case kTokActiveSellVol: {

@@ -10,9 +10,11 @@
 #include "common/DamagedFile.h"
 #include "common/Language.h"
 #include "common/PathTable.h"
+#include "common/ShippedFiles.h"
 #include "common/XmlEnvelope.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/ReplaceFile.h"
+#include "platform/gui/MessageBox.h"
 
 namespace {
 
@@ -211,6 +213,13 @@ CString ReadTextAttr(const TiXmlElement* e, const char* name, bool& present)
   return present ? CString(platform::Utf8ToWide(text)) : CString();
 }
 
+// True when the file parses as XML with a document element.
+bool IsReadableXmlFile(const CString& path)
+{
+  TiXmlDocument doc;
+  return LoadXmlFileW(doc, path.GetString()) && doc.RootElement();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- T_HeadInfo
@@ -329,11 +338,18 @@ void CReportScheme::Initialize()
   m_aListeners.RemoveAll();
   m_bLoaded = false;
   // A data folder without the shared file gets the one an installation ships.
-  const std::filesystem::path shared = ToPath(GetSysConfigPath() + GetGridHeadFileName());
+  const CString sharedPath = GetSysConfigPath() + GetGridHeadFileName();
+  const std::filesystem::path shared = ToPath(sharedPath);
   std::error_code ec;
+  // One that does not read is kept aside and the shipped schemes take its place, the user told: read as it is,
+  // the reports would be left without columns (a plainly wrong result).
+  std::filesystem::path kept;
+  if (std::filesystem::exists(shared, ec) && !IsReadableXmlFile(sharedPath)) KeepDamagedFileAside(shared, &kept, false);
   if (!std::filesystem::exists(shared, ec)) {
     std::filesystem::create_directories(shared.parent_path(), ec);
     platform::ReplaceFileContents(shared, platform::WideToUtf8(MakeShippedGridHeadText().Str()));
+    if (!kept.empty())
+      ::MessageBox(nullptr, RestoredShippedFileMessage(shared, kept), nullptr, MB_ICONWARNING | MB_OK);
   }
   LoadGridHead();
 }

@@ -144,7 +144,9 @@ struct T_SaneConditionFilter
   bool LoadFrom(const char* path);
   bool IsAllowed(int rule, int ruleSet) const;
 };
-// The process's filter, read from the working folder's "debugzhibiao.txt" on first use.
+// The process's filter, read from the working folder's "debugzhibiao.txt" on first use, before any check:
+// during static start-up the data folder is not yet the working folder, so the file would be sought
+// elsewhere than "woyaotiaozhibiao" and "open.wav" and a filter placed there ignored.
 const T_SaneConditionFilter& GetSaneConditionFilter();
 bool IsSaneConditionAllowed(int rule, int ruleSet);
 void SplitString(std::vector<std::string>& out, const std::string& text, char separator);

@@ -349,7 +349,9 @@ void CClientNet::Run(SessionRun& run)
   if (!ok)
   {
     PostTraceText(L"~~~A connect to %s:%d failed", passgate::GbkToWide(host), (int)port);
-    FailStep(run, kServerConnectFailed);
+    // Through a proxy the connect went to the proxy alone: naming the authentication server would blame a
+    // hop that was never tried (a plainly wrong report).
+    FailStep(run, run.Proxy ? kProxyFailed : kServerConnectFailed);
   }
   if (ok && run.Proxy)
     ok = Handshake(run);

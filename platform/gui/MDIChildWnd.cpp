@@ -1,10 +1,13 @@
 #include "platform/gui/MDIChildWnd.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
 #include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/QtBridge.h"
 
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
@@ -60,6 +63,12 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
     m_pSubWindow = nullptr;
     return FALSE;
   }
+  // The least size the page answers with WM_GETMINMAXINFO is its sub-window's: no resize of the page area or
+  // by the user makes it smaller (the sub-window has no frame of its own).
+  MINMAXINFO info{};
+  SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  if (m_pSubWindow && (info.ptMinTrackSize.x > 0 || info.ptMinTrackSize.y > 0))
+    m_pSubWindow->setMinimumSize(std::max(0, (int)info.ptMinTrackSize.x), std::max(0, (int)info.ptMinTrackSize.y));
   return TRUE;
 }
 

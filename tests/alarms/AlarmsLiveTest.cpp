@@ -302,8 +302,8 @@ TEST(AlarmsLive, TheMonitorOnShanghaiASharesFillsFromTheAnswerAndThePushesEachTr
     EXPECT_EQ(entry.pMerch->m_iMarketId, 1);
     EXPECT_LE((int64_t)entry.Trade.m_iTime, now / 1000);
   }
-  // The newest trade listed: the top row. (A full store lets its latest trade go, so pushed trades live in
-  // their rows.)
+  // The trade of the top row, where pushed trades go. (A full store lets its latest trade go, so pushed trades
+  // live in their rows.)
   auto newest = [&] {
     CGridCtrlSys& rows = dialog->GetGrid();
     const auto* top = rows.GetRowCount() > 1 ? reinterpret_cast<const T_MainMonitorEntry*>(rows.GetItemData(1, 0)) : nullptr;
@@ -319,19 +319,21 @@ TEST(AlarmsLive, TheMonitorOnShanghaiASharesFillsFromTheAnswerAndThePushesEachTr
   iotest::DrainPosted();
   CGridCtrlSys& grid = dialog->GetGrid();
   std::set<std::tuple<CMerch*, int64_t, float, float>> rows;
-  int64_t previous = INT64_MAX;
+  std::vector<int64_t> times;
   for (int row = 1; row < grid.GetRowCount(); ++row) {
     const auto* entry = reinterpret_cast<const T_MainMonitorEntry*>(grid.GetItemData(row, 0));
     ASSERT_NE(entry, nullptr) << row;
     const int64_t time = (int64_t)entry->Trade.m_iTime;
     EXPECT_TRUE(rows.insert({entry->pMerch, time, entry->Trade.m_fPrice, entry->Trade.m_fVolume}).second)
         << "row " << row << " repeats a trade";
-    EXPECT_LE(time, previous) << "row " << row;
     // The hour and minute of the market's clock, as the wire stamps the trade (in session, not eight hours on).
     EXPECT_EQ(grid.GetItemText(row, 0), CString::Formatted(L"%02d:%02d", (int)(time % 86400 / 3600), (int)(time / 60 % 60)))
         << "row " << row;
-    previous = time;
+    times.push_back(time);
   }
+  // A pushed trade goes before the first later row, or first: the top row is one of the pushes.
+  ASSERT_FALSE(times.empty());
+  EXPECT_GT(times.front(), now / 1000);
   monitor.GetWidget()->grab().toImage().save(TestImagePath("main-monitor-live.png"));
   monitor.DestroyWindow();
   host.DestroyWindow();

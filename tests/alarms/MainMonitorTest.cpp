@@ -136,6 +136,8 @@ TEST(MainMonitor, MatchingFollowsDirectionItemAndStrictComparison)
   } cases[] = {
       {2, 0, 0, "0", {At(0), 10, 100, 1}, true},       // defaults: any positive volume
       {2, 0, 0, "0", {At(0), 10, 0, 1}, false},        // zero volume is not above 0
+      {2, 0, 0, "abc", {At(0), 10, 1, 1}, true},       // a text that is no number counts as 0
+      {2, 0, 0, "  ", {At(0), 10, 1, 1}, true},        // so do blanks: the text is not empty
       {0, 0, 0, "0", {At(0), 10, 100, 1}, true},       // A needs a buy
       {0, 0, 0, "0", {At(0), 10, 100, 0}, false},
       {1, 0, 0, "0", {At(0), 10, 100, 0}, true},       // B needs a sell
@@ -189,14 +191,14 @@ TEST(MainMonitor, StoreKeepsOneOfEachAndLetsItsLatestGoWhenFull)
   EXPECT_TRUE(f.dlg->AddTrade(a, {At(0) + 30, 10, 100, 1}, false));
   ASSERT_EQ(f.dlg->GetStore().size(), 99u);
   EXPECT_EQ(f.dlg->GetStore().rbegin()->Trade.m_iTime, At(97));
-  // A rebuild lists them newest first.
+  // A rebuild lists them from the store's first (the oldest).
   f.dlg->RebuildRows();
   ASSERT_EQ(f.dlg->GetGrid().GetRowCount(), 100);
-  EXPECT_EQ(f.dlg->GetGrid().GetItemText(1, 0), CString(L"11:07"));
-  EXPECT_EQ(f.dlg->GetGrid().GetItemText(99, 0), CString(L"09:30"));
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(1, 0), CString(L"09:30"));
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(99, 0), CString(L"11:07"));
 }
 
-TEST(MainMonitor, PushedTradesTakeTheirPlaceByTimeNewestOnTop)
+TEST(MainMonitor, PushedTradesGoBeforeTheFirstLaterRowOrFirst)
 {
   CMonitorFixture f;
   // Before monitoring an answer and a push are ignored.
@@ -208,19 +210,23 @@ TEST(MainMonitor, PushedTradesTakeTheirPlaceByTimeNewestOnTop)
   f.Start();
   EXPECT_EQ(f.SentPlugIns(EPTReqPushPlugInMerchData), 1);
   f.Give(EPTRespMainMonitor, {{0, {At(10), 10, 100, 1}}, {1, {At(0), 10, 200, 0}}, {2, {At(20), 10, 300, 1}}});
-  EXPECT_EQ(f.RowTimes(), (std::vector<CString>{L"09:50", L"09:40", L"09:30"}));
+  EXPECT_EQ(f.RowTimes(), (std::vector<CString>{L"09:30", L"09:40", L"09:50"}));
   EXPECT_EQ(f.SentPlugIns(EPTReqPushPlugInMerchData), 2) << "the answer registers the pushes";
   EXPECT_TRUE(f.beeps.empty()) << "the answer does not beep";
 
-  // Later than every row: on top. Between rows: before the first older one. A repeat: not again.
+  // Later than every row: the first data row. Earlier than some row: before the first later one. A repeat:
+  // not again.
   f.Give(EPTPushMainMonitor, {{1, {At(30), 10, 100, 0}}});
-  f.Give(EPTPushMainMonitor, {{2, {At(15), 10, 100, 1}}, {0, {At(10), 10, 100, 1}}});
-  EXPECT_EQ(f.RowTimes(), (std::vector<CString>{L"10:00", L"09:50", L"09:45", L"09:40", L"09:30"}));
-  EXPECT_EQ(f.beeps, (std::vector<UINT>{MB_ICONEXCLAMATION, MB_ICONEXCLAMATION})) << "one beep per added trade";
+  EXPECT_EQ(f.RowTimes(), (std::vector<CString>{L"10:00", L"09:30", L"09:40", L"09:50"}));
   EXPECT_EQ(f.dlg->GetGrid().GetItemText(1, 6), CString(L"B"));
   EXPECT_EQ(f.dlg->GetGrid().GetItemText(1, 1), CString(L"600001"));
+  f.Give(EPTPushMainMonitor, {{2, {At(15), 10, 100, 1}}, {0, {At(10), 10, 100, 1}}});
+  EXPECT_EQ(f.RowTimes(), (std::vector<CString>{L"09:45", L"10:00", L"09:30", L"09:40", L"09:50"}));
+  f.Give(EPTPushMainMonitor, {{1, {At(25), 10, 100, 1}}});
+  EXPECT_EQ(f.RowTimes(), (std::vector<CString>{L"09:45", L"09:55", L"10:00", L"09:30", L"09:40", L"09:50"}));
+  EXPECT_EQ(f.beeps, std::vector<UINT>(3, MB_ICONEXCLAMATION)) << "one beep per added trade";
 
-  // 120 more pushed trades, newest last: the grid keeps 99 rows, the newest on top, the oldest cut.
+  // 120 more pushed trades, newest last: each goes first; the grid keeps 99 rows, cut from the bottom.
   for (int i = 0; i < 120; ++i) f.Give(EPTPushMainMonitor, {{0, {At(40) + i, 10, 100, 1}}});
   ASSERT_EQ(f.dlg->GetGrid().GetRowCount(), 100);
   const auto* top = reinterpret_cast<const T_MainMonitorEntry*>(f.dlg->GetGrid().GetItemData(1, 0));
@@ -282,7 +288,8 @@ TEST(MainMonitor, ATradePushedAgainIsListedOnceAlsoWithAFullStore)
   for (int round = 0; round < 3; ++round) f.Give(EPTPushMainMonitor, {later});
   EXPECT_EQ(f.dlg->GetGrid().GetRowCount(), std::min(rows + 1, 100));
   EXPECT_EQ(f.RowTimes().front(), CString(L"12:50"));
-  EXPECT_EQ(f.RowTimes()[1], CString(L"11:08")) << "the store keeps the oldest 99: the rebuild listed those";
+  EXPECT_EQ(f.RowTimes()[1], CString(L"09:30")) << "the store keeps the oldest 99: the rebuild listed those";
+  EXPECT_EQ(f.RowTimes().back(), CString(L"11:07")) << "the grid is cut from the bottom";
   EXPECT_EQ(alarm.GetGrid().GetRowCount(), 2);
 }
 
@@ -386,28 +393,28 @@ TEST(MainMonitor, RowsDrawInTheirColours)
   fall->m_StrName = L"下跌股";
   f.Give(EPTRespMainMonitor, {{0, {At(1), 10.5f, 5000, 1}}, {1, {At(2), 9.5f, 8000, 0}}, {2, {At(3), 0, 100, 1}}});
   ASSERT_EQ(f.RowTimes().size(), 3u);
-  EXPECT_EQ(f.dlg->GetGrid().GetItemText(1, 4), CString(L" -")) << "price 0: no change";
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(3, 4), CString(L" -")) << "price 0: no change";
   EXPECT_EQ(f.dlg->GetGrid().GetItemText(2, 4), CString(L"-0.50"));
-  EXPECT_EQ(f.dlg->GetGrid().GetItemText(3, 5), CString(L"+5.00"));
-  EXPECT_EQ(f.dlg->GetGrid().GetItemText(3, 7), CString(L"5000.000"));
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(1, 5), CString(L"+5.00"));
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(1, 7), CString(L"5000.000"));
 
   const QImage image = boardstest::Render(*f.view);
   image.save(TestImagePath("main_monitor.png"));
-  CRect rise3, fall2;
-  f.dlg->GetGrid().GetCellRect(3, 6, &rise3);
+  CRect rise1, fall2;
+  f.dlg->GetGrid().GetCellRect(1, 6, &rise1);
   f.dlg->GetGrid().GetCellRect(2, 6, &fall2);
   CRect gridRect;
   f.dlg->GetGrid().GetWindowRect(&gridRect);
   f.view->ScreenToClient(&gridRect);
-  rise3.OffsetRect(gridRect.TopLeft());
+  rise1.OffsetRect(gridRect.TopLeft());
   fall2.OffsetRect(gridRect.TopLeft());
-  EXPECT_TRUE(HasHue(image, rise3, true)) << "A in the rise colour";
+  EXPECT_TRUE(HasHue(image, rise1, true)) << "A in the rise colour";
   EXPECT_TRUE(HasHue(image, fall2, false)) << "B in the fall colour";
   CRect change;
   f.dlg->GetGrid().GetCellRect(2, 4, &change);
   change.OffsetRect(gridRect.TopLeft());
   EXPECT_TRUE(HasHue(image, change, false)) << "a fall in the fall colour";
-  f.dlg->GetGrid().GetCellRect(3, 5, &change);
+  f.dlg->GetGrid().GetCellRect(1, 5, &change);
   change.OffsetRect(gridRect.TopLeft());
   EXPECT_TRUE(HasHue(image, change, true)) << "a rise in the rise colour";
   // The dialog's own background is the host's.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
@@ -27,6 +28,7 @@
 #include "ui/DlgCfmName.h"
 #include "ui/DlgMarkText.h"
 #include "ui/DlgSetupSysFaceCheme.h"
+#include "ui/screening/DlgChooseStockVar.h"
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "common/CommandIds.h"
@@ -402,6 +404,61 @@ TEST_F(FrameKeysTest, EscOnTheAlarmWindowHandsTheKeysBackToTheFrame)
   iotest::DrainPosted();
   EXPECT_FALSE(alarm->IsWindowVisible());
   EXPECT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }, 2000));
+}
+
+// Ctrl+F (寻找) opens the merchandise chooser with the keyboard in its code box: the digits of a code typed as it
+// comes up go into the box, and the keyboard wizard opens on them. The chooser runs as the trader sees it, in
+// its own modal loop; a timer of the loop types and reads.
+TEST_F(FrameKeysTest, CtrlFOpensTheChooserWithTheKeysInItsCodeBox)
+{
+  CIoViewReport* report = ReportWithRows();
+  ASSERT_NE(report, nullptr);
+  CDialog::SetModalTestHook(nullptr);
+  CDlgChooseStockVar* chooser = nullptr;
+  int typedKeys = 0;
+  CString typed;
+  CString wizardText;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer loop;
+  QObject::connect(&loop, &QTimer::timeout, [&] {
+    if (!chooser)
+    {
+      // The modal window of the loop, known by its controls' parent.
+      if (QWidget* modal = QApplication::activeModalWidget())
+        for (QWidget* child : modal->findChildren<QWidget*>())
+          if (CWnd* control = CWnd::FromWidget(child))
+            if (auto* found = dynamic_cast<CDlgChooseStockVar*>(control->GetParent())) chooser = found;
+      return;
+    }
+    if (QApplication::activeWindow() != chooser->GetWidget()->window() && typedKeys == 0 && waited.elapsed() < 5000)
+    {
+      chooser->GetWidget()->window()->activateWindow();
+      return;
+    }
+    if (typedKeys < 3)
+    {
+      // Each key to the window that is active now, as the desktop delivers it (the wizard may be up by then).
+      const QChar c = QStringLiteral("600")[typedKeys++];
+      QWidget* active = QApplication::activeWindow() ? QApplication::activeWindow() : chooser->GetWidget()->window();
+      if (QWindow* window = active->windowHandle())
+      {
+        qt_handleKeyEvent(window, QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+        qt_handleKeyEvent(window, QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
+      }
+      return;
+    }
+    chooser->GetCodeEdit().GetWindowText(typed);
+    wizardText = frame->GetKeyBoardDlg() ? frame->GetKeyBoardDlg()->GetInputText() : CString();
+    if ((typed == CString(L"600") && wizardText == typed) || waited.elapsed() > 10000) chooser->EndDialog(IDCANCEL);
+  });
+  loop.start(20);
+  report->SetFocus();
+  Press(Qt::Key_F, Qt::ControlModifier);
+  loop.stop();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(typed, CString(L"600"));
+  EXPECT_EQ(wizardText, CString(L"600"));
 }
 
 // From a row of the quote report, F5 shows its merchandise on the time-sharing page; there and on the K-line page
@@ -802,7 +859,9 @@ TEST_F(FrameKeysTest, TheWizardStartsAfreshAfterEscAndListsItsCommands)
     bool shortcut;  // the wizard's own command shortcut
   };
   const Case cases[] = {
-      {L"99122", L"99122   香港五十大升幅股票报表", true},
+      {L"99122", L"99122   香港廿大升幅股票报表", true},
+      {L"99127", L"99127   香港廿大最高杠杆比率认股证报表", true},
+      {L"99130", L"99130   香港五十大成交额股票报表", true},
       {L"ah", L"AH      AH 股对照", true},
       {L"08", L"08      切换周期", false},
       {L"600001", L"600001  华夏银行", false},

@@ -28,6 +28,7 @@
 #include "app/TavrinApp.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "app/TavrinDoc.h"
+#include "common/ShippedFiles.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
 #include "libs/linkhub/CommManager.h"
@@ -56,6 +57,7 @@
 #include "tests/common/EmptyUserBlocks.h"
 #include "tests/common/TestImages.h"
 #include "tests/common/TestPaths.h"
+#include "tests/common/TempFolder.h"
 #include "tests/porthub/TestProxyServer.h"
 #include "features/blocks/BlockConfig.h"
 #include "ui/DlgManualSet.h"
@@ -753,6 +755,64 @@ TEST_F(LoginRecoveryTest, ABoxHeldOpenPastTheLoginsTimeOutEndsInTheMainFrame)
   EXPECT_EQ(notices, 1);
   EXPECT_EQ(stateWhileRead, CViewData::ELSLogining) << "the box came during the login";
   EXPECT_TRUE(std::filesystem::exists("private/demo/config/user_blocks.xml.broken-1"));
+  ExpectWorkingMainFrame(app);
+  EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Files of the installation and of the user damaged at once (cut short by a full disk, overwritten, emptied):
+// the system configuration, the saved accounts, the shared column schemes and default watch list, the user's
+// workspace and notices. The start keeps each aside and says so once, takes the installation's system
+// configuration, authenticates its default account, lists the trading server, and the user's login ends in a
+// working main frame.
+TEST_F(LoginRecoveryTest, EveryDamagedFileIsKeptAsideAndTheLoginEndsInTheMainFrame)
+{
+  const std::string good = CAppTestFolder::Read("config/sys_config.xml");
+  CTempFolder installation("qlnx_sysconfig_installation");
+  CAppTestFolder::Write((installation.Path() / "config/sys_config.xml").string(), good);
+  SetShippedFolder(installation.Path());
+  const struct
+  {
+    std::string path;
+    std::string bytes;
+  } damaged[] = {
+      {"config/sys_config.xml", good.substr(0, good.size() / 2)},
+      {"config/user_info.xml", std::string("\x8f\x01\xfe<\x00\x7f&\xc3(", 10)},
+      {"config/grid_head.xml", "<?xml version=\"1.0\"?>\n<XMLDATA><HeadInfo Type=\"1\""},
+      {"config/user_blocks.xml", ""},
+      {"private/demo/workspace/标准.wsp", "<?xml version=\"1.0\"?>\n<XMLDATA version=\"100.3\" FileSho"},
+      {"private/demo/config/user_notifications.xml", "<XMLDATA><time time="},
+  };
+  for (const auto& file : damaged) CAppTestFolder::Write(file.path, file.bytes);
+  std::vector<int> told(std::size(damaged), 0);
+  std::vector<CString> others;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
+    for (size_t i = 0; i < std::size(damaged); ++i)
+      if (box.text.Find(CString(platform::Utf8ToWide(std::filesystem::u8path(damaged[i].path).filename().string())) +
+                        L".broken-1") >= 0)
+      {
+        ++told[i];
+        return IDOK;
+      }
+    others.push_back(box.text);
+    return IDOK;
+  });
+  CTavrinApp app;
+  app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
+  CLoginScript user(app.m_pDocument, {CLoginScript::LogInAsDemo()});
+  const BOOL started = app.InitInstance();
+  const bool noticeShown = ProcessUntil([&] { return told.back() > 0; }, 10000);
+  platform::SetMessageBoxHook(nullptr);
+  SetShippedFolder({});
+  for (const CString& box : others) ADD_FAILURE() << "message box: " << platform::WideToUtf8(box.GetString());
+  EXPECT_TRUE(noticeShown) << "the login notice read its file";
+  for (size_t i = 0; i < std::size(damaged); ++i)
+  {
+    SCOPED_TRACE(damaged[i].path);
+    EXPECT_EQ(told[i], 1);
+    EXPECT_EQ(CAppTestFolder::Read(damaged[i].path + ".broken-1"), damaged[i].bytes);
+  }
+  EXPECT_EQ(CAppTestFolder::Read("config/sys_config.xml"), good);
+  ASSERT_TRUE(started) << user.LastSeen();
   ExpectWorkingMainFrame(app);
   EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "app/SysConfig.h"
 #include "app/TavrinApp.h"
 #include "common/CommandIds.h"
 #include "common/EtcConfig.h"
@@ -37,6 +39,7 @@
 #include "features/blocks/BlockConfig.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/ProcessStart.h"
+#include "tests/common/LanguageFileScope.h"
 #include "tests/common/TestPaths.h"
 #include "ioview/report/IoViewPhaseSort.h"
 #include "ioview/report/IoViewReport.h"
@@ -635,15 +638,17 @@ TEST_F(MainFrameInfoCommandsTest, PrintCapturesTheClientAreaWithoutBarsAndPrevie
 }
 
 // The print preview the trader opens (文件 → 打印预览) is Qt's dialog in Chinese, as the program installs Qt's
-// catalogues at start, and the printed sheet is dated by the server's clock, not the machine's.
-TEST_F(MainFrameInfoCommandsTest, PrintPreviewSpeaksChineseAndIsDatedByTheServersClock)
+// catalogues at start, and the printed sheet is dated by the machine's local date, whatever the server's clock
+// says.
+TEST_F(MainFrameInfoCommandsTest, PrintPreviewSpeaksChineseAndIsDatedByTheLocalDate)
 {
   ActiveKLine();
   platform::SetWallClockSource([] { return (int64_t)1798741200000; });  // 2027-01-01 02:20 in Shanghai
-  hub->SetServerTimeForTest(CGmtTime(2026, 12, 31, 10, 31, 0));
-  EXPECT_EQ(CTavrinView::GetPrintDateText(), CString(L"打印日期：2026-12-31"));
-  hub->SetServerTimeForTest(CGmtTime());
-  EXPECT_EQ(CTavrinView::GetPrintDateText(), CString(L"打印日期：2027-1-1"));
+  for (const CGmtTime& server : {CGmtTime(2026, 12, 31, 10, 31, 0), CGmtTime()})
+  {
+    hub->SetServerTimeForTest(server);
+    EXPECT_EQ(CTavrinView::GetPrintDateText(), CString(L"打印日期：2027-1-1"));
+  }
   platform::SetWallClockSource({});
 
   ASSERT_TRUE(CTavrinApp::ApplyQtTranslations());
@@ -662,6 +667,64 @@ TEST_F(MainFrameInfoCommandsTest, PrintPreviewSpeaksChineseAndIsDatedByTheServer
   platform::InstallQtTranslations(L"");
   EXPECT_NE(std::find(actions.begin(), actions.end(), QString::fromUtf8("打印")), actions.end()) << actions.size();
   EXPECT_EQ(std::find(actions.begin(), actions.end(), QStringLiteral("Print")), actions.end());
+}
+
+// The printed sheet (打印, 打印预览): its header names the page record the active page is bound to (the program's
+// name on a page of no record) and the account; its footer carries the local date, about text 1, "打印  ",
+// about text 3 and the copyright, the last two in the chosen language, which the application keeps from then on.
+TEST_F(MainFrameInfoCommandsTest, ThePrintedSheetNamesThePageAndCarriesTheAboutTexts)
+{
+  CSysConfig& config = AfxGetTavrinApp()->m_SysConfig;
+  const CSysConfig saved = config;
+  config.m_StrAboutStr1 = L"qlnx 行情交易终端";
+  config.m_StrAboutStr3 = L"本地";
+  config.m_StrCopyRight = L"版权所有";
+  platform::SetWallClockSource([] { return (int64_t)1798741200000; });  // 2027-01-01 02:20 in Shanghai
+  frametest::CopyShippedPages({"闪电图"});
+  CCfmManager& pages = CCfmManager::Instance();
+  pages.SetAppName(L"qlnx");
+  pages.Initialize(L"trader");
+  {
+    CLanguageFileScope language(
+        "<XMLDATA><Language LanguageID=\"1033\"><Resource><StringGroup>"
+        "<String ResID=\"About_Str3\" Content=\"Local\"/>"
+        "<String ResID=\"About_StrCopyright\" Content=\"(c) Demo\"/>"
+        "</StringGroup></Resource></Language></XMLDATA>",
+        "<XMLDATA><Language Default=\"2052\">"
+        "<LanguageItem Name=\"en.xml\" DescriptionCH=\"English\" DescriptionZH=\"英文\" Selected=\"1\" Id=\"1033\"/>"
+        "</Language></XMLDATA>");
+    ASSERT_NE(pages.OpenCfm(L"闪电图", false, 0), nullptr);
+    const CTavrinView::T_PrintTexts named = CTavrinView::GetPrintTexts(1);
+    EXPECT_EQ(named.m_StrTitle, CString(L"闪电图"));
+    EXPECT_EQ(named.m_StrPage, CString(L"第1页"));
+    EXPECT_EQ(named.m_StrUser.Left(3), CString(L"用户："));
+    EXPECT_EQ(named.m_StrFooter, CString(L"打印日期：2027-1-1    qlnx 行情交易终端打印  Local(c) Demo"));
+    EXPECT_EQ(config.m_StrAboutStr3, CString(L"Local"));
+    EXPECT_EQ(config.m_StrCopyRight, CString(L"(c) Demo"));
+
+    // The preview of the named page's sheet, to look at.
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+      auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      auto* sheet = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
+      if (!sheet || sheet->pageCount() < 1) return;
+      timer->stop();
+      timer->deleteLater();
+      sheet->fitInView();
+      sheet->grab().save(TestImagePath("print_sheet_named_page.png"));
+      preview->reject();
+    });
+    timer->start(10);
+    Command(46967);
+
+    ActiveKLine();
+    EXPECT_EQ(CTavrinView::GetPrintTexts(2).m_StrTitle, CString(L"qlnx"));
+  }
+  // Printed again without the language: the application keeps the texts it took.
+  EXPECT_EQ(CTavrinView::GetPrintTexts(1).m_StrFooter, CString(L"打印日期：2027-1-1    qlnx 行情交易终端打印  Local(c) Demo"));
+  platform::SetWallClockSource({});
+  pages.Reset();
+  config = saved;
 }
 
 }  // namespace

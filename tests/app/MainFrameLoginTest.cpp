@@ -405,8 +405,15 @@ TEST_F(MainFrameLoginTest, ALinkThatBringsNothingIsLeftForTheOtherServerWithinTh
   CMainFrame& frame = *started;
   CStatusBarEx* bar = frame.GetStatusBar();
   ASSERT_NE(bar, nullptr);
+  const CString kSilent = L"自动重连中...\n长时间未收到数据, 请检查网络!";
   std::vector<CString> balloons;
-  bar->GetEnv().ShowBalloon = [&](const CString&, const CString& text, int, CPoint) { balloons.push_back(text); };
+  // The silent link as the notice finds it: told while the link is judged silent, before it is left.
+  CCommunication* silentLink = nullptr;
+  int toldWhileStillOnTheSilentLink = 0;
+  bar->GetEnv().ShowBalloon = [&](const CString&, const CString& text, int, CPoint) {
+    balloons.push_back(text);
+    if (text == kSilent && silentLink && silentLink->IsConnected()) ++toldWhileStillOnTheSilentLink;
+  };
   CPushedPrices pushes(hub);
 
   struct Case
@@ -439,11 +446,13 @@ TEST_F(MainFrameLoginTest, ALinkThatBringsNothingIsLeftForTheOtherServerWithinTh
         },
         10000))
         << c.mode;
+    silentLink = link;
+    toldWhileStillOnTheSilentLink = 0;
     m_pClock->Leap(CCommunication::kStallMs + CCommunication::kSilenceTimerMs);
     EXPECT_TRUE(pushes.MoveOn(next, 10000)) << c.mode << pushes.Describe();
-    EXPECT_NE(std::find(balloons.begin(), balloons.end(), CString(L"自动重连中...\n长时间未收到数据, 请检查网络!")),
-              balloons.end())
-        << c.mode;
+    EXPECT_NE(std::find(balloons.begin(), balloons.end(), kSilent), balloons.end()) << c.mode;
+    EXPECT_EQ(toldWhileStillOnTheSilentLink, 1) << c.mode;
+    silentLink = nullptr;
     bar->BuildConnectionTip();
     EXPECT_TRUE(bar->IsQuoteConnected()) << c.mode;
     EXPECT_GE(bar->GetNetworkTip().Find(c.nextPort), 0) << platform::WideToUtf8(bar->GetNetworkTip().Str());
@@ -452,9 +461,10 @@ TEST_F(MainFrameLoginTest, ALinkThatBringsNothingIsLeftForTheOtherServerWithinTh
   frame.DestroyWindow();
 }
 
-// The connect command while the prices come from the failover's server: every link is started again, the user
-// chooses the login's server in the manual choice and the prices move again from it (the push registrations
-// of the stopped link are not kept); the quote link reports its success before the news link does.
+// The connect command while the prices come from the failover's server: every link is started again and the
+// ranking takes the servers a second later; the news link reports as soon as it is up, while the quote servers
+// are still being chosen; the user then chooses the login's server in the manual choice, the quote link reports
+// its success and the prices move again from it (the push registrations of the stopped link are not kept).
 TEST_F(MainFrameLoginTest, TheConnectCommandAfterAFailoverBringsThePricesBackFromTheChosenServer)
 {
   LogIn(9);
@@ -473,17 +483,25 @@ TEST_F(MainFrameLoginTest, TheConnectCommandAfterAFailoverBringsThePricesBackFro
   Control(sim, "fault quote drop");
   ASSERT_TRUE(pushes.MoveOn(second, 20000)) << pushes.Describe();
 
-  // The manual choice is answered by connecting to the best server, once its measurement is done.
+  const CString kNewsUp = L"连接资讯服务器成功!";
+  const auto told = [this](const CString& text) {
+    return std::find(m_aBoxTexts.begin(), m_aBoxTexts.end(), text) != m_aBoxTexts.end();
+  };
+  // The manual choice is answered by connecting to the best server, once its measurement is done and the news
+  // link has reported: held open until then, it shows that the news box does not wait for the quote servers.
   int choices = 0;
+  bool newsToldDuringTheChoice = false;
   QTimer poll;
   poll.setInterval(20);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
+    if (!told(kNewsUp)) return;
     for (QPushButton* button : modal->findChildren<QPushButton*>())
       if (button->text() == QStringLiteral("连接主站") && button->isEnabled())
       {
         ++choices;
+        newsToldDuringTheChoice = true;
         button->click();
         return;
       }
@@ -491,11 +509,17 @@ TEST_F(MainFrameLoginTest, TheConnectCommandAfterAFailoverBringsThePricesBackFro
   poll.start();
   m_aBoxTexts.clear();
   frame.OnCommand(ID_CONNECT, 0);
+  // The ranking waits its second on a timer: the command has returned and nothing is offered yet.
+  ASSERT_EQ(frame.GetRunningTimers().count(KTimerIdRankingWait), 1u);
+  EXPECT_EQ(frame.GetRunningTimers().at(KTimerIdRankingWait), kRankingWaitMs);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   ASSERT_TRUE(ProcessUntil([&] { return choices > 0 && !QApplication::activeModalWidget(); }, 30000));
+  EXPECT_TRUE(newsToldDuringTheChoice);
+  EXPECT_FALSE(frame.GetRunningTimers().count(KTimerIdRankingWait));
   EXPECT_TRUE(pushes.MoveOn(first, 20000)) << pushes.Describe();
   ASSERT_TRUE(ProcessUntil([&] { return m_aBoxTexts.size() >= 2; }, 20000));
-  EXPECT_EQ(m_aBoxTexts[0], CString(L"连接成功!"));
-  EXPECT_EQ(m_aBoxTexts[1], CString(L"连接资讯服务器成功!"));
+  EXPECT_EQ(m_aBoxTexts[0], kNewsUp);
+  EXPECT_EQ(m_aBoxTexts[1], CString(L"连接成功!"));
   frame.DestroyWindow();
 }
 

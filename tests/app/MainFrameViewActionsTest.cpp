@@ -277,6 +277,77 @@ TEST_F(MainFrameViewActionsTest, TheCustomBarsBoldSwitchTakesTheBarThatWasPresse
   EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
 }
 
+// The custom bar's 粗体 button shows the active container's state: after 风格设置's 粗体 box (the frame's bold
+// message) and after a switch to a page whose views are drawn otherwise; a click then flips from what it shows.
+TEST_F(MainFrameViewActionsTest, TheCustomBarsBoldButtonFollowsTheStyleDialogAndThePageAndFlipsFromWhatItShows)
+{
+  frametest::StopFrame(frame);
+  CCustomToolScheme scheme;
+  CCustomToolBarMap bars;
+  T_CustomToolBar custom;
+  custom.m_StrName = L"甲";
+  custom.m_iShow = 1;
+  custom.m_aButtons.push_back({L"粗体", CCustomToolScheme::GetToolIndex(L"粗体")});
+  bars[custom.m_StrName] = custom;
+  scheme.SetToolBars(bars);
+  frame = frametest::StartFrame(hub.get(), 1200, 800);
+  ASSERT_NE(frame, nullptr);
+  frame->GetWidget()->activateWindow();
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
+  CIoViewBase* first = PageWith(33357, L"一");
+  ASSERT_NE(first, nullptr);
+  CMPIChildFrame* firstPage = frame->GetActivePage();
+  CIoViewBase* second = PageWith(33357, L"二");
+  ASSERT_NE(second, nullptr);
+  CMPIChildFrame* secondPage = frame->GetActivePage();
+  CTBCustomToolsBar* bar = frame->GetCustomBar(L"甲");
+  ASSERT_NE(bar, nullptr);
+  // The program's main window is its frame; this test's application has none of its own.
+  bar->SetViewFrame(frame.get());
+  CTBWndButton* button = bar->FindButtonById(273);
+  ASSERT_NE(button, nullptr);
+  const auto shown = [&] {
+    QApplication::processEvents();
+    bar->OnUpdateCmdUI(frame.get(), FALSE);
+    return button->GetCheck() != FALSE;
+  };
+  const auto press = [&] {
+    const CPoint centre = button->GetRect().CenterPoint();
+    QTest::mouseClick(bar->GetWidget(), Qt::LeftButton, {}, QPoint(centre.x, centre.y));
+    // The idle pass of the buttons that the event loop may run before anything posted by the click.
+    bar->OnUpdateCmdUI(frame.get(), FALSE);
+    iotest::DrainPosted();
+  };
+
+  // 风格设置's 粗体 box on the second page.
+  frame->SendMessage(UM_MainFrame_BoldFont, 1, 0);
+  EXPECT_TRUE(second->GetIoViewManager()->GetBoldFont());
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(bar->GetBold(), 1);
+  // The first page's views are drawn normal: the button follows the page.
+  frame->MDIActivate(firstPage);
+  ASSERT_EQ(frame->GetActivePage(), firstPage);
+  EXPECT_FALSE(shown());
+  // A press makes the first page bold, and leaves the second as it was.
+  press();
+  EXPECT_TRUE(first->GetIoViewManager()->GetBoldFont());
+  EXPECT_EQ(first->GetIoViewFont(0)->lfWeight, 700);
+  EXPECT_TRUE(shown());
+  // Back on the second page, 风格设置 turns bold off; the next press turns it on again.
+  frame->MDIActivate(secondPage);
+  ASSERT_EQ(frame->GetActivePage(), secondPage);
+  EXPECT_TRUE(shown());
+  frame->SendMessage(UM_MainFrame_BoldFont, 2, 0);
+  EXPECT_FALSE(second->GetIoViewManager()->GetBoldFont());
+  EXPECT_FALSE(shown());
+  press();
+  EXPECT_TRUE(second->GetIoViewManager()->GetBoldFont());
+  EXPECT_EQ(second->GetIoViewFont(0)->lfWeight, 700);
+  EXPECT_TRUE(shown());
+  ASSERT_TRUE(bar->GetWidget()->grab().toImage().save(TestImagePath("custom_bar_bold_on.png")));
+  EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
+}
+
 // How much ink a picture holds against its background colour (its top-left pixel): bold text lays down more
 // of it than the same text drawn normal.
 long Ink(const QImage& image)

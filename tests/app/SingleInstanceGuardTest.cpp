@@ -112,14 +112,21 @@ TEST(CrashHandlerDeathTest, ACrashLeavesABacktraceUnderDump)
   GTEST_FLAG_SET(death_test_style, "fast");
   CAppTestFolder folder("crash");
   std::filesystem::create_directories("dump");
-  const std::time_t before = std::time(nullptr);
+  // The handler names the file by CLOCK_REALTIME; std::time reads a coarser clock that may lag it by a tick,
+  // so the readings around the crash come from the handler's clock.
+  const auto realtime = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return (std::time_t)now.tv_sec;
+  };
+  const std::time_t before = realtime();
   EXPECT_EXIT(
       {
         platform::InstallCrashHandler(L"./dump");
         std::raise(SIGSEGV);
       },
       ::testing::KilledBySignal(SIGSEGV), "");
-  const std::time_t after = std::time(nullptr);
+  const std::time_t after = realtime();
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator("dump"))
   {

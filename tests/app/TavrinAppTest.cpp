@@ -112,6 +112,94 @@ TEST(TavrinAppWorkspaceTest, ADamagedSystemWorkspaceComesBackFromTheInstallation
   SetShippedFolder({});
 }
 
+// A workspace of the user's that does not read is kept aside at the list's reading, with the box that names both
+// files; the list goes on without it (with the system's workspaces when it was the user's only one), and the
+// next copy of the system workspaces gives the user the installation's again.
+TEST(TavrinAppWorkspaceTest, ADamagedUserWorkspaceIsKeptAsideAndTheSystemsTakesItsPlace)
+{
+  CAppTestFolder folder("app_wsp_user_damaged");
+  WriteSystemWorkspaces();
+  const std::string good = Wsp("version=\"100.3\" FileShowName=\"我的\"");
+  const std::string half = good.substr(0, good.size() / 2);
+  CAppTestFolder::Write("private/alice/workspace/std.wsp", half);
+  CAppTestFolder::Write("private/alice/workspace/mine.wsp", good);
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
+  CTavrinApp app;
+  bool fromSystem = true;
+  app.LoadUserWorkspaceList(L"alice", fromSystem);
+  EXPECT_FALSE(fromSystem);
+  ASSERT_EQ(app.m_aWspFileInfo.GetSize(), 1);
+  EXPECT_EQ(app.m_aWspFileInfo[0].m_StrShowName, L"我的");
+  EXPECT_EQ(CAppTestFolder::Read("private/alice/workspace/std.wsp.broken-1"), half);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].Find(L"std.wsp.broken-1"), -1) << platform::WideToUtf8(boxes[0].GetString());
+  CopyUserWorkspaceFiles(L"alice");
+  app.LoadUserWorkspaceList(L"alice", fromSystem);
+  EXPECT_EQ(app.m_aWspFileInfo.GetSize(), 3);
+
+  // The only workspace of the user damaged: the list shows the system's.
+  std::filesystem::remove_all("private/alice/workspace");
+  CAppTestFolder::Write("private/alice/workspace/std.wsp", "");
+  app.LoadUserWorkspaceList(L"alice", fromSystem);
+  platform::SetMessageBoxHook(nullptr);
+  EXPECT_TRUE(fromSystem);
+  EXPECT_EQ(app.m_aWspFileInfo.GetSize(), 2);
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists("private/alice/workspace/std.wsp.broken-1"));
+}
+
+// A system configuration that does not read (cut short, bytes of nothing, empty) is kept aside with a box
+// naming it; the installation's copy is read in its place, or, where none ships, the built-in defaults hold.
+TEST(TavrinAppSysConfigTest, ADamagedFileIsKeptAsideAndTheInstallationsSettingsHold)
+{
+  const std::string shipped =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA>\n<APP appname=\"qlnx\"/>\n<ABOUTBOX/>\n"
+      "<CustomCfg defuser=\"demo\" defpwd=\"demo123\"/>\n</XMLDATA>\n";
+  const struct
+  {
+    const char* name;
+    std::string bytes;
+  } damages[] = {
+      {"cut to half", shipped.substr(0, shipped.size() / 2)},
+      {"random bytes", std::string("\x8f\x01\xfe<\x00\x7f&\xc3(", 10)},
+      {"empty", ""},
+  };
+  for (const bool installed : {true, false})
+    for (const auto& damage : damages)
+    {
+      SCOPED_TRACE(std::string(damage.name) + (installed ? ", shipped" : ", nothing shipped"));
+      CAppTestFolder folder("app_sysconfig_damaged");
+      CTempFolder installation("qlnx_sysconfig_shipped");
+      CAppTestFolder::Write((installation.Path() / "config/sys_config.xml").string(), shipped);
+      if (installed) SetShippedFolder(installation.Path());
+      CAppTestFolder::Write("config/sys_config.xml", damage.bytes);
+      std::vector<CString> boxes;
+      platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest& box) {
+        boxes.push_back(box.text);
+        return IDOK;
+      });
+      CTavrinApp app;
+      const BOOL read = app.LoadSystemConfig();
+      platform::SetMessageBoxHook(nullptr);
+      SetShippedFolder({});
+      EXPECT_EQ(read, installed ? TRUE : FALSE);
+      EXPECT_EQ(CAppTestFolder::Read("config/sys_config.xml.broken-1"), damage.bytes);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].Find(L"sys_config.xml.broken-1"), -1) << platform::WideToUtf8(boxes[0].GetString());
+      if (installed) {
+        EXPECT_EQ(CAppTestFolder::Read("config/sys_config.xml"), shipped);
+        EXPECT_EQ(app.GetDefUser(), L"demo");
+      } else {
+        EXPECT_FALSE(std::filesystem::exists("config/sys_config.xml"));
+        EXPECT_EQ(app.GetDefUser(), L"qlnx");
+      }
+    }
+}
+
 TEST(TavrinAppWorkspaceTest, EmptyUserLeavesTheListAsItWas)
 {
   CAppTestFolder folder("app_wsp_empty");

@@ -216,7 +216,7 @@ TEST(AHReport, RequestsReconnectMerchandiseMenuAndElement)
   EXPECT_EQ(prices.back().keys.front(), CMerchKey(boardstest::kRateMarket, L"CNY"));  // rates first
 
   // A reconnect re-requests the visible rows though the board holds no merchandise.
-  ASSERT_EQ(f.view->GetMerch(), nullptr);
+  ASSERT_EQ(f.view->CIoViewBase::GetMerch(), nullptr);
   f.manager.requests.clear();
   f.view->ForceRequestViewData();
   EXPECT_EQ(f.Sent(ECTReqRealtimePrice).size(), 1u);

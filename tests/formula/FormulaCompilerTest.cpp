@@ -114,7 +114,7 @@ TEST(FormulaCompiler, CapacityLimitsAreCompileFaults)
   };
   const std::vector<LimitCase> cases = {
       {Definitions(65, L":"), L"返回变量个数超出", (int)Definitions(65, L":").find(L"n64")},
-      {Repeat(L"c", 65, L";"), L"返回变量个数超出", 128},
+      {Repeat(L"c", 65, L";") + L";", L"返回变量个数超出", 128},
       {Definitions(100, L":="), L"中间变量个数超出", (int)Definitions(100, L":=").find(L"n99")},
       {floats, L"浮点数个数超出", (int)floats.find(L"+299.5") + 5},
       {ints, L"整数个数超出", (int)ints.find(L"+299") + 3},
@@ -134,7 +134,7 @@ TEST(FormulaCompiler, CapacityLimitsAreCompileFaults)
     EXPECT_EQ(c.pos, pos);
   }
   // One below each limit compiles.
-  for (const std::wstring& ok : std::vector<std::wstring>{Definitions(64, L":"), Definitions(99, L":=") + L"c", L"x:" + Repeat(L"'a'", 20, L"+"),
+  for (const std::wstring& ok : std::vector<std::wstring>{Definitions(64, L":"), Definitions(99, L":=") + L"c;", L"x:" + Repeat(L"'a'", 20, L"+"),
         L"x:1234567890123456789", L"x:" + Repeat(L"(0-c)", 199, L"+")}) {
     EXPECT_EQ(-1, CompileFault(ok).second) << CompileFault(ok).first.Str();
   }
@@ -175,22 +175,33 @@ TEST(FormulaCompiler, ProgramOrderPutsOperandsBeforeTheirOperator)
   }
 }
 
-TEST(FormulaCompiler, LastStatementWithoutSemicolonCompiles)
+TEST(FormulaCompiler, ALastStatementOfOneCharacterWithoutSemicolonIsRefused)
 {
-  // A single-character last statement, and a text ending in ";" and a line break, compile; empty
-  // statements between separators stay faults.
-  for (const wchar_t* text : {L"c", L"ma(c,5);c", L"c;\n", L"c;\r\n", L"c; ", L"c;  "}) {
+  // The statement ends at the text's last character without ";": one of a single character (a name, or the
+  // one blank a lone line feed leaves after the last ";") is "非法字符" at that character; two or more
+  // characters compile, and so does every statement closed by ";".
+  struct Case
+  {
+    const wchar_t* text;
+    int errorPos;  // -1: compiles
+    int lines;
+  };
+  const Case cases[] = {
+      {L"c", 0, 0},           {L"ma(c,5);c", 8, 1},  {L"c;\n", 2, 1},  {L"c; ", 2, 1},
+      {L" ", 0, 0},           {L"c;", -1, 1},        {L"c;\r\n", -1, 1}, {L"c;  ", -1, 1},
+      {L"-c", -1, 1},         {L"x:c;y:x", -1, 2},   {L"", -1, 0},
+  };
+  for (const Case& c : cases) {
     T_FormulaBar bar;
-    CFormularCompute compute(0, 0, &bar, CString(text));
+    CFormularCompute compute(0, 0, &bar, CString(c.text));
     compute.Compile();
-    EXPECT_EQ(-1, compute.errorPos) << text;
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+    EXPECT_EQ(c.errorPos, compute.errorPos);
+    if (c.errorPos != -1) {
+      EXPECT_EQ(CString(L"非法字符"), compute.errorText);
+    }
+    EXPECT_EQ(c.lines, compute.GetLineCount());
   }
-  EXPECT_EQ(1, [] {
-    T_FormulaBar bar;
-    CFormularCompute compute(0, 0, &bar, CString(L"c;\n"));
-    compute.Compile();
-    return compute.GetLineCount();
-  }());
 }
 
 TEST(FormulaCompiler, AttributesAreAppliedAndRemoved)

@@ -176,7 +176,7 @@ TEST(FormulaRun, NamesWithoutValueGiveAnEmptySeries)
 TEST(FormulaRun, SecondRunNeedsSetNew)
 {
   const CArray<CKLine> bars = Ramp(3);
-  Outcome o = RunText(L"c", bars);
+  Outcome o = RunText(L"c;", bars);
   ASSERT_EQ(0, o.status);
   EXPECT_EQ(-100, o.compute->Run());
   EXPECT_EQ(CString(L"公式重新调用必须初始化--SETNEW"), o.compute->errorText);
@@ -247,7 +247,7 @@ TEST(FormulaRun, NumbersReadInTheCLocale)
   // "1.2.3" reads 1.2 and a lone "." reads 0, whatever locale the process has.
   const CArray<CKLine> one = Ramp(1);
   ExpectSameBits({1.2f}, LineOf(L"1.2.3", one), "1.2.3");
-  ExpectSameBits({0}, LineOf(L".", one), ".");
+  ExpectSameBits({0}, LineOf(L".;", one), ".");
   ExpectSameBits({0.5f}, LineOf(L".5", one), ".5");
   ExpectSameBits({2147483648.0f}, LineOf(L"9999999999999999999", one), "saturated");
 }

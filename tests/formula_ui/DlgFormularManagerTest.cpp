@@ -161,10 +161,11 @@ TEST_F(ManagerTest, LabelsAndTheButtonTable)
     const wchar_t *delText, *cloudText;
   } cases[] = {
       {L"MACD[已修改]", true, true, true, false, L"恢复", L"机构云"},
-      {L"KDJ[常用]", false, true, true, false, nullptr, L"机构云"},
+      // A system formula without a modified copy disables 删除 and leaves its text as the last row left it.
+      {L"KDJ[常用]", false, true, true, false, L"恢复", L"机构云"},
       {L"MINE", true, true, true, true, L"删除", L"机构云"},
       {L"ORGF[常用][机构云]", true, true, true, true, L"取消云", L"取消云"},
-      {L"KLINEA", false, true, false, false, nullptr, L"机构云"},
+      {L"KLINEA", false, true, false, false, L"取消云", L"机构云"},
   };
   for (const auto& c : cases) {
     Pick(CManager::ViewAll, c.label);
@@ -192,6 +193,29 @@ TEST_F(ManagerTest, LabelsAndTheButtonTable)
 
   View(CManager::ViewAll);
   manager.GetWidget()->grab().toImage().save(TestImagePath("manager.png"));
+}
+
+TEST_F(ManagerTest, AFormulaInBothCloudFilesCarriesBothCloudMarks)
+{
+  // One name in the user cloud file and in the organisation cloud file: the entry the search order finds
+  // first (the organisation's) is labelled with both marks, in the lists and in the trees.
+  AddUser(L"BOTH", L"low;", L"两处");
+  ASSERT_TRUE(m_lib->ToUserCloud(L"BOTH"));
+  AddUser(L"BOTH", L"low;", L"两处");
+  ASSERT_TRUE(m_lib->ToOrgCloud(L"BOTH"));
+  CManager& manager = Open();
+  EXPECT_GE(Row(CManager::ViewAll, L"BOTH[云指标][机构云]"), 0);
+  EXPECT_GE(Row(CManager::ViewOrg, L"BOTH[云指标][机构云]"), 0);
+  CTreeCtrl& groups = manager.GetTree(CManager::ViewGroup);
+  bool found = false;
+  std::function<void(HTREEITEM)> walk = [&](HTREEITEM node) {
+    for (; node; node = groups.GetNextSiblingItem(node)) {
+      found = found || groups.GetItemText(node) == L"BOTH[云指标][机构云]";
+      walk(groups.GetChildItem(node));
+    }
+  };
+  walk(groups.GetRootItem());
+  EXPECT_TRUE(found);
 }
 
 TEST_F(ManagerTest, RestoreDeleteModifyAndFavouriteSendTheirCodes)
@@ -253,6 +277,35 @@ TEST_F(ManagerTest, RestoreDeleteModifyAndFavouriteSendTheirCodes)
   Click(CManager::IDC_FAVOURITE);
   EXPECT_GE(Row(CManager::ViewAll, L"MACD[已修改][常用]"), 0);
   EXPECT_TRUE(m_hub.m_aNotices.empty());
+}
+
+TEST_F(ManagerTest, ModifyReportsAFailedCloudMoveButNotAFailedStore)
+{
+  // The modified-system file without a technical group cannot take the edited MACD: nothing is stored and
+  // nothing is said. The organisation file without one cannot take MINE with 云指标 checked: the edit is
+  // stored, the move is reported.
+  WriteFile(m_folder.Path(&T_FormularPaths::m_strModify), PlainFile({OneLevel("only", 3, "")}));
+  WriteFile(m_folder.Path(&T_FormularPaths::m_strOrgCloud), PlainFile({OneLevel("only", 3, "")}));
+  m_lib->LoadAll();
+  Open();
+  bool cloud = false;
+  CTaiKlineDlgEditScreenStock::SetAnswerHook([&](CTaiKlineDlgEditScreenStock& editor) {
+    editor.GetFormular()->m_strDesc = L"改过";
+    editor.m_bCloud = cloud ? 1 : 0;
+    return (INT_PTR)IDOK;
+  });
+  m_boxes.clear();
+  Pick(CManager::ViewAll, L"MACD");
+  Click(CManager::IDC_MODIFY);
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(m_lib->FindFormular(L"MACD")->m_strDesc, L"");
+  cloud = true;
+  Pick(CManager::ViewAll, L"MINE");
+  Click(CManager::IDC_MODIFY);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], L"转为云指标失败！");
+  EXPECT_EQ(m_lib->FindFormular(L"MINE")->m_strDesc, L"改过");
+  EXPECT_TRUE(m_lib->FindFormular(L"MINE")->IsLocal());
 }
 
 TEST_F(ManagerTest, NewFormulasByKind)

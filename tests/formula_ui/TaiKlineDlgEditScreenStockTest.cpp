@@ -342,6 +342,29 @@ TEST_F(EditorTest, TextAndKindChecks)
   }
 }
 
+TEST_F(EditorTest, AnEmptyTextIsReportedOverAParameterFault)
+{
+  // 测试公式 on a blank text with a parameter that has values but no name: the text's fault is the one
+  // shown, at the end of the text, with the focus in the formula text.
+  auto f = MakeFormula(0, L"", L"");
+  CEditor& editor = Open(*f);
+  SetRow(0, L"", L"100", L"1", L"5");
+  SetText(L"  ");
+  m_boxes.clear();
+  Click(CEditor::IDC_TEST);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], L"公式内容不能为空.");
+  EXPECT_EQ(editor.m_nErrorPos, 2);
+  EXPECT_EQ(FocusId(), (int)CEditor::IDC_FORMULA);
+  // 保存 refuses it with the save message.
+  m_boxes.clear();
+  Set(CEditor::IDC_NAME, L"KX");
+  Click(IDOK);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0], L"您编辑的公式没有通过语法检查, 请单击[测试公式]获得帮助.");
+  EXPECT_FALSE(Closed());
+}
+
 TEST_F(EditorTest, ACompileFaultOnLineTwentyIsScrolledIntoView)
 {
   CString text;
@@ -385,6 +408,33 @@ TEST_F(EditorTest, ChangedFlags)
     EXPECT_EQ(editor.m_bContentChanged != 0, c.content) << c.change;
     EXPECT_EQ(editor.m_bParamsChanged != 0, c.params) << c.change;
   }
+}
+
+TEST_F(EditorTest, AResizeGivesTheFormulaTextTheRoomBelowTheGrid)
+{
+  auto f = MakeFormula(0, L"SIZE", L"close;");
+  CEditor& editor = Open(*f);
+  const auto rectOf = [&](CWnd& w) {
+    CRect r;
+    w.GetWindowRect(&r);
+    editor.ScreenToClient(&r);
+    return r;
+  };
+  CWnd* lastName = editor.GetDlgItem((int)editor.GridId(CEditor::kGridRows - 1, CEditor::ColName));
+  ASSERT_NE(lastName, nullptr);
+  // Opened at its template place (6, 153 dialog units, 441 x 120).
+  CRect opened(6, 153, 6 + 441, 153 + 120);
+  editor.MapDialogRect(&opened);
+  EXPECT_EQ(rectOf(editor.GetFormulaEdit()), opened);
+  // Resized: 12 pixels below the last row's name edit, 5 pixels short of the right and bottom edges.
+  CRect window;
+  editor.GetWindowRect(&window);
+  editor.SetWindowPos(nullptr, 0, 0, window.Width() + 120, window.Height() + 80, SWP_NOMOVE | SWP_NOZORDER);
+  QApplication::processEvents();
+  CRect client;
+  editor.GetClientRect(&client);
+  const CRect expected(5, rectOf(*lastName).bottom + 12, client.right - 5, client.bottom - 5);
+  EXPECT_EQ(rectOf(editor.GetFormulaEdit()), expected);
 }
 
 TEST_F(EditorTest, CyclesKeepTheTimeSharingAndTickBits)

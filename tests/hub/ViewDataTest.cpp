@@ -467,6 +467,16 @@ TEST_F(ViewDataTest, AGroupChangeIsRecordedByTheFrameAndFollowedByTheF10Window)
   EXPECT_EQ(member2.Count(L"force-request"), 2);
   EXPECT_EQ(other.Count(L"merch-changed 600000"), 0);
   hub->UnregisterF10Window(&f10);
+
+  // The views of a group on one page (the frame's way into a page) are a group change as well: recorded.
+  recorded.clear();
+  CArray<IHubView*, IHubView*> onePage;
+  onePage.Add(&member1);
+  CMerch* next = Merch(0, L"600001");
+  hub->OnViewsMerchChanged(onePage, next);
+  EXPECT_EQ(recorded, (std::vector<std::pair<IHubView*, CMerch*>>{{nullptr, next}}));
+  EXPECT_EQ(member1.Count(L"merch-changed 600001"), 1);
+  EXPECT_EQ(member2.Count(L"merch-changed 600001"), 0);
 }
 
 TEST_F(ViewDataTest, AMerchandiseChangeRegistersThePushesAtOnce)
@@ -492,7 +502,7 @@ TEST_F(ViewDataTest, AMerchandiseChangeRegistersThePushesAtOnce)
   }
 }
 
-TEST_F(ViewDataTest, PublicFilesAreFetchedAgainAfterTwoHours)
+TEST_F(ViewDataTest, PublicFilesAreFetchedAgainOnlyOnceTheyAreSevenMillionTwoHundredThousandSecondsOld)
 {
   CMerch* m = Merch(0, L"600000");
   const int64_t now = 1700000000;
@@ -503,8 +513,8 @@ TEST_F(ViewDataTest, PublicFilesAreFetchedAgainAfterTwoHours)
     int64_t age;
     bool sent;
   };
-  for (const Case& c : {Case{0, 3600, false}, Case{0, 7199, false}, Case{0, 7200, true}, Case{0, 7200000, true},
-                        Case{1, 3600, false}, Case{1, 10800, true}})
+  for (const Case& c : {Case{0, 3600, false}, Case{0, 7200, false}, Case{0, 7199999, false}, Case{0, 7200000, true},
+                        Case{1, 7200, false}, Case{1, 7199999, false}, Case{1, 7200000, true}})
   {
     manager.requests.clear();
     (c.kind ? m->m_TimeFinanceData : m->m_TimeWeightData) = CGmtTime(now - c.age);

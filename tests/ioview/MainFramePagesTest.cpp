@@ -3,6 +3,9 @@
 // and zoom through the frame's commands; the frame with two pages rendered offscreen.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -15,6 +18,7 @@
 #include "ioview/MDIClientEx.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "platform/gui/CmdUI.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/ioview/IoViewTestSupport.h"
@@ -171,6 +175,47 @@ TEST_F(MainFramePagesTest, SplitCloseAndZoomThroughTheCommands)
   Command(34012);  // close the active pane
   EXPECT_EQ(page->GetLayoutRoot(), root);
   EXPECT_EQ(frame->GetActiveMainView(), root);
+}
+
+// 锁定子窗口大小 (46001) is offered while the active pane's lock is on, or while another pane of the page fills
+// it; a pane of a page shown whole, or the pane that fills the page, does not offer it; it is checked while on.
+TEST_F(MainFramePagesTest, TheMinimumSizeLockIsOfferedWhileOnOrWhileAnotherPaneFillsThePage)
+{
+  Command(57648);
+  CMPIChildFrame* page = frame->GetActivePage();
+  ASSERT_NE(page, nullptr);
+  CTavrinView* left = frame->GetActiveMainView();
+  Command(34011);
+  CTavrinView* right = frame->GetActiveMainView();
+  ASSERT_NE(right, left);
+  auto update = [&] {
+    CCmdUI ui(46001, FALSE, FALSE, CString());
+    frame->OnUpdateCmdUI(&ui);
+    return std::make_pair(ui.m_bEnabled != FALSE, ui.m_nCheck);
+  };
+  struct Case
+  {
+    const char* state;
+    std::function<void()> enter, leave;
+    bool enabled;
+    int check;
+  };
+  const Case cases[] = {
+      {"the page shown whole", [] {}, [] {}, false, 0},
+      {"the lock on", [&] { Command(46001); }, [&] { Command(46001); }, true, 1},
+      {"the other pane fills the page", [&] { frame->ToggleMaximizeView(left); }, [&] { frame->ToggleMaximizeView(left); },
+       true, 0},
+      {"this pane fills the page", [&] { frame->ToggleMaximizeView(right); },
+       [&] { frame->ToggleMaximizeView(right); }, false, 0},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.state);
+    c.enter();
+    ASSERT_EQ(frame->GetActiveMainView(), right);
+    EXPECT_EQ(update(), std::make_pair(c.enabled, c.check));
+    c.leave();
+  }
 }
 
 TEST_F(MainFramePagesTest, KeysZoomWithF7AndCloseThePageWithCtrlF4)

@@ -276,6 +276,37 @@ TEST_F(PageLayoutTest, CaptionButtonsActWhereTheButtonIsReleased)
   EXPECT_TRUE(page->GetCaptionRect().IsRectEmpty());
 }
 
+// A page is never made smaller than 100 x 200 pixels, however it is sized; a double click on its caption band
+// (not on a button) maximises a normal page.
+TEST_F(PageLayoutTest, APageKeepsItsLeastSizeAndADoubleClickOnItsCaptionMaximisesIt)
+{
+  CMPIChildFrame* page = Read(Page(MainView(kSales, true)));
+  MINMAXINFO info = {};
+  page->SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+  EXPECT_EQ(CPoint(info.ptMinTrackSize.x, info.ptMinTrackSize.y), CPoint(100, 200));
+  struct Case
+  {
+    int width, height;
+    CSize expected;
+  };
+  for (const Case& c : {Case{500, 300, CSize(500, 300)}, Case{60, 80, CSize(100, 200)}, Case{90, 400, CSize(100, 400)}})
+  {
+    page->MoveWindow(10, 10, c.width, c.height);
+    iotest::DrainPosted();
+    CRect rc;
+    page->GetWindowRect(&rc);
+    EXPECT_EQ(rc.Size(), c.expected) << c.width << " x " << c.height;
+  }
+  page->MoveWindow(10, 10, 500, 300);
+  iotest::DrainPosted();
+  ASSERT_FALSE(page->IsMaximizedPage());
+  const CRect band = page->GetCaptionRect();
+  ASSERT_FALSE(band.IsRectEmpty());
+  QTest::mouseDClick(page->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(band.left + 40, band.CenterPoint().y));
+  iotest::DrainPosted();
+  EXPECT_TRUE(page->IsMaximizedPage());
+}
+
 TEST_F(PageLayoutTest, DefaultPageTextWithoutAnActivePage)
 {
   const CString text = CMPIChildFrame::GetDefaultXml(TRUE, -24, -40, nullptr);

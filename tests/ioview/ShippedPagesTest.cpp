@@ -296,7 +296,7 @@ std::vector<T_ShippedPage> ShippedPages()
       {"分时走势", 3, {KTrend}, chartWithPrice(KTrend, 0), {"CIoViewPrice"}, true},
       {"汇澜资讯", 2, {KNews}, single(KNews)},
       {"闪电图", 1, {KTick}, single(KTick)},
-      {"筹码分布", 0, {KKLine}, chartWithChips, {"CIoViewChouMa", "CIoViewDetail"}, false, 1, L"600000"},
+      {"筹码分布", 0, {KKLine}, chartWithChips, {"CIoViewChouMa", "CIoViewDetail"}, true, 1, L"600000"},
       {"分时大盘", 0, {KTrend}, chartOverIndex, {"CIoViewExpTrend"}},
       {"港股报价", 0, {KKLine}, hongKongQuote, {"CIoViewSingleReport", "CIoViewRelative"}, true, 2002, L"00005"},
       {"参考数据", 0, {KTrend}, besideClass(KTrend, [] { return new CIoViewValue; }), {"CIoViewValue"}},

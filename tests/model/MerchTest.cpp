@@ -75,15 +75,16 @@ TEST(MerchTest, NewMerchandise)
   EXPECT_FALSE(f.merch->HasCaches());
 }
 
-TEST(MerchTest, PublicFilesAreStaleAfterTwoHours)
+TEST(MerchTest, PublicFilesAreStaleAfterSevenMillionTwoHundredThousandSeconds)
 {
   Fixture f;
   const CGmtTime received = MerchTimeAt(4, 10, 0);
   struct Case { CGmtTime receipt; CGmtTime now; bool stale; };
   const Case cases[] = {
       {CGmtTime(), received, true},
-      {received, received + CGmtTimeSpan(7199), false},
-      {received, received + CGmtTimeSpan(7200), true},
+      {received, received + CGmtTimeSpan(7200), false},
+      {received, received + CGmtTimeSpan(7199999), false},
+      {received, received + CGmtTimeSpan(7200000), true},
       {received, received - CGmtTimeSpan(1), true},  // a receipt in the future
   };
   for (const auto& c : cases) {

@@ -321,12 +321,17 @@ TEST_F(PassgateIntegration, NetworkFailuresOfTheLogin)
   const uint16_t closedPort = closed.Port();
   EXPECT_EQ(Login(L"demo", L"demo123", closedPort).Text, L"连接到认证服务器失败!");
 
-  // A connect that fails is reported alike through a proxy that does not listen.
-  PrepareLogin(Client(), m_sim->AuthPort(), L"demo", L"demo123");
-  Client()->SetProxy(auth::EPT_Socks5, L"127.0.0.1", closedPort, L"", L"");
-  ASSERT_TRUE(Client()->StartLogin());
-  ASSERT_TRUE(m_sink->WaitFor(2));
-  EXPECT_EQ(m_sink->Last().Text, L"连接到认证服务器失败!");
+  // Through a proxy that does not listen the report names the proxy, whatever its kind.
+  size_t events = 1;
+  for (const int type : {auth::EPT_Socks4, auth::EPT_Socks5, auth::EPT_Http})
+  {
+    SCOPED_TRACE(type);
+    PrepareLogin(Client(), m_sim->AuthPort(), L"demo", L"demo123");
+    Client()->SetProxy(type, L"127.0.0.1", closedPort, L"", L"");
+    ASSERT_TRUE(Client()->StartLogin());
+    ASSERT_TRUE(m_sink->WaitFor(++events));
+    EXPECT_EQ(m_sink->Last().Text, L"连接失败到代理服务器失败!");
+  }
 
   // Stopped while it waits for the reply.
   CSilentServer silent;
@@ -334,7 +339,7 @@ TEST_F(PassgateIntegration, NetworkFailuresOfTheLogin)
   ASSERT_TRUE(Client()->StartLogin());
   ASSERT_TRUE(silent.WaitReceived(22));
   Client()->StopLogin();
-  ASSERT_TRUE(m_sink->WaitFor(3));
+  ASSERT_TRUE(m_sink->WaitFor(++events));
   EXPECT_EQ(m_sink->Last().Text, L"接收认证结果失败!");
 }
 

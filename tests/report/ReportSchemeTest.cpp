@@ -474,3 +474,35 @@ TEST(ReportSchemeFile, BrokenUserCopyIsKeptAsideAndNeverOverwrittenByANothingLoa
 }
 
 }  // namespace
+
+namespace {
+
+// The data folder's shared column schemes ("config/grid_head.xml") that do not read (cut short, bytes of
+// nothing, empty) are kept aside at the start with the box that names both files, and the shipped schemes
+// take their place, so the reports keep their columns.
+TEST(ReportSchemeFile, ADamagedSharedCopyIsKeptAsideAndTheShippedSchemesTakeItsPlace)
+{
+  const std::string shippedText = platform::WideToUtf8(CReportScheme::MakeShippedGridHeadText().Str());
+  for (const std::string& damaged :
+       {shippedText.substr(0, shippedText.size() / 2), std::string("\x8f\x01\xfe<\x00&", 6), std::string()})
+  {
+    SCOPED_TRACE(damaged.size());
+    TempWorkDir dir;
+    TempWorkDir::WriteFile("config/grid_head.xml", damaged);
+    std::vector<CString> told;
+    platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
+      told.push_back(box.text);
+      return IDOK;
+    });
+    CReportScheme scheme;
+    scheme.Initialize();
+    platform::SetMessageBoxHook(nullptr);
+    EXPECT_EQ(TempWorkDir::ReadFile("config/grid_head.xml.broken-1"), damaged);
+    EXPECT_EQ(TempWorkDir::ReadFile("config/grid_head.xml"), shippedText);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], CString(L"“grid_head.xml”无法读取，原文件已保留为“grid_head.xml.broken-1”，已换回安装时的文件。"));
+    EXPECT_TRUE(scheme.HasScheme(L"认股证"));
+  }
+}
+
+}  // namespace

@@ -650,16 +650,24 @@ TEST_F(ScreeningPageTest, FeatureButtonOpensTheScreeningPageFollowingTheChosenTy
   EXPECT_EQ(last->m_iChooseType, 24);
 }
 
-// The 排行表 items of 特别信息 name fifty everywhere, as the boards do.
-TEST_F(ScreeningPageTest, SpecialInformationRankingItemsNameFifty)
+// The 排行表 items of 特别信息: the eight top-twenty reports, then the six top-fifty ones, each with its board
+// code at the right.
+TEST_F(ScreeningPageTest, SpecialInformationRankingItemsCarryTheReportNamesAndCodes)
 {
   CMenu* menu = frame->GetMenu();
   ASSERT_NE(menu, nullptr);
+  const wchar_t* const names[] = {
+      L"香港廿大升幅股票报表",       L"香港廿大跌幅股票报表",         L"香港廿大升幅认股证报表",
+      L"香港廿大跌幅认股证报表",     L"香港廿大最低溢价认股证报表",   L"香港廿大最高杠杆比率认股证报表",
+      L"香港廿大成交量股票报表",     L"香港廿大成交量认股证报表",     L"香港五十大成交额股票报表",
+      L"香港五十大成交额认股证报表", L"香港五十大升幅牛熊证报表",     L"香港五十大跌幅牛熊证报表",
+      L"香港五十大成交量牛熊证报表", L"香港五十大成交额牛熊证报表"};
   for (UINT id = 46989; id <= 47002; ++id) {
     CString text;
     ASSERT_GT(menu->GetMenuString(id, text, MF_BYCOMMAND), 0) << id;
-    EXPECT_EQ(text.Find(L"香港五十大"), 0) << id;
-    EXPECT_EQ(text.Find(L"廿"), -1) << id;
+    CString expected;
+    expected.Format(L"%s\t%u", names[id - 46989], 99122 + (id - 46989));
+    EXPECT_EQ(text, expected) << id;
   }
 }
 

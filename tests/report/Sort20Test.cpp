@@ -390,7 +390,8 @@ TEST(Sort20, TheTitleShowsTheDateTheTimeOrNothingByWidth)
   EXPECT_TRUE(titleText);
 }
 
-TEST(Sort20, MenuChecksTheBoardAndNamesFiftyEverywhere)
+// The 排行表 popup: the eight top-twenty reports, a separator, the six top-fifty ones, each with its number.
+TEST(Sort20, MenuChecksTheBoardAndNamesEachReport)
 {
   RegisterMenuResource638();
   RegisterMenuResource638();  // a second registration changes nothing
@@ -409,9 +410,14 @@ TEST(Sort20, MenuChecksTheBoardAndNamesFiftyEverywhere)
     }
     CString text;
     boards->GetMenuString(i, text, MF_BYPOSITION);
-    EXPECT_EQ(text.Find(L"廿"), -1) << platform::WideToUtf8(text.Str());
-    EXPECT_GE(text.Find(L"五十"), 0);
+    const int board = i < 8 ? i : i - 1;
+    EXPECT_EQ(text.Find(board < 8 ? L"香港廿大" : L"香港五十大"), 0) << platform::WideToUtf8(text.Str());
+    EXPECT_EQ(text.Right(4), CString(std::to_wstring(board < 9 ? 4641 + board : 4670 + board - 9).c_str()))
+        << platform::WideToUtf8(text.Str());
   }
+  CString text;
+  boards->GetMenuString(5, text, MF_BYPOSITION);
+  EXPECT_EQ(text, CString(L"香港廿大最高杠杆比率认股证报表  4646"));
   menu.DestroyMenu();
 }
 

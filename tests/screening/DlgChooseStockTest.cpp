@@ -372,6 +372,86 @@ TEST_F(DlgChooseStockTest, TheDataAreCompleteWhenTheScreenedInstrumentsReachThei
   ASSERT_TRUE(ProcessUntil([&] { return !d.IsRunning(); }));
 }
 
+// 停止选股 during a run of four workers: the run is held while "是否停止选股?" is up, so 是 stops it on what was
+// screened before the question (each worker finishes the merchandise in hand), and 否 lets it run to its end.
+TEST_F(DlgChooseStockTest, StopDuringARunHoldsTheRunWhileItAsks)
+{
+  constexpr int kWorkers = 4, kFirst = 30;
+  std::vector<CString> codes;
+  for (int i = 0; i < 600; ++i) codes.push_back(CString::Formatted(L"%06d", 300000 + i));
+  Model({{1, codes}});
+  for (const CString& code : codes) Bars(1, code, EKTBDay, DayBars({3, 4, 5}));
+  TempWorkDir::WriteFile(work.Path() / "sel_stock.xml",
+                         "<XMLDATA><flags blockname=\"自选\" /><selstockcondition><formulars name=\"ABOVE\" />"
+                         "</selstockcondition></XMLDATA>");
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "是" : "否");
+    CDlgChooseStock& d = Open();
+    d.GetCentre()->SetWorkerCount(kWorkers);
+    boxAnswer = IDYES;
+    Click(CDlgChooseStock::IDC_CLEAR_MERCHS);
+    CDlgChooseStockVar::SetChooseHook([&](CArray<CMerch*, CMerch*>& out, int, CMerch*, CWnd*) {
+      for (const CString& code : codes) out.Add(Merch(1, code));
+      return 1;
+    });
+    Click(CDlgChooseStock::IDC_CHOOSE_MERCHS);
+    CDlgChooseStockVar::SetChooseHook(nullptr);
+    const int readsBefore = store->Reads();
+    store->HoldAfter(readsBefore + kFirst);
+    boxAnswer = IDNO;  // no download
+    Click(CDlgChooseStock::IDC_RUN);
+    ASSERT_TRUE(d.IsRunning());
+    // Every worker waits in the store with a merchandise in hand.
+    const int inHand = readsBefore + kFirst + kWorkers;
+    ASSERT_TRUE(ProcessUntil([&] { return store->Reads() >= inHand; }));
+    int readsAtAnswer = -1;
+    std::vector<CString> asked;
+    platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& r) {
+      asked.push_back(r.text);
+      // While the question is up the store lets the run go: only the merchandise in hand may finish.
+      readsAtAnswer = ReadsWhileStopIsAsked(*store, *d.GetCentre(), kWorkers, inHand);
+      return answer;
+    });
+    Click(CDlgChooseStock::IDC_RUN);  // 停止选股
+    EXPECT_EQ(asked, std::vector<CString>{L"是否停止选股?"});
+    EXPECT_EQ(readsAtAnswer, inHand) << "the run went on while the question was up";
+    ASSERT_TRUE(ProcessUntil([&] { return !d.IsRunning(); }));
+    RecordBoxes();
+    const int screened = answer == IDYES ? kFirst + kWorkers : (int)codes.size();
+    EXPECT_EQ(d.GetSelectedCount(), screened);
+    EXPECT_EQ((int)Members(L"自选").size(), screened);
+    EXPECT_EQ(TextOf(d.GetRunButton()), CString(L"执行选股"));
+    EXPECT_EQ(TextOf(d.GetProgress()), CString(L"选股完成"));
+    d.DestroyWindow();
+    dlg.reset();
+  }
+}
+
+// Closed with its close box during a run, the dialog only stops the run: the target block keeps its members and
+// no report comes up.
+TEST_F(DlgChooseStockTest, ClosedDuringARunLeavesTheTargetBlock)
+{
+  UserBlocks({{L"自选", {Merch(0, L"600001")}}});
+  TempWorkDir::WriteFile(work.Path() / "sel_stock.xml",
+                         "<XMLDATA><flags blockname=\"自选\" /><selstockcondition><formulars name=\"ABOVE\" />"
+                         "</selstockcondition><merchinfo><merch code=\"600000\" id=\"0\" /><merch code=\"600002\" "
+                         "id=\"0\" /></merchinfo></XMLDATA>");
+  CDlgChooseStock& d = Open();
+  boxAnswer = IDNO;  // no download
+  store->HoldAfter(store->Reads() + 1);
+  Click(CDlgChooseStock::IDC_RUN);
+  ASSERT_TRUE(d.IsRunning());
+  boxes.clear();
+  // Let go without handling a message, so the run's end (if it came already) waits in the queue.
+  store->Release();
+  d.SendMessage(WM_CLOSE);
+  EXPECT_FALSE(d.IsRunning());
+  EXPECT_EQ(boxes, std::vector<CString>{}) << "the close box does not ask";
+  Drain();
+  EXPECT_EQ(Members(L"自选"), std::vector<CString>{L"600001"});
+  EXPECT_TRUE(frame.shownBlocks.empty());
+}
+
 TEST_F(DlgChooseStockTest, EscapeDuringARunStopsWritesThePartialHitsAndCloses)
 {
   std::vector<CString> codes;
@@ -383,7 +463,7 @@ TEST_F(DlgChooseStockTest, EscapeDuringARunStopsWritesThePartialHitsAndCloses)
                          "<XMLDATA><flags blockname=\"自选\" /><selstockcondition><formulars name=\"ABOVE\" />"
                          "</selstockcondition></XMLDATA>");
   CDlgChooseStock& d = Open();
-  d.SetWorkerCount(1);
+  d.GetCentre()->SetWorkerCount(1);
   Click(CDlgChooseStock::IDC_CLEAR_MERCHS);
   CDlgChooseStockVar::SetChooseHook([&](CArray<CMerch*, CMerch*>& out, int, CMerch*, CWnd*) {
     for (const CString& code : codes) out.Add(Merch(1, code));

@@ -147,20 +147,28 @@ TEST_F(DlgCustomSockPtTest, OperatorsOfferCrossingsOnlyForFieldsWithAPreviousVal
   EXPECT_EQ(dialog->GetLeftTree().GetSelectedPath(), CString(L"指标数据\n月高"));
 }
 
-TEST_F(DlgCustomSockPtTest, ModifyTakesALinkOnlyChangeAndRefusesAnotherRowsDuplicate)
+// 修改 compares the condition it builds (link 0) with every condition, the selected one's own included.
+TEST_F(DlgCustomSockPtTest, ModifyComparesWithEveryConditionItsOwnIncluded)
 {
   Add(28, EBCGreater, L"10");
   Add(29, EBCLess, L"5", -1, 0);
   dialog->OnRowClick(0);
   EXPECT_EQ(Text(dialog->GetValueEdit()), L"5");
+  // The row of link 0 changed in its link alone: the condition exists (the row itself).
   dialog->GetLinkCombo().SetCurSel(1);
   dialog->OnModify();
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(boxes, std::vector<CString>{L"该条件已经存在，请添加其他条件！"});
+  EXPECT_EQ(dialog->GetConditions()[0].m_iLink, 0);
+  // A changed value is taken with the chosen link.
+  dialog->GetValueEdit().SetWindowText(L"6");
+  dialog->OnModify();
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(dialog->GetConditions()[0].m_fValue, 6.0f);
   EXPECT_EQ(dialog->GetConditions()[0].m_iLink, 1);
   EXPECT_EQ(Rows(1)[0], L"或(OR)");
   // Row 0 made equal to row 1 is a duplicate.
   Add(28, EBCGreater, L"10");
-  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes.back(), L"该条件已经存在，请添加其他条件！");
   dialog->OnRowClick(0);
   ASSERT_TRUE(dialog->GetLeftTree().SelectItemData(28));
@@ -169,7 +177,7 @@ TEST_F(DlgCustomSockPtTest, ModifyTakesALinkOnlyChangeAndRefusesAnotherRowsDupli
   dialog->GetValueEdit().SetWindowText(L"10");
   dialog->GetLinkCombo().SetCurSel(0);
   dialog->OnModify();
-  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes.size(), 3u);
   EXPECT_EQ(dialog->GetConditions()[0].m_iLeftId, 29);
 }
 

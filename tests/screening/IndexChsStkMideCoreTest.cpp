@@ -700,16 +700,15 @@ TEST_F(IndexDialogTest, ARunListsTheHitsAndATimeOutStillAsksBeforeStopping)
   EXPECT_EQ(2, dialog->GetGrid().GetRowCount());
 }
 
-// A run without download and without K-lines kept from an earlier run cannot start: the warning says so.
-TEST_F(IndexDialogTest, ARunThatCannotStartSaysWhy)
+// A run without download and without K-lines kept from an earlier run cannot start: "选股失败!".
+TEST_F(IndexDialogTest, ARunThatCannotStartWarns)
 {
   Tick(L"M0");
   DownloadMode(CIndexChsStkMideCore::EMCacheOnly);
   dialog->OnStart();
   EXPECT_FALSE(dialog->IsRunning());
   EXPECT_TRUE(dialog->GetStartButton().IsWindowEnabled());
-  EXPECT_EQ(boxes, (std::vector<CString>{L"选股失败!\n本地没有所选板块的K线数据(选择不下载时只用以前选股时保存的数据), "
-                                        L"请选择下载数据后再选股."}));
+  EXPECT_EQ(boxes, (std::vector<CString>{L"选股失败!"}));
 }
 
 // A run on kept K-lines: the completion resets the three bars and lists the hits.

@@ -266,6 +266,59 @@ TEST_F(ScreeningDialogsTest, CustomPickingRunsTheFieldRunIntoTheTargetBlock)
   d.DestroyWindow();
 }
 
+// 停止选股 during a run of four workers: the run is held while "是否停止选股?" is up, so 是 keeps what was screened
+// before the question (each worker finishes the merchandise in hand).
+TEST_F(ScreeningDialogsTest, CustomPickingStopHoldsTheRunWhileItAsks)
+{
+  constexpr int kWorkers = 4, kFirst = 20;
+  std::vector<CString> codes;
+  for (int i = 0; i < 300; ++i) codes.push_back(CString::Formatted(L"%06d", 300000 + i));
+  Model({{1, codes}});
+  for (const CString& code : codes) Price(1, code, [](CRealtimePrice& p) { p.m_fPriceNew = 8; });
+  UserBlocks({{L"自选", {}}});
+  CDlgCustomStock d(nullptr, &users);
+  ASSERT_TRUE(d.Create(CDlgCustomStock::IDD, nullptr));
+  d.GetCentre()->SetWorkerCount(kWorkers);
+  d.GetFieldList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  CDialog::SetModalTestHook([](CDialog& dialog) -> INT_PTR {
+    static_cast<CDlgCustomCondition&>(dialog).GetValueEdit().SetWindowText(L"10");
+    static_cast<CDlgCustomCondition&>(dialog).OnOK();
+    return IDOK;
+  });
+  d.OnAddCondition();
+  CDialog::SetModalTestHook(nullptr);
+  CDlgChooseStockVar::SetChooseHook([&](CArray<CMerch*, CMerch*>& out, int, CMerch*, CWnd*) {
+    for (const CString& code : codes) out.Add(Merch(1, code));
+    return 1;
+  });
+  d.OnChooseMerchs();
+  CDlgChooseStockVar::SetChooseHook(nullptr);
+  T_Block target;
+  target.m_StrName = L"自选";
+  d.SetTargetBlock(target);
+  const int readsBefore = store->Reads();
+  store->HoldAfter(readsBefore + kFirst);
+  d.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgCustomStock::IDC_RUN, BN_CLICKED), 0);
+  ASSERT_TRUE(d.IsRunning());
+  const int inHand = readsBefore + kFirst + kWorkers;
+  ASSERT_TRUE(ProcessUntil([&] { return store->Reads() >= inHand; }));
+  int readsAtAnswer = -1;
+  boxes.clear();
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& r) {
+    boxes.push_back(r.text);
+    readsAtAnswer = ReadsWhileStopIsAsked(*store, *d.GetCentre(), kWorkers, inHand);
+    return IDYES;
+  });
+  d.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgCustomStock::IDC_RUN, BN_CLICKED), 0);  // 停止选股
+  EXPECT_EQ(boxes, std::vector<CString>{L"是否停止选股?"});
+  EXPECT_EQ(readsAtAnswer, inHand) << "the run went on while the question was up";
+  ASSERT_TRUE(ProcessUntil([&] { return !d.IsRunning(); }));
+  EXPECT_EQ(d.GetSelectedCount(), kFirst + kWorkers);
+  EXPECT_EQ((int)Members(L"自选").size(), kFirst + kWorkers);
+  RecordBoxes();
+  d.DestroyWindow();
+}
+
 // Closed with its close box during a run, the dialog only stops the run: the target block keeps its members and
 // no report comes up.
 TEST_F(ScreeningDialogsTest, CustomPickingClosedDuringARunLeavesTheTargetBlock)

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "features/screening/SelectStockCenter.h"
@@ -242,6 +244,11 @@ public:
     WaitWhileHeld();
     COfflineDataManager::ReadOfflineKLinesPassingBy(iMarketId, StrCode, eType, eOffType, aKLines);
   }
+  void ReadOfflineRealtimePrice(long iMarketId, const CString& StrCode, CRealtimePrice& RealtimePrice) override
+  {
+    WaitWhileHeld();
+    COfflineDataManager::ReadOfflineRealtimePrice(iMarketId, StrCode, RealtimePrice);
+  }
   // Reads after the first count wait until Release; -1 (the default) holds nothing.
   void HoldAfter(int count)
   {
@@ -250,6 +257,12 @@ public:
     m_HoldChanged.notify_all();
   }
   void Release() { HoldAfter(-1); }
+  // Reads begun so far (those waiting included).
+  int Reads()
+  {
+    std::lock_guard<std::mutex> lock(m_HoldLock);
+    return m_iReads;
+  }
 
 private:
   void WaitWhileHeld()
@@ -266,6 +279,18 @@ private:
   int m_iHoldAfter = -1;
 };
 
+// Called from inside a dialog's stop question while the run's workers each wait in the store with a
+// merchandise in hand (inHand reads begun): lets the store go and waits until every worker waits on the run's
+// hold, or a read beyond those in hand has begun (the run went on). Returns the reads begun then.
+inline int ReadsWhileStopIsAsked(CHoldingStore& store, const CSelectStockCenter& centre, int workers, int inHand)
+{
+  store.Release();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (centre.GetHeldWorkerCount() < workers && store.Reads() == inHand && std::chrono::steady_clock::now() < until)
+    std::this_thread::yield();
+  return store.Reads();
+}
+
 // The working folder, the store, a hub over it and an owner window; the hub is the document's while the
 // fixture lives.
 class ScreeningFixture : public ::testing::Test
@@ -280,6 +305,11 @@ protected:
     hub = std::make_unique<CViewData>(nullptr, store.get(), nullptr, nullptr);
     CIoViewBase::SetDocumentViewData(hub.get());
     SetIoViewMainFrame(&frame);
+    RecordBoxes();
+  }
+  // Message boxes are recorded in boxes and answered with boxAnswer.
+  void RecordBoxes()
+  {
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
       boxes.push_back(r.text);
       return boxAnswer;

@@ -202,7 +202,7 @@ TEST_F(CustomToolBarTest, ClicksGoToTheFrameAndTheActiveView)
   recorder.log.clear();
   EXPECT_EQ(Click(bar, 273), 0);
   EXPECT_EQ(bar->GetBold(), 1);
-  EXPECT_EQ(recorder.log, std::vector<CString>{L"post 34017"});
+  EXPECT_EQ(recorder.log, std::vector<CString>{L"run 34017"});
 
   // A disabled view-dependent button does nothing; without a view the view buttons still ask the frame.
   bar->FindButtonById(291)->EnableButton(FALSE);

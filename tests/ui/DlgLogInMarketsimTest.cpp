@@ -245,64 +245,70 @@ TEST_F(DlgLogInMarketsimNoWebTest, CancelOnTheWebServiceRetryPromptReturnsToAUsa
   EXPECT_NE(m_boxes.back().Find(L"webservice"), -1) << platform::WideToUtf8(m_boxes.back().Str());
 }
 
-// A proxy that refuses the saved password ends the authentication at once with the proxy's refusal (the
-// time limit is not waited for): the failure is shown and the dialog is usable again, the network settings
-// included, so the user can mend the proxy.
-TEST_F(DlgLogInMarketsimTest, AProxyRefusingThePasswordEndsTheAuthenticationAtOnceInAUsableDialog)
+// A proxy that refuses the saved password, or one that does not listen at all, ends the authentication at once
+// with the proxy's failure (the time limit is not waited for): the failure is shown and the dialog is usable
+// again, the network settings included, so the user can mend the proxy.
+TEST_F(DlgLogInMarketsimTest, AFailingProxyEndsTheAuthenticationAtOnceInAUsableDialog)
 {
-  CTestProxyServer proxy(CTestProxyServer::kSocks5, "proxyuser", "right-pw");
-  T_ProxySettings settings;
-  settings.iProxyType = 3;  // SOCKS5 in the files' numbering
-  settings.StrAddress = L"127.0.0.1";
-  settings.iPort = proxy.Port();
-  settings.StrUser = L"proxyuser";
-  settings.StrPassword = L"wrong-pw";
-  std::filesystem::create_directories(m_dir.Path() / "private" / "demo" / "config");
-  ASSERT_EQ(CLoginFiles::WriteProxyInfo(CLoginFiles::GetProxyInfoPath(L"demo"), settings, 1), 1);
-
-  const CString kRefusal = L"连接失败到代理服务器失败!";
-  bool refused = false, limitRunning = false, timedOut = false;
-  int state = -1;
-  CString status;
-  bool loginEnabled = false, networkEnabled = false, quitEnabled = false;
+  const CString kProxyFailure = L"连接失败到代理服务器失败!";
+  for (const bool listening : {true, false})
   {
-    CTavrinDoc doc;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      CDlgLogIn* dlg = doc.m_pDlgLogin;
-      // Waits until the proxy has judged the password and the refusal has reached the dialog.
-      if (!dlg || proxy.GetLastPassword() != "wrong-pw" || dlg->GetStatusText() != kRefusal) return;
-      poll.stop();
-      refused = true;
-      limitRunning = dlg->IsAuthLimitTimerRunning();
-      state = doc.m_pViewData ? doc.m_pViewData->m_eLoginState.load() : -1;
-      status = dlg->GetStatusText();
-      loginEnabled = dlg->GetDlgItem(CDlgLogIn::IDC_LOGIN)->IsWindowEnabled();
-      networkEnabled = dlg->GetDlgItem(CDlgLogIn::IDC_NETWORK)->IsWindowEnabled();
-      quitEnabled = dlg->GetDlgItem(CDlgLogIn::IDC_CANCEL_QUIT)->IsWindowEnabled();
-      dlg->PostMessage(WM_CLOSE, 0, 0);
-    });
-    poll.start();
-    QTimer safetyNet;  // a guard against a hang, not a timing assumption
-    safetyNet.setSingleShot(true);
-    safetyNet.setInterval(30000);
-    QObject::connect(&safetyNet, &QTimer::timeout, [&] {
-      timedOut = true;
-      if (CDlgLogIn* dlg = doc.m_pDlgLogin) dlg->PostMessage(WM_CLOSE, 0, 0);
-    });
-    safetyNet.start();
-    EXPECT_FALSE(doc.RunLoginDialog());
+    SCOPED_TRACE(listening ? "a proxy refusing the password" : "a proxy that does not listen");
+    CTestProxyServer proxy(CTestProxyServer::kSocks5, "proxyuser", "right-pw");
+    const CClosedLoopbackPort closed;
+    T_ProxySettings settings;
+    settings.iProxyType = 3;  // SOCKS5 in the files' numbering
+    settings.StrAddress = L"127.0.0.1";
+    settings.iPort = listening ? proxy.Port() : closed.Port();
+    settings.StrUser = L"proxyuser";
+    settings.StrPassword = L"wrong-pw";
+    std::filesystem::create_directories(m_dir.Path() / "private" / "demo" / "config");
+    ASSERT_EQ(CLoginFiles::WriteProxyInfo(CLoginFiles::GetProxyInfoPath(L"demo"), settings, 1), 1);
+
+    bool failed = false, limitRunning = false, timedOut = false;
+    int state = -1;
+    CString status;
+    bool loginEnabled = false, networkEnabled = false, quitEnabled = false;
+    {
+      CTavrinDoc doc;
+      QTimer poll;
+      poll.setInterval(20);
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        CDlgLogIn* dlg = doc.m_pDlgLogin;
+        // Waits until the failure has reached the dialog (the listening proxy has judged the password first).
+        if (!dlg || (listening && proxy.GetLastPassword() != "wrong-pw")) return;
+        if (!doc.m_pViewData || doc.m_pViewData->m_eLoginState.load() != CViewData::ELSAuthFail) return;
+        poll.stop();
+        failed = true;
+        limitRunning = dlg->IsAuthLimitTimerRunning();
+        state = doc.m_pViewData->m_eLoginState.load();
+        status = dlg->GetStatusText();
+        loginEnabled = dlg->GetDlgItem(CDlgLogIn::IDC_LOGIN)->IsWindowEnabled();
+        networkEnabled = dlg->GetDlgItem(CDlgLogIn::IDC_NETWORK)->IsWindowEnabled();
+        quitEnabled = dlg->GetDlgItem(CDlgLogIn::IDC_CANCEL_QUIT)->IsWindowEnabled();
+        dlg->PostMessage(WM_CLOSE, 0, 0);
+      });
+      poll.start();
+      QTimer safetyNet;  // a guard against a hang, not a timing assumption
+      safetyNet.setSingleShot(true);
+      safetyNet.setInterval(30000);
+      QObject::connect(&safetyNet, &QTimer::timeout, [&] {
+        timedOut = true;
+        if (CDlgLogIn* dlg = doc.m_pDlgLogin) dlg->PostMessage(WM_CLOSE, 0, 0);
+      });
+      safetyNet.start();
+      EXPECT_FALSE(doc.RunLoginDialog());
+    }
+    EXPECT_FALSE(timedOut);
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(limitRunning);
+    EXPECT_EQ(proxy.GetTunnelCount(), 0);
+    EXPECT_EQ(state, CViewData::ELSAuthFail);
+    EXPECT_EQ(status, kProxyFailure);
+    EXPECT_TRUE(loginEnabled);
+    EXPECT_TRUE(networkEnabled);
+    EXPECT_TRUE(quitEnabled);
   }
-  EXPECT_FALSE(timedOut);
-  ASSERT_TRUE(refused);
-  EXPECT_FALSE(limitRunning);
-  EXPECT_EQ(proxy.GetTunnelCount(), 0);
-  EXPECT_EQ(state, CViewData::ELSAuthFail);
-  EXPECT_EQ(status, kRefusal);
-  EXPECT_TRUE(loginEnabled);
-  EXPECT_TRUE(networkEnabled);
-  EXPECT_TRUE(quitEnabled);
 }
 
 }  // namespace

@@ -364,14 +364,33 @@ TEST_F(DlgLoginNotifyTest, ANoticeWithATitleOnlyIsRecognisedAndRecordedOnce)
   EXPECT_EQ(file.find("title=\"欢迎\"", first + 1), std::string::npos);
 }
 
-TEST_F(DlgLoginNotifyTest, ABrokenFileCountsAsEmptyAndIsRewritten)
+// A file that does not read (cut short, bytes of nothing, empty) is kept aside with the box that names both
+// files, once; the notice then shows as on a first day and a new file records it.
+TEST_F(DlgLoginNotifyTest, ABrokenFileIsKeptAsideAndANewOneRecordsTheNotice)
 {
-  CAppTestFolder::Write("private/demo/config/user_notifications.xml", "<XMLDATA><time time=");
-  auto notice = MakeNotice();
-  ASSERT_TRUE(Shows(*notice, L"通知", L"内容"));
-  Close(*notice);
-  EXPECT_NE(FileText().find("data=\"notification\""), std::string::npos);
-  EXPECT_FALSE(Shows(*notice, L"通知", L"内容"));
+  for (const std::string& damaged : {std::string("<XMLDATA><time time="), std::string("\x8f\x01\xfe<\x00&", 6),
+                                    std::string()})
+  {
+    SCOPED_TRACE(damaged.size());
+    std::filesystem::remove("private/demo/config/user_notifications.xml.broken-1");
+    CAppTestFolder::Write("private/demo/config/user_notifications.xml", damaged);
+    std::vector<CString> boxes;
+    platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest& box) {
+      boxes.push_back(box.text);
+      return IDOK;
+    });
+    auto notice = MakeNotice();
+    const bool shown = Shows(*notice, L"通知", L"内容");
+    Close(*notice);
+    const bool again = Shows(*notice, L"通知", L"内容");
+    platform::SetMessageBoxHook(nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(again);
+    EXPECT_NE(FileText().find("data=\"notification\""), std::string::npos);
+    EXPECT_EQ(CAppTestFolder::Read("private/demo/config/user_notifications.xml.broken-1"), damaged);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Find(L"user_notifications.xml.broken-1"), -1) << boxes[0].Str();
+  }
 }
 
 TEST_F(DlgLoginNotifyTest, ShowLoginNotifyKeepsOneInstanceInTheUsersFolder)

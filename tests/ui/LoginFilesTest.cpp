@@ -2,6 +2,7 @@
 // protection, scrambling, round trips, missing and broken files).
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 #include "common/FileScramble.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/MessageBox.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
 #include "ui/LoginFiles.h"
@@ -375,6 +377,71 @@ TEST_F(LoginFilesTest, TwoLoginsKeepTwoAccountsAndOneLastUser)
   ExpectScrambledOnDisk(path);
 }
 
+// A saved-accounts file that does not read (cut short, scrambled garbage, plain garbage, empty) is kept aside
+// by whatever reads it first, with the box that names both files; the first login then writes a new file and
+// the damaged one stays beside it.
+void ExpectBrokenAccountFilesKeptAside(const CString& path)
+{
+  const std::string cut = "<XMLDATA><UserInfo><User UserName=";
+  const struct
+  {
+    const char* what;
+    bool scrambled;
+    std::string content;
+  } damages[] = {
+      {"cut short", true, cut},
+      {"cut short, plain", false, cut},
+      {"random bytes", false, std::string("\x8f\x01\xfe<\x00\x7f&\xc3(", 10)},
+      {"empty", false, ""},
+  };
+  using TReader = std::function<void()>;
+  const struct
+  {
+    const char* what;
+    TReader read;
+  } readers[] = {
+      {"the dialog's read", [&] {
+         CArray<T_UsersInfo, T_UsersInfo&> users;
+         EXPECT_EQ(CLoginFiles::ReadUserInfo(path, users), 0);
+         EXPECT_EQ(users.GetSize(), 0);
+       }},
+      {"the login's save", [&] { CLoginFiles::SaveUserInfo(path, T_UsersInfo{W("n"), CString(), 0, 0, 0, 0}); }},
+      {"an auto-login switch", [&] { EXPECT_EQ(CLoginFiles::SetUserAutoLogin(path, W("x"), 1), 0); }},
+      {"a removal", [&] { CLoginFiles::RemoveSavedUser(path, W("x")); }},
+  };
+  const fs::path file(U(path));
+  fs::path kept = file;
+  kept += ".broken-1";
+  for (const auto& damage : damages)
+    for (const auto& reader : readers) {
+      SCOPED_TRACE(std::string(damage.what) + ", " + reader.what);
+      fs::remove(kept);
+      if (damage.scrambled)
+        ASSERT_TRUE(WriteScrambledFile(path, damage.content));
+      else
+        TempWorkDir::WriteFile(file, damage.content);
+      const std::string onDisk = TempWorkDir::ReadFile(file);
+      std::vector<CString> boxes;
+      platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest& box) {
+        boxes.push_back(box.text);
+        return IDOK;
+      });
+      reader.read();
+      platform::SetMessageBoxHook(nullptr);
+      ASSERT_TRUE(fs::exists(kept));
+      EXPECT_EQ(TempWorkDir::ReadFile(kept), onDisk);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].Find(L"user_info.xml.broken-1"), -1) << U(boxes[0]);
+      // The login that follows writes a new file of its own account.
+      CLoginFiles::SaveUserInfo(path, T_UsersInfo{W("n"), CString(), 0, 0, 0, 0});
+      CArray<T_UsersInfo, T_UsersInfo&> users;
+      EXPECT_EQ(CLoginFiles::ReadUserInfo(path, users), 1);
+      ASSERT_EQ(users.GetSize(), 1);
+      EXPECT_EQ(users[0].StrUserName, W("n"));
+      EXPECT_EQ(TempWorkDir::ReadFile(kept), onDisk);
+    }
+}
+
 TEST_F(LoginFilesTest, AccountFileReadingRulesAndBrokenFiles)
 {
   const CString path = PathOf("user_info.xml");
@@ -391,7 +458,6 @@ TEST_F(LoginFilesTest, AccountFileReadingRulesAndBrokenFiles)
        1, {"ok"}},
       {"no child of the root", "<XMLDATA></XMLDATA>", 0, {}},
       {"another first element", "<XMLDATA><Other/><UserInfo><User UserName=\"x\"/></UserInfo></XMLDATA>", 1, {}},
-      {"broken", "<XMLDATA><UserInfo><User UserName=", 0, {}},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(WriteScrambledFile(path, c.content));
@@ -405,15 +471,8 @@ TEST_F(LoginFilesTest, AccountFileReadingRulesAndBrokenFiles)
     EXPECT_EQ(names, c.names) << c.what;
     ExpectScrambledOnDisk(path);
   }
-  // A broken file is replaced by the first login; operations that only update leave it as it was.
-  ASSERT_TRUE(WriteScrambledFile(path, "<XMLDATA><UserInfo><User UserName="));
-  EXPECT_EQ(CLoginFiles::SetUserAutoLogin(path, W("x"), 1), 0);
-  CLoginFiles::RemoveSavedUser(path, W("x"));
-  EXPECT_EQ(Plain(path), "<XMLDATA><UserInfo><User UserName=");
-  CLoginFiles::SaveUserInfo(path, T_UsersInfo{W("n"), CString(), 0, 0, 0, 0});
   CArray<T_UsersInfo, T_UsersInfo&> users;
-  EXPECT_EQ(CLoginFiles::ReadUserInfo(path, users), 1);
-  EXPECT_EQ(users.GetSize(), 1);
+  ExpectBrokenAccountFilesKeptAside(path);
 
   // A plain file of an older version is scrambled by the first read.
   TempWorkDir::WriteFile(fs::path(U(path)), "<XMLDATA><UserInfo><User UserName=\"old\"/></UserInfo></XMLDATA>");

@@ -182,24 +182,42 @@ TEST_F(UserBlockManagerTest, MovesMembersWithinTheEnds)
 TEST_F(UserBlockManagerTest, FirstLoadTakesTheShippedDefaultElseTheBuiltInOne)
 {
   const std::filesystem::path shipped = folder / "shipped.xml";
+  const std::filesystem::path shippedKept = folder / "shipped.xml.broken-1";
   struct Case
   {
     const char* shippedText;  // null: no shipped file
     bool copied;
+    bool damaged;  // kept aside with a box
   };
   const Case cases[] = {
-    {kTwoBlocks, true},
-    {"<?xml version='1.0' ?><XMLDATA><group name='x'/></XMLDATA>", false},  // no "block" first: not copied
-    {"not xml", false},
-    {nullptr, false},
+    {kTwoBlocks, true, false},
+    {"<?xml version='1.0' ?><XMLDATA><group name='x'/></XMLDATA>", false, false},  // no "block" first: not copied
+    {"not xml", false, true},
+    {"<XMLDATA><block name='默认组合'><merch code='60", false, true},
+    {"", false, true},
+    {nullptr, false, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.shippedText ? c.shippedText : "no shipped file");
     std::filesystem::remove(file);
     std::filesystem::remove(shipped);
+    std::filesystem::remove(shippedKept);
     if (c.shippedText) WriteAll(shipped, c.shippedText);
+    std::vector<CString> told;
+    platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
+      told.push_back(box.text);
+      return IDOK;
+    });
     CUserBlockManager store;
     store.SetMerchModel(&model);
     EXPECT_EQ(store.LoadUserFile(W(file), W(shipped)), 1);
+    platform::SetMessageBoxHook(nullptr);
+    EXPECT_EQ(told.size(), c.damaged ? 1u : 0u);
+    EXPECT_EQ(std::filesystem::exists(shippedKept), c.damaged);
+    if (c.damaged) {
+      EXPECT_EQ(ReadAll(shippedKept), std::string(c.shippedText));
+      EXPECT_FALSE(std::filesystem::exists(shipped));
+    }
     if (c.copied) {
       EXPECT_EQ(ReadAll(file), std::string(kTwoBlocks));
       EXPECT_EQ(store.GetBlockCount(), 2);

@@ -259,7 +259,7 @@ void CDlgAlarmSetting::FillMerchList()
     m_ListMerch.SetItemText(item, 2, L"-");
     m_ListMerch.SetItemText(item, 3, SettingNumber(alarm.m_fUp, model.m_iSaveDec, false));
     m_ListMerch.SetItemText(item, 4, SettingNumber(alarm.m_fDown, model.m_iSaveDec, false));
-    // "开" and "关" have keys of their own.
+    // "开" and "关" have keys of their own: under 云's key the language table would show "云" for both.
     m_ListMerch.SetItemText(item, 5, alarm.m_fTrend == 1 ? GetLanguageText(L"dlgalarmsetting_212_2", L"开")
                                                          : GetLanguageText(L"dlgalarmsetting_212_3", L"关"));
     m_ListMerch.SetItemText(item, 7, SettingNumber(alarm.m_fEtf, model.m_iSaveDec, true));
@@ -341,6 +341,7 @@ void CDlgAlarmSetting::SelectItem(CListCtrl& list, int item)
 
 int CDlgAlarmSetting::ChooseAddKind()
 {
+  // A new arbitrage alarm takes its model from the model chooser 套利商品选择, which serves this dialog for that.
   // Without a model there is nothing but instruments to choose.
   if (CArbitrageManage::Instance().GetArbitrageList().GetSize() == 0) return KAddMerch;
   CMenu menu;

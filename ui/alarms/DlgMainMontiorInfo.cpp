@@ -480,8 +480,7 @@ void CDlgMainMontiorInfo::StartStopMonitor()
     UpdateMonitorControls();
     return;
   }
-  CString valueText = m_StrValue;
-  valueText.Trim();
+  const CString valueText = m_StrValue;
   if (valueText.IsEmpty()) {
     ShowHint(L"DlgMainMontiorInfo_797_0", L"请输入一个数值!");
     m_bMonitoring = 0;
@@ -597,15 +596,16 @@ bool CDlgMainMontiorInfo::AddTrade(CMerch* pMerch, const T_MainMonitorItem& trad
 void CDlgMainMontiorInfo::InsertResultRow(const T_MainMonitorEntry& entry)
 {
   if (!m_Grid.GetSafeHwnd() || !IsMonitored(entry.pMerch)) return;
-  // Newest on top: the row goes before the first row that is older.
+  // Before the first row that is later; a trade later than every row goes first (appended to an empty grid).
   int at = -1;
   for (int row = 1; row < m_Grid.GetRowCount(); ++row) {
     const auto* shown = reinterpret_cast<const T_MainMonitorEntry*>(m_Grid.GetItemData(row, 0));
-    if (shown && shown->Trade.m_iTime < entry.Trade.m_iTime) {
+    if (shown && shown->Trade.m_iTime > entry.Trade.m_iTime) {
       at = row;
       break;
     }
   }
+  if (at < 0 && m_Grid.GetRowCount() > 1) at = 1;
   const int row = m_Grid.InsertRow(L"   ", at);
   if (row < 0) return;
   m_Grid.SetItemData(row, 0, KeepRowCopy(entry));
@@ -636,7 +636,7 @@ void CDlgMainMontiorInfo::RebuildRows()
   if (!hadRows) SetupColumns(true);
   m_Grid.BeginUpdate();
   int rows = 0;
-  for (auto it = m_Store.rbegin(); it != m_Store.rend() && rows < KMaxGridRows - 1; ++it) {
+  for (auto it = m_Store.begin(); it != m_Store.end() && rows < KMaxGridRows; ++it) {
     if (!IsMonitored(it->pMerch) || !MatchCondition(it->Trade)) continue;
     const int row = m_Grid.InsertRowFast(L"   ", -1);
     if (row < 0) break;
@@ -678,7 +678,7 @@ void CDlgMainMontiorInfo::OnMonitorData(const CMmiCommBase* pAnswer)
     if (!hub->m_MerchManager.FindMerch(merch.m_StrCode, merch.m_iMarketId, found) || !found) continue;
     for (const T_MainMonitorItem& trade : merch.m_aItems) {
       // A trade stored or listed already is not listed again: the server pushes it for each registration, and
-      // a full store has let the latest ones go.
+      // a full store has let the latest ones go (one trade would be listed and beeped twice).
       if (IsKnownTrade(T_MainMonitorEntry{found, trade})) continue;
       if (!AddTrade(found, trade, true)) continue;
       ++added;
@@ -807,7 +807,7 @@ void CDlgMainMontiorInfo::FillRow(int iRow, const T_MainMonitorEntry& entry, boo
     switch (id) {
       case kColTime: {
         // The hour and minute of the trade's time, which reads the exchanges' clock as UTC (as every time on
-        // the market wire), whatever the machine's zone.
+        // the market wire), whatever the machine's zone: the local time would be off by the zone's hours.
         const time_t at = (time_t)trade.m_iTime;
         struct tm parts {};
         gmtime_r(&at, &parts);

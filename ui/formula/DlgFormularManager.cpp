@@ -157,11 +157,12 @@ void CDlgFormularManager::CreateControls()
     UINT id;
     const wchar_t* text;
     int y;
-  } buttons[] = {{&m_btnNew, IDC_NEW, L"新建", 28},        {&m_btnModify, IDC_MODIFY, L"修改", 48},
-                 {&m_btnDelete, IDC_DELETE, L"删除", 68},  {&m_btnFavourite, IDC_FAVOURITE, L"常用", 88},
-                 {&m_btnCloud, IDC_CLOUD, L"云指标", 118}, {&m_btnUpload, IDC_UPLOAD, L"上传到云", 138},
-                 {&m_btnDownload, IDC_DOWNLOAD, L"下载到本地", 158}};
-  for (const auto& b : buttons) b.button->Create(b.text, child, DlgRect(*this, 216, b.y, 50, 15), this, b.id);
+    int cx;  // the three cloud buttons are the wider ones
+  } buttons[] = {{&m_btnNew, IDC_NEW, L"新建", 28, 40},        {&m_btnModify, IDC_MODIFY, L"修改", 48, 40},
+                 {&m_btnDelete, IDC_DELETE, L"删除", 68, 40},  {&m_btnFavourite, IDC_FAVOURITE, L"常用", 88, 40},
+                 {&m_btnCloud, IDC_CLOUD, L"云指标", 118, 50}, {&m_btnUpload, IDC_UPLOAD, L"上传到云", 138, 50},
+                 {&m_btnDownload, IDC_DOWNLOAD, L"下载到本地", 158, 50}};
+  for (const auto& b : buttons) b.button->Create(b.text, child, DlgRect(*this, 216, b.y, b.cx, 15), this, b.id);
   m_btnOK.Create(L"确定", child | BS_DEFPUSHBUTTON, DlgRect(*this, 216, 274, 50, 15), this, IDOK);
 }
 
@@ -206,7 +207,7 @@ CString CDlgFormularManager::MarkedLabel(const CFormularContent& f, bool modifie
   if (modified) label += Text(kModifiedKey, L"[已修改]");
   if (f.m_bOften) label += Text(kOftenKey, L"[常用]");
   if (m_pFormularLib->IsInUserCloud(f.m_strName)) label += lookUp ? Text(L"[云指标]", L"[云指标]") : CString(L"[云指标]");
-  else if (m_pFormularLib->IsInOrgCloud(f.m_strName)) label += lookUp ? Text(L"[机构云]", L"[机构云]") : CString(L"[机构云]");
+  if (m_pFormularLib->IsInOrgCloud(f.m_strName)) label += lookUp ? Text(L"[机构云]", L"[机构云]") : CString(L"[机构云]");
   return label;
 }
 
@@ -394,8 +395,9 @@ void CDlgFormularManager::UpdateButtonsFor(const std::shared_ptr<CFormularConten
   m_btnModify.EnableWindow(TRUE);
   m_btnFavourite.EnableWindow(formula->m_iKind == CFormularContent::KindIndicator);
   if (file == &m_pFormularLib->GetModifyFile() || file == &m_pFormularLib->GetSysFile()) {
+    // A system formula without a modified copy only disables 删除: its text stays what it last read.
     const bool modified = file == &m_pFormularLib->GetModifyFile();
-    m_btnDelete.SetWindowText(modified ? Text(L"dlgformularmanager_186_0", L"恢复") : Text(L"dlgformularmanager_179_0", L"删除"));
+    if (modified) m_btnDelete.SetWindowText(Text(L"dlgformularmanager_186_0", L"恢复"));
     m_btnDelete.EnableWindow(modified);
     m_btnCloud.SetWindowText(m_strCloudButtonText);
     m_btnCloud.EnableWindow(FALSE);
@@ -579,7 +581,7 @@ void CDlgFormularManager::NewFormular(int kind)
   formula.m_bNew = 0;
   const bool cloud = editor.IsCloudFormular();
   // Technical indicators and condition formulas go into the first second-level group of their kind's
-  // group, or into "自编" (made when missing) when there is none.
+  // group, or into "自编" (made when missing) when there is none: not storing it would lose the formula.
   CString group2;
   if (kind == CFormularContent::KindIndicator || kind == CFormularContent::KindCondition) {
     auto lock = m_pFormularLib->LockShared();
@@ -588,6 +590,8 @@ void CDlgFormularManager::NewFormular(int kind)
   }
   if ((kind == CFormularContent::KindIndicator || kind == CFormularContent::KindCondition) && group2.IsEmpty()) group2 = L"自编";
   if (!m_pFormularLib->AddUserFormular(group2, &formula)) return;
+  // A cloud formula is filed locally first and then moved: filed straight into an organisation file that
+  // cannot take it, it would be lost; a failed move leaves it local and says so.
   if (cloud) {
     m_bCloudDirty = true;
     if (!m_pFormularLib->ToOrgCloud(formula.m_strName)) Message(m_hWnd, L"转为云指标失败！", MB_OK);
@@ -609,7 +613,9 @@ void CDlgFormularManager::OnModify()
   copy->CopyFrom(*editor.GetFormular());
   const bool cloud = editor.IsCloudFormular();
   if (cloud || m_pFormularLib->IsInUserCloud(copy->m_strName) || m_pFormularLib->IsInOrgCloud(copy->m_strName)) m_bCloudDirty = true;
-  if (!m_pFormularLib->ApplyEdit(oldName, copy.get(), cloud)) Message(m_hWnd, L"转为云指标失败！", MB_OK);
+  // A failed store says nothing; a failed move into or out of the organisation cloud is reported.
+  bool stored = false;
+  if (!m_pFormularLib->ApplyEdit(oldName, copy.get(), cloud, &stored) && stored) Message(m_hWnd, L"转为云指标失败！", MB_OK);
   const bool content = editor.m_bContentChanged != 0, params = editor.m_bParamsChanged != 0;
   switch (copy->m_iKind) {
     case CFormularContent::KindIndicator:
@@ -719,7 +725,7 @@ void CDlgFormularManager::OnDownload()
 }
 
 // Only an upload of this dialog's own is answered here: the centres also answer uploads started elsewhere
-// (a block list from the report view).
+// (a block list from the report view), which would be reported as this upload's success.
 void CDlgFormularManager::OnOrgDataUploaded()
 {
   if (!m_bAwaitingUploadAnswer) return;

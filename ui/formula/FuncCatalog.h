@@ -5,9 +5,10 @@
 // under "DIAEDITZBGSHS_<key>_0" (display) and "DIAEDITZBGSHS_<key>_1" (usage), the catalogue's own texts
 // being the defaults.
 //
-// The table is filled on first use (never during static initialisation, so the language table exists by
-// then) and re-texted by the function picker when it opens; the kind column never changes. Filling and
-// re-texting also hand the rows to the formula rich edit's hover hint (controls/FormulaHelpTable.h).
+// The table is filled while the program starts, before any language is loaded (so it holds the catalogue's
+// own texts until the picker first opens), and re-texted by the function picker when it opens; the kind
+// column never changes. Filling and re-texting also hand the rows to the formula rich edit's hover hint
+// (controls/FormulaHelpTable.h).
 //
 // Runs on the UI thread.
 

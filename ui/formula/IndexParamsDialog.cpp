@@ -100,7 +100,8 @@ int CIndexParamsDialog::SelectedPage() const
   return p >= 0 && p < 4 ? p : 0;
 }
 
-// What the user can change on a page: the value, the show flag and the colour.
+// What the user can change on a page: the value, the show flag and the colour. Names and bounds are not
+// read back: an empty bound ("no bound", -1000) would come back as 0 and clamp every value to 1.
 void CIndexParamsDialog::SavePage(int page)
 {
   for (int r = 0; r < kRows && 4 * page + r < m_pParams->m_iCount; ++r) {
@@ -144,6 +145,7 @@ void CIndexParamsDialog::SelectPage(int n)
   ShowPage();
 }
 
+// 恢复默认 restores and stays open: ending with OK and nothing written would report the restore done.
 void CIndexParamsDialog::OnRestoreDefaults()
 {
   std::shared_ptr<CFormularContent> def =
@@ -159,7 +161,8 @@ void CIndexParamsDialog::OnOK()
   if (!m_pParams) return;
   SavePage(m_nCurPage < 0 ? SelectedPage() : m_nCurPage);
   const CString name = m_pFormular ? m_pFormular->m_strName : CString();
-  // Every entry keeps to its range, whichever page it was typed on.
+  // Every entry keeps to its range, whichever page it was typed on: a period of 0 typed on a page left
+  // would reach the formula, which then fails and leaves the chart without the indicator.
   for (int i = 0; i < m_pParams->m_iCount; ++i)
     m_pParams->m_fValue[i] = ClampValue(name, m_pParams->m_fValue[i], m_pParams->m_fMin[i], m_pParams->m_fMax[i]);
   if (m_pFormular) m_pParams->ApplyTo(*m_pFormular);

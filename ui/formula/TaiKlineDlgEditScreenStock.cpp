@@ -594,7 +594,8 @@ void CTaiKlineDlgEditScreenStock::CheckFormular(BOOL bShowResult)
     }
   };
 
-  if (m_nErrorPos == -1 && RemoveChars(t0, L" ").IsEmpty()) {
+  // An empty text is the fault reported, whatever the parameters gave.
+  if (RemoveChars(t0, L" ").IsEmpty()) {
     fault(shown.GetLength(), L"CTaiKlineDlgEditScreenStock_332_0", L"公式内容不能为空.");
     m_editFormular.SetFocus();
     if (bShowResult) Message(m_hWnd, m_strError, MB_OK | MB_ICONEXCLAMATION);
@@ -822,12 +823,14 @@ void CTaiKlineDlgEditScreenStock::StoreIntoFormular()
   f.m_bOften = m_bOften != 0;
   f.m_strDesc = m_strDesc;
   // A typed password replaces the stored one and an empty edit keeps it; without protection the stored
-  // password stays as it was (checking the box again with an empty edit brings it back).
+  // password stays as it was (checking the box again with an empty edit brings it back). The edit opens
+  // empty because only a hash is kept (a password is never stored or shown in the clear).
   if (m_bProtected && !m_strPassword.IsEmpty()) f.SetPassword(m_strPassword);
   f.m_strHelp = m_strHelp;
 }
 
-// The formula text takes the room below the parameter grid.
+// A resized editor gives the formula text the room from 12 pixels below the last grid row's name to 5
+// pixels short of the client area's right and bottom edges.
 void CTaiKlineDlgEditScreenStock::OnSize(UINT nType, int cx, int cy)
 {
   CDialogEx::OnSize(nType, cx, cy);
@@ -837,10 +840,8 @@ void CTaiKlineDlgEditScreenStock::OnSize(UINT nType, int cx, int cy)
   ScreenToClient(&name);
   CRect client;
   GetClientRect(&client);
-  const CRect help = DlgRect(*this, 6, 279, 439, 78);
-  // The help text and the buttons below keep their places; the formula text ends above them.
-  const int bottom = std::min((int)client.bottom - 5, (int)help.top - 4);
-  if (bottom > name.bottom + 12) m_editFormular.MoveWindow(5, name.bottom + 12, client.Width() - 10, bottom - name.bottom - 12);
+  const int top = name.bottom + 12;
+  m_editFormular.MoveWindow(5, top, client.right - 5 - 5, client.bottom - 5 - top);
 }
 
 void CTaiKlineDlgEditScreenStock::OnCancel() { CDialogEx::OnCancel(); }

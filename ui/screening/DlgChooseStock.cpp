@@ -476,7 +476,13 @@ void CDlgChooseStock::StartSelect()
 int CDlgChooseStock::ConfirmStop()
 {
   if (!m_bRunning) return 1;
-  if (Ask(GetLanguageText(L"dlgchoosestock_377_0", L"是否停止选股?")) != IDYES) return 0;
+  // The run waits while the question is up: a whole-market run ends within a second, so a 是 given after
+  // it would stop nothing while the dialog answers it as a stop (a failure reported as success).
+  if (m_pCentre) m_pCentre->Hold();
+  if (Ask(GetLanguageText(L"dlgchoosestock_377_0", L"是否停止选股?")) != IDYES) {
+    if (m_pCentre) m_pCentre->Release();
+    return 0;
+  }
   // The stopped run still posts its end: the hits so far go to the target block.
   if (m_pCentre) m_pCentre->Stop();
   return 1;
@@ -558,12 +564,10 @@ BOOL CDlgChooseStock::PreTranslateMessage(MSG* pMsg)
 
 void CDlgChooseStock::OnCancel()
 {
-  // The close button and WM_CLOSE: a run is stopped first (its end still reaches the target block only
-  // while the window lives, so it is handled here).
-  if (m_bRunning && m_pCentre) {
-    m_pCentre->Stop();
-    OnSelectFinished();
-  }
+  // The close box during a run: the run only stops; its end, which reaches no window any more, leaves the
+  // target block as it was.
+  if (m_bRunning && m_pCentre) m_pCentre->Stop();
+  m_bRunning = 0;
   CDialogEx::OnCancel();
 }
 

@@ -166,7 +166,9 @@ BOOL CDlgChooseStockVar::OnInitDialog()
   }
   FillBlockList();
   CenterWindow();
-  return TRUE;
+  // The code box takes what is typed at once: a code typed as the dialog comes up opens the keyboard wizard.
+  m_EditCode.SetFocus();
+  return FALSE;
 }
 
 void CDlgChooseStockVar::FillBlockList()

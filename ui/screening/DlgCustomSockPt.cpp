@@ -292,11 +292,9 @@ bool CDlgCustomSockPt::BuildCondition(T_BSSCell& cell, CString& StrText)
   return true;
 }
 
-bool CDlgCustomSockPt::Exists(const T_BSSCell& cell, int except) const
+bool CDlgCustomSockPt::Exists(const T_BSSCell& cell) const
 {
-  for (int i = 0; i < (int)m_aConditions.size(); ++i)
-    if (i != except && m_aConditions[(size_t)i] == cell) return true;
-  return false;
+  return std::find(m_aConditions.begin(), m_aConditions.end(), cell) != m_aConditions.end();
 }
 
 void CDlgCustomSockPt::OnAdd()
@@ -310,7 +308,7 @@ void CDlgCustomSockPt::OnAdd()
   T_BSSCell cell;
   CString text;
   if (!BuildCondition(cell, text)) return;
-  if (Exists(cell, -1)) {
+  if (Exists(cell)) {
     ::MessageBox(m_hWnd, ResourceText(47035), nullptr, MB_OK | MB_ICONWARNING);
     return;
   }
@@ -330,8 +328,8 @@ void CDlgCustomSockPt::OnModify()
   T_BSSCell cell;
   CString text;
   if (!BuildCondition(cell, text)) return;
-  // The row being changed is not a duplicate of itself: a change of its link alone is taken.
-  if (Exists(cell, row)) {
+  // Compared with every condition, the row's own included (the new one has link 0 until it is taken).
+  if (Exists(cell)) {
     ::MessageBox(m_hWnd, ResourceText(47035), nullptr, MB_OK | MB_ICONWARNING);
     return;
   }

@@ -134,7 +134,7 @@ private:
   CString LinkText(int link) const;
   int ChosenLink() const;
   int SelectedRow() const;
-  bool Exists(const T_BSSCell& cell, int except) const;
+  bool Exists(const T_BSSCell& cell) const;
   void SetMode(int mode);
   void SetRunText(bool running);
 

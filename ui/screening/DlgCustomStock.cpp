@@ -247,7 +247,21 @@ void CDlgCustomStock::OnRunButton()
     StartSelect();
     return;
   }
-  if (Ask(GetLanguageText(L"dlgcustomstock_535_0", L"是否停止选股?")) == IDYES && m_pCentre) m_pCentre->Stop();
+  ConfirmStop();
+}
+
+bool CDlgCustomStock::ConfirmStop()
+{
+  if (!m_bRunning) return true;
+  // The run waits while the question is up: a whole-market run ends within a second, so a 是 given after
+  // it would stop nothing while the dialog answers it as a stop (a failure reported as success).
+  if (m_pCentre) m_pCentre->Hold();
+  if (Ask(GetLanguageText(L"dlgcustomstock_535_0", L"是否停止选股?")) != IDYES) {
+    if (m_pCentre) m_pCentre->Release();
+    return false;
+  }
+  if (m_pCentre) m_pCentre->Stop();
+  return true;
 }
 
 LRESULT CDlgCustomStock::OnSelectStockMsg(WPARAM wParam, LPARAM lParam)
@@ -310,10 +324,7 @@ BOOL CDlgCustomStock::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 BOOL CDlgCustomStock::PreTranslateMessage(MSG* pMsg)
 {
   if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
-    if (!m_bRunning || Ask(GetLanguageText(L"dlgcustomstock_535_0", L"是否停止选股?")) == IDYES) {
-      if (m_pCentre) m_pCentre->Stop();
-      PostMessage(WM_CLOSE);
-    }
+    if (ConfirmStop()) PostMessage(WM_CLOSE);
     return TRUE;
   }
   return CDialogEx::PreTranslateMessage(pMsg);

@@ -72,6 +72,9 @@ public:
   CString CheckInput();
   void StartSelect();
   void OnRunButton();
+  // While running: asks "是否停止选股?" with the run held; on 是 stops it (true), on 否 lets it go on (false).
+  // True when not running.
+  bool ConfirmStop();
   void OnSelectFinished();
 
   int IsRunning() const { return m_bRunning; }

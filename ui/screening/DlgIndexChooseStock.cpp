@@ -357,31 +357,8 @@ void CDlgIndexChooseStock::OnStart()
     EnableInputs(FALSE);
     return;
   }
-  const CIndexChsStkMideCore::E_StartFailure why = m_Core.GetStartFailure();
   m_Core.Stop(false);
-  Warn(StartFailureText(why), IndexText(L"dlgindexchoosestock_400_1", L"指标选股"));
-}
-
-CString CDlgIndexChooseStock::StartFailureText(int iFailure)
-{
-  // "选股失败!" and, on a line of its own, what kept the run from starting.
-  CString text = IndexText(L"dlgindexchoosestock_400_0", L"选股失败!");
-  CString reason;
-  switch (iFailure) {
-    case CIndexChsStkMideCore::ESFNoLocalBars:
-      reason = IndexText(L"dlgindexchoosestock_400_2",
-                         L"本地没有所选板块的K线数据(选择不下载时只用以前选股时保存的数据), 请选择下载数据后再选股.");
-      break;
-    case CIndexChsStkMideCore::ESFNoHub:
-      reason = IndexText(L"dlgindexchoosestock_400_3", L"行情数据服务尚未就绪, 请稍后再试.");
-      break;
-    case CIndexChsStkMideCore::ESFBadMode:
-      reason = IndexText(L"dlgindexchoosestock_400_4", L"选股正在进行, 或数据获取方式无效.");
-      break;
-    default: break;
-  }
-  if (!reason.IsEmpty()) text += L"\n" + reason;
-  return text;
+  Warn(IndexText(L"dlgindexchoosestock_400_0", L"选股失败!"), IndexText(L"dlgindexchoosestock_400_1", L"指标选股"));
 }
 
 bool CDlgIndexChooseStock::AskQuit(const wchar_t* key, const wchar_t* keyCaption)

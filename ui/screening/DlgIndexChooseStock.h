@@ -104,8 +104,6 @@ public:
 
   // The buttons and the steps behind them.
   void OnStart();
-  // The warning of a run that did not start: "选股失败!" with the reason (a CIndexChsStkMideCore::E_StartFailure).
-  static CString StartFailureText(int iFailure);
   void OnStop();
   void OnExport();
   void OnClearTicks();

@@ -78,7 +78,8 @@ CFormularContent& CFormularContent::CopyFrom(const CFormularContent& o)
   }
   for (int i = 0; i < kMaxLines; ++i) m_fLines[i] = o.m_fLines[i];
   for (int i = 0; i < kMaxExtraY; ++i) m_fExtraY[i] = o.m_fExtraY[i];
-  // The rows are replaced, not appended to: a copy must not grow with every save.
+  // The rows are replaced, not appended to: appended rows would no longer be one per parameter and would
+  // grow with every save (corrupted data).
   m_aPeriodParams.Copy(o.m_aPeriodParams);
   m_strName = o.m_strName;
   m_strPassword = o.m_strPassword;

@@ -218,7 +218,8 @@ bool CFormularFile::RemoveFormular(const CString& name, CString& group1, CString
   group2.Empty();
   const T_FormularEntry* entry = Lookup(name);
   if (!entry) return false;
-  // The definition and the element removed are those of the map's entry, even with two elements of one name.
+  // The definition and the element removed are those of the map's entry, even with two elements of one name:
+  // the first by name in group order would take one formula from the file and another from memory.
   const CFormularContent* target = entry->m_pContent.get();
   bool removed = false;
   ForEachList([&](CIndexGroup1& g, CIndexGroup2* sub, std::vector<FormularPtr>& list) {

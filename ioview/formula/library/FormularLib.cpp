@@ -142,7 +142,7 @@ void CFormularLib::LoadAll()
     };
     // The system formulas are the installation's: a file that does not read, and one that holds no formula
     // (the empty template an earlier start left for a damaged one), is replaced by the shipped copy; the
-    // empty template only when no copy ships.
+    // empty template only when no copy ships (it would lose every system formula for good).
     EnsureParentFolder(m_Paths.m_strSys);
     const bool sysRead = m_SysFile.Load(m_Paths.m_strSys.c_str());
     if (!sysRead || m_SysFile.GetNameMap().Entries().empty()) {
@@ -461,15 +461,17 @@ bool CFormularLib::ToOrgCloud(const CString& name)
 bool CFormularLib::FromUserCloud(const CString& name) { return MoveFormular(&m_UserCloudFile, name, &m_UserFile); }
 bool CFormularLib::FromOrgCloud(const CString& name) { return MoveFormular(&m_OrgCloudFile, name, &m_UserFile); }
 
-bool CFormularLib::ApplyEdit(const CString& name, const CFormularContent* def, bool cloud)
+bool CFormularLib::ApplyEdit(const CString& name, const CFormularContent* def, bool cloud, bool* pStored)
 {
   T_Pending pending;
   bool ok = false;
+  if (pStored) *pStored = false;
   {
     std::unique_lock lock(m_Lock);
     if (def && LookupLocked(name, nullptr)) {
       const bool inCloud = m_UserCloudFile.Lookup(name) || m_OrgCloudFile.Lookup(name);
       ok = SaveFormularLocked(name, def);
+      if (pStored) *pStored = ok;
       // Into the organisation file when asked and local; out of it when not asked. A formula of the user
       // cloud file stays there (this flag speaks of the organisation file only).
       if (ok && cloud && !inCloud) ok = ToOrgCloudLocked(name);
@@ -595,7 +597,8 @@ bool CFormularLib::WriteCloudFile(const std::string& path, const char* bytes, in
     return false;
   }
   const std::string data = bytes ? std::string(bytes, (size_t)length) : std::string();
-  // A download must be a formula document within the limits before it replaces the file.
+  // A download must be a formula document within the limits before it replaces the file: a damaged one
+  // would not load, and the template taking its place would lose the cloud file's formulas.
   std::unique_ptr<TiXmlDocument> doc;
   EFormularDocForm form;
   std::string stored;

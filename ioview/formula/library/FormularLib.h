@@ -96,8 +96,8 @@ public:
   // ---- changes (UI thread)
   bool SaveFormular(const CString& name, const CFormularContent* def);
   // SaveFormular, then into or out of the organisation cloud file as the flag asks. False when the store or
-  // the move failed.
-  bool ApplyEdit(const CString& name, const CFormularContent* def, bool cloud);
+  // the move failed (a failed move is not reported as success); *pStored tells whether the store succeeded.
+  bool ApplyEdit(const CString& name, const CFormularContent* def, bool cloud, bool* pStored = nullptr);
   bool MoveFormular(CFormularFile* from, const CString& name, CFormularFile* to);
   bool MoveToCloud(const CString& name, CFormularFile* target);
   bool ToUserCloud(const CString& name);
