@@ -22,12 +22,8 @@ namespace {
 
 CString UserBlockText(const wchar_t* key, const wchar_t* text) { return GetLanguageText(key, text); }
 
-// The merchandise's name in the interface language; its code when the model knows no name.
-CString UserBlockMerchText(const CMerch* pMerch)
-{
-  const CString name = CUtilTool::GetMerchName(pMerch, 0);
-  return name.IsEmpty() ? pMerch->m_StrCode : name;
-}
+// The merchandise's name in the interface language.
+CString UserBlockMerchText(const CMerch* pMerch) { return CUtilTool::GetMerchName(pMerch, 0); }
 
 }  // namespace
 
@@ -319,7 +315,7 @@ LRESULT CDlgUserBlockManager::OnKeyboardWizardResult(CHotKey* pHotKey)
   if (!store || store->IsMerchInBlock(merch, name)) return 0;
   const int saved = store->AddMerchToBlock(merch, name, 1);
   if (!store->IsMerchInBlock(merch, name)) return 0;
-  AppendMerchRow(merch, record->m_StrSummary.IsEmpty() ? UserBlockMerchText(merch) : record->m_StrSummary);
+  AppendMerchRow(merch, record->m_StrSummary);
   if (!saved) SaveFailed();
   return 0;
 }
