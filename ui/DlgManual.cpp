@@ -1,9 +1,8 @@
 #include "ui/DlgManual.h"
 
-#include <cwchar>
-
 #include "common/Language.h"
 #include "libs/linkhub/Communication.h"
+#include "ui/ServerGrid.h"
 
 namespace {
 
@@ -11,8 +10,6 @@ constexpr int kShownPort = 8008;
 constexpr int kMargin = 5;
 constexpr int kColumns = 6;
 constexpr int kButtonW = 96, kArrowW = 40, kButtonH = 28;
-// Centred both ways on one line, without prefix processing.
-constexpr UINT kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
 COptimizeServer* Ranking()
 {
@@ -94,31 +91,10 @@ void CDlgManual::SetUpGrid()
 {
   if (!m_Grid.Create(CRect(2, 2, 100, 100), this, IDC_GRID, WS_CHILD | WS_VISIBLE | WS_TABSTOP))
     return;
-  m_Grid.SetEditable(FALSE);
-  // The grid tells its owner of double clicks in list mode only.
-  m_Grid.SetListMode(TRUE);
-  LOGFONT lf{};
-  if (CFont* font = m_Grid.GetFont())
-    font->GetLogFont(&lf);
-  std::wcsncpy(lf.lfFaceName, L"Arial", LF_FACESIZE - 1);
-  lf.lfEscapement = 0;
-  lf.lfOrientation = 0;
-  for (BOOL fixedRow : {FALSE, TRUE})
-    for (BOOL fixedCol : {FALSE, TRUE})
-      if (CGridCellBase* cell = m_Grid.GetDefaultCell(fixedRow, fixedCol)) {
-        cell->SetFormat(kCellFormat);
-        cell->SetFont(&lf);
-        cell->SetMargin(0);
-      }
-  // Cells take the default cells' settings when they are made.
-  m_Grid.SetColumnCount(kColumns);
-  m_Grid.SetRowCount(1);
-  m_Grid.SetFixedRowCount(1);
   const CString titles[kColumns] = {GetLanguageText(L"dlgmanual_212_0", L"名称"),     GetLanguageText(L"dlgmanual_217_0", L"地址"),
                                     GetLanguageText(L"dlgmanual_222_0", L"类型"),     GetLanguageText(L"dlgmanual_227_0", L"最大在线"),
                                     CString(L"ping"),                       GetLanguageText(L"dlgmanual_237_0", L"综合得分")};
-  for (int column = 0; column < kColumns; ++column)
-    m_Grid.SetItemText(0, column, titles[column]);
+  SetUpServerGrid(m_Grid, titles, kColumns);
 }
 
 CString CDlgManual::PingText(CCommunication* server)
