@@ -52,11 +52,6 @@ T_NetFlowSources CMainFrame::GetConnectionSources() const
     if (CAbsNewsManager* news = env.GetNewsManager ? env.GetNewsManager() : nullptr) news->GetCommnunicaionList(out);
   };
   if (CViewData* hub = Hub()) sources.m_ulPrimaryQuotePort = hub->GetPrimaryQuotePort();
-  // The windows date themselves on the server's clock, as the status bar does.
-  sources.m_ServerTime = [env] {
-    CViewData* hub = env.GetViewData ? env.GetViewData() : nullptr;
-    return hub ? hub->GetServerTime() : CGmtTime();
-  };
   return sources;
 }
 

@@ -283,9 +283,10 @@ T_ViewDataHooks CTavrinDoc::MakeHubHooks()
   auto previousMarkets = hooks.OnMarketsInitialised;
   hooks.OnMarketsInitialised = [this, previousMarkets] {
     if (previousMarkets) previousMarkets();
-    CUploadOrgDataCenter::Instance().Init(m_pViewData);
+    // The user's centre first, then the organisation's.
     CUploadUserDataCenter::Instance().SetDataManager(m_pDataManager);
     CUploadUserDataCenter::Instance().Init(m_pViewData);
+    CUploadOrgDataCenter::Instance().Init(m_pViewData);
   };
   // After the login's data is complete: the keyboard wizard's merchandise entries, the related-merchandise lists
   // of the shared configuration folder and the market list file.

@@ -454,6 +454,13 @@ void CIoViewBase::OnMerchCommand(UINT nID)
 
 void CIoViewBase::OnMarkCommand(UINT nID)
 {
+  // 标记管理 lists every mark: it needs no merchandise of the view.
+  if (nID == 46020)
+  {
+    CDlgMarkManager dialog(this);
+    dialog.DoModal();
+    return;
+  }
   CMerch* merch = GetMerch();
   if (!merch) return;
   CMerchMarkManager* marks = CMerchMarkManager::Instance();
@@ -470,11 +477,6 @@ void CIoViewBase::OnMarkCommand(UINT nID)
   else if (InRange(nID, 46014, 46019))
   {
     if (marks) marks->SetMark(merch, (int)(nID - 46013));
-  }
-  else if (nID == 46020)
-  {
-    CDlgMarkManager dialog(this);
-    dialog.DoModal();
   }
 }
 

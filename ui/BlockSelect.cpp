@@ -119,13 +119,6 @@ const CDlgBlockSelect::T_Entry* CDlgBlockSelect::EntryOf(HTREEITEM item) const
                                                                                           : nullptr;
 }
 
-BOOL CDlgBlockSelect::OnSetActive()
-{
-  const BOOL result = CPropertyPage::OnSetActive();
-  if (m_pSheet) m_pSheet->UpdateOk();
-  return result;
-}
-
 BOOL CDlgBlockSelect::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
   const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
@@ -197,14 +190,7 @@ BOOL CBlockSelect::OnInitDialog()
     }
   }
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
-  HTREEITEM start = nullptr;
-  if (m_BlockDesc.m_eType == EBTMarket) start = FindMarketItem(m_BlockDesc.m_iId);
-  else if (m_BlockDesc.m_eType == EBTLogicBlock) start = FindLogicBlockItem(m_BlockDesc.m_iId);
-  else if (m_BlockDesc.m_eType == EBTUserBlock) start = FindUserBlockItem(m_BlockDesc.m_StrBlockName);
-  if (start) {
-    GetTree().SelectItem(start);
-    GetTree().EnsureVisible(start);
-  }
+  // The page of the shown kind is the active one (the start page); nothing on it is chosen yet.
   UpdateOk();
   GetTree().SetFocus();
   return result;
@@ -259,6 +245,8 @@ void CBlockSelect::OnOK()
   T_BlockDesc desc;
   desc.m_StrBlockName = entry->m_StrName;
   if (entry->m_iKind == EBTMarket) {
+    // The market of the row, found by its id: two markets may share a name, and looked up by the row's text
+    // the second one would answer with the first one's merchandise (a plainly wrong result).
     CMarket* market = nullptr;
     if (!m_pModel || !m_pModel->FindMarket(entry->m_iId, market) || !market) {
       AfxMessageBox(wrong, MB_OK);
@@ -267,7 +255,6 @@ void CBlockSelect::OnOK()
     desc.m_eType = EBTMarket;
     desc.m_iId = market->m_iMarketId;
     desc.m_pMarket = market;
-    for (const auto& merch : market->m_aMerchs) desc.m_aMerchs.Add(merch.get());
   } else if (entry->m_iKind == EBTLogicBlock) {
     // The block may have gone with a reload since the tree was filled.
     CBlockConfig* config = CBlockConfig::Peek();
@@ -282,7 +269,6 @@ void CBlockSelect::OnOK()
   } else {
     desc.m_eType = EBTUserBlock;
     desc.m_iId = -1;
-    if (CBlockManager* store = GetStore()) store->GetBlockMerchs(entry->m_StrName, desc.m_aMerchs);
   }
   m_BlockDesc = desc;
   CPropertySheetEX::OnSheetOK();

@@ -2,9 +2,9 @@
 // CBlockSelect "选择板块": the block chooser a quote report opens, a sheet of three CDlgBlockSelect pages.
 // "物理板块" lists the model's breeds with their markets under them (kind 0), "股票板块" the delivered blocks
 // by collection (kind 4, the block id, a copy of its members), "用户板块" the user's groups in file order
-// (kind 1, id -1, its stored name and its members). OK on a leaf answers a T_BlockDesc; OK without a
-// selection, or on an item that is no block, says so and keeps the sheet open. The sheet opens on the page
-// of the given descriptor's kind (the markets for any other kind) with the item it names selected.
+// (kind 1, id -1, its stored name). OK on a leaf answers a T_BlockDesc; OK without a selection, or on an item
+// that is no block, says so and keeps the sheet open. The sheet opens on the page of the given descriptor's
+// kind (the markets for any other kind), nothing chosen on it.
 //
 // Runs on the UI thread. The model and the store must outlive the sheet.
 
@@ -49,7 +49,6 @@ public:
   const std::vector<T_Entry>& GetEntries() const { return m_aEntries; }
 
   BOOL OnInitDialog() override;
-  BOOL OnSetActive() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:

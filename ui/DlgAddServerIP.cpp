@@ -58,6 +58,7 @@ void CDlgAddServerIP::DoDataExchange(CDataExchange* pDX)
   DDX_Text(pDX, IDC_NAME, m_StrName);
   DDX_Text(pDX, IDC_ADDRESS, m_StrAddress);
   DDX_Text(pDX, IDC_PORT, m_iPort);
+  // A port beyond 16 bits would be cut to another port by the sockets (a connection to a port nobody typed).
   DDV_MinMaxInt(pDX, m_iPort, 0, 65535);
   DDX_Text(pDX, IDC_TYPE, m_StrType);
   if (pDX->m_bSaveAndValidate) m_StrAddress.Trim();

@@ -130,6 +130,7 @@ void CDlgAddToBlock::OnNewGroup()
   FillBlockList();
   if (added) SelectBlockRow(CBlockManager::GetDisplayName(block.m_StrName));
   UpdateButtons();
+  // A group stored in memory but not in the file would be lost at the next start without a word.
   if (added && !saved)
     ::MessageBox(m_hWnd, AddToBlockText(L"DlgAddToBlock_6_0", L"组合文件无法保存。"), nullptr, MB_OK | MB_ICONWARNING);
 }
@@ -140,24 +141,25 @@ void CDlgAddToBlock::OnDeleteGroup()
   const int row = GetSelectedBlock(block);
   if (row < 0 || block.m_StrName.IsEmpty()) return;
   CString question;
-  question.Format(AddToBlockText(L"DlgAddToBlock_7_0", L"您确认删除板块[%s]？").GetString(),
-                  CBlockManager::GetDisplayName(block.m_StrName).GetString());
+  question.Format(AddToBlockText(L"DlgAddToBlock_7_0", L"您确认删除板块[%s]？").GetString(), block.m_StrName.GetString());
   if (::MessageBox(m_hWnd, question, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   CBlockManager* store = Store();
   if (!store) return;
   const bool gone = store->FindBlockByName(block.m_StrName) != nullptr;
   const int saved = store->DeleteBlock(block.m_StrName);
+  // The row goes only with the group (a row taken away for a group the store kept would report a failed
+  // deletion as done); the list then has no selection.
   if (gone && !store->FindBlockByName(block.m_StrName)) m_List.DeleteItem(row);
-  if (m_List.GetItemCount() > 0 && m_List.GetNextItem(-1, LVNI_SELECTED) < 0)
-    m_List.SetItemState(std::min(row, m_List.GetItemCount() - 1), LVIS_SELECTED | LVIS_FOCUSED,
-                        LVIS_SELECTED | LVIS_FOCUSED);
   UpdateButtons();
+  // The store saved nothing: said here, else the deletion would come back at the next start unannounced.
   if (!saved && gone)
     ::MessageBox(m_hWnd, AddToBlockText(L"DlgAddToBlock_6_0", L"组合文件无法保存。"), nullptr, MB_OK | MB_ICONWARNING);
 }
 
 void CDlgAddToBlock::OnOK()
 {
+  // A row whose group the store no longer holds chooses nothing: closing with an empty record would let the
+  // caller's add go nowhere while the dialog reported a choice (a failure reported as success).
   T_Block block;
   if (GetSelectedBlock(block) < 0 || block.m_StrName.IsEmpty()) return;
   m_Chosen = block;

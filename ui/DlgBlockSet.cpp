@@ -126,6 +126,8 @@ void CDlgBlockSet::OnOK()
                0);
           return;
         }
+  // The store's lookup, which knows the default group under either spelling: a block named like its shown form
+  // could never be found again by its own name (lost data).
   CBlockManager* store = m_pStore ? m_pStore : CUserBlockManager::Instance();
   if (store && store->FindBlockByName(m_StrName) && !(m_iEditMode == 1 && m_StrName == m_StrOpeningName)) {
     Warn(BlockSetText(L"DlgBlockSet_13_0", L"与已有板块名称重复."));

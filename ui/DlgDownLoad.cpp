@@ -147,8 +147,9 @@ BOOL CDlgDownLoad::OnInitDialog()
   SetupList(m_ChosenList);
   FillList(m_AllList, m_aAllMerchs);
   FillList(m_ChosenList, m_aChosenMerchs);
-  // The download ends today on the market's clock, whatever the machine's zone.
-  GmtToPicker(m_EndDate, MarketTimeOr(m_pHub ? m_pHub->GetServerTime() : CGmtTime()));
+  // The download ends today: the machine's clock read on the market's scale, the bar times' (a machine behind
+  // the exchange's zone would otherwise leave today's bars out of the range for hours).
+  GmtToPicker(m_EndDate, MachineMarketTime());
   ShowBeginDateFor(1);
   m_AllList.ShowWindow(m_bDownloadAll ? SW_SHOW : SW_HIDE);
   m_ChosenList.ShowWindow(m_bDownloadAll ? SW_HIDE : SW_SHOW);

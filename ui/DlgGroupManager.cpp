@@ -229,7 +229,8 @@ void CDlgGroupManager::OnNewGroup()
   block.m_StrHotKey = GetPinyinInitials(block.m_StrName);
   block.m_iHeadType = 14;
   store->AddBlock(block);
-  // Only a group the store now holds joins the copy.
+  // Only a group the store now holds joins the copy: one it refused would take members at OK that are never
+  // stored, while the combo showed them kept (a failure reported as success).
   const T_Block* stored = store->FindBlockByName(block.m_StrName);
   if (!stored) return;
   m_aGroups.Add(*stored);
@@ -249,7 +250,8 @@ void CDlgGroupManager::OnDeleteGroup()
   CBlockManager* store = Store();
   const CString name = m_aGroups[i].m_StrName;
   if (store) store->DeleteBlock(name);
-  if (store && store->FindBlockByName(name)) return;  // the store kept it
+  // A group the store kept stays listed (else the combo would report a failed deletion as done).
+  if (store && store->FindBlockByName(name)) return;
   m_aGroups.RemoveAt(i);
   m_aStoredMembers.erase(m_aStoredMembers.begin() + i);
   if (i >= m_aGroups.GetSize()) i = (int)m_aGroups.GetSize() - 1;
@@ -312,13 +314,13 @@ void CDlgGroupManager::OnRemoveMerchs()
   RefreshGroupList();
 }
 
-void CDlgGroupManager::SelectGroupRow(int iRow)
+void CDlgGroupManager::SelectGroupRow(int iRow, bool bPartlyVisible)
 {
   for (int row = m_GroupList.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_GroupList.GetNextItem(row, LVNI_SELECTED))
     m_GroupList.SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
   m_GroupList.SetItemState(iRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   m_GroupList.SetFocus();
-  m_GroupList.EnsureVisible(iRow, TRUE);
+  m_GroupList.EnsureVisible(iRow, bPartlyVisible ? TRUE : FALSE);
 }
 
 void CDlgGroupManager::MoveRow(bool bUp)
@@ -339,7 +341,7 @@ void CDlgGroupManager::MoveRow(bool bUp)
     members.InsertAt(row + 1, merch);
   }
   RefreshGroupList();
-  SelectGroupRow(bUp ? row - 1 : row + 1);
+  SelectGroupRow(bUp ? row - 1 : row + 1, !bUp);
 }
 
 void CDlgGroupManager::OnMoveUp() { MoveRow(true); }
@@ -363,12 +365,11 @@ void CDlgGroupManager::ReleaseWizard()
 
 void CDlgGroupManager::OnCodeEditChange()
 {
-  if (m_bSettingCode) return;
+  // Every change of the text goes to the wizard, the dialog's own clearing after a choice too.
   IIoViewMainFrame* frame = GetIoViewMainFrame();
   if (!frame) return;
   CString text;
   m_CodeEdit.GetWindowText(text);
-  if (text.IsEmpty() && !IsWizardOpen()) return;
   if (!IsWizardOpen()) {
     // Above the edit: from 200 pixels above its bottom up to its top.
     CRect edit;
@@ -390,8 +391,7 @@ void CDlgGroupManager::OnCodeEditKillFocus()
   IIoViewMainFrame* frame = GetIoViewMainFrame();
   IKeyboardWizard* wizard = frame ? frame->GetKeyboardWizard() : nullptr;
   CWnd* wnd = wizard ? wizard->GetWizardWnd() : nullptr;
-  // Focus going to the wizard itself keeps it open.
-  if (wnd && wnd->GetSafeHwnd() && ::GetFocus() != wnd->GetSafeHwnd()) wnd->PostMessage(WM_CLOSE, 0, 0);
+  if (wnd && wnd->GetSafeHwnd()) wnd->PostMessage(WM_CLOSE, 0, 0);
 }
 
 LRESULT CDlgGroupManager::OnKeyboardWizardResult(CHotKey* pHotKey)
@@ -401,26 +401,25 @@ LRESULT CDlgGroupManager::OnKeyboardWizardResult(CHotKey* pHotKey)
   if (!record || record->m_eHotKeyType != CHotKey::EHKTMerch) return 0;
   const CMerchManager* model = Model();
   CMerch* merch = nullptr;
-  if (!model || !model->FindMerch(record->m_StrParam1, record->m_iParam1, merch) || !merch) return 0;
+  const CString code = record->m_StrParam1;
+  const int market = record->m_iParam1;
+  record.reset();
+  if (!model || !model->FindMerch(code, market, merch) || !merch) return 0;
   const int i = SelectedGroup();
   if (i < 0) return 0;
   CArray<CMerch*>& members = m_aGroups[i].m_aMerchs;
-  for (INT_PTR k = 0; k < members.GetSize(); ++k)
-    if (members[k] == merch) {
-      m_bSettingCode = true;
-      m_CodeEdit.SetWindowText(L"");
-      m_bSettingCode = false;
-      return 0;
-    }
-  if (members.GetSize() + 1 > KReportMaxUserMerchs) {
+  CArray<CMerch*> kept;
+  kept.Copy(members);
+  bool held = false;
+  for (INT_PTR k = 0; k < members.GetSize() && !held; ++k) held = members[k] == merch;
+  if (!held) members.Add(merch);
+  if (members.GetSize() > KReportMaxUserMerchs) {
     TooMany();
+    members.Copy(kept);
     return 0;
   }
-  members.Add(merch);
   RefreshGroupList();
-  m_bSettingCode = true;
   m_CodeEdit.SetWindowText(L"");
-  m_bSettingCode = false;
   return 0;
 }
 
@@ -434,8 +433,9 @@ void CDlgGroupManager::OnOK()
   }
   const int i = m_GroupCombo.GetCurSel();
   if (i >= 0) m_GroupCombo.GetLBText(i, m_StrSelectedGroup);
-  // Only groups whose members changed are replaced, so the file keeps the entries of the others (members of
-  // markets not loaded among them); one save and one notice for them all.
+  // Only groups whose members changed are replaced: replacing a group drops the members of markets the model
+  // does not hold from the file, so rewriting the unchanged ones too would lose them (lost data). One save and
+  // one notice for them all; a save that fails says so (else the edits would be reported as kept).
   CBlockManager* store = Store();
   int changed = 0;
   for (INT_PTR g = 0; store && g < m_aGroups.GetSize(); ++g) {

@@ -97,7 +97,8 @@ private:
   void FillMerchList(CListCtrl& list, const CArray<CMerch*>& merchs);
   void RefreshGroupList();
   void UpdateDeleteButton();
-  void SelectGroupRow(int iRow);
+  // Selects and focuses a row of the group list and scrolls it into view (a partly visible one may do).
+  void SelectGroupRow(int iRow, bool bPartlyVisible);
   void MoveRow(bool bUp);
   bool IsWizardOpen() const;
   void ReleaseWizard();
@@ -112,7 +113,6 @@ private:
   std::vector<T_Source> m_aSources;        // per source combo entry
   CString m_StrSelectedGroup;
   bool m_bWizardHeld = false;
-  bool m_bSettingCode = false;
 
   CStatic m_SourceLabel, m_GroupLabel, m_CodeLabel;
   CComboBox m_SourceCombo;

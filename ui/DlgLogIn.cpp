@@ -224,8 +224,7 @@ BOOL CDlgLogIn::OnInitDialog()
   WritePrivateProfileString(L"TRACE2", L"HWND", CString::Formatted(L"%d", (int)(intptr_t)m_hWnd), L"./trace.ini");
   SetTraceWindow(m_hWnd);
   if (!m_bEngines) {
-    // No engines: the dialog stays usable for the network settings and Cancel; no authentication.
-    UpdateControlsForState(CViewData::ELSNotLogin);
+    // No engines: the dialog stays as it opened, usable for the network settings and Cancel; no authentication.
     return FALSE;
   }
 
@@ -418,9 +417,6 @@ void CDlgLogIn::LoadLanguageChoice()
     if (i == 1) c.language1.SetCheck(BST_CHECKED);
     break;
   }
-  // A language entry that does not exist leaves no empty radio button on the window.
-  c.language0.ShowWindow(entry0.IsEmpty() ? SW_HIDE : SW_SHOW);
-  c.language1.ShowWindow(entry1.IsEmpty() ? SW_HIDE : SW_SHOW);
 }
 
 void CDlgLogIn::PickInitialAccount()
@@ -584,14 +580,13 @@ LRESULT CDlgLogIn::OnAuthFailed(WPARAM wParam, LPARAM lParam)
 void CDlgLogIn::OnAuthenticationFailed(const CString& message, int code)
 {
   m_bLoginAfterAuth = false;
-  // A failure of the login after its authentication (the hub's quote links) is no authentication error: it
-  // neither names the network settings on the second line nor tries the next authentication server, and the
-  // authentication still holds for the next 登录.
+  // A failure of the login after its authentication (the hub's quote links, always code 0) leaves the
+  // authentication holding for the next 登录.
   const bool authentication = m_bAuthPending;
   m_bAuthPending = false;
   CDebugLog::Instance()->Write(L"认证失败 - %d:%s", code, message);
   if (authentication) m_bAuthValid = false;
-  SetSecondStatus(authentication ? m_StrLoginError : CString());
+  if (!m_StrLoginError.IsEmpty()) SetSecondStatus(m_StrLoginError);
   SetStatusText(message);
   bool failed = true;
   if (code == 1 && authentication) failed = StartAuthentication(-1) == 0;
@@ -782,8 +777,9 @@ void CDlgLogIn::OnLogin()
     return;
   }
   if (!m_bAuthValid && !m_bAuthPending) {
-    // No authentication holds for the settings saved now (it failed, for example through a proxy that was
-    // corrected since): authenticate again with them, then log in.
+    // No authentication holds (it failed): the start after this reset authenticates again, with the settings
+    // saved now, and then logs in. Without it a failed authentication could never list the trading servers
+    // again in this run: 登录 would say "请选择服务器" for good though the corrected settings were saved.
     m_iKeepClient = 0;
     m_bLoginAfterAuth = StartAuthentication(0) != 0;
     if (m_bLoginAfterAuth) return;
@@ -793,8 +789,7 @@ void CDlgLogIn::OnLogin()
     ::MessageBox(m_hWnd, TextChooseServer(), TextPrompt(), MB_OK);
     return;
   }
-  // The links of this login go through the proxy saved now, also when it changed after the authentication.
-  TakeSavedProxy();
+  LoadProxyInfo();  // read again; the links go through the proxy the authentication took
   m_pServices->SetLoginFlags(m_bAutoLogin, m_bManualChoice);
   SetProgressRange(0, m_pServices->GetLoginProgressBound());
   m_pServices->SetLoginState(CViewData::ELSLogining);
@@ -810,12 +805,12 @@ void CDlgLogIn::OnNetworkSettings()
 {
   UpdateData(TRUE);
   // The settings edit the authentication servers and the proxy, so they stay reachable before any reply
-  // arrived (no trading server yet) and after authentication failed.
+  // arrived (no trading server yet, as without engines) and after authentication failed: a wrong proxy could
+  // else never be corrected.
   if (m_aAuthServers.IsEmpty()) {
     ::MessageBox(m_hWnd, TextServerInfoError(), m_StrAppName, MB_ICONEXCLAMATION);
     return;
   }
-  const T_AuthRoute before = CurrentAuthRoute();
   const BOOL proxyRead = LoadProxyInfo();
   m_pServices->SetRankingAutoMode(0);
   const INT_PTR result =
@@ -825,48 +820,6 @@ void CDlgLogIn::OnNetworkSettings()
     m_aAuthServers.Add(m_DefaultHost);
   }
   m_pServices->SetRankingAutoMode(m_bManualChoice);
-  // Saved settings are the ones the next steps go through: the authentication runs again through a changed
-  // proxy or server list, and after an authentication that failed, so the message says what the new route
-  // meets and 登录 has its trading servers.
-  if (result == IDOK && m_bEngines && m_pServices->HasHub() &&
-      (!m_bAuthValid || !SameRoute(before, CurrentAuthRoute())))
-    AuthenticateAgain();
-}
-
-CDlgLogIn::T_AuthRoute CDlgLogIn::CurrentAuthRoute()
-{
-  T_AuthRoute route;
-  const BOOL read = LoadProxyInfo();
-  route.bProxy = read && m_iUseProxy != 0 && m_Proxy.iProxyType >= 1 && m_Proxy.iProxyType <= 3;
-  if (route.bProxy) route.proxy = m_Proxy;
-  for (INT_PTR i = 0; i < m_aAuthServers.GetSize(); ++i) route.servers.push_back(m_aAuthServers[i]);
-  return route;
-}
-
-bool CDlgLogIn::SameRoute(const T_AuthRoute& a, const T_AuthRoute& b)
-{
-  const auto sameProxy = [](const T_ProxySettings& x, const T_ProxySettings& y) {
-    return x.iProxyType == y.iProxyType && x.StrAddress == y.StrAddress && x.iPort == y.iPort &&
-           x.StrUser == y.StrUser && x.StrPassword == y.StrPassword;
-  };
-  const auto sameServer = [](const T_HostInfo& x, const T_HostInfo& y) {
-    return x.StrAddress == y.StrAddress && x.iPort == y.iPort && x.iNetType == y.iNetType;
-  };
-  return a.bProxy == b.bProxy && (!a.bProxy || sameProxy(a.proxy, b.proxy)) &&
-         std::equal(a.servers.begin(), a.servers.end(), b.servers.begin(), b.servers.end(), sameServer);
-}
-
-void CDlgLogIn::AuthenticateAgain()
-{
-  // An auto login that waits goes on once this authentication has listed the trading servers.
-  KillAuthLimitTimer();
-  ResetBeforeLogin();
-  // The client of the earlier authentication may still hold its session: a new one runs this one.
-  m_iKeepClient = 0;
-  if (StartAuthentication(0) == 0) {
-    m_pServices->SetLoginState(CViewData::ELSAuthFail);
-    UpdateControlsForState(CViewData::ELSAuthFail);
-  }
 }
 
 void CDlgLogIn::OnSavePasswordClicked()
@@ -926,23 +879,13 @@ void CDlgLogIn::OnAccountSelChange()
   if (CanLogInByItself() && !m_uAutoLoginTimer) m_uAutoLoginTimer = SetTimer(KTimerIdAutoLogin, KTimerPeriodAutoLogin);
 }
 
-bool CDlgLogIn::CanLogInByItself()
-{
-  if (!m_pControls) return false;
-  // An account saved with 自动登录 but without its password (not kept, or no longer readable) waits for the
-  // user to type it: pressed by itself, 登录 would only say that the password is empty. The controls are read
-  // as they stand, leaving the dialog's data (the account completion compares with it) alone.
-  CString account, password;
-  m_pControls->account.GetWindowText(account);
-  m_pControls->password.GetWindowText(password);
-  return GetButtonCheck(IDC_AUTO_LOGIN) == BST_CHECKED && !account.IsEmpty() && !password.IsEmpty();
-}
+bool CDlgLogIn::CanLogInByItself() const { return GetButtonCheck(IDC_AUTO_LOGIN) == BST_CHECKED; }
 
 void CDlgLogIn::FillFromSavedUser(const CString& name)
 {
   const T_UsersInfo* match = nullptr;
   for (INT_PTR i = 0; i < m_aUsers.GetSize(); ++i)
-    if (!name.IsEmpty() && m_aUsers[i].StrUserName == name) match = &m_aUsers[i];
+    if (m_aUsers[i].StrUserName == name) match = &m_aUsers[i];
   T_Controls& c = *m_pControls;
   c.password.SetWindowText(match && match->bSavePassword ? match->StrPassword.GetString() : L"");
   SetButtonCheck(IDC_SAVE_PASSWORD, !match || match->bSavePassword ? BST_CHECKED : BST_UNCHECKED);
@@ -1008,7 +951,6 @@ void CDlgLogIn::RemoveAccountAt(int row)
   }
   CLoginFiles::RemoveSavedUser(CLoginFiles::GetUserInfoPath(), name);
   account.DeleteString((UINT)row);
-  account.SetWindowText(L"");
   FillFromSavedUser(CString());
 }
 
@@ -1032,7 +974,7 @@ void CDlgLogIn::OnTimer(UINT_PTR nIDEvent)
   if (m_uAutoLoginTimer && nIDEvent == m_uAutoLoginTimer) {
     if (!CanLogInByItself()) {
       KillAutoLoginTimer();
-    } else if (m_bAuthValid && !m_aTradeServers.empty()) {
+    } else if (!m_aTradeServers.empty()) {
       KillAutoLoginTimer();
       PostMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN, BN_CLICKED), 0);
     }

@@ -160,19 +160,8 @@ private:
   void RememberEditSelection();
   void RemoveAccountAt(int row);
   void KillAutoLoginTimer();
-  // Auto login presses 登录 only for an account whose password is there (a saved one, or typed).
-  bool CanLogInByItself();
-  // What an authentication started now would go through: the saved proxy (or none) and the servers.
-  struct T_AuthRoute
-  {
-    bool bProxy = false;
-    T_ProxySettings proxy;
-    std::vector<T_HostInfo> servers;
-  };
-  T_AuthRoute CurrentAuthRoute();
-  static bool SameRoute(const T_AuthRoute& a, const T_AuthRoute& b);
-  // Authenticates again from the first server with the saved settings, on a new client.
-  void AuthenticateAgain();
+  // The 自动登录 box is checked.
+  bool CanLogInByItself() const;
   void KillAuthLimitTimer();
   void OnAuthLimitReached();
   // An authentication that ended without success: status texts, the next server for code 1, else the

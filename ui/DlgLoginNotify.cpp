@@ -83,6 +83,8 @@ time_t CDlgLoginNotify::Now() const { return m_Clock ? m_Clock() : std::time(nul
 
 bool CDlgLoginNotify::OnLinkClicked(const CString& url)
 {
+  // Only web links go to the desktop: the text comes from the server, and a file or program link opened with
+  // the shell would run what the server named (input handled unsafely).
   if (!CViewData::IsOpenableLink(url)) return false;
   return Opener()(url);
 }
@@ -241,7 +243,8 @@ TiXmlElement* CDlgLoginNotify::FindOrAddNotification(TiXmlDocument& doc, int add
     }
     for (TiXmlElement* n = day->FirstChildElement("notification"); n; n = n->NextSiblingElement("notification")) {
       const char* t = n->Attribute("title");
-      // A notice without text is recorded as an element without text, and found again as such.
+      // A notice without text is recorded as an element without text, and found again as such (else 今日不再提示
+      // would be ticked in vain: shown again at every login, a record added at each close).
       const char* body = n->GetText();
       if (t && title == t && text == (body ? body : "")) return n;
     }

@@ -2,6 +2,7 @@
 
 #include "common/Language.h"
 #include "libs/linkhub/Communication.h"
+#include "ui/ServerGrid.h"
 
 namespace {
 
@@ -49,15 +50,7 @@ BOOL CDlgManual::OnInitDialog()
     language->TranslateWindow(m_hWnd, IDD);
   Ranking()->AddNotify(this);
 
-  m_Grid.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                    LVS_NOSORTHEADER,
-                CRect(2, 2, 100, 100), this, IDC_GRID);
-  m_Grid.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-  const CString titles[kColumns] = {GetLanguageText(L"dlgmanual_212_0", L"名称"),     GetLanguageText(L"dlgmanual_217_0", L"地址"),
-                                    GetLanguageText(L"dlgmanual_222_0", L"类型"),     GetLanguageText(L"dlgmanual_227_0", L"最大在线"),
-                                    CString(L"ping"),                       GetLanguageText(L"dlgmanual_237_0", L"综合得分")};
-  for (int column = 0; column < kColumns; ++column)
-    m_Grid.InsertColumn(column, titles[column], LVCFMT_CENTER, 80);
+  SetUpGrid();
   FillRows();
   CRect client;
   GetClientRect(&client);
@@ -83,10 +76,10 @@ BOOL CDlgManual::OnCommand(WPARAM wParam, LPARAM lParam)
 BOOL CDlgManual::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header && header->idFrom == IDC_GRID && header->code == NM_DBLCLK) {
-    const auto* activate = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
-    if (activate->iItem >= 0) OnGridDblClk(activate->iItem + 1);
-    *pResult = 0;
+  if (header && header->idFrom == IDC_GRID && header->code == (UINT)NM_DBLCLK) {
+    const auto* cell = reinterpret_cast<const T_GridNotify*>(lParam);
+    if (cell->iColumn >= 0 && cell->iColumn < kColumns) OnGridDblClk(cell->iRow);
+    if (pResult) *pResult = 0;
     return TRUE;
   }
   return CDialogEx::OnNotify(wParam, lParam, pResult);
@@ -94,84 +87,94 @@ BOOL CDlgManual::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 
 // ---- rows ----
 
+void CDlgManual::SetUpGrid()
+{
+  if (!m_Grid.Create(CRect(2, 2, 100, 100), this, IDC_GRID, WS_CHILD | WS_VISIBLE | WS_TABSTOP))
+    return;
+  const CString titles[kColumns] = {GetLanguageText(L"dlgmanual_212_0", L"名称"),     GetLanguageText(L"dlgmanual_217_0", L"地址"),
+                                    GetLanguageText(L"dlgmanual_222_0", L"类型"),     GetLanguageText(L"dlgmanual_227_0", L"最大在线"),
+                                    CString(L"ping"),                       GetLanguageText(L"dlgmanual_237_0", L"综合得分")};
+  SetUpServerGrid(m_Grid, titles, kColumns);
+}
+
+CString CDlgManual::PingText(CCommunication* server)
+{
+  CServerState state;
+  server->GetServerState(state);
+  if ((int)state.m_uiPingTime == COptimizeServer::GetTimeoutPing())
+    return GetLanguageText(L"dlgmanual_260_0", L"超时");
+  CString ping;
+  ping.Format(L"%u", (unsigned)state.m_uiPingTime);
+  return ping;
+}
+
 void CDlgManual::FillRow(int row, CCommunication* server)
 {
   CServerState state;
   server->GetServerState(state);
-  CString max, ping, score;
+  CString max, score;
   max.Format(L"%d", (int)state.m_iMax);
-  if ((int)state.m_uiPingTime == COptimizeServer::GetTimeoutPing())
-    ping = GetLanguageText(L"dlgmanual_260_0", L"超时");
-  else
-    ping.Format(L"%u", (unsigned)state.m_uiPingTime);
   score.Format(L"%d", (int)state.m_iScore);
   const CString texts[kColumns] = {state.m_StrName, state.m_StrAddress,
-                                   COptimizeServer::GetNetTypeName(state.m_iNT, FALSE), max, ping, score};
-  const int item = row - 1;
-  if (item >= m_Grid.GetItemCount())
-    m_Grid.InsertItem(item, texts[0]);
+                                   COptimizeServer::GetNetTypeName(state.m_iNT, FALSE), max, PingText(server), score};
   for (int column = 0; column < kColumns; ++column)
-    m_Grid.SetItemText(item, column, texts[column]);
-  m_Grid.SetItemData(item, reinterpret_cast<DWORD_PTR>(server));
+    m_Grid.SetItemText(row, column, texts[column]);
+  m_Grid.SetItemData(row, 0, reinterpret_cast<LPARAM>(server));
 }
 
 void CDlgManual::FillRows()
 {
-  if (!m_Grid.m_hWnd || m_aServers.IsEmpty())
+  if (!m_Grid.GetSafeHwnd() || m_aServers.IsEmpty())
     return;
-  m_Grid.DeleteAllItems();
+  m_Grid.DeleteNonFixedRows();
   for (CCommunication* server : m_aServers) {
     if (server->GetPort() != kShownPort)
       continue;
-    FillRow(m_Grid.GetItemCount() + 1, server);
+    const int row = m_Grid.InsertRow(nullptr);
+    if (row >= 0)
+      FillRow(row, server);
   }
+  m_Grid.Refresh();
 }
 
 int CDlgManual::GetRowCount() const
 {
-  return m_Grid.m_hWnd ? m_Grid.GetItemCount() + 1 : 1;
+  return m_Grid.GetSafeHwnd() ? m_Grid.GetRowCount() : 1;
 }
 
 CCommunication* CDlgManual::GetRowServer(int row) const
 {
-  if (!m_Grid.m_hWnd || row < 1 || row > m_Grid.GetItemCount())
+  if (!m_Grid.GetSafeHwnd() || row < 1 || row >= m_Grid.GetRowCount())
     return nullptr;
-  return reinterpret_cast<CCommunication*>(m_Grid.GetItemData(row - 1));
+  return reinterpret_cast<CCommunication*>(m_Grid.GetItemData(row, 0));
 }
 
 CString CDlgManual::GetCellText(int row, int column) const
 {
-  if (!m_Grid.m_hWnd)
+  if (!m_Grid.GetSafeHwnd() || row < 0 || row >= m_Grid.GetRowCount())
     return CString();
-  if (row == 0) {
-    wchar_t title[64] = {};
-    LVCOLUMN lvc{};
-    lvc.mask = LVCF_TEXT;
-    lvc.pszText = title;
-    lvc.cchTextMax = 64;
-    return m_Grid.GetColumn(column, &lvc) ? CString(title) : CString();
-  }
-  return row <= m_Grid.GetItemCount() ? m_Grid.GetItemText(row - 1, column) : CString();
+  return m_Grid.GetItemText(row, column);
 }
 
 void CDlgManual::SelectRow(int row)
 {
-  if (!m_Grid.m_hWnd)
+  if (!m_Grid.GetSafeHwnd())
     return;
-  m_Grid.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  if (row >= 1 && row <= m_Grid.GetItemCount()) {
-    m_Grid.SetItemState(row - 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    m_Grid.EnsureVisible(row - 1, FALSE);
+  if (row < 0 || row >= m_Grid.GetRowCount()) {
+    m_Grid.SetSelectedRange(-1, -1, -1, -1);
+    return;
   }
+  m_Grid.SetFocusCell(row, 0);
+  m_Grid.SetSelectedRange(row, 0, row, kColumns - 1, TRUE);
 }
 
-// The selected row, 0 when no server row is selected.
+// The top row of the grid's selected range, -1 when the range is not valid.
 int CDlgManual::GetSelectedRow() const
 {
-  if (!m_Grid.m_hWnd)
-    return 0;
-  const int item = m_Grid.GetNextItem(-1, LVNI_SELECTED);
-  return item >= 0 ? item + 1 : 0;
+  if (!m_Grid.GetSafeHwnd())
+    return -1;
+  const CCellRange range = m_Grid.GetSelectedCellRange();
+  return range.IsValid() ? range.GetMinRow() : -1;
 }
 
 // ---- measuring again ----
@@ -239,19 +242,14 @@ LRESULT CDlgManual::OnOptimizeNotify(WPARAM wParam, LPARAM lParam)
     server->m_iScore = ranking->ScoreServer(server);
     for (int row = 1; row < GetRowCount(); ++row) {
       if (COptimizeServer::IsSameServer(GetRowServer(row), server)) {
-        CServerState state;
-        server->GetServerState(state);
-        CString ping, score;
-        if ((int)state.m_uiPingTime == COptimizeServer::GetTimeoutPing())
-          ping = GetLanguageText(L"dlgmanual_260_0", L"超时");
-        else
-          ping.Format(L"%u", (unsigned)state.m_uiPingTime);
-        score.Format(L"%d", (int)state.m_iScore);
-        m_Grid.SetItemText(row - 1, 4, ping);
-        m_Grid.SetItemText(row - 1, 5, score);
+        CString score;
+        score.Format(L"%d", (int)server->m_iScore);
+        m_Grid.SetItemText(row, 4, PingText(server));
+        m_Grid.SetItemText(row, 5, score);
         break;
       }
     }
+    m_Grid.Refresh();
   }
   return 0;
 }
@@ -260,24 +258,39 @@ LRESULT CDlgManual::OnOptimizeNotify(WPARAM wParam, LPARAM lParam)
 
 void CDlgManual::OnBtnUp()
 {
+  const CCellRange range = m_Grid.GetSelectedCellRange();
   const int row = GetSelectedRow();
   if (row < 2 || row >= GetRowCount())
     return;
   CCommunication* moved = GetRowServer(row);
-  FillRow(row, GetRowServer(row - 1));
+  if (m_Grid.InsertRow(nullptr, row - 1) < 0)
+    return;
   FillRow(row - 1, moved);
-  SelectRow(row - 1);
+  m_Grid.DeleteRow(row + 1);
+  MoveSelection(row - 1, range);
 }
 
 void CDlgManual::OnBtnDown()
 {
+  const CCellRange range = m_Grid.GetSelectedCellRange();
   const int row = GetSelectedRow();
   if (row < 1 || row >= GetRowCount() - 1)
     return;
   CCommunication* moved = GetRowServer(row);
-  FillRow(row, GetRowServer(row + 1));
-  FillRow(row + 1, moved);
-  SelectRow(row + 1);
+  m_Grid.DeleteRow(row);
+  // Below the last row the grid appends.
+  const int at = m_Grid.InsertRow(nullptr, row + 1 < m_Grid.GetRowCount() ? row + 1 : -1);
+  if (at < 0)
+    return;
+  FillRow(at, moved);
+  MoveSelection(at, range);
+}
+
+void CDlgManual::MoveSelection(int row, const CCellRange& columns)
+{
+  m_Grid.SetFocusCell(row, columns.GetMinCol());
+  m_Grid.SetSelectedRange(row, columns.GetMinCol(), row, columns.GetMaxCol(), TRUE);
+  m_Grid.RedrawWindow();
 }
 
 // ---- choosing ----
@@ -309,7 +322,7 @@ void CDlgManual::OnBtnConnect()
 
 void CDlgManual::OnGridDblClk(int row)
 {
-  if (row < 1 || row >= GetRowCount())
+  if (row < 0 || row >= GetRowCount())
     return;
   KillTimer(kRetestTimerId);
   Choose(row);
@@ -351,9 +364,5 @@ void CDlgManual::LayoutControls(int cx, int cy)
   m_BtnConnect.MoveWindow(kMargin + kButtonW + kMargin, buttonY, kButtonW, kButtonH);
   const int right = arrowX - 2, bottom = buttonY - 2;
   m_Grid.MoveWindow(2, 2, right - 2, bottom - 2);
-  // The columns share the width.
-  CRect inside;
-  m_Grid.GetClientRect(&inside);
-  for (int column = 0; column < kColumns; ++column)
-    m_Grid.SetColumnWidth(column, (inside.Width() * (column + 1)) / kColumns - (inside.Width() * column) / kColumns);
+  m_Grid.ExpandColumnsToFit(TRUE);
 }

@@ -12,7 +12,8 @@
 #include "controls/DialogEx.h"
 #include "platform/core/Array.h"
 #include "platform/gui/Button.h"
-#include "platform/gui/ListCtrl.h"
+#include "controls/grid/GridCtrl.h"
+#include "platform/gui/Font.h"
 #include "ui/OptimizeServer.h"
 #include "ui/OptimizeServerNotify.h"
 
@@ -51,7 +52,9 @@ public:
   int GetRowCount() const;
   CCommunication* GetRowServer(int row) const;
   CString GetCellText(int row, int column) const;
+  // Selects the whole row (the header row too); -1 leaves nothing selected.
   void SelectRow(int row);
+  CGridCtrl& GetGrid() { return m_Grid; }
 
   // COptimizeServerNotify
   void OnOptimizeServerDone() override;
@@ -62,14 +65,18 @@ private:
   LRESULT OnOptimizeNotify(WPARAM wParam, LPARAM lParam);
   void FillRows();
   void FillRow(int row, CCommunication* server);
+  void SetUpGrid();
+  static CString PingText(CCommunication* server);
   void StartRetest();
   void EnableControls(BOOL enable);
   void Choose(int row);
   int GetSelectedRow() const;
+  void MoveSelection(int row, const CCellRange& columns);
   void LayoutControls(int cx, int cy);
 
-  // One row per shown server (row r of the grid is item r - 1), the server in the item's data.
-  CListCtrl m_Grid;
+  // Row 0 is the fixed header; one row per shown server below it, the server in column 0's data.
+  CGridCtrl m_Grid;
+  CFont m_GridFont;
   CButton m_BtnConnect;
   CButton m_BtnRetest;
   CButton m_BtnUp;

@@ -10,6 +10,7 @@
 #include "platform/gui/DataExchange.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/DlgAddServerIP.h"
+#include "ui/ServerGrid.h"
 
 CDlgManualSet::CDlgManualSet(CWnd* pParent) : CDialogEx(IDD, pParent)
 {
@@ -51,14 +52,12 @@ BOOL CDlgManualSet::OnInitDialog()
   CLoginFiles::LoadAuthServers(m_StrServerInfoPath, m_aServers);
 
   // Servers: the grid and its buttons.
-  m_Grid.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                    LVS_NOSORTHEADER,
-                CRect(10, 10, 410, 200), this, IDC_GRID);
-  m_Grid.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  m_Grid.Create(CRect(10, 10, 410, 200), this, IDC_GRID, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER);
   const CString titles[] = {GetLanguageText(L"dlgmanual_212_0", L"名称"), GetLanguageText(L"dlgmanual_217_0", L"地址"), CString(L"端口")};
-  const int widths[] = {140, 160, 96};
-  for (int column = 0; column < 3; ++column)
-    m_Grid.InsertColumn(column, titles[column], LVCFMT_CENTER, widths[column]);
+  SetUpServerGrid(m_Grid, titles, 3);
+  m_Grid.SetSingleRowSelection(TRUE);
+  m_Grid.SetRowNumbering(FALSE);
+  m_Grid.SetGridBkColor(RGB(255, 255, 255));
   const DWORD push = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
   m_BtnUp.Create(L"↑", push, CRect(420, 10, 510, 38), this, IDC_UP);
   m_BtnDown.Create(L"↓", push, CRect(420, 44, 510, 72), this, IDC_DOWN);
@@ -161,10 +160,10 @@ BOOL CDlgManualSet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   if (header && header->idFrom == IDC_GRID) {
-    switch (header->code) {
-      case LVN_ITEMCHANGED:
-      case NM_CLICK: UpdateButtons(); break;
-      case NM_DBLCLK: OnBtnModify(); break;
+    switch ((int)header->code) {
+      case GVN_SELCHANGED:
+      case GVN_CLICK: UpdateButtons(); break;
+      case GVN_DBLCLICK: OnBtnModify(); break;
       default: break;
     }
     *pResult = 0;
@@ -175,9 +174,11 @@ BOOL CDlgManualSet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 
 void CDlgManualSet::FillGrid()
 {
-  m_Grid.DeleteAllItems();
+  m_Grid.DeleteNonFixedRows();
   for (int r = 1; r <= (int)m_aServers.GetSize(); ++r)
     FillRow(r);
+  m_Grid.ExpandColumnsToFit(TRUE);
+  m_Grid.Refresh();
 }
 
 void CDlgManualSet::FillRow(int row)
@@ -185,31 +186,35 @@ void CDlgManualSet::FillRow(int row)
   const T_HostInfo_Status& entry = m_aServers[row - 1];
   CString port;
   port.Format(L"%d", entry.iPort);
-  const int item = row - 1;
-  if (item >= m_Grid.GetItemCount())
-    m_Grid.InsertItem(item, entry.StrName);
-  m_Grid.SetItemText(item, 0, entry.StrName);
-  m_Grid.SetItemText(item, 1, entry.StrAddress);
-  m_Grid.SetItemText(item, 2, port);
+  while (row >= m_Grid.GetRowCount())
+    if (m_Grid.InsertRow(nullptr) < 0)
+      return;
+  m_Grid.SetItemText(row, 0, entry.StrName);
+  m_Grid.SetItemText(row, 1, entry.StrAddress);
+  m_Grid.SetItemText(row, 2, port);
+  m_Grid.Refresh();
 }
 
 int CDlgManualSet::GetFocusRow() const
 {
   if (!m_Grid.m_hWnd)
     return -1;
-  const int item = m_Grid.GetNextItem(-1, LVNI_FOCUSED);
-  return item >= 0 ? item + 1 : -1;
+  return m_Grid.GetFocusCell().row;
 }
 
 void CDlgManualSet::SetFocusRow(int row)
 {
   if (!m_Grid.m_hWnd)
     return;
-  m_Grid.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  if (row >= 1 && row <= m_Grid.GetItemCount()) {
-    m_Grid.SetItemState(row - 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    m_Grid.EnsureVisible(row - 1, FALSE);
+  if (row >= 1 && row < m_Grid.GetRowCount()) {
+    m_Grid.SetFocusCell(row, 0);
+    m_Grid.SetSelectedRange(row, 0, row, m_Grid.GetColumnCount() - 1, TRUE);
+    m_Grid.EnsureVisible(row, 0);
+  } else {
+    m_Grid.SetFocusCell(-1, -1);
+    m_Grid.SetSelectedRange(-1, -1, -1, -1);
   }
+  m_Grid.RedrawWindow();
   UpdateButtons();
 }
 
@@ -284,9 +289,11 @@ void CDlgManualSet::OnBtnDelete()
   const CString question = GetLanguageText(L"dlgmanualset_300_0", L"确定要删除这条服务器配置吗？");
   if (MessageBox(question, AppMessageCaption(), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
-  m_aServers.RemoveAt(row - 1);
-  m_Grid.DeleteItem(row - 1);
-  m_bModified = TRUE;
+  if (m_Grid.DeleteRow(row)) {
+    m_aServers.RemoveAt(row - 1);
+    m_bModified = TRUE;
+  }
+  m_Grid.Refresh();
   UpdateButtons();
 }
 
@@ -457,13 +464,11 @@ void CDlgManualSet::OnOK()
     m_bModified = FALSE;
   }
   ReadProxyControls();
-  // A proxy in use needs its address and a port the sockets can use: an empty or out-of-range port is not
-  // saved as 0, the dialog stays open and says what is missing.
-  if (m_bUseProxy && (m_StrProxyAddress.Trim().IsEmpty() || m_iProxyPort <= 0 || m_iProxyPort > 65535)) {
-    MessageBox(m_StrProxyAddress.IsEmpty() ? L"请输入代理服务器的地址!" : L"请输入代理服务器的端口(1-65535)!",
-               AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
-    CWnd* field = m_StrProxyAddress.IsEmpty() ? (CWnd*)&m_EditAddress : (CWnd*)&m_EditPort;
-    field->SetFocus();
+  // A port beyond 16 bits would be cut to another port by the sockets (a connection to a port nobody typed): it
+  // is not saved, the dialog stays open and says so.
+  if (m_bUseProxy && (m_iProxyPort < 0 || m_iProxyPort > 65535)) {
+    MessageBox(L"请输入代理服务器的端口(0-65535)!", AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
+    m_EditPort.SetFocus();
     return;
   }
   if (!m_StrProxyInfoPath.IsEmpty())

@@ -15,7 +15,7 @@
 #include "platform/core/Array.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Edit.h"
-#include "platform/gui/ListCtrl.h"
+#include "controls/grid/GridCtrl.h"
 #include "platform/gui/Static.h"
 #include "ui/LoginFiles.h"
 
@@ -109,7 +109,7 @@ public:
   // 1 connected, 0 failed, -1 no test answered yet.
   int GetLastTestResult() const { return m_iLastTestResult; }
   // The server list: row r of the focus rows is item r - 1.
-  CListCtrl* GetGrid() { return &m_Grid; }
+  CGridCtrl* GetGrid() { return &m_Grid; }
 
 private:
   INT_PTR RunEntryDialog(CDlgAddServerIP& dialog);
@@ -142,7 +142,7 @@ private:
   int m_iLastTestResult = -1;
   std::function<INT_PTR(CDlgAddServerIP&)> m_EntryDialogRunner;
 
-  CListCtrl m_Grid;
+  CGridCtrl m_Grid;  // row r (r >= 1) shows entry r - 1 under the fixed header row
   CButton m_BtnUp, m_BtnDown, m_BtnAdd, m_BtnModify, m_BtnDelete;
   CButton m_ProxyGroup;  // the frame; the check box on its top edge is the use-proxy flag
   CButton m_UseProxy;

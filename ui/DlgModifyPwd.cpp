@@ -110,6 +110,8 @@ void CDlgModifyPwd::OnOldPasswordLeft()
 void CDlgModifyPwd::OnNewPasswordChange()
 {
   UpdateData(TRUE);
+  // An empty new password never matches: set on the account, it would leave it open to anyone (input handled
+  // unsafely).
   m_StrMatchMark = !m_StrNewPassword.IsEmpty() && m_StrNewPassword == m_StrConfirmPassword ? kMarkOk : kMarkMismatch;
   UpdateData(FALSE);
 }
@@ -120,12 +122,9 @@ void CDlgModifyPwd::OnOK()
   // A wrong old password sends nothing; the mark beside the field says so once the user leaves it.
   CString current;
   if (m_Hooks.CurrentPassword && m_Hooks.CurrentPassword(current) && m_StrOldPassword != current) return;
-  if (m_StrNewPassword.IsEmpty() || m_StrNewPassword != m_StrConfirmPassword) {
-    m_StrMatchMark = kMarkMismatch;
-    UpdateData(FALSE);
-    if (CWnd* edit = GetDlgItem(IDC_NEW_PASSWORD)) edit->SetFocus();
-    return;
-  }
+  // A confirmation that differs sends nothing; the mark beside it already says so. An empty new password is
+  // not sent either (see OnNewPasswordChange).
+  if (m_StrNewPassword.IsEmpty() || m_StrNewPassword != m_StrConfirmPassword) return;
   SubmitChange();
 }
 

@@ -3,20 +3,16 @@
 #include <algorithm>
 
 #include "common/Language.h"
-#include "model/MarketTime.h"
 #include "platform/core/Clock.h"
-#include "platform/gui/Desktop.h"
 
 namespace {
 
 int CompareNetFlowText(const CString& a, const CString& b) { return a.CompareNoCase(b.GetString()); }
 
-// The window's layout in pixels: room for four columns of 70, 150, 170 and 170.
+// The window's layout in pixels: room for the four columns of 60, 150, 127 and 127.
 const int kNetFlowWidth = 600;
 const int kNetFlowHeight = 430;
 const int kNetFlowListHeight = 150;
-// What a list's border and vertical scroll bar take of its width.
-const int kListFrame = 24;
 
 }  // namespace
 
@@ -57,35 +53,20 @@ int64_t CDlgNetFlow::NowSeconds() { return platform::WallClockMilliseconds() / 1
 
 CString CDlgNetFlow::FormatFlow(uint32_t bytes, float rate)
 {
-  CString count;
-  if (bytes < 1024u) {
-    count.Format(L"%uB", (unsigned)bytes);
-  } else {
-    static const wchar_t* const kUnits[] = {L"KB", L"MB", L"GB"};
-    double value = (double)bytes / 1024.0;
-    int unit = 0;
-    // A value that two decimals would show as 1024.00 takes the next unit.
-    while (value >= 1023.995 && unit < 2) {
-      value /= 1024.0;
-      ++unit;
-    }
-    count.Format(L"%.2f%s", value, kUnits[unit]);
-  }
-  if (rate >= 1023.995f) return CString::Formatted(L"%s (%.2fMB/S)", count.GetString(), (double)rate / 1024.0);
-  return CString::Formatted(L"%s (%.2fKB/S)", count.GetString(), (double)rate);
+  // Unsigned: a count above 2 GiB printed as a signed number would read as a negative byte count.
+  return CString::Formatted(L"%uB (%.2fKB/S)", (unsigned)bytes, (double)rate);
 }
 
-CString CDlgNetFlow::FormatMarketTime(CGmtTime market)
+CString CDlgNetFlow::FormatLocalTime(int64_t seconds)
 {
-  if (market.GetTime() < 0) return CString();
-  return CString::Formatted(L"%04d-%02d-%02d %02d:%02d:%02d", market.GetYear(), market.GetMonth(), market.GetDay(),
-                            market.GetHour(), market.GetMinute(), market.GetSecond());
+  const time_t t = (time_t)seconds;
+  struct tm local {};
+  if (!localtime_r(&t, &local)) return CString();
+  return CString::Formatted(L"%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                            local.tm_hour, local.tm_min, local.tm_sec);
 }
 
-CString CDlgNetFlow::ShownTimeText() const
-{
-  return FormatMarketTime(MarketTimeOr(m_Sources.m_ServerTime ? m_Sources.m_ServerTime() : CGmtTime()));
-}
+CString CDlgNetFlow::ShownTimeText() const { return FormatLocalTime(NowSeconds()); }
 
 BOOL CDlgNetFlow::OnInitDialog()
 {
@@ -191,46 +172,6 @@ void CDlgNetFlow::RebuildRows()
     m_aRowKeys.push_back(key);
     ++row;
   }
-  FitColumns(0, 1);
-}
-
-void CDlgNetFlow::FitColumns(int first, int last)
-{
-  for (int column = first; column <= last; ++column) {
-    int longest = 0;
-    for (CListCtrl* list : {&m_HistoryList, &m_StatisticsList})
-      if (list->m_hWnd)
-        for (int row = 0; row < list->GetItemCount(); ++row)
-          longest = std::max(longest, list->GetItemText(row, column).GetLength());
-    if (longest <= m_aLongest[column]) continue;
-    m_aLongest[column] = longest;
-    for (CListCtrl* list : {&m_HistoryList, &m_StatisticsList}) {
-      if (!list->m_hWnd) continue;
-      const int before = list->GetColumnWidth(column);
-      list->SetColumnWidth(column, LVSCW_AUTOSIZE);
-      if (list->GetColumnWidth(column) < before) list->SetColumnWidth(column, before);
-    }
-  }
-  // Columns wider together than the lists widen the window (up to the screen's work area), so that the
-  // traffic columns at the right stay in view.
-  if (!m_hWnd || !m_HistoryList.m_hWnd) return;
-  int needed = kListFrame;
-  for (int column = 0; column < 4; ++column) needed += m_HistoryList.GetColumnWidth(column);
-  const int width = needed + 20;
-  if (width <= m_iLayoutWidth) return;
-  CRect window, client;
-  GetWindowRect(&window);
-  GetClientRect(&client);
-  ClientToScreen(&client);
-  const int frame = window.Width() - client.Width();
-  const CRect area = platform::WorkAreaAt(window.CenterPoint());
-  const int fitted = std::min(width, (int)area.Width() - frame);
-  if (fitted <= m_iLayoutWidth) return;
-  // Grown to the right, and moved left as far as the screen's edge asks.
-  const int overhang = std::max(0, (int)window.left + frame + fitted - (int)area.right);
-  const int left = std::max((int)area.left + ((int)client.left - (int)window.left), (int)client.left - overhang);
-  MoveWindow(left, client.top, fitted, client.Height());
-  LayOut(fitted);
 }
 
 void CDlgNetFlow::ResetReference()
@@ -248,10 +189,10 @@ void CDlgNetFlow::FillLists()
     const wchar_t* text;
     int width;
   } columns[] = {
-      {L"dlgnetflow_177_0", L"名称", 70},
+      {L"dlgnetflow_177_0", L"名称", 60},
       {L"dlgnetflow_178_0", L"地址", 150},
-      {L"dlgnetflow_179_0", L"上行", 170},
-      {L"dlgnetflow_180_0", L"下行", 170},
+      {L"dlgnetflow_179_0", L"上行", 127},
+      {L"dlgnetflow_180_0", L"下行", 127},
   };
   for (CListCtrl* list : {&m_HistoryList, &m_StatisticsList}) {
     if (!list->m_hWnd) continue;
@@ -314,7 +255,6 @@ void CDlgNetFlow::RefreshLists()
       m_StatisticsList.SetItemText(row, 3, FormatFlow(received, statDown));
     }
   }
-  FitColumns(2, 3);
   if (!m_bPaused) m_StrEndTime = ShownTimeText();
   PushTimes();
 }

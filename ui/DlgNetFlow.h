@@ -3,9 +3,9 @@
 // (only those to the primary quote port) and of the news link library it shows the bytes sent and received:
 // the history list with the totals since the connection was made and their average rates over the connected
 // time, and the statistics list with what moved since the user's start point ("复位") and the rates over that
-// interval, which "暂停" freezes. Below the lists the interval's start and end times, on the server's (market)
-// clock as every time the terminal shows. It refreshes itself ten times a second from copies of the connections'
-// state records and changes nothing in the links; the rates are measured on the machine's clock.
+// interval, which "暂停" freezes. Below the lists the interval's start and end times in the machine's local time.
+// It refreshes itself ten times a second from copies of the connections' state records and changes nothing in
+// the links.
 //
 // Rows are bound to connections by key: they are rebuilt when the window opens, at every reset and whenever a
 // connection appears that has no row yet (its statistics count from zero).
@@ -24,7 +24,6 @@
 #include "controls/DialogEx.h"
 #include "libs/feedhub/AbsNewsCommnunicationShow.h"
 #include "libs/linkhub/AbsCommunicationShow.h"
-#include "model/GmtTime.h"
 #include "platform/core/Array.h"
 #include "platform/core/String.h"
 #include "platform/gui/Button.h"
@@ -62,9 +61,6 @@ struct T_NetFlowSources
   std::function<void(CArray<CAbsCommunicationShow*, CAbsCommunicationShow*>&)> m_QuoteConnections;
   std::function<void(CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*>&)> m_NewsConnections;
   unsigned long m_ulPrimaryQuotePort = 8008;
-  // The server's time (the hub's); an empty function, or a time of 0 before the first answer, stands for the
-  // machine's clock read on the market's.
-  std::function<CGmtTime()> m_ServerTime;
 };
 
 class CDlgNetFlow : public CDialogEx
@@ -122,11 +118,10 @@ public:
   // The row of a key (the same in both lists), -1 without one.
   int FindRow(const T_NetFlowKey& key) const;
 
-  // "<count> (<rate>)": the byte count (unsigned) in B below 1024, else in KB, MB or GB (of 1024) with two
-  // decimals; the rate, given in kilobytes a second, in KB/S below 1024, else in MB/S.
+  // "<count>B (<rate>KB/S)": the byte count and the rate in kilobytes a second with two decimals.
   static CString FormatFlow(uint32_t bytes, float rate);
-  // "yyyy-mm-dd hh:mm:ss" of a market time.
-  static CString FormatMarketTime(CGmtTime market);
+  // "yyyy-mm-dd hh:mm:ss" of seconds since 1970 in local time; empty when they do not convert.
+  static CString FormatLocalTime(int64_t seconds);
 
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -147,9 +142,6 @@ private:
   void FillLists();
   void RefreshLists();
   void PushTimes();
-  // The columns of both lists are widened to their longest text (never narrowed, so they stand still while the
-  // figures change), and the window with them when they no longer fit.
-  void FitColumns(int first, int last);
   // Places the controls for a client width.
   void LayOut(int width);
   static int64_t NowSeconds();
@@ -170,8 +162,6 @@ private:
   CButton m_Hide;
   CString m_StrStartTime;
   CString m_StrEndTime;
-  // The longest text put into each column so far, in characters: a longer one widens its column.
-  int m_aLongest[4] = {};
   int m_iLayoutWidth = 0;  // the client width the controls are placed for
   BOOL m_bPaused = FALSE;
   BOOL m_bAutoDelete = TRUE;

@@ -20,8 +20,6 @@ namespace {
 // Centred, one line, no prefix characters.
 const UINT kRecentCellFormat = 2085;
 const int kRecentRowHeight = 22;
-const int kRecentBarSize = 12;
-const int kRecentCellMargin = 6;
 
 CString RecentMerchText(const wchar_t* key, const wchar_t* text) { return GetLanguageText(key, text); }
 
@@ -73,9 +71,6 @@ BOOL CDlgRecentMerch::OnInitDialog()
       for (int row = 1; row < KRows; ++row) {
         m_Grid.SetCellType(row, 1, RUNTIME_CLASS(CGridCellSymbol));
         m_Grid.SetCellType(row, 3, RUNTIME_CLASS(CGridCellSymbol));
-        // A fall shows its minus beside the fall colour, as the reports' change columns do.
-        if (auto* change = dynamic_cast<CGridCellSymbol*>(m_Grid.GetCell(row, 3)))
-          change->SetSignFlags(GCS_SHOW_PLUS | GCS_SHOW_MINUS);
       }
       m_XSBVert.SetOwner(&m_Grid);
       m_XSBHorz.SetOwner(&m_Grid);
@@ -106,27 +101,12 @@ void CDlgRecentMerch::SetHeaderTexts()
 
 void CDlgRecentMerch::Layout()
 {
-  if (!m_Grid.GetSafeHwnd() || !m_XSBVert.GetSafeHwnd()) return;
+  if (!m_Grid.GetSafeHwnd()) return;
+  // The grid takes the client area; the two bars attached to it stay as they were made.
   CRect c;
   GetClientRect(&c);
-  CRect grid = c;
-  m_Grid.MoveWindow(&grid);
+  m_Grid.MoveWindow(&c);
   FitColumns();
-  // A bar shows only when the rows or the columns no longer fit the window.
-  const bool showVert = c.Height() < m_Grid.GetVirtualHeight();
-  const bool showHorz = c.Width() < m_Grid.GetVirtualWidth();
-  CRect vert(c.right - kRecentBarSize, c.top, c.right, c.bottom - (showHorz ? kRecentBarSize : 0));
-  CRect horz(c.left, c.bottom - kRecentBarSize, c.right - (showVert ? kRecentBarSize : 0), c.bottom);
-  if (showVert) grid.right = vert.left;
-  if (showHorz) grid.bottom = horz.top;
-  if (showVert || showHorz) {
-    m_Grid.MoveWindow(&grid);
-    FitColumns();
-  }
-  m_XSBVert.MoveBar(showVert ? vert : CRect());
-  m_XSBHorz.MoveBar(showHorz ? horz : CRect());
-  m_XSBVert.ShowWindow(showVert ? SW_SHOW : SW_HIDE);
-  m_XSBHorz.ShowWindow(showHorz ? SW_SHOW : SW_HIDE);
 }
 
 void CDlgRecentMerch::OnSize(UINT nType, int cx, int cy)
@@ -157,23 +137,7 @@ void CDlgRecentMerch::Refresh()
 
 void CDlgRecentMerch::FitColumns()
 {
-  if (!m_Grid.GetSafeHwnd() || m_Grid.GetColumnCount() < KCols) return;
-  m_Grid.ExpandToFit();
-  // Names are longer than numbers: the name column takes the room its longest name needs, the three numbers
-  // share the rest.
-  CRect c;
-  m_Grid.GetClientRect(&c);
-  int need = 0;
-  for (int row = 0; row < m_Grid.GetRowCount(); ++row) {
-    const CString text = m_Grid.GetItemText(row, 0);
-    if (!text.IsEmpty()) need = std::max(need, (int)m_Grid.GetTextExtent(row, 0, text).cx + 2 * kRecentCellMargin);
-  }
-  const int width = c.Width();
-  if (need <= width / KCols) return;
-  need = std::min(need, width / 2);
-  const int rest = width - need;
-  m_Grid.SetColumnWidth(0, need);
-  for (int col = 1; col < KCols; ++col) m_Grid.SetColumnWidth(col, rest / (KCols - 1) + (col <= rest % (KCols - 1) ? 1 : 0));
+  if (m_Grid.GetSafeHwnd() && m_Grid.GetColumnCount() >= KCols) m_Grid.ExpandToFit();
 }
 
 void CDlgRecentMerch::FillRow(int iEntry)

@@ -26,9 +26,6 @@ const wchar_t* const kSelfDrawBarTips[CDlgSDBar::KToolCount] = {
 
 BOOL CToolbarMC::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRect rcBorders, UINT nID)
 {
-  // The drawing bar shows its own tips (CDlgSDBar::TrackTip) and fills its window with the buttons: no tool
-  // tip of the base and no grip strip.
-  dwStyle &= ~(CBRS_GRIPPER | CBRS_TOOLTIPS);
   return CToolBar::CreateEx(pParentWnd, dwCtrlStyle, (dwStyle & ~CBRS_SIZE_DYNAMIC) | CBRS_SIZE_FIXED, rcBorders,
                             nID);
 }
@@ -52,7 +49,13 @@ void CToolbarMC::OnMouseMove(UINT nFlags, CPoint point)
 
 // ---- CDlgSDBar ----------------------------------------------------------------------------------------------
 
-CDlgSDBar::CDlgSDBar(CWnd* pParent) : CDialogEx(IDD, pParent) { SetInitialSize(3 * CToolBar::KButtonWidth, 9 * CToolBar::KButtonHeight); }
+// 50 x 127 dialog units.
+CDlgSDBar::CDlgSDBar(CWnd* pParent) : CDialogEx(IDD, pParent)
+{
+  CRect rc(0, 0, 50, 127);
+  MapDialogRect(&rc);
+  SetInitialSize(rc.Width(), rc.Height());
+}
 
 CDlgSDBar::~CDlgSDBar()
 {

@@ -20,7 +20,7 @@ class CIoViewBase;
 class CToolbarMC : public CToolBar
 {
 public:
-  // The base's CreateEx with the dynamic-size flag cleared and the fixed-size flag set (no grip, no base tips).
+  // The base's CreateEx with the dynamic-size flag cleared and the fixed-size flag set.
   BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT,
                 DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect rcBorders = CRect(0, 0, 0, 0),
                 UINT nID = AFX_IDW_TOOLBAR) override;

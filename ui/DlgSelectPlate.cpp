@@ -173,7 +173,8 @@ void CDlgSelectPlate::OnOK()
     return;
   }
   if (m_iMarketFlag) {
-    // The row's market, looked up again: the model may have changed under an open dialog.
+    // The row's market, looked up again: the model may have changed under an open dialog, and a freed market
+    // would be read (a crash).
     const CMarket* shown = reinterpret_cast<const CMarket*>(m_List.GetItemData(row));
     if (const CMerchManager* model = Model())
       for (const auto& breed : model->m_aBreeds)

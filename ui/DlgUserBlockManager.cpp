@@ -22,12 +22,8 @@ namespace {
 
 CString UserBlockText(const wchar_t* key, const wchar_t* text) { return GetLanguageText(key, text); }
 
-// The merchandise's name in the interface language; its code when the model knows no name.
-CString UserBlockMerchText(const CMerch* pMerch)
-{
-  const CString name = CUtilTool::GetMerchName(pMerch, 0);
-  return name.IsEmpty() ? pMerch->m_StrCode : name;
-}
+// The merchandise's name in the interface language.
+CString UserBlockMerchText(const CMerch* pMerch) { return CUtilTool::GetMerchName(pMerch, 0); }
 
 }  // namespace
 
@@ -142,6 +138,8 @@ void CDlgUserBlockManager::UpdateDeleteBlock()
   m_BtnDeleteBlock.EnableWindow(m_Tree.GetCount() > 1);
 }
 
+// The store could not write the file: said at once, else the change would show as kept and be gone at the next
+// start (a failure reported as success).
 void CDlgUserBlockManager::SaveFailed()
 {
   ::MessageBox(m_hWnd, UserBlockText(L"UserBlockManager_20_0", L"板块文件无法保存。"), nullptr,
@@ -196,7 +194,8 @@ void CDlgUserBlockManager::OnAddBlock()
   block.m_iColor = dialog.GetColor();
   block.m_iHeadType = dialog.GetHead();
   const int saved = store->AddBlock(block);
-  // The tree follows only a group the store holds.
+  // The tree follows only a group the store holds (a block shown but not created would report a failure as
+  // success).
   if (!store->FindBlockByName(block.m_StrName)) return;
   m_Tree.InsertItem(block.m_StrName, 2, 2, TVI_ROOT, TVI_LAST);
   UpdateDeleteBlock();
@@ -230,7 +229,7 @@ void CDlgUserBlockManager::OnEditBlock()
   values.m_iColor = dialog.GetColor();
   values.m_iHeadType = dialog.GetHead();
   const int saved = store->RenameBlock(oldName, values);
-  // The tree and the list follow only a change the store made.
+  // The tree and the list follow only a change the store made (else a refused change would show as made).
   T_Block* after = store->FindBlockByName(values.m_StrName);
   if (!after || after->m_iColor != values.m_iColor) return;
   m_Tree.SetItemText(item, after->m_StrName);
@@ -316,7 +315,7 @@ LRESULT CDlgUserBlockManager::OnKeyboardWizardResult(CHotKey* pHotKey)
   if (!store || store->IsMerchInBlock(merch, name)) return 0;
   const int saved = store->AddMerchToBlock(merch, name, 1);
   if (!store->IsMerchInBlock(merch, name)) return 0;
-  AppendMerchRow(merch, record->m_StrSummary.IsEmpty() ? UserBlockMerchText(merch) : record->m_StrSummary);
+  AppendMerchRow(merch, record->m_StrSummary);
   if (!saved) SaveFailed();
   return 0;
 }
@@ -359,7 +358,7 @@ void CDlgUserBlockManager::OnMoveMerch(bool bUp)
   m_List.SetItemData(inserted, (DWORD_PTR)merch);
   if (CBlockManager* store = Store())
     if (!store->MoveMerchInBlock(bUp ? 1 : 0, SelectedBlockName(), merch)) {
-      // The store did not move it: the list shows the store's order again.
+      // The store did not move it: the list shows the store's order again (not an order the block lacks).
       OnBlockSelChanged();
       return;
     }

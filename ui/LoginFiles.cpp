@@ -78,7 +78,8 @@ void SetText(TiXmlElement* element, const char* name, const CString& value)
   element->SetAttribute(name, Utf8(value).c_str());
 }
 
-// A stored password: empty stays empty; a value that does not decrypt is no saved password.
+// A stored password: empty stays empty; a value that does not decrypt is no saved password (taken as a plain
+// password, another key's cipher text would be sent to the gateway as the user's password: a wrong result).
 CString ReadPassword(const TiXmlElement* element, const char* name)
 {
   CString stored;

@@ -53,37 +53,27 @@ long NoticeRichLength(const CString& text)
 T_NoticeFill FillNoticePlaceholders(CRichEditCtrl& edit, const CString& title, const CString& text)
 {
   T_NoticeFill fill;
-  CString shown;
-  edit.GetWindowText(shown);
-  const int titleAt = shown.Find(L"title");
-  const int contextAt = shown.Find(L"context");
-  const long titlePos = titleAt >= 0 ? NoticeRichLength(shown.Left(titleAt)) : -1;
-  const long contextPos = contextAt >= 0 ? NoticeRichLength(shown.Left(contextAt)) : -1;
-  const CString titleValue = NoticeLineBreaks(title);
-  const CString textValue = NoticeLineBreaks(text);
-  const long titleLength = NoticeRichLength(titleValue);
-  const long textLength = NoticeRichLength(textValue);
-
-  auto replace = [&edit](long at, long length, const CString& value) {
-    edit.SetSel(at, at + length);
-    edit.ReplaceSel(value.GetString());
-  };
-  // The later placeholder first: the earlier one keeps its position.
-  const bool titleFirst = titlePos >= 0 && (contextPos < 0 || titlePos < contextPos);
-  if (titleFirst) {
-    if (contextPos >= 0) replace(contextPos, 7, textValue);
-    replace(titlePos, 5, titleValue);
-    fill.m_TitleRange = {titlePos, titlePos + titleLength};
-  } else {
-    if (titlePos >= 0) replace(titlePos, 5, titleValue);
-    if (contextPos >= 0) replace(contextPos, 7, textValue);
-    if (titlePos >= 0) {
-      const long start = titlePos + (contextPos >= 0 ? textLength - 7 : 0);
-      fill.m_TitleRange = {start, start + titleLength};
+  // The first "context" becomes the text, then the first "title" of what is shown then becomes the title: a text
+  // holding the word ahead of the template's place takes the title there.
+  auto replaceFirst = [&edit](const wchar_t* placeholder, long placeholderLength, const CString& value,
+                              long& at) -> bool {
+    CString shown;
+    edit.GetWindowText(shown);
+    const int found = shown.Find(placeholder);
+    if (found < 0) {
+      at = -1;
+      return false;
     }
-  }
+    at = NoticeRichLength(shown.Left(found));
+    edit.SetSel(at, at + placeholderLength);
+    edit.ReplaceSel(value.GetString());
+    return true;
+  };
+  const CString titleValue = NoticeLineBreaks(title);
+  long contextPos = -1, titlePos = -1;
+  fill.m_bContextReplaced = replaceFirst(L"context", 7, NoticeLineBreaks(text), contextPos);
+  if (replaceFirst(L"title", 5, titleValue, titlePos)) fill.m_TitleRange = {titlePos, titlePos + NoticeRichLength(titleValue)};
   fill.m_bTitleReplaced = titlePos >= 0;
-  fill.m_bContextReplaced = contextPos >= 0;
 
   if (fill.m_bTitleReplaced && fill.m_TitleRange.cpMin >= 0 && fill.m_TitleRange.cpMin < fill.m_TitleRange.cpMax) {
     NONCLIENTMETRICS metrics;
@@ -129,6 +119,8 @@ BOOL FillNoticeFromTemplate(COleRichEditCtrl& edit, const CString& templatePath,
   // The templates are the installation's: one that does not read, or has lost its text's place, is kept
   // aside and the shipped one read instead.
   if (!fromFile && RestoreShippedFileAndTell(templatePath)) fromFile = streamTemplate();
+  // With no template at all the notice would show none of the server's message, and closing it with 今日不再提示
+  // ticked (as it opens) would record it as read for the day (lost data): the plain title-over-text layout.
   if (!fromFile) edit.StreamInBytes(std::string_view(kBuiltInNoticeTemplate, std::strlen(kBuiltInNoticeTemplate)));
   const T_NoticeFill done = FillNoticePlaceholders(edit, title, text);
   if (fill) *fill = done;

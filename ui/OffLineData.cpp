@@ -224,6 +224,9 @@ bool COffLineData::SendKLineBatch(std::vector<CMerch*>& batch, bool last)
   return true;
 }
 
+// A request the market-data manager refused ends the phase with an error: without it the answers of the
+// requests sent before would end the last batch as done, with merchandise never asked for (a failure reported as
+// success).
 void COffLineData::FailPhase()
 {
   StopThreads();

@@ -470,7 +470,8 @@ void COptimizeServer::SendPing()
     const unsigned long connected = g_commManager->IsServerConneted(address, port);
     const long commId = g_commManager->GetCommunicationID(address, (unsigned long)port);
     if (!connected && commId != -1 && IsLinkConnecting(commId)) {
-      // Pinged when it connects (OnServerConnected); the round's timer still bounds the wait.
+      // Pinged when it connects (OnServerConnected); the round's timer still bounds the wait. Counted as timed
+      // out at once, a server a millisecond away would be ranked as 超时 (a plainly wrong figure).
       record.lCommId = commId;
       record.dwSendTick = Tick();
       m_aPings.Add(record);

@@ -782,7 +782,8 @@ int CBlockConfig::OnLogicBlockFile(const CMmiRespLogicBlockFile* pAnswer, int bR
   const CString path = GetLocalFilePath();
   if (pAnswer && pAnswer->m_pData && pAnswer->m_iDataLen >= 2) {
     const std::string bytes(reinterpret_cast<const char*>(pAnswer->m_pData.get()), (size_t)pAnswer->m_iDataLen - 2);
-    // The server's bytes replace the local file only when they parse.
+    // The server's bytes replace the local file only when they parse (a damaged answer written over a good
+    // local copy would lose every block: lost data).
     TiXmlDocument check;
     ParseXmlText(check, bytes, TIXML_ENCODING_LEGACY);
     if (check.Error() || bytes.empty()) {
@@ -1082,7 +1083,8 @@ void CBlockConfig::ExpandCodePattern(const CString& StrPattern, int iMarketId, C
         if (at == std::wstring::npos) continue;
         cand.rest.erase(0, at + 1);
       } else {
-        // Every literal must match: a code that ran out before it does not fit.
+        // Every literal must match: a code that ran out before it does not fit (else "60" would join the
+        // block of the pattern 600*, a member the block does not have: a wrong result in its figures).
         if (cand.rest.empty() || cand.rest[0] != c) continue;
         cand.rest.erase(0, 1);
       }

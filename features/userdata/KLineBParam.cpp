@@ -138,6 +138,8 @@ std::string FormatKLineBParamFile(const std::vector<CKLineBParam>& list)
   out += "<KLine_Param_Item_Group>\r\n";
   for (const CKLineBParam& p : list) {
     out += "<KLine_Param_Item iMarketId=\"" + std::to_string(p.m_iMarketId) + "\"  MerchCode=\"";
+    // Escaped: a code with "&" or "<" written as it stands would leave a file that no longer parses, and every
+    // merchandise's settings with it (corrupted data).
     out += KLineParamUtf8(EscapeXmlText(p.m_StrMerchCode)) + "\"";
     out += " UseDefYMaxTop=\"" + KLineParamFloat(p.m_fUseDefYMaxTop) + "\"";
     out += " UseDefYMinLow=\"" + KLineParamFloat(p.m_fUseDefYMinLow) + "\"";

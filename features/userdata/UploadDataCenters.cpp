@@ -41,7 +41,8 @@ bool ExportPayload(CFormularLib* lib, CFormularFile& (CFormularLib::*file)(), st
   return true;
 }
 
-// A received cloud file: decoded and handed to the library's check before it replaces the local one.
+// A received cloud file: decoded and handed to the library's check before it replaces the local one (an empty or
+// damaged answer would wipe the user's formulas: lost data).
 template <class Write, class Reload>
 void TakeDownload(CFormularLib* lib, const CMmiBytes& data, uint32_t length, Write write, Reload reload)
 {
@@ -70,7 +71,8 @@ CFormularLib* CUploadOrgDataCenter::Lib() const { return m_pLib ? m_pLib : CForm
 
 bool CUploadOrgDataCenter::OrgId(uint32_t& id) const
 {
-  // Without the user record the organisation is unknown: nothing goes out under organisation 0.
+  // Without the user record the organisation is unknown: nothing goes out under organisation 0 (an upload would
+  // overwrite organisation 0's package, a request would bring it into this user's file: corrupted data).
   auth::_UserInfo info{};
   if (!m_pHub || !m_pHub->GetServiceDispose() || !m_pHub->GetUserInfo(&info)) return false;
   id = (uint32_t)info.Org;
@@ -205,7 +207,8 @@ void CUploadUserDataCenter::OnUserData(const CMmiCommBase* answer)
   const auto& a = *static_cast<const CMmiRespUserData*>(answer);
   if (a.m_uiDataType == kFormulaDataType)
     TakeDownload(Lib(), a.m_pData, a.m_uiDataLen, &CFormularLib::WriteUserCloudFile, &CFormularLib::ReloadUserCloud);
-  // A stock list replaces a group's members only when this centre asked for it.
+  // A stock list replaces a group's members only when this centre asked for it: one nobody asked for would
+  // overwrite the user's group (lost data).
   if (a.m_uiDataType == 1 && m_bDownloadPending) {
     m_bDownloadPending = false;
     if (a.m_pData.get()) OnStockListText(reinterpret_cast<const char*>(a.m_pData.get()), (int)a.m_uiDataLen);

@@ -15,7 +15,6 @@
 #include "model/MmiCommUserData.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/WinApp.h"
 
 namespace {
 
@@ -45,6 +44,8 @@ void PutUtf16Field(uint8_t* out, size_t units, const CString& text)
 bool WriteUserStockRecord(const CMerch* merch, uint8_t* out)
 {
   if (!merch || !out) return false;
+  // A market id that does not fit the record's 16 bits would name another market on the server (a wrong member
+  // of the watch list): such a member is left out.
   if (merch->m_iMarketId < 0 || merch->m_iMarketId > 0xFFFF) return false;
   out[0] = (uint8_t)((merch->m_iMarketId >> 8) & 0xFF);
   out[1] = (uint8_t)(merch->m_iMarketId & 0xFF);
@@ -185,8 +186,7 @@ void CUploadUserDataCenter::OnUploadAnswer(long id, const CMmiCommBase* answer)
     m_lPendingUpload = -1;
     const CString text = CLanguage::Instance()->GetText(L"UploadUserData_380_0", L"上传组合成功.");
     const CString caption = CLanguage::Instance()->GetText(L"UploadUserData_380_0", L"消息");
-    CWnd* main = AfxGetMainWnd();
-    ::MessageBox(main ? main->GetSafeHwnd() : nullptr, text, caption, MB_OK);
+    ::MessageBox(nullptr, text, caption, MB_OK);
   }
   TellUploaded(*static_cast<const CMmiRespUploadData*>(answer));
 }

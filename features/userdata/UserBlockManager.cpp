@@ -209,6 +209,8 @@ CMerch* CBlockManager::ModelMerch(const CMerch* pMerch) const
   return own;
 }
 
+// The result is the write's: a save that failed is not reported as done (the edit would be lost at the next
+// start without a word).
 int CBlockManager::SaveFile()
 {
   if (m_StrFile.IsEmpty() || !m_pDocument) return 0;
@@ -320,7 +322,7 @@ TiXmlElement* CBlockManager::AppendMerchElement(T_Block& block, CMerch* pMerch)
 int CBlockManager::AddMerchToBlock(CMerch* pGiven, const CString& StrName, int iSaveAndNotify)
 {
   // A caller's merchandise of another model (a hub gone since, a second hub) would stay here after its
-  // model goes: the member is the store's model's own.
+  // model goes, a pointer to freed memory (a crash): the member is the store's model's own.
   CMerch* pMerch = ModelMerch(pGiven);
   if (!pMerch) return 0;
   T_Block* block = FindBlockByName(StrName);
@@ -438,7 +440,8 @@ int CBlockManager::AddBlock(T_Block& block)
 int CBlockManager::RenameBlock(const CString& StrName, const T_Block& values)
 {
   T_Block* block = FindBlockByName(StrName);
-  // Checked before anything changes.
+  // Checked before anything changes; an empty name is refused: no lookup finds a block without a name, so its
+  // members could never be reached again (lost data).
   if (!block || !block->m_pElement || values.m_StrName.IsEmpty()) return 0;
   const CString oldName = block->m_StrName;
   const CString newName = GetStoredName(values.m_StrName);

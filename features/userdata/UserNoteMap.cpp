@@ -120,7 +120,7 @@ void CUserNoteMap::LoadNotes(const CMerchKey& key, std::vector<T_UserNoteInfo>& 
   const usernote::E_IndexRead read =
       usernote::DecodeNoteIndex((const unsigned char*)bytes.data(), bytes.size(), key, out);
   if (read == usernote::E_IndexRead::Damaged) {
-    // The next added note would write an index of its own alone.
+    // The next added note would write an index of its own alone, and the notes listed in this one would be lost.
     KeepDamagedFileAside(NotePathOf(path), nullptr, m_bTellDamaged);
     out.clear();
     return;
@@ -165,7 +165,8 @@ int CUserNoteMap::AddNote(T_UserNoteInfo& note)
   note.m_uiId = m_idClock ? m_idClock()
                           : ((uint32_t)CGmtTime::GetCurrentTime().GetTime() << 4) + (uint32_t)GetTickCount();
   std::vector<T_UserNoteInfo>& list = m_mapNotes[note.m_MerchKey];
-  // Two notes within the clock's resolution would share an id and one content file.
+  // Two notes within the clock's resolution would share an id and one content file, the second text written over
+  // the first (lost data).
   for (uint32_t tries = 0; tries < 100000 && IdIsTaken(list, note); tries++) note.m_uiId++;
   InsertByTime(list, note);
   return SaveNote(note);
@@ -214,7 +215,8 @@ int CUserNoteMap::DeleteMerchNotes(const CMerchKey& key)
   const int count = it == m_mapNotes.end() ? 0 : (int)it->second.size();
   if (folder.IsEmpty()) return count;
   const std::filesystem::path path = NotePathOf(folder);
-  // Only a folder inside the note folder is ever deleted.
+  // Only a folder inside the note folder is ever deleted (a code such as "../x" would reach out of it: input
+  // handled unsafely).
   if (!NoteFolderInside(NotePathOf(NoteRoot()), path)) return 0;
   std::error_code ec;
   std::filesystem::remove_all(path, ec);

@@ -518,6 +518,20 @@ public:
       return true;
     };
   }
+  // After a failed authentication: types demo / demo123 and clicks 登录 as soon as it takes a click (the
+  // authentication it then starts lists the trading servers, and the login goes on from there).
+  static Step LogInAsDemoAfterAFailure()
+  {
+    return [](CTavrinDoc&, CDlgLogIn& dlg) {
+      if (!Enabled(dlg, CDlgLogIn::IDC_LOGIN)) return false;
+      auto* account = Widget<QComboBox>(dlg, CDlgLogIn::IDC_ACCOUNT);
+      if (!account) return false;
+      TypeOver(account->lineEdit(), QStringLiteral("demo"));
+      TypeOver(Widget<QLineEdit>(dlg, CDlgLogIn::IDC_PASSWORD), QStringLiteral("demo123"));
+      Click(dlg.GetDlgItem(CDlgLogIn::IDC_LOGIN)->GetWidget());
+      return true;
+    };
+  }
   // Clicks 网络配置 and, in the settings dialog it opens, turns the proxy on (when it is off), chooses SOCKS5,
   // types the proxy's address, port, user and password and clicks 保存.
   static void SaveSocks5Proxy(CDlgLogIn& dlg, uint16_t port, const QString& user, const QString& password)
@@ -629,8 +643,8 @@ protected:
     bool usable = false;  // 登录, 退出 and 网络配置 take a click
   };
   // Starts the application; once the first authentication has failed the user saves the proxy with its right
-  // password in 网络配置, then logs in. The start ends in a working main frame whose authentication went
-  // through the proxy.
+  // password in 网络配置, then presses 登录, which authenticates again through it and logs in. The start ends in
+  // a working main frame whose authentication went through the proxy.
   T_FirstFailure StartAndMendTheProxy(CTestProxyServer& proxy)
   {
     std::vector<CString> boxes;
@@ -653,7 +667,7 @@ protected:
                          CLoginScript::SaveSocks5Proxy(dlg, proxy.Port(), QStringLiteral("pu"), QStringLiteral("right-pw"));
                          return true;
                        },
-                       CLoginScript::LogInAsDemo()});
+                       CLoginScript::LogInAsDemoAfterAFailure()});
     const BOOL started = app.InitInstance();
     platform::SetMessageBoxHook(nullptr);
     for (const CString& box : boxes) ADD_FAILURE() << "message box: " << platform::WideToUtf8(box.GetString());
@@ -793,8 +807,8 @@ TEST_F(LoginRecoveryTest, EveryDamagedFileIsKeptAsideAndTheLoginEndsInTheMainFra
 }
 
 // The authentication server is reached only through a proxy. The dialog's first authentication goes directly
-// and fails; the user saves the proxy in 网络配置, which authenticates again through it, logs in, and the links
-// of the login go through the same proxy to a working main frame.
+// and fails; the user saves the proxy in 网络配置 and presses 登录, which authenticates again through it and logs
+// in, and the links of the login go through the same proxy to a working main frame.
 TEST_F(LoginRecoveryTest, AProxySavedAfterTheDialogOpenedCarriesTheAuthenticationToTheMainFrame)
 {
   CTestProxyServer proxy(CTestProxyServer::kSocks5, "pu", "right-pw");
@@ -809,8 +823,8 @@ TEST_F(LoginRecoveryTest, AProxySavedAfterTheDialogOpenedCarriesTheAuthenticatio
 }
 
 // The proxy saved at start has a wrong password: the refusal names the proxy at once and the dialog stays usable.
-// The user corrects the password in 网络配置; saving authenticates again through the proxy and the login ends in
-// a working main frame.
+// The user corrects the password in 网络配置; 登录 authenticates again through the proxy and the login ends in a
+// working main frame.
 TEST_F(LoginRecoveryTest, AWrongProxyPasswordCorrectedInTheSameRunEndsInTheMainFrame)
 {
   CTestProxyServer proxy(CTestProxyServer::kSocks5, "pu", "right-pw");

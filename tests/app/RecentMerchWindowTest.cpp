@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "controls/grid/GridCellSymbol.h"
 #include "common/UiNotifyCenter.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "hub/ViewData.h"
@@ -176,8 +177,25 @@ TEST_F(RecentMerchWindowTest, RowsFollowTheListAndPricesFillOnlyTheirRow)
   EXPECT_EQ(Cell(4, 2), CString(L"-"));
   EXPECT_EQ(Cell(4, 3), CString(L"-"));
 
-  // Column 1 of row 3 is drawn in the rise colour.
+  // The signs decide the colours and are not drawn, in the change column too; the grid takes the whole client
+  // area with its columns spread over it.
   CDlgRecentMerch* window = Window();
+  for (int col : {1, 3}) {
+    auto* symbol = dynamic_cast<CGridCellSymbol*>(window->GetGrid().GetCell(3, col));
+    ASSERT_NE(symbol, nullptr) << col;
+    EXPECT_EQ(symbol->GetSignFlags(), 0u) << col;
+  }
+  CRect client, gridRect;
+  window->GetClientRect(&client);
+  window->GetGrid().GetWindowRect(&gridRect);
+  EXPECT_EQ(gridRect.Size(), client.Size());
+  int columns = 0;
+  for (int col = 0; col < 4; ++col) columns += window->GetGrid().GetColumnWidth(col);
+  CRect inside;
+  window->GetGrid().GetClientRect(&inside);
+  EXPECT_EQ(columns, inside.Width());
+
+  // Column 1 of row 3 is drawn in the rise colour.
   window->GetGrid().RedrawWindow();
   const QImage image = window->GetGrid().GetWidget()->grab().toImage();
   platform::FrameWidget(window)->grab().toImage().save(TestImagePath("recent_merch.png"));

@@ -68,8 +68,11 @@ TEST_F(BlockChooserTest, DeliveredBlocksAreChosenByIdWithTheirMembers)
   shown.m_iId = 100;
   CBlockSelect dialog(shown, &model);
   ASSERT_TRUE(dialog.Create(CBlockSelect::IDD, nullptr));
-  HTREEITEM item = dialog.GetTree().GetSelectedItem();
-  ASSERT_EQ(item, dialog.FindLogicBlockItem(100));
+  // The delivered blocks' page, nothing chosen on it.
+  EXPECT_EQ(dialog.GetActiveIndex(), 1);
+  EXPECT_EQ(dialog.GetTree().GetSelectedItem(), nullptr);
+  HTREEITEM item = dialog.FindLogicBlockItem(100);
+  ASSERT_NE(item, nullptr);
   EXPECT_EQ(dialog.GetTree().GetItemText(item), CString(L"银行"));
   // The collection itself is no block.
   dialog.GetTree().SelectItem(dialog.GetTree().GetParentItem(item));

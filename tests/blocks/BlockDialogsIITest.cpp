@@ -55,7 +55,12 @@ class ScriptedWizard : public IKeyboardWizard
 {
 public:
   CWnd* GetWizardWnd() override { return open ? &window : nullptr; }
-  void SetInputText(const CString& StrText) override { inputs.push_back(StrText); }
+  // As the program's one-shot wizard, an empty text closes it.
+  void SetInputText(const CString& StrText) override
+  {
+    inputs.push_back(StrText);
+    if (StrText.IsEmpty()) open = false;
+  }
   void MoveSelection(BOOL bUp) override { moves.push_back(bUp); }
   void SetClosing(BOOL bClosing) override { closing = bClosing; }
   void SetEditBound(BOOL bBound) override { bound = bBound; }
@@ -524,6 +529,11 @@ TEST_F(GroupManagerTest, CodesGoThroughTheWizard)
   CString code;
   dialog.GetCodeEdit().GetWindowText(code);
   EXPECT_TRUE(code.IsEmpty());
+  // The dialog's own clearing of the edit is a change like any other: it goes to a wizard, which an empty text
+  // closes again.
+  EXPECT_EQ(frame.modes, (std::vector<int>{0, 0}));
+  EXPECT_EQ(frame.wizard.inputs.back(), CString());
+  EXPECT_FALSE(frame.wizard.open);
   EXPECT_TRUE(Codes(L"空组").empty());  // stored only on OK
   dialog.OnOK();
   EXPECT_EQ(Codes(L"空组"), (std::vector<CString>{L"600004"}));

@@ -59,8 +59,10 @@ TEST(StockListLiveTest, SeededListThenUploadChangeAndDownloadBack)
     },
     30000));
   std::vector<CString> boxes;
+  std::vector<platform::MessageBoxRequest> requests;
   platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
     boxes.push_back(box.text);
+    requests.push_back(box);
     return IDOK;
   });
   CUserBlockManager* store = CUserBlockManager::Instance();
@@ -107,6 +109,10 @@ TEST(StockListLiveTest, SeededListThenUploadChangeAndDownloadBack)
   EXPECT_NE(centre.GetPendingUploadId(), -1);
   ASSERT_TRUE(ProcessUntil([&] { return !boxes.empty(); }, 15000));
   EXPECT_EQ(boxes, (std::vector<CString>{L"上传组合成功."}));
+  // A plain box of its own: no owner window (the frame stands open), the caption "消息", only OK.
+  EXPECT_EQ(requests[0].owner, nullptr);
+  EXPECT_EQ(requests[0].caption, CString(L"消息"));
+  EXPECT_EQ(requests[0].type, (UINT)MB_OK);
 
   // Changed here, then downloaded: the three come back in their order.
   ASSERT_TRUE(store->RemoveMerchFromBlock(find(three[1]), name, 1));

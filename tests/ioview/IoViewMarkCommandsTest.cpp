@@ -71,6 +71,19 @@ TEST_F(IoViewMarkCommandsTest, CommandsSetAndRemoveTheMarkAndTheUpdateRuleChecks
   CCmdUI none(46016, TRUE, FALSE, CString());
   view.OnUpdateMerchCmdUI(&none);
   EXPECT_FALSE(none.m_bEnabled);
+  // 标记管理 stays enabled and opens the manager all the same.
+  int managers = 0;
+  CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
+    managers += dynamic_cast<CDlgMarkManager*>(&dialog) != nullptr;
+    dialog.EndDialog(IDCANCEL);
+    return IDCANCEL;
+  });
+  CCmdUI manager(46020, TRUE, FALSE, CString());
+  view.OnUpdateMerchCmdUI(&manager);
+  EXPECT_TRUE(manager.m_bEnabled);
+  view.SendMessage(WM_COMMAND, 46020, 0);
+  EXPECT_EQ(managers, 1);
+  CDialog::SetModalTestHook(nullptr);
 
   view.OnVDataMerchChanged(0, L"600000", merch);
   for (int type = 1; type <= 6; ++type) {

@@ -436,8 +436,9 @@ TEST(ReportBlocks, ChooserPicksTheMarketByCommandAndByTabRequest)
     CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
       ++opened;
       auto& chooser = dynamic_cast<CBlockSelect&>(dialog);
-      // It opens on the shown group.
-      EXPECT_EQ(chooser.GetTree().GetSelectedItem(), chooser.FindUserBlockItem(kGroup));
+      // It opens on the page of the shown group, nothing chosen.
+      EXPECT_EQ(chooser.GetActivePage(), chooser.GetKindPage(EBTUserBlock));
+      EXPECT_EQ(chooser.GetTree().GetSelectedItem(), nullptr);
       // Finding the market turns the sheet to the markets' page.
       HTREEITEM market = chooser.FindMarketItem(1);
       chooser.GetTree().SelectItem(market);

@@ -90,8 +90,12 @@ TEST(FloatingDrawBar, ToggleMakesHidesAndShowsTheBarAndPostsTheMarkTools)
   EXPECT_EQ(third.top, first.top);
   EXPECT_EQ(fourth.left, first.left);
   EXPECT_EQ(fourth.top, first.bottom);
+  // The bar has its grip strip at the left, the buttons right of it.
+  EXPECT_NE(tb.GetBarStyle() & CBRS_GRIPPER, 0u);
+  EXPECT_GE(first.left, CToolBar::KGripperWidth);
   EXPECT_EQ(tb.CommandToIndex(33523), 26);
   EXPECT_EQ(tb.CommandToIndex(1), -1);
+  bar->GetWidget()->grab().toImage().save(TestImagePath("floating_draw_bar.png"));
 
   ToggleSelfDrawBar();
   EXPECT_EQ(CDlgSDBar::Current(), bar);

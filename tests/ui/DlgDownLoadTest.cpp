@@ -253,11 +253,12 @@ TEST_F(DlgDownLoadTest, TheEndDateIsTheMarketsDayWhateverTheMachinesZone)
   }
 }
 
-// The end date is today on the server's clock, the bar times' scale: a machine in another time zone is a day
-// behind the exchange for hours, and a range ending on its date left today's bars out.
-TEST_F(DlgDownLoadTest, TheEndDateIsTheServersDay)
+// The end date is today on the machine's clock, read on the market's scale: a server whose clock says another day
+// does not move it.
+TEST_F(DlgDownLoadTest, TheEndDateIsTheMachinesDayNotTheServers)
 {
-  hub->SetServerTimeForTest(CGmtTime(2031, 7, 9, 10, 30, 0));
+  CWallClockScope wall(CGmtTime(2031, 7, 9, 2, 30, 0).GetTime());
+  hub->SetServerTimeForTest(CGmtTime(2031, 8, 1, 10, 30, 0));
   CDlgDownLoad& d = Open();
   const SYSTEMTIME end = DateOf(d.GetEndDate());
   EXPECT_EQ(end.wYear, 2031);

@@ -831,10 +831,10 @@ TEST_F(DlgLogInTest, NetworkSettingsAreReachableBeforeAnyReplyAndReloadTheServer
   EXPECT_EQ(m_services.rankingModes, std::vector<int>({0, 0}));
 }
 
-// Saving the network settings authenticates again (on a new client, from the first server, listing the trading
-// servers again) when the proxy or the server list changed, or when no authentication holds; otherwise, and on
-// 取消, nothing starts.
-TEST_F(DlgLogInTest, SavedNetworkSettingsAuthenticateAgainWhenTheyChangeTheRoute)
+// Saving the network settings starts no authentication, whatever changed: the settings are read at the next
+// start. 登录 after a failed authentication is that start (on a new client, from the first server, listing the
+// trading servers again); after a successful one it goes straight to the trading login.
+TEST_F(DlgLogInTest, SavedNetworkSettingsWaitForTheNextAuthenticationWhichLoginStartsWhenNoneHolds)
 {
   const auto writeProxy = [](int type, int port, const wchar_t* password) {
     T_ProxySettings proxy;
@@ -851,14 +851,11 @@ TEST_F(DlgLogInTest, SavedNetworkSettingsAuthenticateAgainWhenTheyChangeTheRoute
     bool authenticated;  // the first pass came before the settings were opened
     std::function<void()> edit;
     INT_PTR result;
-    bool again;
   } cases[] = {
-    {"a new proxy", true, [&] { writeProxy(3, 1080, L"pw"); }, IDOK, true},
-    {"only the proxy password", true, [&] { writeProxy(2, 1080, L"other"); }, IDOK, true},
-    {"another server", true, [this] { WriteServers(2); }, IDOK, true},
-    {"nothing changed", true, [] {}, IDOK, false},
-    {"cancelled", true, [&] { writeProxy(3, 1081, L"pw"); }, IDCANCEL, false},
-    {"after a failed authentication", false, [] {}, IDOK, true},
+    {"a new proxy", true, [&] { writeProxy(3, 1080, L"pw"); }, IDOK},
+    {"another server", true, [this] { WriteServers(2); }, IDOK},
+    {"cancelled", true, [&] { writeProxy(3, 1081, L"pw"); }, IDCANCEL},
+    {"after a failed authentication", false, [this] { WriteServers(2); }, IDOK},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -878,24 +875,32 @@ TEST_F(DlgLogInTest, SavedNetworkSettingsAuthenticateAgainWhenTheyChangeTheRoute
     const int starts = m_services.client.starts;
     const int recreated = m_services.recreated;
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_NETWORK, BN_CLICKED), 0);
-    EXPECT_EQ(m_services.client.starts, starts + (c.again ? 1 : 0));
-    EXPECT_EQ(m_services.recreated, recreated + (c.again ? 1 : 0));
-    if (c.again) {
+    EXPECT_EQ(m_services.client.starts, starts);
+    EXPECT_EQ(m_services.recreated, recreated);
+    EXPECT_EQ(dlg.IsAuthenticated(), c.authenticated);
+
+    Item<QComboBox>(CDlgLogIn::IDC_ACCOUNT)->setEditText(QStringLiteral("8001"));
+    Item<QLineEdit>(CDlgLogIn::IDC_PASSWORD)->setText(QStringLiteral("pw"));
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_LOGIN, BN_CLICKED), 0);
+    if (c.authenticated) {
+      EXPECT_EQ(m_services.client.starts, starts);
+      EXPECT_EQ(m_services.tradeLogins.size(), 1u);
+    } else {
+      EXPECT_EQ(m_services.client.starts, starts + 1);
+      EXPECT_EQ(m_services.recreated, recreated + 1);
       EXPECT_EQ(m_services.state, 1);
       EXPECT_TRUE(m_services.firstPass) << "its result lists the trading servers again";
-      EXPECT_EQ(m_services.client.serverPorts.back(), 9001);
-      EXPECT_FALSE(dlg.IsAuthenticated());
-    } else {
-      EXPECT_EQ(dlg.IsAuthenticated(), c.authenticated);
+      EXPECT_EQ(m_services.client.serverPorts.back(), 9001) << "the servers saved meanwhile, from the first";
+      EXPECT_TRUE(m_services.tradeLogins.empty()) << "the trading login waits for the trading servers";
     }
     m_dialog.reset();
   }
 }
 
-// A failure the hub reports after the authentication succeeded (its quote links timed out) is the login's: the
-// second line does not blame the network settings, no authentication server is tried again, and 登录 goes
-// straight to the trading login.
-TEST_F(DlgLogInTest, AFailureOfTheLinksAfterTheAuthenticationIsNoAuthenticationError)
+// A failure the hub reports after the authentication succeeded (its quote links timed out) shows its text and
+// the configured second line like any other; no authentication server is tried again, and 登录 goes straight
+// to the trading login.
+TEST_F(DlgLogInTest, AFailureOfTheLinksAfterTheAuthenticationKeepsItForTheNextLogin)
 {
   LoginErrorServices services(L"认证失败，请检查网络设置后重试");
   m_dialog = std::make_unique<CDlgLogIn>(&m_observer, nullptr, &services);
@@ -907,14 +912,12 @@ TEST_F(DlgLogInTest, AFailureOfTheLinksAfterTheAuthenticationIsNoAuthenticationE
   services.firstPass = false;
   ASSERT_TRUE(dlg.IsAuthenticated());
   const int starts = services.client.starts;
-  for (int code : {0, 1}) {
-    dlg.SendMessage(UM_ViewData_LoginFailure, (WPARAM) new CString(L"连接行情服务器超时, 请检查网络,稍候登陆..."), code);
-    EXPECT_EQ(dlg.GetStatusText(), L"连接行情服务器超时, 请检查网络,稍候登陆...");
-    EXPECT_EQ(dlg.GetSecondStatusText(), L"") << code;
-    EXPECT_EQ(services.client.starts, starts) << code;
-    EXPECT_TRUE(dlg.IsAuthenticated());
-    EXPECT_TRUE(dlg.GetDlgItem(CDlgLogIn::IDC_LOGIN)->IsWindowEnabled());
-  }
+  dlg.SendMessage(UM_ViewData_LoginFailure, (WPARAM) new CString(L"连接行情服务器超时, 请检查网络,稍候登陆..."), 0);
+  EXPECT_EQ(dlg.GetStatusText(), L"连接行情服务器超时, 请检查网络,稍候登陆...");
+  EXPECT_EQ(dlg.GetSecondStatusText(), L"认证失败，请检查网络设置后重试");
+  EXPECT_EQ(services.client.starts, starts);
+  EXPECT_TRUE(dlg.IsAuthenticated());
+  EXPECT_TRUE(dlg.GetDlgItem(CDlgLogIn::IDC_LOGIN)->IsWindowEnabled());
   Item<QComboBox>(CDlgLogIn::IDC_ACCOUNT)->setEditText(QStringLiteral("8001"));
   Item<QLineEdit>(CDlgLogIn::IDC_PASSWORD)->setText(QStringLiteral("pw"));
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_LOGIN, BN_CLICKED), 0);
@@ -941,22 +944,31 @@ TEST_F(DlgLogInTest, TheAuthenticationLimitHoldsWhileABoxIsOpen)
   EXPECT_EQ(dlg.GetStatusText(), L"认证超时, 请检查网络设置!");
 }
 
-// An account saved with 自动登录 whose password was not kept (or no longer decrypts) is shown with its ticks,
-// and waits: no 登录 by itself, no "用户名/密码不能为空" over the dialog. A password typed lets the user log in.
-TEST_F(DlgLogInTest, AnAutoLoginAccountWithoutItsPasswordWaitsForTheUser)
+// An account saved with 自动登录 whose password was not kept is shown with its ticks; its timer runs, waits for the
+// trading servers, and then presses 登录 by itself, which says that the password is empty. A password typed then
+// lets the user log in.
+TEST_F(DlgLogInTest, AnAutoLoginAccountWithoutItsPasswordPressesLoginWhenTheServersAreListed)
 {
   SaveAccount(L"8001", L"", 1, 1, 1);
   CDlgLogIn& dlg = Open();
   EXPECT_EQ(Item<QComboBox>(CDlgLogIn::IDC_ACCOUNT)->currentText(), QStringLiteral("8001"));
   EXPECT_TRUE(Checked(CDlgLogIn::IDC_AUTO_LOGIN));
   EXPECT_EQ(Item<QLineEdit>(CDlgLogIn::IDC_PASSWORD)->text(), QString());
-  EXPECT_FALSE(dlg.IsAutoLoginTimerRunning());
+  ASSERT_TRUE(dlg.IsAutoLoginTimerRunning());
+  // Before the first pass the timer keeps waiting.
+  dlg.SendMessage(WM_TIMER, CDlgLogIn::KTimerIdAutoLogin, 0);
+  Drain();
+  EXPECT_TRUE(dlg.IsAutoLoginTimerRunning());
+  EXPECT_TRUE(m_boxes.empty());
   TwoTradingServers();
   dlg.SendMessage(WM_TIMER, CDlgLogIn::KTimerIdAutoLogin, 0);
   Drain();
-  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_FALSE(dlg.IsAutoLoginTimerRunning());
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text, CString(L"用户名/密码不能为空"));
   EXPECT_TRUE(m_services.tradeLogins.empty());
 
+  m_boxes.clear();
   Item<QLineEdit>(CDlgLogIn::IDC_PASSWORD)->setText(QStringLiteral("secret"));
   Click(dlg.GetDlgItem(CDlgLogIn::IDC_LOGIN), QPoint(20, 10));
   EXPECT_TRUE(m_boxes.empty());

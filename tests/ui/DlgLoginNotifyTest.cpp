@@ -203,7 +203,8 @@ TEST_F(DlgLoginNotifyTest, TheNoticeIsLaidOutFromItsTemplate)
       {"title first", "== title ==\\par context\\par end", L"维护通知", L"今晚维护", L"== 维护通知 ==\r\n今晚维护\r\nend\r\n", L"维护通知"},
       {"context first", "context\\par -- title", L"Notice", L"第一行\n第二行", L"第一行\r\n第二行\r\n-- Notice\r\n", L"Notice"},
       {"a text holding the word", "title\\par context", L"标题", L"see the title of this", L"标题\r\nsee the title of this\r\n", L"标题"},
-      {"the text first holding the word", "context\\par title", L"标题", L"a title here", L"a title here\r\n标题\r\n", L"标题"},
+      // The title goes to the first "title" after the text is in: here the text's own word.
+      {"the text first holding the word", "context\\par title", L"标题", L"a title here", L"a 标题 here\r\ntitle\r\n", L"标题"},
       {"each replaced once", "title title\\par context context", L"T", L"X", L"T title\r\nX context\r\n", L"T"},
       {"no title in it", "Hello\\par context", L"标题", L"正文", L"Hello\r\n正文\r\n", L""},
   };

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 
 #include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
@@ -94,8 +95,8 @@ protected:
 TEST_F(DlgManualSetTest, ButtonsFollowTheFocusRow)
 {
   Open(T_ProxySettings(), 0);
-  ASSERT_EQ(m_dialog.GetGrid()->GetItemCount(), 3);
-  EXPECT_EQ(m_dialog.GetGrid()->GetItemText(1, 2), CString(L"8005"));
+  ASSERT_EQ(m_dialog.GetGrid()->GetRowCount(), 4);  // the header and three servers
+  EXPECT_EQ(m_dialog.GetGrid()->GetItemText(2, 2), CString(L"8005"));
   const struct
   {
     int row;
@@ -110,6 +111,36 @@ TEST_F(DlgManualSetTest, ButtonsFollowTheFocusRow)
   }
 }
 
+// Through the mouse on the grid: a click makes its row the focus row and the buttons follow it; a double click
+// opens the entry dialog on that row.
+TEST_F(DlgManualSetTest, ClicksOnTheGridChooseAndModifyARow)
+{
+  Open(T_ProxySettings(), 0);
+  m_dialog.ShowWindow(SW_SHOW);
+  CGridCtrl& grid = *m_dialog.GetGrid();
+  EXPECT_EQ(grid.GetFixedRowCount(), 1);
+  for (int column = 0; column < 3; ++column) EXPECT_EQ(grid.GetItemFormat(1, column), 2085u) << column;
+  auto centre = [&](int row) {
+    CRect cell;
+    grid.GetCellRect(row, 1, &cell);
+    return QPoint(cell.CenterPoint().x, cell.CenterPoint().y);
+  };
+  QTest::mouseClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, centre(3));
+  EXPECT_EQ(m_dialog.GetFocusRow(), 3);
+  EXPECT_TRUE(Enabled(CDlgManualSet::IDC_UP));
+  EXPECT_FALSE(Enabled(CDlgManualSet::IDC_DOWN));
+  CString shown;
+  m_dialog.SetEntryDialogRunner([&](CDlgAddServerIP& entry) {
+    shown = entry.m_StrName;
+    return (INT_PTR)IDCANCEL;
+  });
+  // A double click: its first press moves the focus row, its second opens the entry.
+  QTest::mouseClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, centre(1));
+  QTest::mouseDClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, centre(1));
+  EXPECT_EQ(m_dialog.GetFocusRow(), 1);
+  EXPECT_EQ(shown, m_dialog.GetServers()[0].StrName);
+}
+
 TEST_F(DlgManualSetTest, EditsTheListAndSavesItInOrder)
 {
   Open(T_ProxySettings(), 0);
@@ -121,7 +152,7 @@ TEST_F(DlgManualSetTest, EditsTheListAndSavesItInOrder)
   });
   m_dialog.OnBtnAdd();
   EXPECT_TRUE(m_dialog.IsModified());
-  ASSERT_EQ(m_dialog.GetGrid()->GetItemCount(), 4);
+  ASSERT_EQ(m_dialog.GetGrid()->GetRowCount(), 5);
   EXPECT_EQ(m_dialog.GetServers()[3].uStatus, 1);
 
   m_dialog.SetFocusRow(4);
@@ -229,42 +260,32 @@ TEST_F(DlgManualSetTest, WithoutAChosenTypeHttpIsSaved)
   EXPECT_EQ(saved.iProxyType, 1);
 }
 
-// A proxy in use without an address or with an empty or impossible port is not saved: the dialog says what is
-// missing and stays open. Unused, the same fields are saved as they are.
-TEST_F(DlgManualSetTest, AProxyInUseNeedsAnAddressAndAUsablePort)
+// A proxy port beyond 16 bits is not saved: the dialog says so and stays open. Any other values are saved as they
+// stand, an empty address and an empty port (saved as 0) too.
+TEST_F(DlgManualSetTest, AProxyPortBeyondSixteenBitsIsNotSaved)
 {
   const fs::path file = m_dir.Path() / "private" / "u" / "config" / "proxy_info.xml";
-  const struct
-  {
-    const wchar_t* address;
-    const wchar_t* port;
-    const wchar_t* message;
-  } cases[] = {
-      {L"p", L"", L"请输入代理服务器的端口(1-65535)!"},
-      {L"p", L"0", L"请输入代理服务器的端口(1-65535)!"},
-      {L"p", L"70000", L"请输入代理服务器的端口(1-65535)!"},
-      {L"  ", L"1080", L"请输入代理服务器的地址!"},
-  };
   Open(T_ProxySettings{3, L"p", 1080, L"", L""}, 1);
-  for (const auto& c : cases) {
+  for (const wchar_t* port : {L"70000", L"65536", L"-1"}) {
     m_messages.clear();
-    m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_ADDRESS, c.address);
-    m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_PORT, c.port);
+    m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_ADDRESS, L"p");
+    m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_PORT, port);
     m_dialog.OnOK();
-    ASSERT_EQ(m_messages.size(), 1u) << platform::WideToUtf8(c.port);
-    EXPECT_EQ(m_messages[0], CString(c.message));
+    ASSERT_EQ(m_messages.size(), 1u) << platform::WideToUtf8(port);
+    EXPECT_EQ(m_messages[0], CString(L"请输入代理服务器的端口(0-65535)!"));
     EXPECT_FALSE(fs::exists(file));
   }
   m_messages.clear();
-  m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_ADDRESS, L"p");
-  m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_PORT, L"1081");
+  m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_ADDRESS, L"");
+  m_dialog.SetDlgItemText(CDlgManualSet::IDC_PROXY_PORT, L"");
   m_dialog.OnOK();
   EXPECT_TRUE(m_messages.empty());
   T_ProxySettings saved;
   int use = 0;
   ASSERT_EQ(CLoginFiles::ReadProxyInfo(W(file), saved, use), 1);
   EXPECT_EQ(use, 1);
-  EXPECT_EQ(saved.iPort, 1081);
+  EXPECT_EQ(saved.StrAddress, CString());
+  EXPECT_EQ(saved.iPort, 0);
 }
 
 TEST_F(DlgManualSetTest, ProxyTestReportsTheOutcome)
@@ -331,11 +352,15 @@ TEST_F(DlgManualSetTest, Renders)
   EXPECT_EQ(Item<QLineEdit>(CDlgManualSet::IDC_PROXY_ADDRESS)->text(), QStringLiteral("proxy.example"));
   EXPECT_EQ(Item<QLineEdit>(CDlgManualSet::IDC_PROXY_PORT)->text(), QStringLiteral("1080"));
   EXPECT_TRUE(Item<QRadioButton>(CDlgManualSet::IDC_SOCKS5)->isChecked());
-  auto* grid = Item<QAbstractItemView>(CDlgManualSet::IDC_GRID);
-  ASSERT_NE(grid, nullptr);
-  ASSERT_EQ(grid->model()->rowCount(), 3);
-  EXPECT_NE(renderchecks::RowColour(image, grid, 1, top), renderchecks::RowColour(image, grid, 0, top));
-  EXPECT_NE(renderchecks::RowColour(image, grid, 1, top), renderchecks::RowColour(image, grid, 2, top));
+  CGridCtrl& grid = *m_dialog.GetGrid();
+  ASSERT_EQ(grid.GetRowCount(), 4);
+  auto colourOf = [&](int row) {
+    CRect cell;
+    grid.GetCellRect(row, 0, &cell);
+    return image.pixel(grid.GetWidget()->mapTo(top, QPoint(cell.left + 3, cell.top + 3)));
+  };
+  EXPECT_NE(colourOf(2), colourOf(1));
+  EXPECT_NE(colourOf(2), colourOf(3));
 }
 
 }  // namespace

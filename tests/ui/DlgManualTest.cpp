@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 
 #include "libs/linkhub/CommManager.h"
 #include "libs/linkhub/Communication.h"
@@ -90,11 +91,47 @@ TEST_F(DlgManualTest, ShowsTheServersOfTheQuotePort)
   EXPECT_EQ(m_dialog.GetRowServer(3), m_list[3]);
 }
 
-TEST_F(DlgManualTest, ChoosingWithoutASelectionKeepsTheRankedOrder)
+TEST_F(DlgManualTest, ChoosingWithoutAServerRowKeepsTheRankedOrder)
 {
-  m_dialog.SelectRow(0);
-  m_dialog.OnBtnConnect();
-  EXPECT_EQ(m_choice.names, (std::vector<std::string>{"电信主站A", "电信主站B", "扩展行情", "网通主站C"}));
+  // The header row selected, and no selection at all.
+  for (int selected : {0, -1}) {
+    m_choice.names.clear();
+    m_dialog.SelectRow(3);
+    m_dialog.SelectRow(selected);
+    m_dialog.OnBtnConnect();
+    EXPECT_EQ(m_choice.names, (std::vector<std::string>{"电信主站A", "电信主站B", "扩展行情", "网通主站C"}))
+      << "selected " << selected;
+  }
+  EXPECT_EQ(m_choice.done, 2);
+}
+
+// The grid's own cells: the header is the grid's fixed row, every cell centred on one line in Arial, no margin.
+TEST_F(DlgManualTest, TheGridHoldsAFixedHeaderRowAndCentredArialCells)
+{
+  CGridCtrl& grid = m_dialog.GetGrid();
+  EXPECT_EQ(grid.GetFixedRowCount(), 1);
+  EXPECT_EQ(grid.GetColumnCount(), 6);
+  EXPECT_EQ(grid.GetRowCount(), 4);
+  for (BOOL fixedRow : {FALSE, TRUE})
+    for (BOOL fixedCol : {FALSE, TRUE}) {
+      CGridCellBase* cell = grid.GetDefaultCell(fixedRow, fixedCol);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(cell->GetFormat(), 2085u);
+      EXPECT_EQ(cell->GetMargin(), 0u);
+      ASSERT_NE(cell->GetFont(), nullptr);
+      EXPECT_EQ(CString(cell->GetFont()->lfFaceName), CString(L"Arial"));
+    }
+  for (int column = 0; column < 6; ++column) EXPECT_EQ(grid.GetItemFormat(0, column), 2085u) << column;
+}
+
+// A double click on a server row chooses it; on the header it hands the ranked order back.
+TEST_F(DlgManualTest, DoubleClickingARowChoosesIt)
+{
+  m_dialog.ShowWindow(SW_SHOW);
+  CRect row3;
+  ASSERT_TRUE(m_dialog.GetGrid().GetCellRect(3, 1, &row3));
+  QTest::mouseDClick(m_dialog.GetGrid().GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(row3.CenterPoint().x, row3.CenterPoint().y));
+  EXPECT_EQ(m_choice.names, (std::vector<std::string>{"网通主站C", "电信主站A", "电信主站B", "扩展行情"}));
   EXPECT_EQ(m_choice.done, 1);
 }
 
@@ -158,11 +195,16 @@ TEST_F(DlgManualTest, Renders)
     controls.push_back(m_dialog.GetDlgItem((int)id)->GetWidget());
   renderchecks::ExpectLaidOut(top, image, controls);
   // The chosen row is drawn apart from the others.
-  auto* grid = dynamic_cast<QAbstractItemView*>(m_dialog.GetDlgItem(CDlgManual::IDC_GRID)->GetWidget());
-  ASSERT_NE(grid, nullptr);
-  ASSERT_EQ(grid->model()->rowCount(), 3);
-  EXPECT_NE(renderchecks::RowColour(image, grid, 1, top), renderchecks::RowColour(image, grid, 0, top));
-  EXPECT_NE(renderchecks::RowColour(image, grid, 1, top), renderchecks::RowColour(image, grid, 2, top));
+  CGridCtrl& grid = m_dialog.GetGrid();
+  ASSERT_EQ(grid.GetRowCount(), 4);
+  auto colourOf = [&](int row) {
+    CRect cell;
+    grid.GetCellRect(row, 0, &cell);
+    const QPoint at = grid.GetWidget()->mapTo(top, QPoint(cell.left + 3, cell.top + 3));
+    return image.pixel(at);
+  };
+  EXPECT_NE(colourOf(2), colourOf(1));
+  EXPECT_NE(colourOf(2), colourOf(3));
 }
 
 }  // namespace

@@ -63,6 +63,10 @@ TEST_F(DlgModifyPwdTest, MarksAndRefusals)
 {
   ASSERT_TRUE(m_dialog.Create(CDlgModifyPwd::IDD, nullptr));
   m_dialog.ShowWindow(SW_SHOW);
+  // OK before anything was typed: nothing happens, the marks stay as they were.
+  m_dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_TRUE(m_submits.empty());
+  EXPECT_EQ(m_dialog.GetMatchMark(), L"");
   Type(CDlgModifyPwd::IDC_OLD_PASSWORD, QStringLiteral("old"));
   EXPECT_EQ(m_dialog.GetOldMark(), L" ");
   Type(CDlgModifyPwd::IDC_NEW_PASSWORD, QStringLiteral("abc1"));

@@ -1,10 +1,9 @@
 // The traffic window over fake link managers: the order of its rows, the primary-port filter, the history and
 // statistics columns with their rates, pause and reset, a reconnection, counts above 2 GiB, a connection that
-// appears later, the byte counts and rates in their units with columns wide enough for them, the times on the
-// server's clock, and Enter and Escape closing it.
+// appears later, the byte counts and rates as "%uB (%.2fKB/S)" in columns of fixed widths, the times on the
+// machine's local clock, and Enter and Escape closing it.
 #include <gtest/gtest.h>
 
-#include <QFontMetrics>
 #include <QImage>
 #include <QWidget>
 
@@ -162,8 +161,8 @@ TEST(DlgNetFlow, RowsRatesPauseResetAndReconnection)
   CListCtrl& history = dlg.GetHistoryList();
   CListCtrl& statistics = dlg.GetStatisticsList();
   // History: totals over the connected time; 0 connected seconds gives rates of 0.00; counts unsigned.
-  EXPECT_EQ(history.GetItemText(1, 2), CString(L"2.00KB (0.50KB/S)"));
-  EXPECT_EQ(history.GetItemText(1, 3), CString(L"2.79GB (715.26MB/S)"));
+  EXPECT_EQ(history.GetItemText(1, 2), CString(L"2048B (0.50KB/S)"));
+  EXPECT_EQ(history.GetItemText(1, 3), CString(L"3000000000B (732421.88KB/S)"));
   EXPECT_EQ(history.GetItemText(2, 2), CString(L"100B (0.00KB/S)"));
   // Statistics right after opening: nothing moved, no time elapsed.
   EXPECT_EQ(statistics.GetItemText(1, 2), CString(L"0B (0.00KB/S)"));
@@ -172,7 +171,7 @@ TEST(DlgNetFlow, RowsRatesPauseResetAndReconnection)
   rig.m_Quotes[2]->m_State.m_uiSendBytes += 4096;
   rig.m_Quotes[2]->m_State.m_uiConnectSeconds += 2;
   Tick(dlg);
-  EXPECT_EQ(statistics.GetItemText(1, 2), CString(L"4.00KB (2.00KB/S)"));
+  EXPECT_EQ(statistics.GetItemText(1, 2), CString(L"4096B (2.00KB/S)"));
   EXPECT_EQ(statistics.GetItemText(1, 3), CString(L"0B (0.00KB/S)"));
   EXPECT_EQ(dlg.GetEndText(), CString(L"2025-12-18 16:00:02"));
 
@@ -186,8 +185,8 @@ TEST(DlgNetFlow, RowsRatesPauseResetAndReconnection)
   rig.m_Quotes[2]->m_State.m_uiSendBytes += 1024;
   rig.m_Quotes[2]->m_State.m_uiConnectSeconds += 1;
   Tick(dlg);
-  EXPECT_EQ(history.GetItemText(1, 2), CString(L"7.00KB (1.00KB/S)"));
-  EXPECT_EQ(statistics.GetItemText(1, 2), CString(L"4.00KB (2.00KB/S)"));
+  EXPECT_EQ(history.GetItemText(1, 2), CString(L"7168B (1.00KB/S)"));
+  EXPECT_EQ(statistics.GetItemText(1, 2), CString(L"4096B (2.00KB/S)"));
   EXPECT_EQ(dlg.GetEndText(), CString(L"2025-12-18 16:00:02"));
 
   // Reset while paused runs again and counts from now.
@@ -202,7 +201,7 @@ TEST(DlgNetFlow, RowsRatesPauseResetAndReconnection)
   rig.m_Quotes[2]->m_State.m_uiSendBytes += 2048;
   rig.m_Quotes[2]->m_State.m_uiConnectSeconds += 4;
   Tick(dlg);
-  EXPECT_EQ(statistics.GetItemText(1, 2), CString(L"2.00KB (0.50KB/S)"));
+  EXPECT_EQ(statistics.GetItemText(1, 2), CString(L"2048B (0.50KB/S)"));
 
   // The connection of id 1 reconnects: its counters start again, its statistics from zero over the time since.
   rig.m_Quotes[2]->m_State.m_uiSendBytes = 10;
@@ -232,7 +231,7 @@ TEST(DlgNetFlow, RowsRatesPauseResetAndReconnection)
   image.save(TestImagePath("DlgNetFlow.png"));
 }
 
-TEST(DlgNetFlow, CountsAndRatesInTheirUnits)
+TEST(DlgNetFlow, CountsInBytesAndRatesInKilobytesASecond)
 {
   const struct
   {
@@ -242,63 +241,44 @@ TEST(DlgNetFlow, CountsAndRatesInTheirUnits)
   } cases[] = {
       {0, 0.0f, L"0B (0.00KB/S)"},
       {1023, 0.5f, L"1023B (0.50KB/S)"},
-      {1024, 1.0f, L"1.00KB (1.00KB/S)"},
-      {235022313, 121.9f, L"224.13MB (121.90KB/S)"},
-      {1073741823, 1023.99f, L"1.00GB (1023.99KB/S)"},
-      {1048575, 1023.999f, L"1.00MB (1.00MB/S)"},
-      {1073741824, 1024.0f, L"1.00GB (1.00MB/S)"},
-      {4294967295u, 5120.0f, L"4.00GB (5.00MB/S)"},
+      {1024, 1.0f, L"1024B (1.00KB/S)"},
+      {235022313, 121.9f, L"235022313B (121.90KB/S)"},
+      {1073741824, 1024.0f, L"1073741824B (1024.00KB/S)"},
+      {3000000000u, 5120.0f, L"3000000000B (5120.00KB/S)"},  // above 2 GiB still counts up
+      {4294967295u, 0.004f, L"4294967295B (0.00KB/S)"},
   };
   for (const auto& c : cases) EXPECT_EQ(CDlgNetFlow::FormatFlow(c.bytes, c.rate), CString(c.text)) << c.bytes;
 }
 
-// The start and end times read the server's clock (the market's time the status bar shows), not the machine's;
-// the rates still run on the machine's clock. The columns widen to their longest text.
-TEST(DlgNetFlow, TimesOnTheServersClockAndColumnsFitTheirTexts)
+// The start and end times read the machine's clock in local time; the four columns keep their widths of 60, 150,
+// 127 and 127 pixels whatever they hold, and the window keeps its size.
+TEST(DlgNetFlow, LocalTimesAndColumnsOfFixedWidths)
 {
   NetFlowRig rig;
   rig.m_Quotes.push_back(std::make_unique<CFakeQuoteLink>(L"本地行情服务器（备用线路）", L"127.0.0.1", 8008, 1));
   rig.m_Quotes[0]->m_State.m_uiConnectSeconds = 1;
-  CGmtTime server(2026, 12, 31, 10, 31, 5);  // the machine reads 2025-12-18 16:00 in Shanghai
-  T_NetFlowSources sources = rig.Sources();
-  sources.m_ServerTime = [&] { return server; };
   CDlgNetFlow dlg;
-  dlg.SetAutoDelete(FALSE);
-  dlg.SetSources(sources);
-  ASSERT_TRUE(dlg.CreateOver(nullptr));
-  EXPECT_EQ(dlg.GetStartText(), CString(L"2026-12-31 10:31:05"));
-  server = CGmtTime(2026, 12, 31, 10, 31, 7);
+  OpenNetFlow(dlg, rig);
+  CRect before;
+  dlg.GetWindowRect(&before);
+  EXPECT_EQ(dlg.GetStartText(), CString(L"2025-12-18 16:00:00"));
   rig.Advance(2);
   rig.m_Quotes[0]->m_State.m_uiRecvBytes = 235022313;
   rig.m_Quotes[0]->m_State.m_uiConnectSeconds = 3;
   Tick(dlg);
-  EXPECT_EQ(dlg.GetEndText(), CString(L"2026-12-31 10:31:07"));
-  EXPECT_EQ(dlg.GetStatisticsList().GetItemText(0, 3), CString(L"224.13MB (112.07MB/S)"));
-  platform::FrameWidget(&dlg)->grab().toImage().save(TestImagePath("DlgNetFlow-units.png"));
-  // Before the first server time the machine's clock stands in, on the market's scale.
-  server = CGmtTime();
+  EXPECT_EQ(dlg.GetEndText(), CString(L"2025-12-18 16:00:02"));
+  EXPECT_EQ(dlg.GetStatisticsList().GetItemText(0, 3), CString(L"235022313B (114756.99KB/S)"));
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgNetFlow::IDC_RESET, BN_CLICKED), 0);
   EXPECT_EQ(dlg.GetStartText(), CString(L"2025-12-18 16:00:02"));
+  platform::FrameWidget(&dlg)->grab().toImage().save(TestImagePath("DlgNetFlow-widths.png"));
 
-  // Every text fits its column in both lists, and the columns fit the lists: the window grew for the long name.
+  const int widths[] = {60, 150, 127, 127};
   for (CListCtrl* list : {&dlg.GetHistoryList(), &dlg.GetStatisticsList()})
-  {
-    QWidget* widget = list->GetWidget();
-    ASSERT_NE(widget, nullptr);
-    int total = 0;
-    for (int column = 0; column < 4; ++column) total += list->GetColumnWidth(column);
-    CRect rc;
-    list->GetWindowRect(&rc);
-    EXPECT_LT(total, rc.Width());
-    const QFontMetrics metrics(widget->font());
-    for (int column = 0; column < 4; ++column)
-      for (int row = 0; row < list->GetItemCount(); ++row)
-      {
-        const CString text = list->GetItemText(row, column);
-        EXPECT_GT(list->GetColumnWidth(column), metrics.horizontalAdvance(QString::fromWCharArray(text.GetString())))
-            << column << " " << ::testing::PrintToString(text);
-      }
-  }
+    for (int column = 0; column < 4; ++column) EXPECT_EQ(list->GetColumnWidth(column), widths[column]) << column;
+  CRect after;
+  dlg.GetWindowRect(&after);
+  EXPECT_EQ(after.Size(), before.Size());
+  EXPECT_EQ(CDlgNetFlow::FormatLocalTime(0), CString(L"1970-01-01 08:00:00"));
 }
 
 TEST(DlgNetFlow, PrimaryPortChoosesTheQuoteConnections)

@@ -76,33 +76,33 @@ TEST_F(BlockDialogsTest, ChooserAnswersAMarketByIdWithItsMerchandise)
   EXPECT_EQ(desc.m_iId, 2006);
   EXPECT_EQ(desc.m_pMarket, markets[2006]);
   EXPECT_EQ(desc.m_StrBlockName, CString(L"创业板"));
-  ASSERT_EQ(desc.m_aMerchs.GetSize(), 1);
-  EXPECT_EQ(desc.m_aMerchs[0], gem);
+  // A market comes without a list of members: the report takes the market's own.
+  EXPECT_EQ(desc.m_aMerchs.GetSize(), 0);
   EXPECT_EQ(boxes.size(), 2u);
 }
 
-TEST_F(BlockDialogsTest, ChooserOpensOnTheShownGroupAndAnswersItsMembers)
+TEST_F(BlockDialogsTest, ChooserOpensOnTheGroupsPageAndAnswersAGroupByName)
 {
   T_BlockDesc shown;
   shown.m_eType = EBTUserBlock;
   shown.m_StrBlockName = L"默认组合";
   CBlockSelect dialog(shown, &model, nullptr, &store);
   ASSERT_TRUE(dialog.Create(CBlockSelect::IDD, nullptr));
-  HTREEITEM selected = dialog.GetTree().GetSelectedItem();
-  ASSERT_NE(selected, nullptr);
-  EXPECT_EQ(selected, dialog.FindUserBlockItem(L"默认组合"));
-  // The groups' page, its items all leaves.
+  // The groups' page, nothing chosen on it yet; its items are all leaves.
   EXPECT_EQ(dialog.GetActivePage(), dialog.GetKindPage(EBTUserBlock));
   EXPECT_EQ(dialog.GetActivePage()->GetTitle(), CString(L"用户板块"));
-  EXPECT_EQ(dialog.GetTree().GetParentItem(selected), nullptr);
+  EXPECT_EQ(dialog.GetTree().GetSelectedItem(), nullptr);
+  HTREEITEM group = dialog.FindUserBlockItem(L"默认组合");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(dialog.GetTree().GetParentItem(group), nullptr);
+  dialog.GetTree().SelectItem(group);
   dialog.OnOK();
   const T_BlockDesc& desc = dialog.GetBlockDesc();
   EXPECT_EQ(desc.m_eType, EBTUserBlock);
   EXPECT_EQ(desc.m_iId, -1);
   EXPECT_EQ(desc.m_StrBlockName, CString(L"默认组合"));
-  ASSERT_EQ(desc.m_aMerchs.GetSize(), 2);
-  EXPECT_EQ(desc.m_aMerchs[0], a[3]);
-  EXPECT_EQ(desc.m_aMerchs[1], hk);
+  // Named only: the report reads the group's members from the store.
+  EXPECT_EQ(desc.m_aMerchs.GetSize(), 0);
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -214,6 +214,9 @@ TEST_F(GroupDialogsTest, AddToGroupButtonsNewGroupAndDelete)
   dialog.OnDeleteGroup();
   EXPECT_EQ(store.FindBlockByName(L"新组"), nullptr);
   EXPECT_EQ(dialog.GetList().GetItemCount(), 2);
+  // The deleted row took the selection with it: no other row is chosen in its place.
+  EXPECT_EQ(dialog.GetList().GetNextItem(-1, LVNI_SELECTED), -1);
+  EXPECT_FALSE(dialog.GetOkButton().IsWindowEnabled());
 
   // OK hands back the selected group as stored.
   dialog.GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
@@ -233,7 +236,7 @@ TEST_F(GroupDialogsTest, ManagerEditsGoToTheStoreAndTheWizardFeedsIt)
   EXPECT_FALSE(dialog.GetDeleteBlockButton().IsWindowEnabled());
 
   // The second group: three members, in its colour, each row under the name the interface shows (the
-  // display name before the short name; the code when the model knows no name).
+  // display name before the short name; nothing when the model knows no name).
   a[0]->m_StrText5 = L"浦发银行";
   a[0]->m_StrName = L"浦发";
   a[1]->m_StrName = L"白云机场";
@@ -242,7 +245,7 @@ TEST_F(GroupDialogsTest, ManagerEditsGoToTheStoreAndTheWizardFeedsIt)
   ASSERT_EQ(dialog.GetList().GetItemCount(), 3);
   EXPECT_EQ(dialog.GetList().GetItemText(0, 0), CString(L"浦发银行"));
   EXPECT_EQ(dialog.GetList().GetItemText(1, 0), CString(L"白云机场"));
-  EXPECT_EQ(dialog.GetList().GetItemText(2, 0), CString(L"600002"));
+  EXPECT_EQ(dialog.GetList().GetItemText(2, 0), CString());
   EXPECT_TRUE(dialog.GetDeleteBlockButton().IsWindowEnabled());
   testimages::RunFolder();
   const QImage image = Grab(dialog);
@@ -262,6 +265,7 @@ TEST_F(GroupDialogsTest, ManagerEditsGoToTheStoreAndTheWizardFeedsIt)
     key->m_eHotKeyType = type;
     key->m_StrParam1 = code;
     key->m_iParam1 = market;
+    key->m_StrSummary = CString(code) + L" 金桥";
     dialog.SendMessage(CDlgUserBlockManager::UM_KeyboardResult, (WPARAM)key, 0);
   };
   post(CHotKey::EHKTMerch, L"600004", 1);
@@ -269,6 +273,7 @@ TEST_F(GroupDialogsTest, ManagerEditsGoToTheStoreAndTheWizardFeedsIt)
   post(CHotKey::EHKTBlock, L"600003", 1);
   EXPECT_EQ(Codes(L"自选二"), (std::vector<CString>{L"600000", L"600001", L"600002", L"600004"}));
   EXPECT_EQ(dialog.GetList().GetItemCount(), 4);
+  EXPECT_EQ(dialog.GetList().GetItemText(3, 0), CString(L"600004 金桥"));  // the record's own text
 
   // Moves at the ends change nothing; a move in the middle reaches the file.
   dialog.GetList().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
