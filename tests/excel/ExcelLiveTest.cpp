@@ -14,6 +14,7 @@
 #include "chart/NodeSequence.h"
 #include "common/NumberFormat.h"
 #include "common/PathTable.h"
+#include "features/blocks/BlockConfig.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
 #include "ioview/IoViewKLine.h"
@@ -275,28 +276,36 @@ TEST(ExcelLiveTest, SyncExportAndChartDataThroughTheFrame)
   EXPECT_EQ(CellText(chart, "E3"), LiveU8(FloatToString(firstBar.m_fClose, stocks[0]->m_iSaveDec, FALSE, TRUE, FALSE)));
 }
 
-// A synchronised market report sorted by a click on a header: once the server's order has refilled the rows,
-// the worksheet lists the block's stocks in the order the report shows them.
+// A synchronised report of a configured block sorted by a click on a header: once the server's order has refilled
+// the rows, the worksheet lists the block's stocks in the order the report shows them.
 TEST(ExcelLiveTest, ASynchronisedReportsSheetFollowsTheServersOrder)
 {
   EnsureGuiApplication();
   CExcelLive live;
   ASSERT_EQ(live.Start(), "");
-  CMarket* market = nullptr;
-  ASSERT_TRUE(ProcessUntil([&] { return live.hub->m_MerchManager.FindMarket(1, market) && market->m_aMerchs.size() > 40; },
-                           30000));
+  // The prefix block of the server's file: the Shanghai A shares 600000 to 600099.
+  CBlockLikeMarket* block = nullptr;
+  ASSERT_TRUE(ProcessUntil([&] {
+    CBlockConfig* config = CBlockConfig::Peek();
+    block = config && config->IsLoaded() ? config->FindBlock(7008) : nullptr;
+    return block && block->m_blockInfo.m_aSubMerchs.GetSize() > 20;
+  }, 30000));
   ASSERT_NE(live.frame->OpenNewPage(TRUE), nullptr);
   auto* report = dynamic_cast<CIoViewReport*>(live.frame->CreateIoView(33357, TRUE, nullptr));
   ASSERT_NE(report, nullptr);
   report->SetHeadInfo(ExcelLiveColumns());
   T_BlockDesc desc;
-  desc.m_eType = EBTMarket;
-  desc.m_iId = 1;
+  desc.m_eType = EBTLogicBlock;
+  desc.m_iId = 7008;
+  desc.m_StrBlockName = block->m_blockInfo.m_StrBlockName;
+  desc.m_aMerchs.Copy(block->m_blockInfo.m_aSubMerchs);
   ASSERT_TRUE(report->SetBlock(desc));
   report->ForceRequestViewData();
+  // The block opens in the server's order of the change percent.
   ASSERT_TRUE(ProcessUntil([&] {
     CMerch* first = report->GetRowMerch(1);
-    return first && first->m_pRealtimePrice && report->GetSmartAttendMerchs().GetSize() > 5;
+    return report->GetSortReplyCount() > 0 && first && first->m_pRealtimePrice &&
+           report->GetSmartAttendMerchs().GetSize() > 5;
   }, 30000));
 
   // The visible stocks, in the market's order, become the synchronised block.
@@ -331,8 +340,9 @@ TEST(ExcelLiveTest, ASynchronisedReportsSheetFollowsTheServersOrder)
   grid.EnsureVisible(0, prevClose);
   CRect header;
   ASSERT_TRUE(grid.GetCellRect(0, prevClose, &header));
+  const int replies = report->GetSortReplyCount();
   QTest::mouseClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(header.CenterPoint().x, header.CenterPoint().y));
-  ASSERT_TRUE(ProcessUntil([&] { return report->GetSortReplyCount() > 0; }, 30000));
+  ASSERT_TRUE(ProcessUntil([&] { return report->GetSortReplyCount() > replies; }, 30000));
   auto reportOrder = [&] {
     std::vector<std::string> codes;
     for (int r = 1; r < grid.GetRowCount(); ++r)
@@ -341,7 +351,7 @@ TEST(ExcelLiveTest, ASynchronisedReportsSheetFollowsTheServersOrder)
   };
   std::vector<std::string> after = reportOrder();
   ASSERT_EQ(after.size(), before.size());
-  ASSERT_NE(after, before) << "the server's order should move the market's first stocks";
+  ASSERT_NE(after, before) << "the order of the previous close should differ from the change percent's";
   // A previous close does not change during the day: the order holds, and the file shows it after the
   // report's hand-off and the worker's next rewrite.
   ASSERT_TRUE(ProcessUntil([&] { return book.Load(workbook) && sheetCodes() == after; }, 20000)) << book.Error();
