@@ -468,6 +468,9 @@ public:
   void HandMerchToNewView(CIoViewBase* pView, CMerch* pMerch);
   // The main bar's bold switch reaches a view the frame made or showed on a command.
   void ApplyBoldSwitch(CIoViewBase* pView);
+  // A view shown on a command takes the colours and the colour-scheme number of the view the user worked in
+  // (pBefore), and the face store keeps them for its kind of view.
+  void TakeOverLook(CIoViewBase* pView, CIoViewBase* pBefore);
   // The container a view made on a command goes into (the given one, the remembered main view's on the active
   // page, else the active main view's; a new page is opened when there is none); null without one.
   CIoViewManager* ResolveViewTarget(CIoViewManager* pTarget);

@@ -88,6 +88,33 @@ TEST_F(MainFramePagesTest, ViewsMadeByCommandGoIntoTheActivePage)
   EXPECT_EQ(container.GetIoViewCount(), 1);
 }
 
+// A view shown again on its command (Alt+6 with the tick chart already a tab of the container) takes the colours
+// and the colour-scheme number of the view the user worked in, as a new one does, and the face store keeps them
+// for the tick chart's kind.
+TEST_F(MainFramePagesTest, AViewShownAgainTakesTheLookOfTheViewActiveBefore)
+{
+  CIoViewBase* kline = frame->CreateIoView(33351, TRUE, nullptr);
+  ASSERT_NE(kline, nullptr);
+  CIoViewBase* tick = frame->CreateIoView(33352, TRUE, nullptr);
+  ASSERT_NE(tick, nullptr);
+  ASSERT_NE(tick, kline);
+  CIoViewManager& container = ActiveContainer();
+  for (int i = 0; i < container.GetIoViewCount(); ++i)
+    if (container.GetIoView(i) == kline) container.SelectIoView(i);
+  ASSERT_EQ(frame->GetActiveIoView(), kline);
+  kline->SetIoViewColor(ESCBackground, RGB(7, 8, 9));
+  kline->SetUseFaceCheme(5);
+  Command(33352);
+  EXPECT_EQ(frame->GetActiveIoView(), tick);
+  EXPECT_EQ(container.GetIoViewCount(), 2);
+  EXPECT_EQ(tick->GetIoViewColor(ESCBackground), RGB(7, 8, 9));
+  EXPECT_EQ(tick->GetUseFaceCheme(), 5);
+  CFaceScheme::T_IoViewTypeFaceObject face;
+  ASSERT_TRUE(store.GetIoViewTypeFace(tick, face));
+  EXPECT_EQ(face.Colors[ESCBackground], RGB(7, 8, 9));
+
+}
+
 // A view made on a command goes into the page the user works in: an empty main view remembered on another page
 // (clicked there, then left) neither takes the view nor comes up.
 TEST_F(MainFramePagesTest, AViewMadeByCommandStaysOnTheActivePage)
