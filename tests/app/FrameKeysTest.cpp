@@ -19,10 +19,14 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "app/KeyBoardDlg.h"
+#include "ioview/report/IoViewReportSelect.h"
+#include "common/PathTable.h"
+#include "platform/core/FileSystem.h"
 #include "ui/alarms/DlgAlarm.h"
 #include "ui/DlgAddToBlock.h"
 #include "ui/DlgCfmName.h"
@@ -390,6 +394,62 @@ TEST_F(FrameKeysTest, EscOnEachOpenedPageGoesBackToThePageBefore)
     Press(Qt::Key_Escape);
     EXPECT_EQ(frame->GetActivePage(), start);
   }
+}
+
+// A view of a class derived from the one a command asks for counts as one: Alt+4 (商品报价) on the 条件选股 page
+// shows its screening report again, a quote report itself, rather than a second report in a new tab.
+TEST_F(FrameKeysTest, AltFourOnTheScreeningPageShowsItsScreeningReportAgain)
+{
+  frametest::CopyShippedPages({"条件选股"});
+  Pages().Initialize(L"trader");
+  CMPIChildFrame* page = frame->OpenPageWithMerch(L"条件选股");
+  ASSERT_NE(page, nullptr);
+  iotest::DrainPosted();
+  auto* screening = dynamic_cast<CIoViewReportSelect*>(frame->GetActiveIoView());
+  ASSERT_NE(screening, nullptr);
+  CIoViewManager* container = screening->GetIoViewManager();
+  ASSERT_NE(container, nullptr);
+  ASSERT_EQ(container->GetIoViewCount(), 1);
+  screening->SetFocus();
+  iotest::DrainPosted();
+  Press(Qt::Key_4, Qt::AltModifier);
+  EXPECT_EQ(container->GetIoViewCount(), 1);
+  EXPECT_EQ(frame->GetActiveIoView(), screening);
+}
+
+// The start page may not be closed: Ctrl+F4 over its view and the 关闭当前窗口 command (34501) leave it open and
+// write nothing of it, neither its own file nor a user's copy (the user's workspace folder stays as it was). An
+// ordinary page closes on the same key.
+TEST_F(FrameKeysTest, CtrlF4AndTheCloseCommandLeaveTheStartPageOpenAndUnsaved)
+{
+  const std::filesystem::path folder = std::filesystem::u8path(platform::NativePath(GetUserWorkspacePath(L"trader").GetString()));
+  const auto listing = [&] {
+    std::vector<std::pair<std::string, std::filesystem::file_time_type>> files;
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec))
+      for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        files.emplace_back(entry.path().filename().string(), entry.last_write_time(ec));
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const auto before = listing();
+  frame->MDIActivate(start);
+  iotest::DrainPosted();
+  if (CIoViewBase* view = frame->GetActiveIoView()) view->SetFocus();
+  Press(Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_TRUE(::IsWindow(start->GetSafeHwnd()));
+  EXPECT_EQ(frame->GetActivePage(), start);
+  frame->SendMessage(WM_COMMAND, MAKEWPARAM(34501, 0), 0);
+  iotest::DrainPosted();
+  EXPECT_TRUE(::IsWindow(start->GetSafeHwnd()));
+  EXPECT_EQ(listing(), before);
+
+  CMPIChildFrame* other = frame->ShowViewInPage(33351, hub.Merch(0, L"600000"), TRUE);
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, start);
+  const HWND otherWnd = other->GetSafeHwnd();
+  Press(Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_FALSE(::IsWindow(otherWnd));
 }
 
 // A tool window of the frame closed with Esc hands the activation back to the frame, so that the next keys
