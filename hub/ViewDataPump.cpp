@@ -148,7 +148,8 @@ void CViewData::DispatchAnswer(CMmiRespNode* node)
         break;
       if (!merch->m_pF10Nodes)
         merch->m_pF10Nodes = std::make_unique<CArray<CMerchF10Node, const CMerchF10Node&>>();
-      // The answer carries the whole list: it replaces what an earlier answer left.
+      // The answer carries the whole list: it replaces what an earlier answer left (added to it, every request
+      // would repeat the nodes).
       merch->m_pF10Nodes->RemoveAll();
       for (int i = 0; i < a->m_aMerchF10Nodes.GetSize(); ++i)
         merch->m_pF10Nodes->Add(a->m_aMerchF10Nodes[i]);

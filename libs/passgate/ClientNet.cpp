@@ -329,8 +329,9 @@ bool CClientNet::Handshake(SessionRun& run)
     case 3: collected.clear(); break;
     case 1: break;
     default:
-      // The refusal is known now: reported at once instead of leaving the login to its time limit, naming the
-      // hop that failed (the proxy, or the authentication server it could not reach).
+      // The refusal is known now: reported at once, naming the hop that failed (the proxy, or the authentication
+      // server it could not reach). Unreported, the login's own time limit would end it with a time-out, a
+      // wrong account of a refusal.
       PostTraceText(L"~~~A proxy handshake refused");
       FailStep(run, proxy.TargetRefused() ? kServerConnectFailed : kProxyFailed);
       return false;
