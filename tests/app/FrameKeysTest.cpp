@@ -32,6 +32,7 @@
 #include "ui/DlgCfmName.h"
 #include "ui/DlgMarkText.h"
 #include "ui/DlgSetupSysFaceCheme.h"
+#include "ui/formula/DlgFormularManager.h"
 #include "ui/screening/DlgChooseStockVar.h"
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
@@ -466,10 +467,39 @@ TEST_F(FrameKeysTest, EscOnTheAlarmWindowHandsTheKeysBackToTheFrame)
   EXPECT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }, 2000));
 }
 
-// Ctrl+F (寻找) opens the merchandise chooser with the keyboard in its code box: the digits of a code typed as it
+// Ctrl+F over a view runs the formula manager, not 寻找 (whose menu item reaches the chooser), and leaves the
+// chooser alone; with the frame's key routing switched off the frame leaves the key to the view.
+TEST_F(FrameKeysTest, CtrlFRunsTheFormulaManager)
+{
+  CIoViewReport* report = ReportWithRows();
+  ASSERT_NE(report, nullptr);
+  std::vector<std::string> shown;
+  CDialog::SetModalTestHook([&](CDialog& dialog) {
+    shown.push_back(dynamic_cast<CDlgFormularManager*>(&dialog) ? "formula manager" : "other");
+    return (INT_PTR)IDCANCEL;
+  });
+  int chooser = 0;
+  CDlgChooseStockVar::SetChooseHook([&](CArray<CMerch*, CMerch*>&, int, CMerch*, CWnd*) {
+    ++chooser;
+    return 0;
+  });
+  report->SetFocus();
+  Press(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(shown, std::vector<std::string>{"formula manager"});
+  EXPECT_EQ(chooser, 0);
+  shown.clear();
+  AfxGetTavrinApp()->m_bKeyRouting = FALSE;
+  Press(Qt::Key_F, Qt::ControlModifier);
+  AfxGetTavrinApp()->m_bKeyRouting = TRUE;
+  EXPECT_TRUE(shown.empty());
+  CDialog::SetModalTestHook(nullptr);
+  CDlgChooseStockVar::SetChooseHook(nullptr);
+}
+
+// 寻找 (its menu item) opens the merchandise chooser with the keyboard in its code box: the digits of a code typed as it
 // comes up go into the box, and the keyboard wizard opens on them. The chooser runs as the trader sees it, in
 // its own modal loop; a timer of the loop types and reads.
-TEST_F(FrameKeysTest, CtrlFOpensTheChooserWithTheKeysInItsCodeBox)
+TEST_F(FrameKeysTest, FindOpensTheChooserWithTheKeysInItsCodeBox)
 {
   CIoViewReport* report = ReportWithRows();
   ASSERT_NE(report, nullptr);
@@ -514,7 +544,7 @@ TEST_F(FrameKeysTest, CtrlFOpensTheChooserWithTheKeysInItsCodeBox)
   });
   loop.start(20);
   report->SetFocus();
-  Press(Qt::Key_F, Qt::ControlModifier);
+  frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FIND, 0), 0);
   loop.stop();
   ASSERT_NE(chooser, nullptr);
   EXPECT_EQ(typed, CString(L"600"));
@@ -1087,8 +1117,8 @@ void CollectMenuKeys(const CMenu& menu, std::vector<T_MenuKey>& out)
   }
 }
 
-// Every key that an item of the frame's menu shows after its text runs that item's command when pressed on the
-// main pages (报价列表, K线, 分时, F10, 条件选股), each as it comes from its file, Shift+A (自动连线) too, and never
+// Every key that an item of the frame's menu shows after its text runs that item's command (Ctrl+F excepted, the
+// frame's key for the formula manager) when pressed on the main pages (报价列表, K线, 分时, F10, 条件选股), each as it comes from its file, Shift+A (自动连线) too, and never
 // ends in "暂未提供"; only where the active view's own menu gives the key to the view does the view take it.
 TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
 {
@@ -1145,6 +1175,14 @@ TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
         continue;
       }
       const UINT ran = !modalCommands.empty() ? modalCommands.front() : frame->GetLastCommand();
+      // Ctrl+F is the frame's own key for the formula manager (公式管理), ahead of 寻找's menu text.
+      if (k.key == Qt::Key_F && k.mods == Qt::ControlModifier)
+      {
+        EXPECT_EQ(ran, 32921u) << ::testing::PrintToString(k.text);
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        iotest::DrainPosted();
+        continue;
+      }
       EXPECT_EQ(ran, k.id) << ::testing::PrintToString(k.text) << " in " << (view ? typeid(*view).name() : "no view");
       EXPECT_NE(frame->GetLastUnavailableCommand(), k.id) << ::testing::PrintToString(k.text);
       while (QWidget* popup = QApplication::activePopupWidget()) popup->close();

@@ -612,22 +612,14 @@ TEST_F(KeyBoardFrameTest, FindShowsTheFirstChosenMerchandiseInTheActiveView)
   frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FIND, 0), 0);
   iotest::DrainPosted();
   EXPECT_EQ(frame->GetActiveIoView(), list);
-  // Ctrl+F over the view, as the menu shows it, and the views' own 寻找 open the same chooser.
-  frame->GetWidget()->activateWindow();
-  ASSERT_TRUE(ProcessUntil([&] { return frame->GetWidget()->isActiveWindow(); }, 5000));
-  list->SetFocus();
-  ASSERT_NE(QApplication::focusWidget(), nullptr);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
-  // Ctrl let go again, so the keys of later tests come without it.
-  QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::NoModifier);
-  EXPECT_EQ(asked, 2) << "Ctrl+F";
+  // The views' own 寻找 opens the same chooser.
   frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_FIND, 0), 0);
-  EXPECT_EQ(asked, 3) << "the views' 寻找";
+  EXPECT_EQ(asked, 2) << "the views' 寻找";
   answer = 1;
   frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FIND, 0), 0);
   iotest::DrainPosted();
   CDlgChooseStockVar::SetChooseHook(nullptr);
-  EXPECT_EQ(asked, 4);
+  EXPECT_EQ(asked, 3);
   CIoViewBase* single = frame->GetActiveIoView();
   ASSERT_EQ(CmdOf(single), 33374);
   EXPECT_EQ(single->GetMerch(), Merch(2, L"00700"));
