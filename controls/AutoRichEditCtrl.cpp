@@ -162,7 +162,7 @@ void CAutoRichEditCtrl::ClearLinks() { m_links.clear(); }
 BOOL CAutoRichEditCtrl::HitTestLink(CPoint pt, _HYPERLINKINFO& link) const
 {
   for (const _HYPERLINKINFO& l : m_links) {
-    if (l.rect.IsRectEmpty()) continue;  // not placed: the links after it stay clickable
+    if (l.rect.IsRectEmpty()) return FALSE;  // a link never placed ends the walk: the links after it are not hit
     if (l.rect.PtInRect(pt)) {
       link = l;
       return TRUE;

@@ -44,8 +44,8 @@ public:
   void SetLinkFormat(CHARFORMAT cf);
   const CHARFORMAT& GetLinkFormat() const { return m_cfLink; }
   void ClearLinks();
-  // The first link whose rectangle holds the point (client coordinates); links not placed yet (an empty
-  // rectangle) are passed over.
+  // The first link whose rectangle holds the point (client coordinates), walking the list in order; the first
+  // link not placed (an empty rectangle) ends the walk, so the links after it are never hit.
   BOOL HitTestLink(CPoint pt, _HYPERLINKINFO& link) const;
   const std::vector<_HYPERLINKINFO>& GetLinks() const { return m_links; }
   // The window text as the control holds it now (lines end with "\r\n").

@@ -563,7 +563,9 @@ void CBiSplitterWnd::ShowPaneByWnd(CWnd* pWnd)
 CString CBiSplitterWnd::SaveState(CWnd* pActiveWnd)
 {
   if (!m_panes[0].m_pWnd || !m_panes[1].m_pWnd) return CString();
-  // While a pane is zoomed the current scale is the zoom's; the share to keep is the remembered one.
+  // While a pane is zoomed the current scale is the zoom's and stays so: recomputed here, the zoomed pane could
+  // no longer be found and un-zooming would leave the other pane hidden (a wrong result). The share written is
+  // the remembered one.
   if (m_dRememberedScale == 0 && m_nLastExtent > 0) m_dScale = (double)m_nLastSetPos / m_nLastExtent;
   double share = m_dScale != 0 ? m_dScale : m_dPendingScale != 0 ? m_dPendingScale : 0.5;
   if (m_dRememberedScale != 0) share = m_dRememberedScale;

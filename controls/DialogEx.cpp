@@ -396,6 +396,8 @@ void CDialogEx::PaintFrame(CDC* pDC, bool)
   skinframe::Paint(pDC, layout, m_bActive ? skinframe::kActive : skinframe::kInactive, m_bHot);
 }
 
+// The caption glyphs are drawn as shapes: no "Marlett" font is installed here, and its glyph codes in any other
+// font would show the letters "r", "0", "1" and "2" on the buttons (a plainly wrong result).
 void CDialogEx::PaintButtons(CDC* pDC)
 {
   const int state = m_nButtonState;

@@ -176,22 +176,6 @@ void CDlgCheckBtn::Click()
   if (IsWindow(self)) PaintNow(ODS_FOCUS);
 }
 
-// The space bar is the keyboard's click: released, it toggles as a click does. The Qt button never sees it
-// (it would send BN_CLICKED without changing the state).
-void CDlgCheckBtn::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-  if (nChar != VK_SPACE) CButton::OnKeyDown(nChar, nRepCnt, nFlags);
-}
-
-void CDlgCheckBtn::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-  if (nChar != VK_SPACE) {
-    CButton::OnKeyUp(nChar, nRepCnt, nFlags);
-    return;
-  }
-  if (IsWindowEnabled()) Click();
-}
-
 void CDlgCheckBtn::OnSetFocus(CWnd* pOldWnd)
 {
   CButton::OnSetFocus(pOldWnd);

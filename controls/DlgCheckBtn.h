@@ -6,10 +6,11 @@
 // window is destroyed.
 //
 // The check state is 0 or 1; other values (BM_SETCHECK 2) are kept and drawn unchecked, and a click leaves
-// them (BN_CLICKED is still sent). A click released on the box toggles 0 and 1 and sends BN_CLICKED; the
-// space bar and BM_CLICK do the same. A changed state is painted at once, pressed-looking with the focus
-// when it became 1, with the focus alone otherwise; a press paints the pressed look and a click the focus
-// look. The paints after that show the control as it is.
+// them (BN_CLICKED is still sent). A click released on the box toggles 0 and 1 and sends BN_CLICKED, and so
+// does BM_CLICK; the space bar is the owner-drawn button's own: BN_CLICKED alone, the state unchanged. A
+// changed state is painted at once, pressed-looking with the focus when it became 1, with the focus alone
+// otherwise; a press paints the pressed look and a click the focus look. The paints after that show the
+// control as it is.
 //
 // Runs on the UI thread.
 
@@ -56,8 +57,6 @@ public:
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnSetFocus(CWnd* pOldWnd) override;
   void OnKillFocus(CWnd* pNewWnd) override;
-  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-  void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
   // The font the caption is drawn with.
   CFont* GetTextFont() { return &m_font; }

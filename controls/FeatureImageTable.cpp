@@ -131,6 +131,8 @@ CString CFeatureImageTable::GetImageName(int iFeatureId) const
   return it == m_names.end() ? CString() : it->second;
 }
 
+// A name from the settings store with a separator or ".." would load a file from outside the image folder
+// (input handled unsafely): such a name loads nothing.
 bool CFeatureImageTable::IsSafeImageName(const CString& StrName)
 {
   return StrName.FindOneOf(L"/\\") < 0 && StrName.Find(L"..") < 0;
@@ -155,8 +157,8 @@ Gdiplus::Image* CFeatureImageTable::LoadImage(int iFeatureId) const
 
 CString CFeatureImageTable::GetFeatureText(LPCTSTR lpszKey) const
 {
-  if (!lpszKey) return CString();
+  // Empty when the store cannot answer (not loaded, an empty key), as the table's names are.
   CString text;
-  if (!m_pStore || !m_pStore->GetValue(kTextSection, lpszKey, lpszKey, text)) return CString(lpszKey);
+  if (lpszKey && m_pStore) m_pStore->GetValue(kTextSection, lpszKey, lpszKey, text);
   return text;
 }

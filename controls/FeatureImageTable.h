@@ -40,7 +40,7 @@ public:
   // table, the name is refused, or the file cannot be loaded.
   Gdiplus::Image* LoadImage(int iFeatureId) const;
   // The text of a key of "BeiJingString" as the store holds it now, the key itself by default; empty for
-  // a null key.
+  // a null or empty key and when the store cannot answer (not loaded).
   CString GetFeatureText(LPCTSTR lpszKey) const;
 
   void Copy(CFeatureNameMap& target) const { target = m_supplied; }

@@ -4,12 +4,7 @@
 
 void CNUM_EDIT::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-  // Ctrl+A selects the whole number, so that what is typed next replaces it: dropped with the other control
-  // characters, the typing went behind the old number and made another price of it (a wrong figure).
-  if (nChar == 1) {
-    SetSel(0, -1, FALSE);
-    return;
-  }
+  // Control characters other than Backspace (the clipboard keys and Ctrl+A among them) are dropped silently.
   const bool accepted = (nChar >= '0' && nChar <= '9') || nChar == '.' || nChar == '-' || nChar == '+' || nChar == 8;
   if (!accepted) return;
   CString old;

@@ -152,7 +152,6 @@ void CPieChartCtrl::OnPaint(CDC* pDC)
   GetClientRect(&client);
   pDC->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
   DrawPieces(pDC);
-  DrawLegend(pDC);
   if (!m_strTitle.IsEmpty()) {
     CFont* old = pDC->SelectObject(&m_fontTitle);
     pDC->SetBkMode(TRANSPARENT);
@@ -162,9 +161,13 @@ void CPieChartCtrl::OnPaint(CDC* pDC)
   }
 }
 
+// Piece by piece: its wedge, its two radii, its legend row and its percentage, so a later wedge covers what
+// an earlier legend text drew over the pie; the outline comes last.
 void CPieChartCtrl::DrawPieces(CDC* pDC)
 {
   const CPoint centre = m_rectPie.CenterPoint();
+  CRect client;
+  GetClientRect(&client);
   CPen linePen(PS_SOLID, 1, m_colorLine);
   CGdiObject* oldPen = pDC->SelectStockObject(NULL_PEN);
   CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
@@ -178,6 +181,7 @@ void CPieChartCtrl::DrawPieces(CDC* pDC)
   GetPieceAngles(angles);
   CFont* oldFont = pDC->SelectObject(&m_fontLegend);
   pDC->SetBkMode(TRANSPARENT);
+  int legendTop = client.top;
   for (size_t i = 0; i < m_pieces.size(); ++i) {
     const CPieChartPiece& piece = *m_pieces[i];
     const int span = (int)(piece.m_fPercent * 360);
@@ -198,6 +202,7 @@ void CPieChartCtrl::DrawPieces(CDC* pDC)
     pDC->MoveTo(p0);
     pDC->LineTo(centre);
     pDC->LineTo(p1);
+    if (!piece.m_strInfo.IsEmpty()) legendTop = DrawLegendRow(pDC, piece, client, legendTop);
     if (span > kLabelMinDegrees) {
       CString label;
       label.Format(L"%.0f%%", piece.m_fPercent * 100.0);
@@ -215,25 +220,16 @@ void CPieChartCtrl::DrawPieces(CDC* pDC)
   pDC->SelectObject(oldBrush);
 }
 
-void CPieChartCtrl::DrawLegend(CDC* pDC)
+int CPieChartCtrl::DrawLegendRow(CDC* pDC, const CPieChartPiece& piece, const CRect& client, int top)
 {
-  CRect client;
-  GetClientRect(&client);
-  CFont* oldFont = pDC->SelectObject(&m_fontLegend);
-  pDC->SetBkMode(TRANSPARENT);
+  const int h = pDC->GetTextExtent(piece.m_strInfo).cy;
+  CRect box(client.right - h, top, client.right, top + h);
+  pDC->FillSolidRect(&box, piece.m_colorBack);
+  pDC->DrawEdge(&box, EDGE_SUNKEN, BF_RECT);
+  CRect text(client.left, top, box.left - 3, top + h);
   pDC->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-  int top = client.top;
-  for (const auto& piece : m_pieces) {
-    if (piece->m_strInfo.IsEmpty()) continue;
-    const int h = pDC->GetTextExtent(piece->m_strInfo).cy;
-    CRect box(client.right - h, top, client.right, top + h);
-    pDC->FillSolidRect(&box, piece->m_colorBack);
-    pDC->DrawEdge(&box, EDGE_SUNKEN, BF_RECT);
-    CRect text(client.left, top, box.left - 3, top + h);
-    pDC->DrawText(piece->m_strInfo, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    top += h;
-  }
-  pDC->SelectObject(oldFont);
+  pDC->DrawText(piece.m_strInfo, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  return top + h;
 }
 
 void CPieChartCtrl::OnLButtonDown(UINT, CPoint point)

@@ -72,7 +72,8 @@ private:
   // The polygon of the wedge from one angle clockwise to another.
   std::vector<POINT> WedgePoints(int iFrom, int iTo) const;
   void DrawPieces(CDC* pDC);
-  void DrawLegend(CDC* pDC);
+  // One legend row at top (the square at the right edge, the text right-aligned beside it); the next row's top.
+  int DrawLegendRow(CDC* pDC, const CPieChartPiece& piece, const CRect& client, int top);
 
   std::vector<std::unique_ptr<CPieChartPiece>> m_pieces;
   int m_iTitleHeight = 0;

@@ -93,6 +93,8 @@ void CPropertySheetEX::OnSize(UINT nType, int cx, int cy)
   CPropertySheet::OnSize(nType, cx, cy);
   platform::SyncFrameToClient(this);
   LayoutFrame();
+  // The layer does not repaint a frame after a resize as the system does: without this the close glyph would
+  // stay drawn where the old size had it, away from where a click closes (a wrong result).
   platform::RedrawFrame(this, nullptr, false);
 }
 

@@ -23,14 +23,6 @@ void CStaticSD::SetText(const CString& StrTitle)
   UpdateWindow();
 }
 
-namespace {
-int StaticSDColourDistance(COLORREF a, COLORREF b)
-{
-  return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
-         std::abs(GetBValue(a) - GetBValue(b));
-}
-}  // namespace
-
 int CStaticSD::MarkFontHeight(int h) { return -std::max(2 * std::abs(h) / 3, 12); }
 
 COLORREF CStaticSD::FaceColor(int iKey) const
@@ -91,10 +83,7 @@ void CStaticSD::OnPaint(CDC* pDC)
   mark.left = rc.right - (rc.Width() - extent.cx) / 2 + 4;
   mark.right = rc.right;
   if (mark.left < rc.right) {
-    COLORREF colour = m_mark.clr == 0xFF000000 ? FaceColor(ESCAmount) : m_mark.clr;
-    // A mark colour lost in the strip's background (a face that sets the two alike) takes the title's colour.
-    if (StaticSDColourDistance(colour, FaceColor(ESCBackground)) < 96) colour = FaceColor(ESCVolume);
-    pDC->SetTextColor(colour);
+    pDC->SetTextColor(m_mark.clr == 0xFF000000 ? FaceColor(ESCAmount) : m_mark.clr);
     pDC->DrawText(m_mark.strText, &mark, m_mark.iKind == 2 ? DT_SINGLELINE | DT_BOTTOM : DT_SINGLELINE);
     mark.right = mark.left + pDC->GetTextExtent(m_mark.strText).cx;
     m_rectMark = mark;

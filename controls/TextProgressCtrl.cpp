@@ -52,9 +52,8 @@ int CTextProgressCtrl::SetPos(int nPos)
   const int previous = m_nPos;
   m_nPos = nPos;
   const int width = FilledWidth();
-  // The "%d/%d" text changes with every position: it is repainted as well as a moved fill edge.
-  const bool textChanged = m_bShowText && ShownText() != m_strDrawnText;
-  if (width != m_nDrawnWidth || textChanged) {
+  // Only a moved fill edge repaints at once: a "%d/%d" text shows its new numbers at the next repaint.
+  if (width != m_nDrawnWidth) {
     m_nDrawnWidth = width;
     RedrawNow();
   }
@@ -94,7 +93,8 @@ LRESULT CTextProgressCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       return result;
     }
     case WM_GETTEXT: {
-      // At most n - 1 characters and the terminating zero.
+      // At most n - 1 characters and the terminating zero: n characters would leave a full buffer unterminated
+      // and the caller reading past its end (a crash).
       auto* buffer = reinterpret_cast<LPTSTR>(lParam);
       const int n = (int)wParam;
       if (!buffer || n < 1) return 0;
@@ -155,7 +155,6 @@ void CTextProgressCtrl::OnPaint(CDC* pDC)
   rest.left = std::clamp((int)rest.left, (int)client.left, (int)client.right);
   if (!bar.IsRectEmpty()) pDC->FillSolidRect(&bar, m_crBar);
   if (!rest.IsRectEmpty()) pDC->FillSolidRect(&rest, m_crBk);
-  m_nDrawnWidth = filled;
 
   if (!m_bShowText) return;
   if (!m_font.GetSafeHandle()) {
@@ -166,7 +165,6 @@ void CTextProgressCtrl::OnPaint(CDC* pDC)
   }
   CFont* oldFont = pDC->SelectObject(&m_font);
   const CString text = ShownText();
-  m_strDrawnText = text;
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
   const struct
   {

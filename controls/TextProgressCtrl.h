@@ -26,8 +26,8 @@ public:
 
   void SetRange(int nLower, int nUpper);
   void GetRange(int& nLower, int& nUpper) const;
-  // -1 without a window; else stores the position, repaints when what is shown changed (the filled
-  // width or the "%d/%d" text) and returns the previous position.
+  // -1 without a window; else stores the position, repaints at once when the filled width in pixels changed
+  // (a "%d/%d" text keeps its last painted numbers until then) and returns the previous position.
   int SetPos(int nPos);
   int GetPos() const { return m_nPos; }
   int OffsetPos(int nPos) { return SetPos(m_nPos + nPos); }
@@ -67,8 +67,7 @@ private:
   int m_nLower = 0;
   CString m_strText;
   BOOL m_bShowText = TRUE;
-  int m_nDrawnWidth = -1;
-  CString m_strDrawnText;  // the text at the last repaint
+  int m_nDrawnWidth = -1;  // the filled width SetPos last repainted at; -1 after a resize
   COLORREF m_crBar;
   COLORREF m_crBk;
   COLORREF m_crText;

@@ -1,7 +1,7 @@
 // The calculator window open with 2,000 trades over 50 merchandise while the price centre announces 5,000
 // prices a second over 5,000 merchandise (the hub's pace under marketsim's load): the cost of one notification,
-// the window's 200 ms revaluation ticks included (five per 5,000 notifications). Beside it its floor in the same
-// run: a hash-set membership test of the same merchandise. "ratio" is the mean cost over the floor's.
+// each of which revalues the holdings and writes the status texts. Beside it its floor in the same run: a
+// hash-set membership test of the same merchandise. "ratio" is the mean cost over the floor's.
 #include <benchmark/benchmark.h>
 
 #include "bench/profitloss/ProfitLossBenchApp.h"
@@ -25,15 +25,12 @@
 #include "model/RealtimePrice.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Dialog.h"
-#include "platform/gui/TestHooks.h"
 
 namespace {
 
 constexpr int kMerchs = 5000;
 constexpr int kHeld = 50;
 constexpr int kTrades = 2000;
-constexpr int kPerSecond = 5000;
-constexpr int kTicksPerSecond = 5;
 
 // 5,000 priced merchandise in one market, the first 50 held; the book written into a working folder of the run.
 struct CPriceBenchMarket
@@ -144,18 +141,12 @@ void BM_WindowPriceNotification(benchmark::State& state)
     rows = (size_t)window.GetHoldingsGrid().GetTable()->GetCount();
     CRealtimePriceNotifyCenter* centre = CRealtimePriceNotifyCenter::Instance();
     size_t next = 0;
-    int sinceTick = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
       CMerch* merch = market.merchs[next];
       next = next + 1 == market.merchs.size() ? 0 : next + 1;
       merch->m_pRealtimePrice->m_fPriceNew += 0.01f;
       centre->NotifyRealtimePrice(merch);
-      // The 200 ms timer: five ticks to every 5,000 notifications.
-      if (++sinceTick == kPerSecond / kTicksPerSecond) {
-        sinceTick = 0;
-        platform::FireWindowTimer(window.m_hWnd, CDlgProfitLoss::KRevalueTimer);
-      }
     }
     const double mean = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                         (double)state.iterations();

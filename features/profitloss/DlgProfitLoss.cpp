@@ -31,7 +31,8 @@ const RECT kTransactionGridDu{7, 24, 7 + 454, 24 + 127};
 const RECT kHoldingsGridDu{7, 155, 7 + 454, 155 + 122};
 const RECT kProfitLossGridDu{8, 286, 8 + 457, 286 + 6};
 
-// The tips of the buttons when the language table has none (never the bare number).
+// The tips of the buttons when the language table has none: the installation ships no language file, and the
+// bare id as the default would name each button "47004" (a plainly wrong result). The texts are the menu's.
 CString DefaultToolTip(UINT id)
 {
   switch (id) {
@@ -169,8 +170,8 @@ BOOL CDlgProfitLoss::OnInitDialog()
   CDialogClr::OnInitDialog();
   CreateControls();
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
-  // The template has no caption of its own: the window is named as the command that opens it, unless the
-  // language table names it.
+  // The template has no caption of its own and no language file ships to give it one: the window is named as the
+  // command that opens it (an empty caption would leave the window unnamed), unless the language table names it.
   CString caption;
   GetWindowText(caption);
   if (caption.IsEmpty()) SetWindowText(CLanguage::Instance()->GetText(L"DlgProfitLoss_caption", L"盈亏计算表"));
@@ -188,10 +189,6 @@ BOOL CDlgProfitLoss::OnInitDialog()
   if (g_PlfFileState.m_bOldFormat) ApplyOldBookAgain();
   CLanguage::Instance()->TranslateMenu(m_Menu.m_hMenu, IDR_MENU);
   DrawMenuBar();
-  UpdateToolBarButtons();
-  MarkForRevalue();
-  RefreshTotals();
-  SetTimer(KRevalueTimer, KRevalueMs);
   // In the middle of the screen, as a modal window of the frame opens.
   const CRect outer = platform::GetOuterWindowRect(this);
   platform::MoveOuterWindow(this, std::max(0, (int)(GetSystemMetrics(SM_CXFULLSCREEN) - outer.Width()) / 2),
@@ -268,6 +265,7 @@ bool CDlgProfitLoss::SaveState()
 {
   if (!m_bModified) return false;
   CProfitLossStateFile file(GetTradeLocatePlfPath());
+  // A save that fails is told: closing without a word would lose the trades entered (lost data).
   if (!file.Save(m_GridTransaction, m_GridHoldings, m_GridProfitLoss)) {
     const CString text = CString::Formatted(
         CLanguage::Instance()->GetText(L"DlgProfitLoss_unsaved", L"盈亏计算表的记录无法保存到文件：\r\n%s").GetString(),
@@ -325,29 +323,19 @@ void CDlgProfitLoss::ReleaseAttends()
   m_pAttendHub = nullptr;
 }
 
-void CDlgProfitLoss::OnRealtimePrice(CMerch* pMerch)
+void CDlgProfitLoss::OnRealtimePrice(CMerch*)
 {
-  // Called for every price of any merchandise: only a held one counts, and the timer does the work.
-  if (m_setAttended.count(pMerch)) m_bRevalueMarked = true;
-}
-
-void CDlgProfitLoss::OnTimer(UINT_PTR nIDEvent)
-{
-  if (nIDEvent != KRevalueTimer) {
-    CDialogClr::OnTimer(nIDEvent);
-    return;
-  }
-  UpdateToolBarButtons();
-  if (m_bRevalueMarked) RefreshTotals();
+  // Every price the hub announces, of any merchandise.
+  RefreshTotals();
 }
 
 void CDlgProfitLoss::RefreshTotals()
 {
   if (!m_bGridsReady) return;
-  // A command between its steps leaves the holdings as they are; the mark stays for the next tick.
-  if (m_bBusy) return;
-  m_bRevalueMarked = false;
-  m_GridHoldings.UpdatePrices();
+  // A command between its steps leaves the holdings as they are. The rows are revalued before the sums are
+  // taken: summed first, the status bar would show other totals than the rows until the next price (a wrong
+  // figure, for good once the market has closed).
+  if (!m_bBusy) m_GridHoldings.UpdatePrices();
   double marketValue = 0, realised = 0, unrealised = 0;
   m_GridHoldings.GetTotals(marketValue, realised, unrealised);
   CLanguage* language = CLanguage::Instance();
@@ -456,7 +444,7 @@ void CDlgProfitLoss::OnInsertRecord()
   m_bModified = true;
   m_bBusy = false;
   AttendHoldingsMerchs();
-  MarkForRevalue();
+  RefreshTotals();
 }
 
 void CDlgProfitLoss::OnModifyRecord()
@@ -475,7 +463,7 @@ void CDlgProfitLoss::OnModifyRecord()
   m_GridProfitLoss.UpdateFromTransaction(before, *record);
   m_bBusy = false;
   m_bModified = true;
-  MarkForRevalue();
+  RefreshTotals();
 }
 
 void CDlgProfitLoss::OnDeleteRecords()
@@ -502,7 +490,7 @@ void CDlgProfitLoss::OnDeleteRecords()
   Invalidate();
   m_bBusy = false;
   m_bModified = true;
-  MarkForRevalue();
+  RefreshTotals();
 }
 
 void CDlgProfitLoss::OnTidyRecords()
@@ -511,7 +499,8 @@ void CDlgProfitLoss::OnTidyRecords()
       L"DlgProfitLoss_419_0", L"确定要重新整理交易记录吗？\r\n系统将删除已平倉的交易记录。");
   if (AskOrTell(this, question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   m_bBusy = true;
-  // The trades of every closed position go with their holding rows; the realised records stay.
+  // The trades of every closed position go with their holding rows; the realised records stay. Removed trades
+  // mark the book changed: unsaved, they would come back at the next opening (a failure reported as success).
   const int removed = m_GridHoldings.TidyRecords();
   if (removed > 0) {
     m_GridTransaction.SetRowCount(m_GridTransaction.GetTable()->GetCount() + 1);
@@ -520,7 +509,7 @@ void CDlgProfitLoss::OnTidyRecords()
     m_bModified = true;
   }
   m_bBusy = false;
-  MarkForRevalue();
+  RefreshTotals();
 }
 
 void CDlgProfitLoss::OnExit() { EndDialog(IDOK); }
@@ -529,13 +518,12 @@ void CDlgProfitLoss::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDlgProfitLoss::OnHelp()
 {
-  // Only a web address opens: the setting could name anything.
+  // Only a web address opens: the setting could name any program or file (input handled unsafely).
   if (!m_StrHelpAddress.IsEmpty()) platform::OpenWebAddress(m_StrHelpAddress);
 }
 
 void CDlgProfitLoss::OnDestroy()
 {
-  KillTimer(KRevalueTimer);
   SaveState();
   ReleaseAttends();
   CDialogClr::OnDestroy();

@@ -7,8 +7,8 @@
 //
 // Live prices: the window is a listener of the real-time price centre watching its held merchandise, which are
 // also in the hub's extra attend list with the price bit while it is open (the server pushes only registered
-// merchandise). A price of a merchandise it does not hold is dropped at once; a held one marks the window, and
-// the 200 ms timer revalues the holdings, sums them, writes the status texts and updates the buttons once.
+// merchandise). Every price the centre announces, of any merchandise, revalues the holdings, sums them into the
+// status texts and updates the tool bar buttons.
 //
 // Modal, run by the main frame's 46959. UI thread only: commands, the trade dialog and the price notifications.
 
@@ -58,8 +58,6 @@ public:
     ID_TIDY = 47007,
     ID_HELP = 47009,
   };
-  static constexpr UINT_PTR KRevalueTimer = 830;
-  static constexpr UINT KRevalueMs = 200;
   static constexpr COLORREF KStatusColor = 0xB4B4B4;  // RGB(180, 180, 180)
   static constexpr int KScrollBarWidth = 18;
 
@@ -71,7 +69,7 @@ public:
   // The keys of the edit menu: Ins inserts, Del deletes the selected trades, Enter modifies the focused one.
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
-  // The price centre: only a held merchandise marks the window for the next timer tick.
+  // The price centre, for every price of any merchandise: RefreshTotals.
   void OnRealtimePrice(CMerch* pMerch) override;
 
   // Reads the state file into the three tables (appending). False when there was no file to open.
@@ -95,7 +93,9 @@ public:
   void OnTidyRecords();
   void OnExit();
   void OnHelp();
-  // The timer's work: revalue (unless a command is between its steps), sum, status texts, buttons.
+  // Revalues the holdings (unless a command is between its steps), sums them into the status texts and updates
+  // the tool bar buttons. Every price notification runs it, and so does the end of every command, so the totals
+  // are always those of the rows shown (a wrong figure otherwise while no price comes, after the close).
   void RefreshTotals();
   void UpdateToolBarButtons();
 
@@ -108,12 +108,10 @@ public:
   CXScrollBar& GetScrollBar(int index) { return m_ScrollBars[index]; }
   bool IsModified() const { return m_bModified; }
   bool IsBusy() const { return m_bBusy; }
-  bool IsRevalueMarked() const { return m_bRevalueMarked; }
   // The merchandise whose prices the window takes (the held ones known to the model).
   const std::unordered_set<const CMerch*>& GetAttendedMerchs() const { return m_setAttended; }
 
 protected:
-  void OnTimer(UINT_PTR nIDEvent) override;
   void OnDestroy() override;
   void OnOK() override {}
   void OnCancel() override;
@@ -135,7 +133,6 @@ private:
   CViewData* ViewData() const;
   // Takes the window's merchandise out of the hub's extra attend list (and registers the pushes again).
   void ReleaseAttends();
-  void MarkForRevalue() { m_bRevalueMarked = true; }
 
   CGridCtrlProfitLoss m_GridProfitLoss;
   CGridCtrlHoldings m_GridHoldings;
@@ -145,7 +142,6 @@ private:
   CXScrollBar m_ScrollBars[4];  // transaction vertical, horizontal; holdings vertical, horizontal
   bool m_bBusy = false;
   bool m_bModified = false;
-  bool m_bRevalueMarked = false;
   bool m_bGridsReady = false;
   CMenu m_Menu;
   CString m_StrHelpAddress;

@@ -149,7 +149,8 @@ BOOL CDlgProfitLossAdd::OnInitDialog()
   CreateControls();
   SetTitle(CLanguage::Instance()->GetText(L"DlgProfitLossAdd_caption", L"新增交易记录"));
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
-  // Today on the market's clock (the server time; the machine's clock read there while there is none).
+  // Today on the market's clock (the server time; the machine's clock read there while there is none): the
+  // machine's own date, in another time zone, would book the trade on a wrong day (a wrong figure).
   CViewData* hub = ViewData();
   const CTime now = PickerTimeOf(MarketTimeOr(hub ? hub->GetServerTime() : CGmtTime()));
   m_DatePicker.SetTime(now);
@@ -255,6 +256,8 @@ int CDlgProfitLossAdd::PriceDecimals() const
 void CDlgProfitLossAdd::WriteControls()
 {
   DateTextToPicker();
+  // The merchandise's decimals also on opening an edited trade: "%.2f" would show (and give back) a
+  // three-decimal price rounded (a wrong figure).
   const CString format = CString::Formatted(L"%%.%df", PriceDecimals());
   // Writing the merchandise text is no typing: the wizard stays closed (see OnMerchTextChanged).
   m_bWritingControls = true;
@@ -328,7 +331,9 @@ BOOL CDlgProfitLossAdd::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CDlgProfitLossAdd::OnMerchTextChanged()
 {
-  // Only what the user types opens the wizard, not the dialog writing the text.
+  // Only what the user types opens the wizard, not the dialog writing the text (the opening of an edited trade,
+  // a choice written back): a wizard opened so would take the next Enter and replace the trade's merchandise
+  // with its first match (corrupted data).
   if (m_bWritingControls || !m_EditMerch.IsWindowEnabled()) return;
   if (!ReadControls()) return;
   ShowKeyboardWizardOverEdit(this, m_EditMerch);
@@ -336,7 +341,8 @@ void CDlgProfitLossAdd::OnMerchTextChanged()
 
 LRESULT CDlgProfitLossAdd::OnWizardChoice(WPARAM wParam, LPARAM)
 {
-  // This dialog is the record's last receiver.
+  // This dialog is the record's last receiver. The controls are read first: writing them back from the members
+  // would lose what was typed since the last read (lost data).
   const std::unique_ptr<CHotKey> key(reinterpret_cast<CHotKey*>(wParam));
   IIoViewMainFrame* frame = GetIoViewMainFrame();
   if (frame && frame->GetKeyboardWizardOwner() == this) frame->SetKeyboardWizardOwner(nullptr, 6);
@@ -359,14 +365,15 @@ LRESULT CDlgProfitLossAdd::OnWizardChoice(WPARAM wParam, LPARAM)
 void CDlgProfitLossAdd::OnPriceButton()
 {
   if (!ReadControls()) return;
-  // The merchandise chosen in the wizard, else the one the text names (its name decides between markets).
+  // The merchandise of the code a choice in the wizard (or the edited trade) gave; a text only typed has none,
+  // and the price is then typed too. The chosen market, or the name in the text, decides between markets that
+  // list the same code (000001): the first market's would give another merchandise's price (a wrong figure).
+  if (m_StrCode.IsEmpty()) return;
   CMerch* merch = nullptr;
   CMerchManager* model = CProfitLossMarket::Model();
   if (!(model && m_iMarketId > 0 && model->FindMerch(m_StrCode, m_iMarketId, merch) && merch))
-    merch = CProfitLossMarket::FindProductMerch(m_StrMerch);
+    merch = CProfitLossMarket::FindProductMerch(m_StrCode + L"(" + CProfitLossMarket::NameOf(m_StrMerch) + L")");
   if (!merch) return;
-  m_StrCode = merch->m_StrCode;
-  m_iMarketId = merch->m_iMarketId;
   if (LastPrice(merch) > 0) {
     m_dPrice = CutToThree(LastPrice(merch), 0.0005);
     ComputeFeeAndTotal();
@@ -417,12 +424,15 @@ void CDlgProfitLossAdd::ReleaseAttend()
 
 void CDlgProfitLossAdd::OnRealtimePrice(CMerch* pMerch)
 {
-  if (!pMerch || pMerch != m_AttendMerch.m_pMerch || !m_bWaitingPrice || LastPrice(pMerch) <= 0) return;
-  // The merchandise asked for, whichever way it was found (a typed text has no market id).
-  m_StrCode = pMerch->m_StrCode;
-  m_iMarketId = pMerch->m_iMarketId;
-  m_dPrice = LastPrice(pMerch);
-  m_StrMerch = MerchText(pMerch);
+  if (!pMerch || pMerch != m_AttendMerch.m_pMerch) return;
+  // Taken for the merchandise of the chosen code and market only.
+  if (m_iMarketId <= 0 || m_StrCode.IsEmpty()) return;
+  CMerch* merch = nullptr;
+  CMerchManager* model = CProfitLossMarket::Model();
+  if (!model || !model->FindMerch(m_StrCode, m_iMarketId, merch) || !merch) return;
+  if (LastPrice(merch) <= 0 || !m_bWaitingPrice) return;
+  m_dPrice = LastPrice(merch);
+  m_StrMerch = MerchText(merch);
   m_bWaitingPrice = false;
   if (m_hWnd) WriteControls();
 }
@@ -449,7 +459,8 @@ void CDlgProfitLossAdd::OnOK()
   if (m_dPrice <= 0) return Warn(L"DlgProfitLossAdd_200_0", L"商品价格不能为0!");
   if (const CModleTransaction* r = m_pTransaction) {
     const double total = m_iDirection == 1 ? r->GetGetValue() : r->GetPayValue();
-    // Notes compare exactly: a change of letter case is a change.
+    // Notes compare exactly and the fee mode counts too: an edit of only the note's letter case or of only the
+    // fee scheme would otherwise be dropped (lost data).
     m_bChanged = PickerDateText().CompareNoCase(r->GetStrDateTime()) != 0 ||
                  m_StrMerch.CompareNoCase(r->GetProductCode()) != 0 || m_iQuantity != r->GetStickNums() ||
                  m_StrNotes != r->GetDesText() || m_dFeeRate != r->GetHandLV() || m_dFee != r->GetHandValue() ||

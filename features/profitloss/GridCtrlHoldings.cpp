@@ -46,7 +46,6 @@ BOOL CGridCtrlHoldings::RefreshRows(int first, int last)
   if (!profitloss_grid::PrepareRows(*this, records, true, first, last)) return FALSE;
   for (int r = first; r <= last; ++r)
     if (const CModleHoldings* record = m_pTable->GetAt(r - 1)) FillRow(record, r);
-  profitloss_grid::FitProductColumn(*this, m_pTable.get());
   profitloss_grid::FinishRows(*this);
   return TRUE;
 }

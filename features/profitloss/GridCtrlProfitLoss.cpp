@@ -30,7 +30,6 @@ BOOL CGridCtrlProfitLoss::RefreshRows(int first, int last)
   if (!profitloss_grid::PrepareRows(*this, records, true, first, last)) return FALSE;
   for (int r = first; r <= last; ++r)
     if (const CModleProfitLoss* record = m_pTable->GetAt(r - 1)) FillRow(record, r);
-  profitloss_grid::FitProductColumn(*this, m_pTable.get());
   profitloss_grid::FinishRows(*this);
   return TRUE;
 }
@@ -87,6 +86,8 @@ bool CGridCtrlProfitLoss::RemoveForTransaction(CModleTransaction t)
   return had;
 }
 
+// The records of a product are made again from its trades after every change: rewritten field by field, an
+// edited sell's record would take the sell's paid amount (0) as its profit (a plainly wrong figure).
 void CGridCtrlProfitLoss::RebuildRecords(const CString& product)
 {
   std::vector<CModleProfitLoss> made;

@@ -85,6 +85,8 @@ BOOL CGridCtrlTransaction::AddTransaction(CModleTransaction* t)
   if (t->GetID() == -1) {
     const CString key = NewTradeKey();
     if (!key.IsEmpty()) t->SetTradeKey(key);
+    // And the next free id: the realised records name their closing sell by its id, and with every new trade at
+    // -1 a record would be taken for any sell's (a wrong result).
     int largest = 0;
     for (int i = 0; i < m_pTable->GetCount(); ++i)
       if (m_pTable->GetAt(i)->GetID() > largest) largest = m_pTable->GetAt(i)->GetID();

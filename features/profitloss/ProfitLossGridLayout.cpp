@@ -84,16 +84,6 @@ void FinishRows(CGridCtrl& grid)
   grid.Invalidate();
 }
 
-void FitProductColumn(CGridCtrl& grid, const CTableBase* table)
-{
-  if (!table || grid.GetColumnCount() < 1) return;
-  int width = table->GetColumn(0).m_iWidth;
-  // A cell's extent holds its margins; the grid line takes one pixel more.
-  for (int row = 0; row < grid.GetRowCount(); ++row)
-    width = std::max(width, (int)grid.GetTextExtent(row, 0, grid.GetItemText(row, 0)).cx + 1);
-  if (width != grid.GetColumnWidth(0)) grid.SetColumnWidth(0, width);
-}
-
 bool SetCell(CGridCtrl& grid, int row, int col, UINT format, const CString& text)
 {
   CGridCellBase* cell = grid.GetCell(row, col);

@@ -21,10 +21,6 @@ BOOL InitHeader(CGridCtrl& grid, const CTableBase* table, int columns);
 BOOL PrepareRows(CGridCtrl& grid, int records, bool shrink, int& first, int& last);
 // Ends a refill: the grid redraws.
 void FinishRows(CGridCtrl& grid);
-// The product column (0) of the holdings and profit-and-loss grids holds "code(name)" texts of any length: it is
-// as wide as the table lays it down, or as its widest text (the header's included) when that is wider, so no name
-// is cut. The trade book keeps its column widths.
-void FitProductColumn(CGridCtrl& grid, const CTableBase* table);
 // Writes one cell; false when the grid has no such cell (the rest of the row is then left as it was).
 bool SetCell(CGridCtrl& grid, int row, int col, UINT format, const CString& text);
 // "%.Nf" with the decimals of the product's merchandise, 2 when it is not found.

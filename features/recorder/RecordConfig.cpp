@@ -33,13 +33,8 @@ bool ParseConfigInteger(const CString& text, long long& out)
   return true;
 }
 
-bool IsConfigLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int ConfigDaysInMonth(int y, int m)
-{
-  static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsConfigLeapYear(y) ? 29 : days[m - 1];
-}
+// The day range of a month as the time text is checked: 1 to 29 in February, 1 to 31 in the others.
+int ConfigLastDayOf(int month) { return month == 2 ? 29 : 31; }
 
 }  // namespace
 
@@ -49,6 +44,7 @@ bool ParseRequestTime(const CString& text, CGmtTime serverTime, CGmtTime& out)
     out = CGmtTime(0);
     return true;
   }
+  // Only "-1" empties the table: any other text below "0" (a "+1" typed for "1") would lose its history.
   if (text == L"-1") {
     out = CGmtTime(-1);
     return true;
@@ -68,7 +64,7 @@ bool ParseRequestTime(const CString& text, CGmtTime serverTime, CGmtTime& out)
   }
   const int year = parts[0], month = parts[1], day = parts[2];
   if (year < 1 || year > 2999 || month < 1 || month > 12) return false;
-  if (day < 1 || day > ConfigDaysInMonth(year, month)) return false;
+  if (day < 1 || day > ConfigLastDayOf(month)) return false;
   if (parts[3] > 23 || parts[4] > 59 || parts[5] > 59) return false;
   // The market's clock as it is (CGmtTime holds market time).
   const CGmtTime t(year, month, day, parts[3], parts[4], parts[5]);
@@ -100,8 +96,11 @@ bool ReadRecordConfig(const char* path, CGmtTime serverTime, CRecordLog& log, T_
   }
   log.SetSecret(out.m_StrPassword);
   if (!port.IsEmpty()) {
-    long long value = 0;
-    if (!ParseConfigInteger(port, value) || value < 1 || value > 65535) {
+    // Read as a C conversion reads it: its leading digits, 0 when there are none (the connection then fails
+    // and says so). A port beyond 16 bits is refused: cut to 16 bits it would name another server's port and
+    // the rows would be written there (corrupted data).
+    const long long value = std::wcstoll(port.GetString(), nullptr, 10);
+    if (value < 0 || value > 65535) {
       log.Write(L"读取配置文件失败: 端口非法 " + port);
       return false;
     }

@@ -38,8 +38,9 @@ struct T_RecordConfig
   int m_aiMaParams[3] = {0, 0, 0};              // each 0..200
 };
 
-// The request time of a "reqtime" text: "0" gives 0, "-1" gives -1, else 14 digits of an existing market time
-// (year 1..2999) not after serverTime. False for anything else.
+// The request time of a "reqtime" text: "0" gives 0, "-1" gives -1, else 14 digits of a market time (year
+// 1..2999, day 1..29 in February and 1..31 in the other months, a day past the month's end running into the
+// next) not after serverTime. False for anything else.
 bool ParseRequestTime(const CString& text, CGmtTime serverTime, CGmtTime& out);
 
 // Reads the file (and rewrites it when it was read whole); false with the reason in the log when it cannot

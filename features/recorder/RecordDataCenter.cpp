@@ -516,6 +516,8 @@ void CRecordDataCenter::OnConnectionChanged(bool resumed, const CString& error)
   if (m_NoticeHandler) m_NoticeHandler(text, resumed);
 }
 
+// The writer's warnings come here on the UI thread: a box made on the writer's thread would crash the program,
+// and one box per failed chunk would stack hundreds of boxes over a table rewrite.
 void CRecordDataCenter::ShowWarning(const CString& text)
 {
   if (m_bBoxOpen) {

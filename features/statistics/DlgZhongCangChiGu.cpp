@@ -15,7 +15,6 @@
 #include "ioview/IoViewBase.h"
 #include "model/Merch.h"
 #include "model/MmiCommExtend.h"
-#include "platform/core/Clock.h"
 #include "platform/gui/Subclass.h"
 
 const COLORREF CDlgZhongCangChiGu::KPieColour[KPieColours] = {
@@ -26,12 +25,11 @@ namespace {
 
 constexpr int KFundColumns = 6;
 
-// The fund-holding request of this run of the program: sent once, and again when the store is still empty
-// KRequestRetryMs after the last one (an answer that never came).
+// The fund-holding request of this run of the program: sent once; a dialog opened before its answer came waits
+// for that answer.
 struct T_FundRequestState
 {
   bool sent = false;
-  uint64_t sentAt = 0;
 };
 T_FundRequestState g_fundRequest;
 
@@ -159,13 +157,11 @@ void CDlgZhongCangChiGu::OnTimer(UINT_PTR nIDEvent)
   CViewData* hub = CIoViewBase::GetDocumentViewData();
   m_bDataPresent = hub && !hub->GetFundHoldings().empty();
   if (!m_bDataPresent) {
-    const uint64_t now = platform::TickMilliseconds();
-    if (hub && (!g_fundRequest.sent || now - g_fundRequest.sentAt >= KRequestRetryMs)) {
+    if (hub && !g_fundRequest.sent) {
       CMmiReqFundHold request;
       request.m_uiReserved = 0;
       hub->RequestViewData(&request, -1);
       g_fundRequest.sent = true;
-      g_fundRequest.sentAt = now;
     }
     return;
   }
@@ -217,7 +213,8 @@ void CDlgZhongCangChiGu::Refresh()
     m_List.SetItemText(row, 5, FundNumber(h.m_fHoldBefore / 10000.0));
   }
   FillPie();
-  // Ready once the store has data: until then the list stands empty under the waiting text.
+  // Ready once the store has data: until then the list stands empty under the waiting text. Ready at once, the
+  // empty list would say under its title that no fund holds the merchandise (a wrong result).
   m_bReady = m_bDataPresent || (hub && !hub->GetFundHoldings().empty());
   const CString title = GetTitleText();
   m_Title.SetWindowText(title);

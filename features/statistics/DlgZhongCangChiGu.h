@@ -49,8 +49,6 @@ public:
   };
   static constexpr int KPieColours = 10;
   static const COLORREF KPieColour[KPieColours];
-  // An empty store this long after the last request asks again.
-  static constexpr uint64_t KRequestRetryMs = 30000;
 
   explicit CDlgZhongCangChiGu(CWnd* pParent);
   ~CDlgZhongCangChiGu() override;

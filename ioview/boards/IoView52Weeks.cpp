@@ -340,7 +340,7 @@ void CIoView52Weeks::UpdateVisibleRows(CMerch* pMerch)
 void CIoView52Weeks::WidenColumnsToRow(int iRow)
 {
   // The widths of the column list fit a smaller font: a longer name or volume widens its column (and the
-  // widths remembered for the next list) rather than losing its first characters.
+  // widths remembered for the next list), since a volume cut at its first digits reads as another figure.
   if (!m_GridCtrl.GrowColumnsToRow(iRow, 4)) return;
   for (int c = 0; c < (int)m_aWidths.size() && c < m_GridCtrl.GetColumnCount(); ++c)
     m_aWidths[c] = std::max<long>(m_aWidths[c], m_GridCtrl.GetColumnWidth(c));

@@ -555,7 +555,7 @@ void CIoViewBlockReport::GetCellItem(T_GridItem& item)
     case T_BlockDataPseudo::EHCapitalFlow: {
       if (shared) shared->SetSignFlags(4);
       const float shown = header == T_BlockDataPseudo::EHCapitalFlow ? value : value * 100.0f;
-      // Flows take units (K, M, B) so that they fit their column.
+      // Flows take units (K, M, B): a flow of ten digits cut at its first ones by the column reads as another figure.
       item.strText = FloatToSignedString(shown, 0, 2, header == T_BlockDataPseudo::EHCapitalFlow, FALSE, FALSE, FALSE);
       // The colour of the sign, whatever colour an earlier cell left.
       item.crFgClr = GetIoViewColor(item.strText.Left(1) == L"+" ? ESCRise : item.strText.Left(1) == L"-" ? ESCFall : ESCKeep);

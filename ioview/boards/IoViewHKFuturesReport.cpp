@@ -682,7 +682,8 @@ void CIoViewHKFuturesReport::OnPriceChanged(CMerch* pMerch, const CRealtimePrice
         m_ValueCache.Erase(contract, id);
       }
     }
-    // Names, times and volumes are wider than the scheme's widths: the row's texts keep them whole.
+    // Names, times and volumes are wider than the scheme's widths: the row's texts keep them whole, since a volume
+    // or price cut at its first digits reads as another figure.
     GrowColumnsToRow(row);
     if (self) {
       own = true;
@@ -830,8 +831,7 @@ void CIoViewHKFuturesReport::OnPaint(CDC* pDC)
       // A longer text starts under the label (until the next layout).
       if (appended) m_RectSpotText.left = 4;
       CRect r = m_RectSpotText;
-      // A text wider than its area starts at the area's left edge instead of losing both ends.
-      memory.DrawText(text, -1, &r, memory.GetTextExtent(text).cx > r.Width() ? kFormatLeft : kFormatCenter);
+      memory.DrawText(text, -1, &r, kFormatCenter);
       memory.SelectObject(&m_FontEdit);
     }
     if (m_RectTotals.Height() > 0 && m_RectTotals.Width() > 0) {

@@ -329,12 +329,10 @@ void CIoViewSort20::RequestReportData()
 {
   if (m_iBoardKind == KSort20BoardCount || !m_pViewData) return;
   DoRequestViewData(m_Request);
-  // The finance files of the rows (premium and leverage), while the one held is missing or stale: asking
-  // for fifty unchanged files every 5 s would keep the link busy in front of the prices.
-  const CGmtTime now = m_pViewData->GetServerTime();
+  // The finance files of the rows (premium and leverage); the hub sends only those it holds no current copy of.
   for (int i = 0; i < GetSmartAttendMerchs().GetSize(); ++i) {
     CMerch* merch = GetSmartAttendMerchs()[i].m_pMerch;
-    if (!merch || !merch->IsFinanceDataStale(now)) continue;
+    if (!merch) continue;
     CMmiReqPublicFile file;
     file.m_iMarketId = merch->m_iMarketId;
     file.m_StrCode = merch->m_StrCode;

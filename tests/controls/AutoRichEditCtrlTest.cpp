@@ -108,21 +108,36 @@ TEST_F(AutoRichEditTest, LinksAreShownPlacedAndClicked)
   EXPECT_EQ(m_edit.GetLinks().size(), 2u);
 }
 
-TEST_F(AutoRichEditTest, ALinkNotFoundKeepsAnEmptyRectangleAndIsPassedOver)
+// A link whose text is not in the control keeps an empty rectangle and ends the hit test's walk: a link behind
+// it is placed and formatted, but a click does not find it.
+TEST_F(AutoRichEditTest, ALinkNotFoundEndsTheWalkForTheLinksBehindIt)
 {
   m_edit.SetWindowText(L"行情 概况");
-  m_edit.AddLink(L"不存在", CRect(), 5);
   m_edit.AddLink(L"概况", CRect(), 12);
   EXPECT_FALSE(m_edit.AddLink(L"", CRect(), 7));
   EXPECT_FALSE(m_edit.AddLink(L"x", CRect(), 0));
   m_edit.DrawLinks();
+  ASSERT_EQ(m_edit.GetLinks().size(), 1u);
+  const CRect placed = m_edit.GetLinks()[0].rect;
+  ASSERT_FALSE(placed.IsRectEmpty());
+  const QPoint at(placed.CenterPoint().x, placed.CenterPoint().y);
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(m_host.notifications.size(), 1u);
+  EXPECT_EQ(m_host.notifications[0].code, 12u);
+
+  // The same link behind one that is not found.
+  m_edit.ClearLinks();
+  m_edit.AddLink(L"不存在", CRect(), 5);
+  m_edit.AddLink(L"概况", CRect(), 12);
+  m_edit.DrawLinks();
   ASSERT_EQ(m_edit.GetLinks().size(), 2u);
   EXPECT_TRUE(m_edit.GetLinks()[0].rect.IsRectEmpty());
-  const CRect placed = m_edit.GetLinks()[1].rect;
-  ASSERT_FALSE(placed.IsRectEmpty());
+  EXPECT_EQ(m_edit.GetLinks()[1].rect, placed);
   CAutoRichEditCtrl::_HYPERLINKINFO hit;
-  EXPECT_TRUE(m_edit.HitTestLink(placed.CenterPoint(), hit));
-  EXPECT_EQ(hit.id, 12);
+  EXPECT_FALSE(m_edit.HitTestLink(placed.CenterPoint(), hit));
+  m_host.notifications.clear();
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
+  EXPECT_TRUE(m_host.notifications.empty());
   m_edit.ClearLinks();
   EXPECT_FALSE(m_edit.HitTestLink(placed.CenterPoint(), hit));
 }

@@ -66,10 +66,16 @@ TEST_F(FeatureImageTableTest, NamesFromTheStoreWithTheirDefaults)
   EXPECT_EQ(table.GetImageName(147), CString(L"短线选股(多)"));
   EXPECT_EQ(table.GetFeatureText(nullptr), CString());
 
-  // Without a store every name is empty.
+  EXPECT_EQ(table.GetFeatureText(L""), CString());
+
+  // Without a store that answers every name and text is empty.
   CFeatureImageTable bare(nullptr, m_folder);
   EXPECT_EQ(bare.GetImageName(1), CString());
-  EXPECT_EQ(bare.GetFeatureText(L"网站"), CString(L"网站"));
+  EXPECT_EQ(bare.GetFeatureText(L"网站"), CString());
+  CEtcConfig unloaded;
+  CFeatureImageTable silent(&unloaded, m_folder);
+  EXPECT_EQ(silent.GetImageName(1), CString());
+  EXPECT_EQ(silent.GetFeatureText(L"网站"), CString());
 }
 
 TEST_F(FeatureImageTableTest, LoadsPicturesOnlyFromTheImageFolder)

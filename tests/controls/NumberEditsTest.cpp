@@ -127,9 +127,9 @@ TEST_F(NumberEditsTest, FiltersAsTyped)
       {Kind::Num, L"12", 2, 2, 'x', L"12", -1, -1, 0, 0},
       {Kind::Num, L"12", 2, 2, kPaste, L"12", -1, -1, 0, 0},
       {Kind::Num, L"12", 2, 2, kBackspace, L"1", -1, -1, 0, 0},
-      // Ctrl+A selects the price, so that the next digits replace it.
-      {Kind::Num, L"9.15", 4, 4, kSelectAll, L"9.15", 0, 4, 0, 0},
-      {Kind::Num, L"9.15", 1, 1, kSelectAll, L"9.15", 0, 4, 0, 0},
+      // Ctrl+A is a control key like the others: dropped, the text and the caret stay.
+      {Kind::Num, L"9.15", 4, 4, kSelectAll, L"9.15", 4, 4, 0, 0},
+      {Kind::Num, L"9.15", 1, 1, kSelectAll, L"9.15", 1, 1, 0, 0},
       // The custom stock-point edit by number type.
       {Kind::NumberEx2, L"12", 0, 0, '-', L"12", -1, -1, 0, 0},
       {Kind::NumberEx2, L"12", 2, 2, '.', L"12", -1, -1, 0, 0},

@@ -109,6 +109,22 @@ TEST_F(PieChartCtrlTest, DrawsPiecesClockwiseFromTheTop)
   EXPECT_EQ(turned.pixelColor(150 + 50, 100 - 60), platform::ToQColor(red));
 }
 
+// Each piece draws its legend row right after its wedge: a legend text long enough to reach over the pie is
+// covered by the wedges drawn after it, and lies over the wedges drawn before it.
+TEST_F(PieChartCtrlTest, ALaterWedgeCoversAnEarlierLegendText)
+{
+  const CString text = L"国国国国国国国国国国国国国国国国国国国国";
+  m_pie.AddPiece(RGB(0, 0, 255), RGB(255, 255, 255), 0.5f, text);  // the right half, legend row 0
+  m_pie.AddPiece(RGB(255, 0, 0), RGB(255, 255, 255), 0.5f, text);  // the left half, legend row 1
+  const QImage image = Render("piechart_legend_order.png");
+  const auto dark = [](QColor c) { return c.lightness() < 60; };
+  // Both texts run from the legend squares at the right edge far into the left half of the pie.
+  EXPECT_GT(Count(image, QRect(160, 4, 60, 6), dark), 0);  // row 0 over its own (blue) piece
+  // Row 0 in the left half is under the red piece drawn after it; row 1 lies over that piece.
+  EXPECT_EQ(Count(image, QRect(125, 6, 20, 5), dark), 0);
+  EXPECT_GT(Count(image, QRect(110, 16, 35, 6), dark), 0);
+}
+
 TEST_F(PieChartCtrlTest, LabelsOnlyAbove25Degrees)
 {
   // A green label is looked for at the middle of each piece (three fifths out).

@@ -1,7 +1,9 @@
 // Skinned radio and check buttons, the check-button group, and the owner-drawn labels and colour cells.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <functional>
@@ -183,6 +185,18 @@ TEST_F(SkinnedButtonsTest, CheckButtonStatesAndBoxes)
   EXPECT_EQ(pictured->GetCheck(), 0);
   pictured->SetCheck(1);
   Grab(pictured, "dlg-check-pictures.png");
+
+  // The space bar: the owner-drawn button's own click notice, the state as it was.
+  pictured->SetFocus();
+  const size_t clicks = m_dialog.Of(WM_COMMAND).size();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QApplication::sendEvent(pictured->GetWidget(), &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QApplication::sendEvent(pictured->GetWidget(), &release);
+  guitest::Drain();
+  EXPECT_EQ(pictured->GetCheck(), 1);
+  ASSERT_EQ(m_dialog.Of(WM_COMMAND).size(), clicks + 1);
+  EXPECT_EQ(m_dialog.Of(WM_COMMAND).back().wParam, MAKEWPARAM(202, BN_CLICKED));
   // Both delete themselves with their windows.
   plain->DestroyWindow();
   pictured->DestroyWindow();

@@ -104,21 +104,34 @@ TEST_F(TextProgressCtrlTest, GetTextCopiesAtMostNMinusOneAndTerminates)
   }
 }
 
-TEST_F(TextProgressCtrlTest, RepaintsWhenTheShownTextChanges)
+// A step repaints at once only when the fill edge moves a pixel: the "%d/%d" text keeps its last painted
+// numbers until then. A window text set as the screening and download dialogs set theirs shows at the next
+// repaint, and the same text set again asks for none.
+TEST_F(TextProgressCtrlTest, RepaintsAtOnceOnlyWhenTheFillEdgeMoves)
 {
   m_bar.SetRange(0, 1000);
   m_bar.SetPos(5);  // one pixel filled
+  guitest::Drain();
   const int before = m_bar.paints;
-  m_bar.SetPos(6);  // still one pixel, but "6/1000" differs from "5/1000"
-  EXPECT_GT(m_bar.paints, before);
+  m_bar.SetPos(6);  // still one pixel: "6/1000" is not painted
+  EXPECT_EQ(m_bar.paints, before);
+  m_bar.SetPos(500);
+  EXPECT_EQ(m_bar.paints, before + 1);
 
-  m_bar.SetWindowText(L"下载中");
+  m_bar.SetWindowText(L"下载中 [500/1000]");
+  EXPECT_EQ(m_bar.paints, before + 1);
   guitest::Drain();
   const int withText = m_bar.paints;
-  m_bar.SetPos(7);  // same width, same own text: nothing new to show
+  EXPECT_GT(withText, before + 1);
+  m_bar.SetWindowText(L"下载中 [500/1000]");
+  guitest::Drain();
   EXPECT_EQ(m_bar.paints, withText);
+  // A resize forgets the painted width: the next step repaints even at the same width.
+  m_bar.MoveWindow(CRect(10, 10, 212, 30));
+  guitest::Drain();
+  const int resized = m_bar.paints;
   m_bar.SetPos(500);
-  EXPECT_GT(m_bar.paints, withText);
+  EXPECT_EQ(m_bar.paints, resized + 1);
 }
 
 TEST_F(TextProgressCtrlTest, TwoColoursEachSideOfTheFillEdge)

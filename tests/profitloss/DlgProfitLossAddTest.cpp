@@ -325,25 +325,37 @@ TEST_F(DlgProfitLossAddTest, TheWizardsChoiceNamesTheMerchandiseAndTakesItsPrice
   });
 }
 
-TEST_F(DlgProfitLossAddTest, ThePriceButtonTakesTheLivePriceOrAsksForIt)
+// The price button works on the code of a choice in the wizard or of the edited trade: a text only typed names
+// no merchandise for it. The chosen market, or the name of an edited trade, decides between the markets that
+// list one code (000001 is also the index).
+TEST_F(DlgProfitLossAddTest, ThePriceButtonTakesTheChosenMerchandisesPriceOrAsksForIt)
 {
+  CProfitLossTestModel::SetPrice(model->index, 3000);
+  CProfitLossTestModel::SetPrice(model->stock, 12.34567f);
+  auto choose = [](CDlgProfitLossAdd& d, const wchar_t* code, int market) {
+    auto* key = new CHotKey();  // the dialog deletes it
+    key->m_eHotKeyType = CHotKey::EHKTMerch;
+    key->m_StrParam1 = code;
+    key->m_iParam1 = market;
+    d.SendMessage(UM_KEYBOARD_WIZARD_CHOICE, reinterpret_cast<WPARAM>(key), 0);
+  };
   Run([&](CDlgProfitLossAdd& d) {
-    // A stock sharing its code with an index: the name in the text decides.
-    CProfitLossTestModel::SetPrice(model->index, 3000);
-    CProfitLossTestModel::SetPrice(model->stock, 12.34567f);
+    // Typed, not chosen: the button does nothing and asks for nothing.
     SetText(d, CDlgProfitLossAdd::IDC_MERCH, L"000001(平安银行)");
-    Click(d, CDlgProfitLossAdd::IDC_PRICE_BUTTON);
-    EXPECT_DOUBLE_EQ(d.m_dPrice, 12.346);
-    EXPECT_EQ(d.m_iMarketId, 1000);
-    // An unknown text leaves the price as the edit shows it (the stock's two decimals).
-    SetText(d, CDlgProfitLossAdd::IDC_MERCH, L"999999");
-    d.m_iMarketId = -1;
-    Click(d, CDlgProfitLossAdd::IDC_PRICE_BUTTON);
-    EXPECT_DOUBLE_EQ(d.m_dPrice, 12.35);
-    // Without a price yet: a request, the merchandise attended, and the price taken when it comes.
-    SetText(d, CDlgProfitLossAdd::IDC_MERCH, L"00005(汇丰控股)");
     manager.requests.clear();
     Click(d, CDlgProfitLossAdd::IDC_PRICE_BUTTON);
+    EXPECT_DOUBLE_EQ(d.m_dPrice, 0);
+    EXPECT_FALSE(d.m_bWaitingPrice);
+    EXPECT_TRUE(manager.requests.empty());
+    // Chosen in the stock's market: its live price, cut to three decimals by the button.
+    choose(d, L"000001", 1000);
+    Click(d, CDlgProfitLossAdd::IDC_PRICE_BUTTON);
+    EXPECT_DOUBLE_EQ(d.m_dPrice, 12.346);
+    EXPECT_EQ(Text(d, CDlgProfitLossAdd::IDC_MERCH), CString(L"000001(平安银行)"));
+    // Chosen without a price yet: the choice asks for it, and the price is taken when it comes.
+    CProfitLossTestModel::SetPrice(model->hk, 0);
+    manager.requests.clear();
+    choose(d, L"00005", 2002);
     EXPECT_TRUE(d.m_bWaitingPrice);
     EXPECT_EQ(d.GetAttendEntry().m_pMerch, model->hk);
     ASSERT_EQ(hub->GetExtraAttends().GetSize(), 1);
@@ -351,14 +363,26 @@ TEST_F(DlgProfitLossAddTest, ThePriceButtonTakesTheLivePriceOrAsksForIt)
     for (const hubtest::SentRequest& sent : manager.requests)
       asked = asked || (sent.type == ECTReqRealtimePrice && !sent.keys.empty() && sent.keys[0].m_StrCode == L"00005");
     EXPECT_TRUE(asked);
+    // Another merchandise's price is not this one's.
+    CRealtimePriceNotifyCenter::Instance()->NotifyRealtimePrice(model->stock);
+    EXPECT_TRUE(d.m_bWaitingPrice);
     CProfitLossTestModel::SetPrice(model->hk, 77.125f);
     CRealtimePriceNotifyCenter::Instance()->NotifyRealtimePrice(model->hk);
     EXPECT_FALSE(d.m_bWaitingPrice);
     EXPECT_DOUBLE_EQ(d.m_dPrice, 77.125);
-    EXPECT_EQ(d.m_iMarketId, 2002);
   });
   // The dialog's attend entry left with it.
   EXPECT_EQ(hub->GetExtraAttends().GetSize(), 0);
+
+  // An edited trade's code has no market: the name in its product text decides.
+  CModleTransaction record = Buy();
+  record.SetProductCode(L"000001(平安银行)");
+  Run(
+      [&](CDlgProfitLossAdd& d) {
+        Click(d, CDlgProfitLossAdd::IDC_PRICE_BUTTON);
+        EXPECT_DOUBLE_EQ(d.m_dPrice, 12.346);
+      },
+      &record);
 }
 
 TEST_F(DlgProfitLossAddTest, EditingKeepsTheMerchandiseAndWritesOnlyAChange)

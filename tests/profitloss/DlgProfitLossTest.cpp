@@ -130,43 +130,48 @@ TEST_F(DlgProfitLossTest, ABuyAddsOneRowOfEachIsAttendedAndTheFileHoldsOneOneAnd
   EXPECT_FALSE(std::filesystem::exists(StatePath().string() + ".tmp"));
 }
 
-TEST_F(DlgProfitLossTest, ReopenedTheRowsComeBackAndAHeldPriceFillsTheStatusAtTheTimer)
+// Every price notification, of a held merchandise or not, revalues the holdings and then sums them into the
+// status bar at once: the texts show the values of the rows as they are now.
+TEST_F(DlgProfitLossTest, ReopenedTheRowsComeBackAndEveryPriceRevaluesAndSumsAtOnce)
 {
+  CProfitLossTestModel::SetPrice(model->hk, 50);
   RunWindow([&](CDlgProfitLoss& w) { Command(w, CDlgProfitLoss::ID_INSERT); }, Enter(L"00005(汇丰控股)", 100, 50, false));
   RunWindow([&](CDlgProfitLoss& w) {
     ASSERT_EQ(w.GetTransactionGrid().GetRowCount(), 2);
     ASSERT_EQ(w.GetHoldingsGrid().GetRowCount(), 2);
     EXPECT_FALSE(w.IsModified());
-    // The revaluation timer runs every 200 ms.
-    bool timer = false;
-    for (const platform::T_WindowTimer& t : platform::GetWindowTimers(w.m_hWnd))
-      if (t.id == CDlgProfitLoss::KRevalueTimer) {
-        timer = true;
-        EXPECT_EQ(t.elapse, CDlgProfitLoss::KRevalueMs);
-      }
-    EXPECT_TRUE(timer);
-    // A price of a merchandise the window does not hold marks nothing.
-    CProfitLossTestModel::SetPrice(model->stock, 9);
-    CRealtimePriceNotifyCenter::Instance()->NotifyRealtimePrice(model->stock);
-    EXPECT_FALSE(w.IsRevalueMarked());
-    CProfitLossTestModel::SetPrice(model->hk, 60);
-    CRealtimePriceNotifyCenter::Instance()->NotifyRealtimePrice(model->hk);
-    EXPECT_TRUE(w.IsRevalueMarked());
-    ASSERT_TRUE(platform::FireWindowTimer(w.m_hWnd, CDlgProfitLoss::KRevalueTimer));
-    EXPECT_FALSE(w.IsRevalueMarked());
-    // Revalued first, then summed: the texts show this price's values.
-    double value = 0, realised = 0, unrealised = 0;
-    w.GetHoldingsGrid().GetTotals(value, realised, unrealised);
-    EXPECT_DOUBLE_EQ(value, 6000);
-    EXPECT_EQ(w.GetStatusBar().GetPaneText(0), CString(L"未平仓总市值：6000.00"));
-    EXPECT_EQ(w.GetStatusBar().GetPaneText(1), CString(L"已实现盈亏总和：0.00"));
-    EXPECT_EQ(w.GetStatusBar().GetPaneText(2), CString::Formatted(L"未实现盈亏总和：%.2f", unrealised));
-    EXPECT_GT(unrealised, 900);
+    EXPECT_TRUE(platform::GetWindowTimers(w.m_hWnd).empty());
+    struct T_Case
+    {
+      const char* what;
+      CMerch* priced;
+      CMerch* notified;
+      double price;
+      double value;
+    };
+    const T_Case cases[] = {
+        {"a price of the held merchandise", model->hk, model->hk, 60, 6000},
+        {"the held one's new price, told with another's", model->hk, model->stock, 62, 6200},
+    };
+    for (const T_Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      CProfitLossTestModel::SetPrice(c.priced, c.price);
+      CRealtimePriceNotifyCenter::Instance()->NotifyRealtimePrice(c.notified);
+      double value = 0, realised = 0, unrealised = 0;
+      w.GetHoldingsGrid().GetTotals(value, realised, unrealised);
+      EXPECT_DOUBLE_EQ(value, c.value);
+      EXPECT_EQ(Cell(w.GetHoldingsGrid(), 1, 4),
+                CString::Formatted(w.GetHoldingsGrid().BuildValueFormat(L"00005").GetString(), c.price));
+      EXPECT_EQ(w.GetStatusBar().GetPaneText(0), CString::Formatted(L"未平仓总市值：%.2f", c.value));
+      EXPECT_EQ(w.GetStatusBar().GetPaneText(1), CString(L"已实现盈亏总和：0.00"));
+      EXPECT_EQ(w.GetStatusBar().GetPaneText(2), CString::Formatted(L"未实现盈亏总和：%.2f", unrealised));
+      EXPECT_GT(unrealised, 900);
+    }
   });
 }
 
-// The price typed into the trade dialog over the live one, as the trader types it: Ctrl+A selects the live price
-// and the digits replace it; without it they go behind it. Whether the focus leaves the box before OK or not,
+// The price typed into the trade dialog over the live one, as the trader types it: Shift+Home selects the live
+// price and the digits replace it; without it they go behind it. Whether the focus leaves the box before OK or not,
 // the box, the total and the booked trade all take the one price the box shows.
 TEST_F(DlgProfitLossTest, ThePriceTypedIsTheOneTheTotalAndTheBookTake)
 {
@@ -207,7 +212,7 @@ TEST_F(DlgProfitLossTest, ThePriceTypedIsTheOneTheTotalAndTheBookTake)
                 box.SetWindowText(L"9.15");
                 box.SetFocus();
                 box.SetSel(4, 4);
-                if (c.selectAll) QTest::keyClick(box.GetWidget(), Qt::Key_A, Qt::ControlModifier);
+                if (c.selectAll) QTest::keyClick(box.GetWidget(), Qt::Key_Home, Qt::ShiftModifier);
                 QTest::keyClicks(box.GetWidget(), QString::fromLatin1(c.typed));
                 if (c.leaveBoxFirst) d.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgProfitLossAdd::IDC_PRICE, EN_KILLFOCUS), 0);
                 d.OnOK();
@@ -301,8 +306,9 @@ TEST_F(DlgProfitLossTest, MenuItemsAndButtonsFollowTheSelectionAndTheRecords)
             {CDlgProfitLoss::ID_MODIFY, false, false, false, false, true, true},
             {CDlgProfitLoss::ID_TIDY, false, false, true, false, true, true},
         };
+        // The buttons follow the price notifications; the menu items are updated as their pop-up opens.
         auto check = [&](int stage) {
-          w.UpdateToolBarButtons();
+          CRealtimePriceNotifyCenter::Instance()->NotifyRealtimePrice(model->stock);
           for (const T_Case& c : cases) {
             const bool menu[] = {c.menuEmpty, c.menuUnselected, c.menuSelected};
             const bool button[] = {c.buttonEmpty, c.buttonUnselected, c.buttonSelected};
@@ -316,6 +322,7 @@ TEST_F(DlgProfitLossTest, MenuItemsAndButtonsFollowTheSelectionAndTheRecords)
         w.GetTransactionGrid().ResetSelectedRange();
         check(1);
         SelectRow(w.GetTransactionGrid(), 1);
+        EXPECT_FALSE(ButtonEnabled(w, CDlgProfitLoss::ID_DELETE)) << "no price came since the selection";
         check(2);
         // Help has a command handler: its item stays enabled without an update handler.
         EXPECT_TRUE(MenuItemEnabled(w, 2, CDlgProfitLoss::ID_HELP));
@@ -532,7 +539,7 @@ TEST_F(DlgProfitLossTest, RendersWhiteCellsWithBlackTextTheHeaderInTheFaceColour
   RunWindow(
       [&](CDlgProfitLoss& w) {
         for (int i = 0; i < 2; ++i) Command(w, CDlgProfitLoss::ID_INSERT);
-        ASSERT_TRUE(platform::FireWindowTimer(w.m_hWnd, CDlgProfitLoss::KRevalueTimer));
+        CRealtimePriceNotifyCenter::Instance()->NotifyRealtimePrice(model->hk);
         w.GetWidget()->resize(w.GetInitialSize().cx, w.GetInitialSize().cy);
         w.RedrawWindow();
         QWidget* frame = platform::FrameWidget(&w);
@@ -604,12 +611,12 @@ TEST_F(DlgProfitLossTest, TheTradeDialogRenders)
   dialog.DoModal();
 }
 
-// The window is named in its caption bar. The trade book's columns keep the widths of the trade record (a product
-// text wider than the code column's 100 pixels is cut at its end); the holdings grid widens its code column to show
-// it whole.
-TEST_F(DlgProfitLossTest, TheCaptionNamesTheWindowTheBookKeepsItsWidthsAndTheHoldingsShowALongNameWhole)
+// The window is named in its caption bar. Every grid's columns keep the widths of its record's column set: a
+// product text wider than the code column's 100 pixels is cut at its end in the trade book and the holdings alike.
+TEST_F(DlgProfitLossTest, TheCaptionNamesTheWindowAndTheGridsKeepTheirRecordsWidths)
 {
   const int bookWidths[] = {100, 75, 40, 60, 60, 96, 60, 70, 70, 50};
+  const int holdingsWidths[] = {100, 82, 78, 80, 80, 80, 80, 100};
   RunWindow(
       [&](CDlgProfitLoss& w) {
         CString caption;
@@ -622,12 +629,16 @@ TEST_F(DlgProfitLossTest, TheCaptionNamesTheWindowTheBookKeepsItsWidthsAndTheHol
         for (CGridCtrl* grid : {&book, &holdings}) {
           ASSERT_EQ(grid->GetRowCount(), 2);
           EXPECT_EQ(Cell(*grid, 1, 0), CString(L"603188(永盛水务)"));
+          EXPECT_LT(grid->GetColumnWidth(0), grid->GetTextExtent(1, 0, grid->GetItemText(1, 0)).cx) << "the name is cut";
         }
         ASSERT_EQ(book.GetColumnCount(), (int)std::size(bookWidths));
         for (int col = 0; col < book.GetColumnCount(); ++col) EXPECT_EQ(book.GetColumnWidth(col), bookWidths[col]) << col;
-        EXPECT_LT(book.GetColumnWidth(0), book.GetTextExtent(1, 0, book.GetItemText(1, 0)).cx) << "the name is cut";
-        EXPECT_GT(holdings.GetColumnWidth(0), holdings.GetTextExtent(1, 0, holdings.GetItemText(1, 0)).cx)
-            << "the code and the whole name inside the column";
+        ASSERT_EQ(holdings.GetColumnCount(), (int)std::size(holdingsWidths));
+        for (int col = 0; col < holdings.GetColumnCount(); ++col)
+          EXPECT_EQ(holdings.GetColumnWidth(col), holdingsWidths[col]) << col;
+        CGridCtrl& losses = w.GetProfitLossGrid();
+        ASSERT_EQ(losses.GetColumnCount(), 9);
+        EXPECT_EQ(losses.GetColumnWidth(0), 100);
         w.GetWidget()->resize(w.GetInitialSize().cx, w.GetInitialSize().cy);
         w.RedrawWindow();
         QWidget* frame = platform::FrameWidget(&w);

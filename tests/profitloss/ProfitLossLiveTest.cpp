@@ -1,5 +1,5 @@
 // The calculator against marketsim after a test login: a buy of a marketsim stock below its market price, then
-// the server's pushes moving the holding's 市场价, 市值 and 未实现盈亏 and the status texts at the 200 ms timer.
+// the server's pushes moving the holding's 市场价, 市值 and 未实现盈亏 and the status texts as each price comes.
 
 #include <gtest/gtest.h>
 
@@ -48,13 +48,10 @@ TEST(ProfitLossLiveTest, PushesMoveTheHoldingAndTheTotals)
     for (int i = 0; i < hub->GetExtraAttends().GetSize(); ++i)
       attended = attended || hub->GetExtraAttends()[i].m_pMerch == stock;
     EXPECT_TRUE(attended);
-    auto tick = [&] { platform::FireWindowTimer(w.m_hWnd, CDlgProfitLoss::KRevalueTimer); };
+    // The server's prices arrive as the hub pumps its answers; each one revalues and sums at once.
     // The first price values the holding above what it cost.
     ASSERT_TRUE(ProcessUntil(
-        [&] {
-          tick();
-          return holding->GetBuyValue() > 1.0;
-        },
+        [&] { return holding->GetBuyValue() > 1.0; },
         30000));
     const double firstPrice = holding->GetBuyValue();
     const CString firstValue = w.GetStatusBar().GetPaneText(0);
@@ -62,12 +59,8 @@ TEST(ProfitLossLiveTest, PushesMoveTheHoldingAndTheTotals)
     EXPECT_GT(holding->GetBadValue(), 0);
     // The pushes move the price, the value, the unrealised figure and the texts.
     ASSERT_TRUE(ProcessUntil(
-        [&] {
-          tick();
-          return holding->GetBuyValue() != firstPrice;
-        },
+        [&] { return holding->GetBuyValue() != firstPrice; },
         60000));
-    tick();
     EXPECT_NEAR(holding->GetMarkValue(), 100 * holding->GetBuyValue(), 1e-6);
     EXPECT_NEAR(holding->GetBadValue(), holding->GetMarkValue() - holding->GetPayValue(), 1e-3);
     EXPECT_NE(w.GetStatusBar().GetPaneText(0), firstValue);

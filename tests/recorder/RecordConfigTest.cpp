@@ -37,7 +37,7 @@ const std::string kDb =
 
 }  // namespace
 
-TEST(RecordConfigTest, RequestTimesAreZeroMinusOneOrAnExistingPastTime)
+TEST(RecordConfigTest, RequestTimesAreZeroMinusOneOrAPastTime)
 {
   const struct
   {
@@ -52,13 +52,15 @@ TEST(RecordConfigTest, RequestTimesAreZeroMinusOneOrAnExistingPastTime)
       {L"20260302100000", true, CGmtTime(2026, 3, 2, 10, 0, 0).GetTime()},
       {L"20260302100001", false, 0},  // after the server time
       {L"20110230120000", false, 0},  // 30 February
-      {L"20110431120000", false, 0},  // 31 April
-      {L"20110229120000", false, 0},  // not a leap year
+      // Days 1 to 31 in every month but February, 1 to 29 there: a day past the month's end runs into the next.
+      {L"20110431120000", true, CGmtTime(2011, 5, 1, 12, 0, 0).GetTime()},  // 31 April
+      {L"20110229120000", true, CGmtTime(2011, 3, 1, 12, 0, 0).GetTime()},  // not a leap year
+      {L"20110132120000", false, 0},
       {L"20110318246000", false, 0},
       {L"2011031811263", false, 0},   // 13 digits
       {L"201103181126300", false, 0},
       {L" 0", false, 0},
-      {L"+1", false, 0},
+      {L"+1", false, 0},  // below "0", yet only "-1" empties a table
       {L"-5", false, 0},
       {L"", false, 0},
       {L"2011-3-18 1126", false, 0},
@@ -122,6 +124,26 @@ TEST(RecordConfigTest, ReadingTakesElementsByPositionAndRewritesAcceptedTimesOwn
   EXPECT_EQ(logged.find("p;{}w"), std::string::npos);
 }
 
+// "dbport" is read by its leading digits (0 without any, so the connection fails and tells); empty keeps 1433.
+TEST(RecordConfigTest, APortIsReadByItsLeadingDigits)
+{
+  const struct
+  {
+    const char* port;
+    unsigned short expected;
+  } cases[] = {{"5433", 5433}, {"54x", 54}, {"abc", 0}, {"", 1433}, {"65535", 65535}};
+  for (const auto& c : cases) {
+    TempWorkDir folder;
+    CRecordLog log;
+    WriteText("sqlconfig.xml", Config(std::string("<DataBase address=\"a\" dbname=\"d\" dbport=\"") + c.port +
+                                          "\" username=\"u\" password=\"p\"/>",
+                                      "", "<C value=\"1\" reqtime=\"0\"/>"));
+    T_RecordConfig config;
+    ASSERT_TRUE(ReadRecordConfig("sqlconfig.xml", kServerTime, log, config)) << c.port;
+    EXPECT_EQ(config.m_usPort, c.expected) << c.port;
+  }
+}
+
 TEST(RecordConfigTest, IncompleteFilesFailAndStayAsTheyWere)
 {
   const struct
@@ -134,8 +156,8 @@ TEST(RecordConfigTest, IncompleteFilesFailAndStayAsTheyWere)
                              "<C value=\"1\" reqtime=\"-1\"/>")},
       {"empty address", Config("<DataBase address=\"\" dbname=\"d\" username=\"u\" password=\"p\"/>", "",
                                "<C value=\"1\" reqtime=\"-1\"/>")},
-      {"bad port", Config("<DataBase address=\"a\" dbname=\"d\" dbport=\"54x\" username=\"u\" password=\"p\"/>", "",
-                          "<C value=\"1\" reqtime=\"-1\"/>")},
+      {"port beyond 16 bits", Config("<DataBase address=\"a\" dbname=\"d\" dbport=\"70000\" username=\"u\" password=\"p\"/>",
+                                     "", "<C value=\"1\" reqtime=\"-1\"/>")},
       {"no periods", "<Config>" + kDb + "<Merchs/></Config>"},
       {"no children", "<Config/>"},
       {"not XML", "<Config><DataBase"},

@@ -222,22 +222,20 @@ TEST_F(DlgZhongCangChiGuTest, TheHeaderSortsNamesAndNumbers)
   });
 }
 
-TEST_F(DlgZhongCangChiGuTest, AnUnansweredRequestGoesAgainAfterThirtySeconds)
+// The request goes out once per run of the program: an unanswered one is not sent again, however long the store
+// stays empty, and a second dialog waits on it.
+TEST_F(DlgZhongCangChiGuTest, TheRequestGoesOutOncePerRun)
 {
   Run(merchs[0], [&](CDlgZhongCangChiGu& dialog) {
     ASSERT_TRUE(Tick(dialog));
     EXPECT_EQ(Requests(), 1u);
-    clock.Advance(CDlgZhongCangChiGu::KRequestRetryMs - 1);
+    clock.Advance(60000);
     ASSERT_TRUE(Tick(dialog));
     EXPECT_EQ(Requests(), 1u);
-    clock.Advance(1);
-    ASSERT_TRUE(Tick(dialog));
-    EXPECT_EQ(Requests(), 2u);
   });
-  // A second dialog waits on the same request.
   Run(merchs[1], [&](CDlgZhongCangChiGu& dialog) {
     ASSERT_TRUE(Tick(dialog));
-    EXPECT_EQ(Requests(), 2u);
+    EXPECT_EQ(Requests(), 1u);
   });
 }
 

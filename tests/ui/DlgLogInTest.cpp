@@ -771,13 +771,16 @@ TEST_F(DlgLogInTest, SavePasswordAndAutoLoginCheckBoxesGoTogether)
   Click(autoLogin, QPoint(40, 12));  // on, clicked on its caption
   EXPECT_EQ(autoLogin->GetCheck(), BST_CHECKED);
   EXPECT_EQ(save->GetCheck(), BST_CHECKED);
-  // The space bar is the keyboard's click.
+  // The space bar is the owner-drawn button's: a click notice with the box as it was, so nothing changes.
   save->SetFocus();
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
   QApplication::sendEvent(save->GetWidget(), &press);
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
   QApplication::sendEvent(save->GetWidget(), &release);
   Drain();
+  EXPECT_EQ(save->GetCheck(), BST_CHECKED);
+  EXPECT_EQ(autoLogin->GetCheck(), BST_CHECKED);
+  Click(save, QPoint(8, 12));  // off again, by the mouse
   EXPECT_EQ(save->GetCheck(), BST_UNCHECKED);
   EXPECT_EQ(autoLogin->GetCheck(), BST_UNCHECKED);
   // While authenticating the boxes are locked.

@@ -33,7 +33,7 @@ BOOL CDlgAlarmFormular::OnInitDialog()
   const DWORD child = WS_CHILD | WS_VISIBLE;
   m_Label.Create(L"选股公式", child | SS_LEFT | SS_CENTERIMAGE, CRect(10, 10, 80, 34), this, 1509);
   m_Combo.Create(child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(84, 10, 332, 200), this, IDC_FORMULA);
-  m_GroupBox.Create(L"计算参数", child | SS_LEFT, CRect(10, 44, 332, 62), this, 1650);
+  m_GroupBox.Create(L"计算参数", child | BS_GROUPBOX, CRect(6, 42, 336, 206), this, 1650);
   const wchar_t* groups[KSlots] = {L"参数 1-4", L"参数 5-8", L"参数 9-12", L"参数13-16"};
   for (int i = 0; i < KSlots; ++i) {
     m_Radio[i].Create(groups[i], child | WS_TABSTOP | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
@@ -96,7 +96,8 @@ BOOL CDlgAlarmFormular::OnCommand(WPARAM wParam, LPARAM lParam)
     ShowParamGroup((int)(id - IDC_GROUP_1));
     return TRUE;
   }
-  // A value counts once it is entered: when its edit loses the focus.
+  // A value counts once it is entered, when its edit loses the focus: clamped at each keystroke, a value
+  // could not be typed digit by digit (25 in a range of 10 to 50 would become 10, then 50).
   if (code == EN_KILLFOCUS)
     for (int slot = 0; slot < KSlots; ++slot)
       if ((int)id == KValueEdits[slot]) {

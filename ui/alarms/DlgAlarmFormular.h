@@ -66,7 +66,7 @@ private:
 
   CStatic m_Label;
   CComboBox m_Combo;
-  CStatic m_GroupBox;
+  CButton m_GroupBox;
   CButton m_Radio[KSlots];
   CStatic m_StaticName[KSlots];
   CEdit m_EditValue[KSlots];

@@ -45,7 +45,7 @@ BOOL CDlgAlarmModify::OnInitDialog()
   CDialogEx::OnInitDialog();
   CString title = GetLanguageText(L"dlgalarmmodify_0_0", L"预警条件");
   const DWORD child = WS_CHILD | WS_VISIBLE;
-  m_Group.Create(L"条件设置:", child | SS_LEFT, CRect(10, 6, 490, 24), this, IDC_GROUP);
+  m_Group.Create(L"条件设置:", child | BS_GROUPBOX, CRect(6, 4, 494, 232), this, IDC_GROUP);
   for (int i = 0; i < 4; ++i) {
     const int top = 32 + i * 36;
     m_Label[i].Create(kConditionRows[i].m_pLabel, child | SS_RIGHT | SS_CENTERIMAGE, CRect(16, top, 76, top + 24), this, 0xFFFF);

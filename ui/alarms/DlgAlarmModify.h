@@ -59,7 +59,7 @@ private:
   float m_fEtf = 0;
   float m_fUp = 0;
 
-  CStatic m_Group;
+  CButton m_Group;
   CStatic m_Label[4];
   CStatic m_Note[4];
   CStatic m_Percent[2];
