@@ -218,11 +218,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
   CreateToolBarBands();
   RestoreToolBars();
 
-  // Trading window: into the bottom bar, which the trading command shows when the window has a page.
+  // Trading window: into the bottom bar, which the trading command then shows.
   if (m_Env.GetTradeContainer)
     if (CTradeContainerWnd* trade = m_Env.GetTradeContainer()) {
       AttachTradeWindow(trade);
-      if (trade->HasPage()) OnTradeWindow();
+      OnTradeWindow();
     }
 
   // The frame cannot be made smaller than 710 x 400.

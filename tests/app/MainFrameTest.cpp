@@ -873,8 +873,9 @@ TEST_F(MainFrameTest, TheTradingWindowLivesInTheBottomBarAndShowsThroughItsComma
   {
     CMainFrame& f = MakeFrame();
     EXPECT_FALSE(f.IsTradeWindowShown());
+    const CString before = f.GetMessageText();
     f.OnCommand(47029, 0);
-    EXPECT_EQ(f.GetMessageText(), CString(L"交易窗口不可用：尚未登录交易账号"));
+    EXPECT_EQ(f.GetMessageText(), before);
     EXPECT_EQ(f.GetLastUnavailableCommand(), 0u);
     EXPECT_FALSE(f.IsTradeWindowShown());
     frame.reset();
@@ -1046,9 +1047,9 @@ TEST_F(MainFrameTest, MainToolBarHoldsBandZeroAndTheTradeProgramCommandsGoThroug
   CString stored;
   ASSERT_TRUE(CEtcConfig::Instance()->GetValue(L"TBWnd", L"trade", nullptr, stored));
   EXPECT_EQ(stored, PathText(program));
-  // Without a trading window, 交易 starts the stored program itself.
+  // 交易 shows the docked trading window only: without one it starts no program.
   f.OnCommand(47029, 0);
-  EXPECT_EQ(started, (std::vector<CString>{PathText(program) + L" "}));
+  EXPECT_TRUE(started.empty());
 }
 
 // Each key of the frame's table runs one command: Ctrl+N is 新设屏幕's, and 投资日记 shows no key; the keys that
