@@ -583,8 +583,9 @@ void CMainFrame::OnOptimizeServerDone()
   if (!m_Env.HasDocument || !m_Env.HasDocument() || !hub) return;
   COptimizeServer* ranking = m_Env.GetRanking ? m_Env.GetRanking() : nullptr;
   // In manual choice the best-server dialog drives the ranking, and the hub authenticates the chosen server;
-  // the reconnection is over either way, so time-outs and re-authentication count again. A measurement the
-  // open dialog repeats is no choice yet.
+  // the reconnection is over either way, so time-outs and re-authentication count again (left set, the flag
+  // would keep every reconnected server unauthenticated, without data, for the rest of the session). A
+  // measurement the open dialog repeats is no choice yet.
   if (ranking && !ranking->IsAutoMode() && ranking->IsRetesting()) return;
   m_bManualReconnect = 0;
   if (!ranking) return;
