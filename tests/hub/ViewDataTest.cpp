@@ -253,6 +253,20 @@ TEST_F(ViewDataTest, PushRegistrationsFollowTheLinksThatAreUp)
   EXPECT_EQ(hub->GetPricePushMap().at(merch).m_lCommId, 3);
   EXPECT_FALSE(priceAsked());
 
+  // A registration the link refuses after one it took is no cancellation: the merchandise was chosen, so no
+  // empty price registration follows.
+  manager.route = [](const SentRequest& s) { return s.type == ECTRegisterPushPrice ? -1L : 3L; };
+  manager.requests.clear();
+  hub->RebuildPushRegistrations();
+  const auto refused = manager.OfType(ECTRegisterPushPrice);
+  ASSERT_EQ(refused.size(), 1u);
+  ASSERT_FALSE(refused[0].keys.empty());
+  EXPECT_EQ(refused[0].keys[0].m_StrCode, L"600000");
+  EXPECT_TRUE(hub->GetPricePushMap().empty());
+  manager.route = [](const SentRequest& s) { return s.commId >= 0 ? s.commId : 3L; };
+  hub->RebuildPushRegistrations();
+  ASSERT_EQ(hub->GetPricePushMap().count(merch), 1u);
+
   // Link 3 was stopped and link 4 serves the service now.
   active = {{5, {4}}};
   manager.requests.clear();
