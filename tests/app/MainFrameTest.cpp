@@ -473,10 +473,14 @@ TEST_F(MainFrameTest, AdaptivePeriodsFollowTheProcessLoadOnAnInjectedClock)
   f.OnTimer(KTimerIdRetune);
   EXPECT_EQ(f.GetRunningTimers().at(KTimerIdFastDrain), 108u);
   EXPECT_EQ(f.GetRunningTimers().at(KTimerIdSlowDrain), 2300u);
-  // Nothing fills the deferred hub-message queue: the drain periods are kept, but no window timer of
-  // theirs wakes an idle program.
-  for (const platform::T_WindowTimer& t : platform::GetWindowTimers(f.GetSafeHwnd()))
-    EXPECT_TRUE(t.id != KTimerIdFastDrain && t.id != KTimerIdSlowDrain) << t.id << " every " << t.elapse << " ms";
+  // The two drain timers run at the new periods for the frame's whole life.
+  std::map<UINT_PTR, UINT> windowTimers;
+  for (const platform::T_WindowTimer& t : platform::GetWindowTimers(f.GetSafeHwnd())) windowTimers[t.id] = t.elapse;
+  EXPECT_EQ(windowTimers[KTimerIdFastDrain], 108u);
+  EXPECT_EQ(windowTimers[KTimerIdSlowDrain], 2300u);
+  // A tick of either finds the queue empty and does nothing.
+  f.OnTimer(KTimerIdFastDrain);
+  f.OnTimer(KTimerIdSlowDrain);
 
   // Edge cases of one period.
   struct Case
