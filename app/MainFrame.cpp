@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "libs/passgate/Passgate.h"
 #include "ui/screening/DlgIndexChooseStock.h"
 
 #include "ui/DlgF10.h"
@@ -639,6 +640,8 @@ BOOL CMainFrame::ExitApplication(BOOL bForce)
     text.Replace(L"%s", unsaved.GetString());
     MessageBox(text, GetAppName(), MB_OK | MB_ICONERROR);
   }
+  // The authentication client's login ends with the program.
+  if (auth::iPassgate* client = m_Env.GetPassgate ? m_Env.GetPassgate() : nullptr) client->StopLogin();
   EnableWindow(FALSE);
   ShowWindow(SW_HIDE);
   DestroyWindow();

@@ -29,6 +29,7 @@
 #include "common/CommandIds.h"
 #include "app/CpuLoadPeriod.h"
 #include "app/MainFrame.h"
+#include "libs/passgate/Passgate.h"
 #include "app/TavrinApp.h"
 #include "controls/docking/MyContainerBar.h"
 #include "controls/statusbar/StatusBarEx.h"
@@ -774,22 +775,53 @@ TEST_F(MainFrameTest, TheCaptionWaitsOnceTheFrameIsExiting)
   EXPECT_FALSE(IsWindow(hwnd));
 }
 
+// The authentication client as the exit sees it: only its stop is counted.
+class CountingStopClient : public auth::iPassgate
+{
+public:
+  int stops = 0;
+  bool LoadResultFile(const wchar_t*) override { return false; }
+  bool SetServer(const wchar_t*, unsigned short) override { return true; }
+  bool SetProxy(int, const wchar_t*, int, const wchar_t*, const wchar_t*) override { return true; }
+  bool InitNetwork() override { return true; }
+  bool SetLogin(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) override { return true; }
+  void SetOptions(unsigned char, unsigned char, unsigned char, int, const char*, int, const char*) override {}
+  void SetHttpDisguise(bool) override {}
+  void SetNotify(iAuthNotify*) override {}
+  bool StartLogin() override { return false; }
+  void StopLogin() override { ++stops; }
+  void Release() override {}
+  auth::iServiceDispose* GetParser() override { return nullptr; }
+  iAuthUserDataNotify* SetUserDataNotify(iAuthUserDataNotify*) override { return nullptr; }
+  bool RequestUserData(const char*) override { return false; }
+  bool ChangePassword(const wchar_t*, const wchar_t*, const wchar_t*) override { return false; }
+};
+
 // The trading session that has to log in again asks for a restart and closes the frame: the frame closes
-// without the exit question, as a forced exit does; an ordinary close still asks.
+// without the exit question, as a forced exit does; an ordinary close still asks. The authentication client's
+// login is stopped only by the exit that goes ahead.
 TEST_F(MainFrameTest, ARestartAtExitClosesWithoutTheExitQuestion)
 {
-  CMainFrame& f = MakeFrame();
+  CountingStopClient client;
+  T_MainFrameEnv env = Env();
+  env.GetPassgate = [&client]() -> auth::iPassgate* { return &client; };
+  frame = std::make_unique<CMainFrame>(env);
+  ASSERT_TRUE(frame->LoadFrame());
+  hub->SetOwnerWindow(frame->m_hWnd);
+  CMainFrame& f = *frame;
   CTavrinApp app;
   f.SendMessage(WM_CLOSE);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], CString(L"是否退出应用程序 ?"));
   EXPECT_TRUE(IsWindow(f.m_hWnd));  // answered No
+  EXPECT_EQ(client.stops, 0);
   boxes.clear();
   app.m_bRestartAtExit = TRUE;
   const HWND hwnd = f.m_hWnd;
   f.SendMessage(WM_CLOSE);
   EXPECT_TRUE(boxes.empty());
   EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(client.stops, 1);
   EXPECT_TRUE(app.m_bRestartAtExit);
 }
 
