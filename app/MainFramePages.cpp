@@ -120,6 +120,11 @@ void CMainFrame::RegisterPageCommandHandlers()
 {
   AddCommandHandler(KCmdNewPage, &CMainFrame::OnWindowNew);
   AddCommandHandler(KCmdClosePage, &CMainFrame::OnClosePage);
+  // Enabled while a page is active that is not the start page (which may not be closed).
+  AddUpdateHandler(KCmdClosePage, KCmdClosePage, [this](CCmdUI* ui) {
+    CMPIChildFrame* page = GetActivePage();
+    ui->Enable(page && page != CCfmManager::Instance().FindLastCfmFrame() ? TRUE : FALSE);
+  });
   AddCommandHandler(KCmdNextView, &CMainFrame::OnNextView);
   AddCommandHandler(KCmdZoomView, &CMainFrame::OnZoomView);
   AddCommandHandler(ID_VIEW_CLOSE_PANE, &CMainFrame::OnClosePane);

@@ -436,6 +436,12 @@ TEST_F(FrameKeysTest, CtrlF4AndTheCloseCommandLeaveTheStartPageOpenAndUnsaved)
   const auto before = listing();
   frame->MDIActivate(start);
   iotest::DrainPosted();
+  const auto closeEnabled = [&] {
+    CCmdUI ui(34501, TRUE, FALSE, L"");
+    ui.DoUpdate(frame.get(), TRUE);
+    return ui.m_bEnabled;
+  };
+  EXPECT_FALSE(closeEnabled()) << "关闭当前窗口 on the start page";
   if (CIoViewBase* view = frame->GetActiveIoView()) view->SetFocus();
   Press(Qt::Key_F4, Qt::ControlModifier);
   EXPECT_TRUE(::IsWindow(start->GetSafeHwnd()));
@@ -449,6 +455,7 @@ TEST_F(FrameKeysTest, CtrlF4AndTheCloseCommandLeaveTheStartPageOpenAndUnsaved)
   ASSERT_NE(other, nullptr);
   ASSERT_NE(other, start);
   const HWND otherWnd = other->GetSafeHwnd();
+  EXPECT_TRUE(closeEnabled()) << "关闭当前窗口 on an ordinary page";
   Press(Qt::Key_F4, Qt::ControlModifier);
   EXPECT_FALSE(::IsWindow(otherWnd));
 }
