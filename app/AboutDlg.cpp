@@ -154,8 +154,7 @@ void CAboutDlg::OnPaint(CDC* pDC)
 
   // The sunken frame of the disclaimer (the text is the view inside it).
   const CRect frame = DisclaimerFrame();
-  // On the white page a highlight edge would vanish: the sunken edge is shadow above and left, a lighter
-  // grey below and right.
-  pDC->Draw3dRect(&frame, GetSysColor(COLOR_3DSHADOW), RGB(200, 200, 200));
+  // A sunken edge: shadow above and left, highlight below and right.
+  pDC->Draw3dRect(&frame, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHILIGHT));
   pDC->SelectObject(old);
 }

@@ -194,12 +194,14 @@ CRect CKeyBoardDlg::ComputePlacement(const CRect& rcPlacement, CSize size, const
   {
     rc.OffsetRect(0, iFrameBottom - rc.bottom);
   }
-  // Kept on the available area, its size kept (a rectangle larger than the area keeps its top left).
-  const int width = rc.Width(), height = rc.Height();
-  if (rc.right > rcScreen.right) rc.SetRect(rcScreen.right - width, rc.top, rcScreen.right - 2, rc.bottom);
-  if (rc.bottom > rcScreen.bottom) rc.SetRect(rc.left, rcScreen.bottom - height, rc.right, rcScreen.bottom);
+  // Kept on the screen, in this order: a top above it goes to its edge (the height shrinks), a left edge
+  // before it goes to its edge with the width kept, a right edge past it brings the wizard back inside with
+  // its right edge 2 pixels in, and a bottom past it brings the top up by the wizard's height with the
+  // bottom 20 pixels beyond the edge.
+  if (rc.top < rcScreen.top) rc.top = rcScreen.top;
   if (rc.left < rcScreen.left) rc.SetRect(rcScreen.left, rc.top, rcScreen.left + rc.Width(), rc.bottom);
-  if (rc.top < rcScreen.top) rc.SetRect(rc.left, rcScreen.top, rc.right, rcScreen.top + height);
+  if (rc.right > rcScreen.right) rc.SetRect(rcScreen.right - rc.Width(), rc.top, rcScreen.right - 2, rc.bottom);
+  if (rc.bottom > rcScreen.bottom) rc.SetRect(rc.left, rcScreen.bottom - rc.Height(), rc.right, rcScreen.bottom + 20);
   return rc;
 }
 

@@ -60,6 +60,7 @@ public:
   // Creates the window (hidden) with the parent given at construction.
   BOOL CreateWizard();
   void SetPlacement(const RECT& rc) { m_rcPlacement = rc; }
+  const CRect& GetPlacement() const { return m_rcPlacement; }
   void SetOneShot(BOOL b) { m_bOneShot = b; }
   // Closes it at once, also under the mouse (the frame opens another one).
   void RequestClose();

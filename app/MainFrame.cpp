@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "libs/passgate/Passgate.h"
 #include "ui/screening/DlgIndexChooseStock.h"
 
 #include "ui/DlgF10.h"
@@ -217,11 +218,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
   CreateToolBarBands();
   RestoreToolBars();
 
-  // Trading window: into the bottom bar, which the trading command shows when the window has a page.
+  // Trading window: into the bottom bar, which the trading command then shows.
   if (m_Env.GetTradeContainer)
     if (CTradeContainerWnd* trade = m_Env.GetTradeContainer()) {
       AttachTradeWindow(trade);
-      if (trade->HasPage()) OnTradeWindow();
+      OnTradeWindow();
     }
 
   // The frame cannot be made smaller than 710 x 400.
@@ -637,6 +638,8 @@ BOOL CMainFrame::ExitApplication(BOOL bForce)
     text.Replace(L"%s", unsaved.GetString());
     MessageBox(text, GetAppName(), MB_OK | MB_ICONERROR);
   }
+  // The authentication client's login ends with the program.
+  if (auth::iPassgate* client = m_Env.GetPassgate ? m_Env.GetPassgate() : nullptr) client->StopLogin();
   EnableWindow(FALSE);
   ShowWindow(SW_HIDE);
   DestroyWindow();

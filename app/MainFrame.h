@@ -468,6 +468,9 @@ public:
   void HandMerchToNewView(CIoViewBase* pView, CMerch* pMerch);
   // The main bar's bold switch reaches a view the frame made or showed on a command.
   void ApplyBoldSwitch(CIoViewBase* pView);
+  // A view shown on a command takes the colours and the colour-scheme number of the view the user worked in
+  // (pBefore), and the face store keeps them for its kind of view.
+  void TakeOverLook(CIoViewBase* pView, CIoViewBase* pBefore);
   // The container a view made on a command goes into (the given one, the remembered main view's on the active
   // page, else the active main view's; a new page is opened when there is none); null without one.
   CIoViewManager* ResolveViewTarget(CIoViewManager* pTarget);
@@ -756,9 +759,11 @@ private:
   void CreateMainToolBar(LPCTSTR lpszWindowName, UINT nControlId);
   BOOL CreateStatusBar();
   void SetFrameTimer(UINT_PTR id, UINT ms);
-  // A drain timer's period, kept in the timer table; its window timer runs only while the deferred
-  // hub-message queue holds entries.
+  // A drain timer's period: sets (or re-sets) the window timer.
   void SetDrainPeriod(UINT_PTR id, UINT ms);
+  // One tick of a drain timer over the deferred hub-message queue: the slow drain takes the entries of
+  // 0x513, the fast one every other entry, in order-key order.
+  void DrainDeferredHubMessages(bool bSlow);
   void KillFrameTimer(UINT_PTR id);
   CViewData* Hub() const;
 
@@ -942,6 +947,16 @@ private:
   std::unique_ptr<CCpuLoadPeriod> m_pSlowPeriod;
   std::unique_ptr<CFormulaHubLink> m_pFormulaHubLink;  // the formula library's way to the hub
   std::map<UINT_PTR, UINT> m_mapTimers;
+  // The deferred hub-message queue: {message 0x512 to 0x519, wParam, lParam, order key}. The hub messages are
+  // dispatched when they arrive, so nothing enters it; the drain timers walk it all the same.
+  struct T_DeferredHubMessage
+  {
+    UINT m_uMsg = 0;
+    WPARAM m_wParam = 0;
+    LPARAM m_lParam = 0;
+    int m_iOrder = 0;
+  };
+  std::vector<T_DeferredHubMessage> m_aDeferredHubMessages;
   int m_iLastViewId = 0;
   CTavrinView* m_pTargetMainView = nullptr;  // not owned; cleared when its window goes
   ILayoutDialog* m_pAdjustViewLayoutDlg = nullptr;

@@ -245,6 +245,8 @@ void CMainFrame::CloseActivePageSaving()
     return;
   }
   CCfmManager& manager = CCfmManager::Instance();
+  // The start page stays open, untouched.
+  if (page == manager.FindLastCfmFrame()) return;
   const CString name = page->GetCfmName();
   if (!name.IsEmpty() && !manager.SaveChildFrame(name, page) && !manager.GetLastWriteFailure().IsEmpty())
   {
@@ -252,7 +254,6 @@ void CMainFrame::CloseActivePageSaving()
     ReportCfmWriteFailure();
     return;
   }
-  if (page == manager.FindLastCfmFrame()) return;  // the start page stays open
   page->DestroyWindow();
 }
 

@@ -537,27 +537,10 @@ void CMainFrame::OnTradeWindow()
     ShowTradeWindow(nullptr);
     return;
   }
-  // Without a trading window, or with one that has no page to show yet, the bar stays hidden: an empty bar
-  // would only take the page area's room.
-  CTradeContainerWnd* trade = m_Env.GetTradeContainer ? m_Env.GetTradeContainer() : nullptr;
-  if (!m_pTradeWnd || !trade || trade != m_pTradeWnd || !trade->HasPage()) {
-    // The trading program chosen on the main tool bar stands in for the missing window: started directly,
-    // never through a shell.
-    CString program;
-    if (m_pMainToolBar && m_pMainToolBar->GetTradeProgram(program, FALSE, FALSE)) {
-      const int slash = program.ReverseFind(L'/');
-      const CString folder = slash > 0 ? program.Left(slash) : CString();
-      const BOOL started = m_Env.StartProcess ? m_Env.StartProcess(program, {}, folder)
-                                              : platform::StartProcess(program, {}, folder);
-      if (started) return;
-    }
-    // The trading window comes with a trading login (the login dialog hands it over).
-    ShowNotAvailableText(GetLanguageText(L"MainFrm_trade_none", L"交易窗口不可用：尚未登录交易账号"));
-    return;
-  }
+  // Without a trading window the bar is hidden (the window comes with the first trading login).
   ShowTradeWindow(m_pTradeWnd);
   // The container's own show step: its trading page, or its login page when no account is logged in.
-  trade->ShowTradePage();
+  if (auto* trade = dynamic_cast<CTradeContainerWnd*>(m_pTradeWnd)) trade->ShowTradePage();
 }
 
 // ---- language ----
@@ -600,8 +583,9 @@ void CMainFrame::OnOptimizeServerDone()
   if (!m_Env.HasDocument || !m_Env.HasDocument() || !hub) return;
   COptimizeServer* ranking = m_Env.GetRanking ? m_Env.GetRanking() : nullptr;
   // In manual choice the best-server dialog drives the ranking, and the hub authenticates the chosen server;
-  // the reconnection is over either way, so time-outs and re-authentication count again. A measurement the
-  // open dialog repeats is no choice yet.
+  // the reconnection is over either way, so time-outs and re-authentication count again (left set, the flag
+  // would keep every reconnected server unauthenticated, without data, for the rest of the session). A
+  // measurement the open dialog repeats is no choice yet.
   if (ranking && !ranking->IsAutoMode() && ranking->IsRetesting()) return;
   m_bManualReconnect = 0;
   if (!ranking) return;

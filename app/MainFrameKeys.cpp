@@ -212,11 +212,11 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
       CloseActivePageSaving();
       return TRUE;
     }
-    // Ctrl+F is 寻找, as the 编辑 menu and the views' menus show it, wherever the focus is; the formula
-    // manager keeps its Alt+F.
+    // Ctrl+F runs the formula manager wherever the focus is, before any accelerator sees it (寻找 is reached
+    // through its menu items).
     if (vk == 'F' && m.Only(false, true, false))
     {
-      SendMessage(WM_COMMAND, MAKEWPARAM(ID_FIND, 0), 0);
+      SendMessage(WM_COMMAND, MAKEWPARAM(32921, 0), 0);
       return TRUE;
     }
     // 2. The wizard's keys.

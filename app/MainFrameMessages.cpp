@@ -290,7 +290,8 @@ void CMainFrame::SpreadFaceChange(UINT msg, CWnd* pWnd)
       v->OnIoViewFontChanged();
       continue;
     }
-    if (range != EFERSingleIoView) v->SetUseFaceCheme(store->PaletteIndex);
+    // The views a group, a tab index or a page reaches take the store's colour-scheme number with the colours.
+    if (range >= EFERSameGroupIoView) v->SetUseFaceCheme(store->PaletteIndex);
     v->OnIoViewColorChanged();
   }
   if (colours)

@@ -2,6 +2,9 @@
 // (next view, zoom, splits, closing panes and views) and the lookups of the active main view and view.
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -19,6 +22,7 @@
 #include "platform/gui/Keys.h"
 #include "controls/BiSplitterWnd.h"
 #include "hub/ViewData.h"
+#include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewManager.h"
@@ -116,6 +120,11 @@ void CMainFrame::RegisterPageCommandHandlers()
 {
   AddCommandHandler(KCmdNewPage, &CMainFrame::OnWindowNew);
   AddCommandHandler(KCmdClosePage, &CMainFrame::OnClosePage);
+  // Enabled while a page is active that is not the start page (which may not be closed).
+  AddUpdateHandler(KCmdClosePage, KCmdClosePage, [this](CCmdUI* ui) {
+    CMPIChildFrame* page = GetActivePage();
+    ui->Enable(page && page != CCfmManager::Instance().FindLastCfmFrame() ? TRUE : FALSE);
+  });
   AddCommandHandler(KCmdNextView, &CMainFrame::OnNextView);
   AddCommandHandler(KCmdZoomView, &CMainFrame::OnZoomView);
   AddCommandHandler(ID_VIEW_CLOSE_PANE, &CMainFrame::OnClosePane);
@@ -430,7 +439,6 @@ CIoViewManager* CMainFrame::ResolveViewTarget(CIoViewManager* pTarget)
 
 CIoViewBase* CMainFrame::MakeIoViewIn(const T_IoViewObject* pRecord, CIoViewManager* pTarget, TiXmlElement* pElement)
 {
-  CIoViewBase* before = pTarget->GetActiveIoView();
   auto* view = dynamic_cast<CIoViewBase*>(pRecord->m_pIoViewClass->CreateObject());
   if (!view) return nullptr;
   view->SetViewData(Hub());
@@ -446,9 +454,6 @@ CIoViewBase* CMainFrame::MakeIoViewIn(const T_IoViewObject* pRecord, CIoViewMana
     delete view;
     return nullptr;
   }
-  // A pasted view keeps the colours it was copied with; a new one takes those of the view it replaces on screen.
-  if (before && !pElement)
-    for (int c = 0; c < ESCCount; ++c) view->SetIoViewColor(c, before->GetIoViewColor(c));
   pTarget->AddIoView(view);
   pTarget->AddTab(pRecord->m_StrLongName, pRecord->m_StrShortName, pRecord->m_StrDescription);
   pTarget->SetTabImage(pTarget->GetTabCount() - 1, 0);
@@ -460,16 +465,20 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
 {
   const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByCmd(iCmdId);
   if (!record || !record->m_pIoViewClass) return nullptr;
+  // The view the user worked in: the one shown takes its look.
+  CIoViewBase* activeBefore = GetActiveIoView();
   CIoViewManager* target = ResolveViewTarget(pTarget);
   if (!target) return nullptr;
   CMerch* merch = target->GetCurrentMerch();
-  // A view of the class already in the container is shown again, with the container's merchandise.
+  // A view of the class (or of a class derived from it) already in the container is shown again, with the
+  // container's merchandise.
   for (int i = 0; i < target->GetIoViewCount(); ++i)
   {
     CIoViewBase* view = target->GetIoView(i);
-    if (view && view->GetRuntimeClass() == record->m_pIoViewClass)
+    if (view && view->IsKindOf(record->m_pIoViewClass))
     {
       if (!merch) merch = FindMerchForNewView(view);
+      TakeOverLook(view, activeBefore);
       HandMerchToNewView(view, merch);
       if (bActivate) target->SelectIoView(i);
       ApplyBoldSwitch(view);
@@ -480,6 +489,7 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
   if (!view) return nullptr;
   // The new view shows the container's merchandise, else its group's, else "000001" of market 0.
   if (!merch) merch = FindMerchForNewView(view);
+  TakeOverLook(view, activeBefore);
   HandMerchToNewView(view, merch);
   if (bActivate)
   {
@@ -490,12 +500,32 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
   return view;
 }
 
+void CMainFrame::TakeOverLook(CIoViewBase* pView, CIoViewBase* pBefore)
+{
+  if (!pView || !pBefore || pView == pBefore || !::IsWindow(pBefore->GetSafeHwnd())) return;
+  for (int c = 0; c < ESCCount; ++c) pView->SetIoViewColor(c, pBefore->GetIoViewColor(c));
+  pView->SetUseFaceCheme(pBefore->GetUseFaceCheme());
+  // The face store keeps the look of six kinds of view: the view's kind takes these colours.
+  static const int kKeptKinds[] = {33374, 33351, 33357, 33352, 33354, 33367};
+  const T_IoViewObject* record = CIoViewManager::GetIoViewObject(pView);
+  CFaceScheme* store = CFaceScheme::Instance();
+  if (store && record && std::find(std::begin(kKeptKinds), std::end(kKeptKinds), record->m_iCmdId) != std::end(kKeptKinds))
+  {
+    CFaceScheme::T_IoViewTypeFaceObject face;
+    if (!store->GetIoViewTypeFace(pView, face)) face.RuntimeClass = pView->GetRuntimeClass();
+    for (int c = 0; c < ESCCount; ++c) face.Colors[c] = pBefore->GetIoViewColor(c);
+    store->SetIoViewTypeFace(face);
+  }
+  if (pView->GetSafeHwnd()) pView->Invalidate();
+}
+
 CIoViewBase* CMainFrame::CreateIoViewFromXml(int iCmdId, BOOL bActivate, CIoViewManager* pTarget,
                                              TiXmlElement* pElement, BOOL bKeepAsSaved)
 {
   if (!pElement) return nullptr;
   const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByCmd(iCmdId);
   if (!record || !record->m_pIoViewClass) return nullptr;
+  CIoViewBase* activeBefore = GetActiveIoView();
   CIoViewManager* target = ResolveViewTarget(pTarget);
   if (!target) return nullptr;
   CMerch* containerMerch = target->GetCurrentMerch();
@@ -503,6 +533,7 @@ CIoViewBase* CMainFrame::CreateIoViewFromXml(int iCmdId, BOOL bActivate, CIoView
   for (int i = 0; i < target->GetIoViewCount(); ++i)
     if (CIoViewBase* old = target->GetIoView(i); old && old->GetRuntimeClass() == record->m_pIoViewClass)
     {
+      if (old == activeBefore) activeBefore = nullptr;  // destroyed below: nothing to take a look from
       target->DeleteIoView(i);
       break;
     }
@@ -513,6 +544,8 @@ CIoViewBase* CMainFrame::CreateIoViewFromXml(int iCmdId, BOOL bActivate, CIoView
   CMerch* merch = nullptr;
   if (!FindGroupMerch(view->GetGroupId(), merch)) merch = nullptr;
   if (!merch && view->GetGroupId() <= 0 && !bKeepAsSaved) merch = containerMerch;
+  // A view to stay as it was saved keeps its own look; otherwise it takes that of the view worked in.
+  if (!bKeepAsSaved) TakeOverLook(view, activeBefore);
   HandMerchToNewView(view, merch);
   if (bActivate)
   {

@@ -129,7 +129,7 @@ void CMainFrame::OnFunctionCommand(UINT id)
       if (page && page->GetCfmName().CompareNoCase(name) == 0)
         CCfmManager::Instance().CloseCfmFrames(name, true);
       else
-        OpenPageByName(name, FALSE);
+        OpenPageWithMerch(name);
       return;
     }
     case KCmdMultiStockPage: OpenMultiStockPage(); return;
@@ -232,8 +232,8 @@ void CMainFrame::OnUserBlockCommand(BOOL bAdd)
 
 void CMainFrame::OpenHotBlockPage()
 {
-  // The page, then its block report shows its third block list.
-  OpenPageByName(CLanguage::Instance()->GetText(L"MainFrm_10854_0", L"热门板块"), FALSE);
+  // The page with the active view's merchandise, then its block report shows its third block list.
+  OpenPageWithMerch(CLanguage::Instance()->GetText(L"MainFrm_10854_0", L"热门板块"));
   CMPIChildFrame* page = GetActivePage();
   if (auto* board = dynamic_cast<CIoViewBlockReport*>(page ? FindIoViewInPage(33360, page, FALSE, TRUE, -1) : nullptr))
     board->ShowBlockList(2);

@@ -5,8 +5,11 @@
 
 #include "app/MainFrame.h"
 
+#include <algorithm>
+
 #include "app/CpuLoadPeriod.h"
 #include "features/recorder/RecordDataCenter.h"
+#include "hub/ViewDataMessages.h"
 #include "common/Language.h"
 #include "libs/feedhub/AbsNewsManager.h"
 #include "libs/linkhub/CommManager.h"
@@ -27,13 +30,27 @@ void CMainFrame::SetFrameTimer(UINT_PTR id, UINT ms)
   if (GetSafeHwnd()) SetTimer(id, ms);
 }
 
-void CMainFrame::SetDrainPeriod(UINT_PTR id, UINT ms)
+void CMainFrame::SetDrainPeriod(UINT_PTR id, UINT ms) { SetFrameTimer(id, ms); }
+
+void CMainFrame::DrainDeferredHubMessages(bool bSlow)
 {
-  // The hub messages are dispatched when they arrive, so the deferred queue the drain timers empty stays
-  // empty: armed, the fast one (22 ms when the program is idle) would only wake the program forty times a
-  // second. The periods still follow the load, for a queue that would need them.
-  m_mapTimers[id] = ms;
-  if (GetSafeHwnd()) KillTimer(id);
+  std::vector<T_DeferredHubMessage> entries = m_aDeferredHubMessages;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const T_DeferredHubMessage& a, const T_DeferredHubMessage& b) { return a.m_iOrder < b.m_iOrder; });
+  for (const T_DeferredHubMessage& entry : entries)
+  {
+    if ((entry.m_uMsg == UM_ViewData_KLineBarUpdate) != bSlow) continue;
+    auto same = [&](const T_DeferredHubMessage& e) {
+      return e.m_uMsg == entry.m_uMsg && e.m_wParam == entry.m_wParam && e.m_lParam == entry.m_lParam &&
+             e.m_iOrder == entry.m_iOrder;
+    };
+    if (auto it = std::find_if(m_aDeferredHubMessages.begin(), m_aDeferredHubMessages.end(), same);
+        it != m_aDeferredHubMessages.end())
+      m_aDeferredHubMessages.erase(it);
+    // The frame's own handler of the message runs the hub routine; 0x515 and 0x518 are not dispatched.
+    if (entry.m_uMsg != UM_ViewData_PublicFileUpdate && entry.m_uMsg != UM_ViewData_Level2Update)
+      SendMessage(entry.m_uMsg, entry.m_wParam, entry.m_lParam);
+  }
 }
 
 void CMainFrame::KillFrameTimer(UINT_PTR id)
@@ -50,11 +67,8 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
       break;
     case KTimerIdQuoteWatchdog: OnQuoteWatchdog(); break;
     case KTimerIdNewsWatchdog: OnNewsWatchdog(); break;
-    case KTimerIdFastDrain:
-    case KTimerIdSlowDrain:
-      // The deferred hub-message queue is left out: the hub messages are dispatched when they arrive, so
-      // nothing would ever fill it (SetDrainPeriod).
-      break;
+    case KTimerIdFastDrain: DrainDeferredHubMessages(false); break;
+    case KTimerIdSlowDrain: DrainDeferredHubMessages(true); break;
     case KTimerIdRetune: OnRetuneTimers(); break;
     case KTimerIdUpdater: OnUpdaterTimer(); break;
     case KTimerIdInitialPassword: OnInitialPasswordTimer(); break;
@@ -112,8 +126,8 @@ void CMainFrame::OnNewsWatchdog()
 
 void CMainFrame::OnRetuneTimers()
 {
-  SetDrainPeriod(KTimerIdFastDrain, (UINT)std::max(10, m_pFastPeriod->Update()));
-  SetDrainPeriod(KTimerIdSlowDrain, (UINT)std::max(10, m_pSlowPeriod->Update()));
+  SetDrainPeriod(KTimerIdFastDrain, (UINT)m_pFastPeriod->Update());
+  SetDrainPeriod(KTimerIdSlowDrain, (UINT)m_pSlowPeriod->Update());
 }
 
 void CMainFrame::OnUpdaterTimer()

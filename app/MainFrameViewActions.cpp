@@ -66,18 +66,12 @@ void CMainFrame::OnChooseMerch()
   // whatever mode it owns it; an open wizard stays as it is.
   if (m_pKeyBoardDlg) return;
   CViewData* hub = Hub();
-  // With the code box on the tool bar the wizard opens under it and the box takes the focus: what the user
-  // types there is the wizard's input (the focus left in the view, the typing would reach neither).
+  // The wizard opens at its default place; with the code box on the tool bar the box takes the focus, so what
+  // the user types there is the wizard's input (the focus left in the view, the typing would reach neither
+  // the wizard nor the box: the command would choose nothing).
   CWnd* box = GetCodeBox();
   const bool boxShown = box && box->GetSafeHwnd() && box->IsWindowVisible();
-  CRect placement;
-  if (boxShown)
-  {
-    CRect rc;
-    box->GetWindowRect(&rc);
-    placement = CRect(rc.left, rc.bottom, rc.right, rc.bottom + 180);
-  }
-  OpenKeyboardWizard(new CKeyBoardDlg(hub ? &hub->m_HotKeyList : nullptr, GetKeyboardWizardOwner(), hub), placement);
+  OpenKeyboardWizard(new CKeyBoardDlg(hub ? &hub->m_HotKeyList : nullptr, GetKeyboardWizardOwner(), hub), CRect());
   if (!boxShown || !m_pKeyBoardDlg) return;
   m_pKeyBoardDlg->SetClosing(FALSE);
   m_pKeyBoardDlg->SetEditBound(TRUE);

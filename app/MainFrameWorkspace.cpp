@@ -31,14 +31,6 @@ int IntAttribute(const TiXmlElement* element, const char* name)
   return value ? std::atoi(value) : 0;
 }
 
-// The readable name of a workspace for messages: its list entry's show name, else its file name.
-CString WorkspaceLabel(const CString& StrPath)
-{
-  if (const T_WspFileInfo* entry = AfxGetTavrinApp()->FindWspFileInfo(StrPath)) return entry->m_StrShowName;
-  const int slash = std::max(StrPath.ReverseFind(L'/'), StrPath.ReverseFind(L'\\'));
-  return StrPath.Mid(slash + 1);
-}
-
 }  // namespace
 
 CString CMainFrame::GetDefaultWorkspaceText()
@@ -52,7 +44,9 @@ CString CMainFrame::WriteWorkSpace(const CString& StrPath, const CString& StrSho
 {
   if (pbWritten) *pbWritten = false;
   T_WorkspaceText parts;
-  // Unnamed pages from the top of the stacking order; each page marks its own active view.
+  // Unnamed pages from the top of the stacking order; each page marks its own active view. The unnamed pages are
+  // the workspace's own: a page a workspace file brings back has no page file, so a workspace that kept only the
+  // named pages would lose them at its next save (a named page lives in its page file).
   for (CWnd* wnd : GetPagesInZOrder())
   {
     auto* page = dynamic_cast<CMPIChildFrame*>(wnd);
@@ -96,11 +90,7 @@ BOOL CMainFrame::LoadWorkSpace(const CString& StrPath)
   TiXmlDocument doc;
   const TiXmlElement* root = LoadXmlFileW(doc, StrPath.GetString()) ? doc.RootElement() : nullptr;
   TiXmlElement* main = root ? const_cast<TiXmlElement*>(root)->FirstChildElement() : nullptr;
-  if (!main || std::string(main->Value()) != "MainFrame")
-  {
-    SetMessageText(CString(L"工作区文件无法读取: ") + WorkspaceLabel(StrPath));
-    return FALSE;
-  }
+  if (!main || std::string(main->Value()) != "MainFrame") return FALSE;
 
   const int counts = IntAttribute(main, "WindowCounts");
   WINDOWPLACEMENT placement;
@@ -145,11 +135,7 @@ BOOL CMainFrame::LoadWorkSpace(const CString& StrPath)
       if (!read) complete = false;
     }
   }
-  if (!complete)
-  {
-    SetMessageText(CString(L"工作区未能完整读取: ") + WorkspaceLabel(StrPath));
-    return FALSE;
-  }
+  if (!complete) return FALSE;
   // The pages' views asked for the wizard while they were made: it answers the frame again.
   SetKeyboardWizardOwner(nullptr, 6);
   // The chart views left their activation alone while the pages were built: the top page's active view is

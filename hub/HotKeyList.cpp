@@ -52,6 +52,8 @@ CHotKey CHotKeyList::MakeMerchHotKey(const CString& StrCode, const CString& StrN
   CString StrInitials = GetPinyinInitials(StrName);
   StrInitials.MakeUpper();
   HotKey.m_StrParam2 = StrInitials;
+  // The last field is the alternative key, the name's initials, as the hot-key record defines it: the wizard
+  // matches initials on it (the text after the code there would leave initials unmatched).
   HotKey.m_StrParam3 = StrInitials;
   HotKey.m_iParam1 = iMarketId;
   return HotKey;

@@ -62,16 +62,6 @@ uint32_t Le32(const uint8_t* p)
   return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
 }
 
-bool SameGeneralNormal(const T_GeneralNormal& a, const T_GeneralNormal& b)
-{
-  return a.m_iTime == b.m_iTime && a.m_fIndexLine == b.m_fIndexLine && a.m_fLongShortA == b.m_fLongShortA &&
-         a.m_fValue4 == b.m_fValue4 && a.m_fLongShortB == b.m_fLongShortB && a.m_uiValue6 == b.m_uiValue6 &&
-         a.m_uiValue7 == b.m_uiValue7 && a.m_uiValue8 == b.m_uiValue8 && a.m_uiRiseCount == b.m_uiRiseCount &&
-         a.m_uiFallCount == b.m_uiFallCount && a.m_fBuy1Amount == b.m_fBuy1Amount &&
-         a.m_fBuy5Amount == b.m_fBuy5Amount && a.m_fSell1Amount == b.m_fSell1Amount &&
-         a.m_fSell5Amount == b.m_fSell5Amount;
-}
-
 }  // namespace
 
 void CViewData::PumpDataResponses()
@@ -148,7 +138,8 @@ void CViewData::DispatchAnswer(CMmiRespNode* node)
         break;
       if (!merch->m_pF10Nodes)
         merch->m_pF10Nodes = std::make_unique<CArray<CMerchF10Node, const CMerchF10Node&>>();
-      // The answer carries the whole list: it replaces what an earlier answer left.
+      // The answer carries the whole list: it replaces what an earlier answer left (added to it, every request
+      // would repeat the nodes).
       merch->m_pF10Nodes->RemoveAll();
       for (int i = 0; i < a->m_aMerchF10Nodes.GetSize(); ++i)
         merch->m_pF10Nodes->Add(a->m_aMerchF10Nodes[i]);
@@ -571,16 +562,10 @@ void CViewData::OnRespGeneralNormal(const CMmiCommBase* answer)
     const int64_t lastMinute = last.m_iTime / 60;
     if (newMinute < lastMinute)
       return;
-    // The server pushes the minute again every round, also while the market rests: a repeat that changes
-    // neither the minute's figures nor the trend against the one before tells no view anything new.
-    const bool unchanged =
-        newMinute == lastMinute && SameGeneralNormal(record, last) && SameGeneralNormal(*prev, last);
     if (newMinute == lastMinute)
       held->RemoveAt(held->GetSize() - 1);
     held->Add(record);
     *prev = last;
-    if (unchanged)
-      return;
   }
   else
   {

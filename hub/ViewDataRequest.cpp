@@ -551,6 +551,7 @@ void CViewData::RequestPushRegistration(const CMmiCommBase* request)
     chosen.emplace_back(merch, commId);
   }
 
+  const bool anyChosen = !chosen.empty();
   const CGmtTime now = GetServerTime();
   while (!chosen.empty())
   {
@@ -590,7 +591,7 @@ void CViewData::RequestPushRegistration(const CMmiCommBase* request)
       (*map)[merch] = T_PushServerAndTime{commId, now};
   }
 
-  if (type == ECTRegisterPushPrice && map->empty() && !previous.empty())
+  if (type == ECTRegisterPushPrice && !anyChosen && !previous.empty())
   {
     std::vector<long> sent;
     for (const auto& entry : previous)

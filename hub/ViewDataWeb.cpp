@@ -146,6 +146,8 @@ void CViewData::OnWebServiceConnectFailed(int serial, const CString& why)
   m_mapWebSockets.erase(it);
   PostTraceText(L"连接webservice失败: %s", why);
   const bool retry = m_Hooks.AskWebServiceRetry && m_Hooks.AskWebServiceRetry(GetLanguageText(L"TradeLogin_0", L"连接webservice失败, 是否重试?"));
+  // Cancel ends the login as failed: left logging in, the login could only be left by closing the program (the
+  // dialog's 取消 during a login ends it).
   if (retry)
     CallWebService(socket->GetKind());
   else

@@ -21,11 +21,10 @@ namespace {
 const wchar_t kServerConnectFailed[] = L"连接到认证服务器失败!";
 const wchar_t kProxyFailed[] = L"连接失败到代理服务器失败!";
 
-// Dumps of requests and replies are written only while tracing is on, and never hold a credential.
-void DumpIfTracing(const char* file, std::string_view xml)
+// The dumps of the last user-data request and the last reply. A credential goes into neither: the file would
+// keep a password or a session number in the clear.
+void Dump(const char* file, std::string_view xml)
 {
-  if (!trace_detail::IsTraceOn(true))
-    return;
   passgate::WriteWholeFile(file, passgate::RedactCredentials(xml));
 }
 
@@ -155,7 +154,7 @@ bool CClientNet::RequestUserData(const char* orgDataId)
   m_parser->GetUserInfo(&user);
   std::string text =
     passgate::BuildUserDataRequestText((uint32_t)user.ID, (uint32_t)user.Org, (uint32_t)user.PS, m_orgDataId);
-  DumpIfTracing("AuthReqUserData.xml", text);
+  Dump("AuthReqUserData.xml", text);
   return Start(ESK_UserData, std::move(text));
 }
 
@@ -330,8 +329,9 @@ bool CClientNet::Handshake(SessionRun& run)
     case 3: collected.clear(); break;
     case 1: break;
     default:
-      // The refusal is known now: reported at once instead of leaving the login to its time limit, naming the
-      // hop that failed (the proxy, or the authentication server it could not reach).
+      // The refusal is known now: reported at once, naming the hop that failed (the proxy, or the authentication
+      // server it could not reach). Unreported, the login's own time limit would end it with a time-out, a
+      // wrong account of a refusal.
       PostTraceText(L"~~~A proxy handshake refused");
       FailStep(run, proxy.TargetRefused() ? kServerConnectFailed : kProxyFailed);
       return false;
@@ -398,7 +398,7 @@ void CClientNet::ProcessReply(SessionRun* run, uint16_t type, const std::string&
 {
   const E_SessionKind kind = run ? run->Kind : ESK_Login;
   if (run)
-    DumpIfTracing("AuthRecv.xml", body);
+    Dump("AuthRecv.xml", body);
   switch (type)
   {
   case passgate::EAPT_Login:

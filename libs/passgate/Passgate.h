@@ -54,7 +54,8 @@ class iPassgate
 {
 public:
   // Refused (nothing read, nothing reported) unless OfflineResultFile="1" is set in the library's
-  // settings: reads a stored login reply and reports it like one that arrived. Always false.
+  // settings: reads a stored login reply and reports it like one that arrived. Always false. Taken
+  // unasked, any file could log the user in without the service.
   virtual bool LoadResultFile(const wchar_t* path) = 0;
   virtual bool SetServer(const wchar_t* host, unsigned short port) = 0;
   virtual bool SetProxy(int type, const wchar_t* host, int port, const wchar_t* user, const wchar_t* password) = 0;

@@ -393,7 +393,8 @@ void COfflineDataManager::StopPriceWriter()
   }
   m_WakeWriter.notify_all();
   if (m_Writer.joinable() && m_Writer.get_id() != std::this_thread::get_id()) m_Writer.join();
-  // Without a writer thread (never started), what is queued is saved here rather than lost.
+  // What is still queued is saved here (without a writer thread, never started, too): discarded, the newest
+  // quotes of the run would be lost.
   ThreadProcessArrRealtimePrice();
 }
 

@@ -19,15 +19,20 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "app/KeyBoardDlg.h"
+#include "ioview/report/IoViewReportSelect.h"
+#include "common/PathTable.h"
+#include "platform/core/FileSystem.h"
 #include "ui/alarms/DlgAlarm.h"
 #include "ui/DlgAddToBlock.h"
 #include "ui/DlgCfmName.h"
 #include "ui/DlgMarkText.h"
 #include "ui/DlgSetupSysFaceCheme.h"
+#include "ui/formula/DlgFormularManager.h"
 #include "ui/screening/DlgChooseStockVar.h"
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
@@ -392,6 +397,69 @@ TEST_F(FrameKeysTest, EscOnEachOpenedPageGoesBackToThePageBefore)
   }
 }
 
+// A view of a class derived from the one a command asks for counts as one: Alt+4 (商品报价) on the 条件选股 page
+// shows its screening report again, a quote report itself, rather than a second report in a new tab.
+TEST_F(FrameKeysTest, AltFourOnTheScreeningPageShowsItsScreeningReportAgain)
+{
+  frametest::CopyShippedPages({"条件选股"});
+  Pages().Initialize(L"trader");
+  CMPIChildFrame* page = frame->OpenPageWithMerch(L"条件选股");
+  ASSERT_NE(page, nullptr);
+  iotest::DrainPosted();
+  auto* screening = dynamic_cast<CIoViewReportSelect*>(frame->GetActiveIoView());
+  ASSERT_NE(screening, nullptr);
+  CIoViewManager* container = screening->GetIoViewManager();
+  ASSERT_NE(container, nullptr);
+  ASSERT_EQ(container->GetIoViewCount(), 1);
+  screening->SetFocus();
+  iotest::DrainPosted();
+  Press(Qt::Key_4, Qt::AltModifier);
+  EXPECT_EQ(container->GetIoViewCount(), 1);
+  EXPECT_EQ(frame->GetActiveIoView(), screening);
+}
+
+// The start page may not be closed: Ctrl+F4 over its view and the 关闭当前窗口 command (34501) leave it open and
+// write nothing of it, neither its own file nor a user's copy (the user's workspace folder stays as it was). An
+// ordinary page closes on the same key.
+TEST_F(FrameKeysTest, CtrlF4AndTheCloseCommandLeaveTheStartPageOpenAndUnsaved)
+{
+  const std::filesystem::path folder = std::filesystem::u8path(platform::NativePath(GetUserWorkspacePath(L"trader").GetString()));
+  const auto listing = [&] {
+    std::vector<std::pair<std::string, std::filesystem::file_time_type>> files;
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec))
+      for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        files.emplace_back(entry.path().filename().string(), entry.last_write_time(ec));
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const auto before = listing();
+  frame->MDIActivate(start);
+  iotest::DrainPosted();
+  const auto closeEnabled = [&] {
+    CCmdUI ui(34501, TRUE, FALSE, L"");
+    ui.DoUpdate(frame.get(), TRUE);
+    return ui.m_bEnabled;
+  };
+  EXPECT_FALSE(closeEnabled()) << "关闭当前窗口 on the start page";
+  if (CIoViewBase* view = frame->GetActiveIoView()) view->SetFocus();
+  Press(Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_TRUE(::IsWindow(start->GetSafeHwnd()));
+  EXPECT_EQ(frame->GetActivePage(), start);
+  frame->SendMessage(WM_COMMAND, MAKEWPARAM(34501, 0), 0);
+  iotest::DrainPosted();
+  EXPECT_TRUE(::IsWindow(start->GetSafeHwnd()));
+  EXPECT_EQ(listing(), before);
+
+  CMPIChildFrame* other = frame->ShowViewInPage(33351, hub.Merch(0, L"600000"), TRUE);
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, start);
+  const HWND otherWnd = other->GetSafeHwnd();
+  EXPECT_TRUE(closeEnabled()) << "关闭当前窗口 on an ordinary page";
+  Press(Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_FALSE(::IsWindow(otherWnd));
+}
+
 // A tool window of the frame closed with Esc hands the activation back to the frame, so that the next keys
 // (F5, Esc, a typed code) reach the frame again.
 TEST_F(FrameKeysTest, EscOnTheAlarmWindowHandsTheKeysBackToTheFrame)
@@ -406,10 +474,39 @@ TEST_F(FrameKeysTest, EscOnTheAlarmWindowHandsTheKeysBackToTheFrame)
   EXPECT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }, 2000));
 }
 
-// Ctrl+F (寻找) opens the merchandise chooser with the keyboard in its code box: the digits of a code typed as it
+// Ctrl+F over a view runs the formula manager, not 寻找 (whose menu item reaches the chooser), and leaves the
+// chooser alone; with the frame's key routing switched off the frame leaves the key to the view.
+TEST_F(FrameKeysTest, CtrlFRunsTheFormulaManager)
+{
+  CIoViewReport* report = ReportWithRows();
+  ASSERT_NE(report, nullptr);
+  std::vector<std::string> shown;
+  CDialog::SetModalTestHook([&](CDialog& dialog) {
+    shown.push_back(dynamic_cast<CDlgFormularManager*>(&dialog) ? "formula manager" : "other");
+    return (INT_PTR)IDCANCEL;
+  });
+  int chooser = 0;
+  CDlgChooseStockVar::SetChooseHook([&](CArray<CMerch*, CMerch*>&, int, CMerch*, CWnd*) {
+    ++chooser;
+    return 0;
+  });
+  report->SetFocus();
+  Press(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(shown, std::vector<std::string>{"formula manager"});
+  EXPECT_EQ(chooser, 0);
+  shown.clear();
+  AfxGetTavrinApp()->m_bKeyRouting = FALSE;
+  Press(Qt::Key_F, Qt::ControlModifier);
+  AfxGetTavrinApp()->m_bKeyRouting = TRUE;
+  EXPECT_TRUE(shown.empty());
+  CDialog::SetModalTestHook(nullptr);
+  CDlgChooseStockVar::SetChooseHook(nullptr);
+}
+
+// 寻找 (its menu item) opens the merchandise chooser with the keyboard in its code box: the digits of a code typed as it
 // comes up go into the box, and the keyboard wizard opens on them. The chooser runs as the trader sees it, in
 // its own modal loop; a timer of the loop types and reads.
-TEST_F(FrameKeysTest, CtrlFOpensTheChooserWithTheKeysInItsCodeBox)
+TEST_F(FrameKeysTest, FindOpensTheChooserWithTheKeysInItsCodeBox)
 {
   CIoViewReport* report = ReportWithRows();
   ASSERT_NE(report, nullptr);
@@ -454,7 +551,7 @@ TEST_F(FrameKeysTest, CtrlFOpensTheChooserWithTheKeysInItsCodeBox)
   });
   loop.start(20);
   report->SetFocus();
-  Press(Qt::Key_F, Qt::ControlModifier);
+  frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FIND, 0), 0);
   loop.stop();
   ASSERT_NE(chooser, nullptr);
   EXPECT_EQ(typed, CString(L"600"));
@@ -1064,8 +1161,8 @@ void CollectMenuKeys(const CMenu& menu, std::vector<T_MenuKey>& out)
   }
 }
 
-// Every key that an item of the frame's menu shows after its text runs that item's command when pressed on the
-// main pages (报价列表, K线, 分时, F10, 条件选股), each as it comes from its file, Shift+A (自动连线) too, and never
+// Every key that an item of the frame's menu shows after its text runs that item's command (Ctrl+F excepted, the
+// frame's key for the formula manager) when pressed on the main pages (报价列表, K线, 分时, F10, 条件选股), each as it comes from its file, Shift+A (自动连线) too, and never
 // ends in "暂未提供"; only where the active view's own menu gives the key to the view does the view take it.
 TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
 {
@@ -1122,6 +1219,14 @@ TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
         continue;
       }
       const UINT ran = !modalCommands.empty() ? modalCommands.front() : frame->GetLastCommand();
+      // Ctrl+F is the frame's own key for the formula manager (公式管理), ahead of 寻找's menu text.
+      if (k.key == Qt::Key_F && k.mods == Qt::ControlModifier)
+      {
+        EXPECT_EQ(ran, 32921u) << ::testing::PrintToString(k.text);
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        iotest::DrainPosted();
+        continue;
+      }
       EXPECT_EQ(ran, k.id) << ::testing::PrintToString(k.text) << " in " << (view ? typeid(*view).name() : "no view");
       EXPECT_NE(frame->GetLastUnavailableCommand(), k.id) << ::testing::PrintToString(k.text);
       while (QWidget* popup = QApplication::activePopupWidget()) popup->close();

@@ -441,6 +441,46 @@ TEST_F(MainFrameInfoCommandsTest, MultiPeriodPageOpensThenCloses)
   CCfmManager::Instance().Reset();
 }
 
+// 热门板块 (46031) and 多周期同列 (46071) open their page with the merchandise of the view the user works in: the
+// page's K-line view of group 1 shows it, and Esc (the page history) comes back to the page they were chosen on.
+TEST_F(MainFrameInfoCommandsTest, PageCommandsCarryTheActiveMerchandiseAndComeBackOnEsc)
+{
+  const struct
+  {
+    UINT id;
+    const char* file;
+  } cases[] = {{46031, "热门板块"}, {46071, "多周期同列"}};
+  for (const auto& c : cases)
+    TempWorkDir::WriteFile(std::string("workspace/") + c.file + ".cfm",
+                           "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0.0.1\" app=\"tavrin\" "
+                           "data=\"ChildFrame\"><ChildFrame name=\"p\" GroupId=\"1\"><TavrinView bActive=\"1\">"
+                           "<IoViewManager GroupId=\"1\"><IoView IoViewType=\"IoViewKLine\" /></IoViewManager></TavrinView>"
+                           "</ChildFrame></XMLDATA>");
+  CCfmManager::Instance().SetAppName(L"qlnx");
+  CCfmManager::Instance().Initialize(L"li");
+  CMerch* shown = nullptr;
+  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"600000", 0, shown));
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.file);
+    CIoViewBase* kline = ActiveKLine();
+    ASSERT_NE(kline, nullptr);
+    hub->OnViewMerchChanged(kline, shown);
+    CMPIChildFrame* from = frame->GetActivePage();
+    ASSERT_NE(from, nullptr);
+    Command(c.id);
+    CMPIChildFrame* page = frame->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetCfmName(), W(c.file));
+    CIoViewBase* inPage = frame->FindIoViewInPage(KKLine, page, FALSE, TRUE, -1);
+    ASSERT_NE(inPage, nullptr);
+    EXPECT_EQ(inPage->GetMerch(), shown);
+    frame->GoBackPage();
+    EXPECT_EQ(frame->GetActivePage(), from);
+  }
+  CCfmManager::Instance().Reset();
+}
+
 // The function menu's page items are checked while their page is the active one, 自动换页 while the active
 // report pages by itself.
 TEST_F(MainFrameInfoCommandsTest, PageItemsAndAutoPagingAreCheckedWhileTheyAreOn)

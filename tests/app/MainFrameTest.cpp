@@ -29,6 +29,7 @@
 #include "common/CommandIds.h"
 #include "app/CpuLoadPeriod.h"
 #include "app/MainFrame.h"
+#include "libs/passgate/Passgate.h"
 #include "app/TavrinApp.h"
 #include "controls/docking/MyContainerBar.h"
 #include "controls/statusbar/StatusBarEx.h"
@@ -477,10 +478,14 @@ TEST_F(MainFrameTest, AdaptivePeriodsFollowTheProcessLoadOnAnInjectedClock)
   f.OnTimer(KTimerIdRetune);
   EXPECT_EQ(f.GetRunningTimers().at(KTimerIdFastDrain), 108u);
   EXPECT_EQ(f.GetRunningTimers().at(KTimerIdSlowDrain), 2300u);
-  // Nothing fills the deferred hub-message queue: the drain periods are kept, but no window timer of
-  // theirs wakes an idle program.
-  for (const platform::T_WindowTimer& t : platform::GetWindowTimers(f.GetSafeHwnd()))
-    EXPECT_TRUE(t.id != KTimerIdFastDrain && t.id != KTimerIdSlowDrain) << t.id << " every " << t.elapse << " ms";
+  // The two drain timers run at the new periods for the frame's whole life.
+  std::map<UINT_PTR, UINT> windowTimers;
+  for (const platform::T_WindowTimer& t : platform::GetWindowTimers(f.GetSafeHwnd())) windowTimers[t.id] = t.elapse;
+  EXPECT_EQ(windowTimers[KTimerIdFastDrain], 108u);
+  EXPECT_EQ(windowTimers[KTimerIdSlowDrain], 2300u);
+  // A tick of either finds the queue empty and does nothing.
+  f.OnTimer(KTimerIdFastDrain);
+  f.OnTimer(KTimerIdSlowDrain);
 
   // Edge cases of one period.
   struct Case
@@ -774,22 +779,53 @@ TEST_F(MainFrameTest, TheCaptionWaitsOnceTheFrameIsExiting)
   EXPECT_FALSE(IsWindow(hwnd));
 }
 
+// The authentication client as the exit sees it: only its stop is counted.
+class CountingStopClient : public auth::iPassgate
+{
+public:
+  int stops = 0;
+  bool LoadResultFile(const wchar_t*) override { return false; }
+  bool SetServer(const wchar_t*, unsigned short) override { return true; }
+  bool SetProxy(int, const wchar_t*, int, const wchar_t*, const wchar_t*) override { return true; }
+  bool InitNetwork() override { return true; }
+  bool SetLogin(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) override { return true; }
+  void SetOptions(unsigned char, unsigned char, unsigned char, int, const char*, int, const char*) override {}
+  void SetHttpDisguise(bool) override {}
+  void SetNotify(iAuthNotify*) override {}
+  bool StartLogin() override { return false; }
+  void StopLogin() override { ++stops; }
+  void Release() override {}
+  auth::iServiceDispose* GetParser() override { return nullptr; }
+  iAuthUserDataNotify* SetUserDataNotify(iAuthUserDataNotify*) override { return nullptr; }
+  bool RequestUserData(const char*) override { return false; }
+  bool ChangePassword(const wchar_t*, const wchar_t*, const wchar_t*) override { return false; }
+};
+
 // The trading session that has to log in again asks for a restart and closes the frame: the frame closes
-// without the exit question, as a forced exit does; an ordinary close still asks.
+// without the exit question, as a forced exit does; an ordinary close still asks. The authentication client's
+// login is stopped only by the exit that goes ahead.
 TEST_F(MainFrameTest, ARestartAtExitClosesWithoutTheExitQuestion)
 {
-  CMainFrame& f = MakeFrame();
+  CountingStopClient client;
+  T_MainFrameEnv env = Env();
+  env.GetPassgate = [&client]() -> auth::iPassgate* { return &client; };
+  frame = std::make_unique<CMainFrame>(env);
+  ASSERT_TRUE(frame->LoadFrame());
+  hub->SetOwnerWindow(frame->m_hWnd);
+  CMainFrame& f = *frame;
   CTavrinApp app;
   f.SendMessage(WM_CLOSE);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], CString(L"是否退出应用程序 ?"));
   EXPECT_TRUE(IsWindow(f.m_hWnd));  // answered No
+  EXPECT_EQ(client.stops, 0);
   boxes.clear();
   app.m_bRestartAtExit = TRUE;
   const HWND hwnd = f.m_hWnd;
   f.SendMessage(WM_CLOSE);
   EXPECT_TRUE(boxes.empty());
   EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(client.stops, 1);
   EXPECT_TRUE(app.m_bRestartAtExit);
 }
 
@@ -877,8 +913,9 @@ TEST_F(MainFrameTest, TheTradingWindowLivesInTheBottomBarAndShowsThroughItsComma
   {
     CMainFrame& f = MakeFrame();
     EXPECT_FALSE(f.IsTradeWindowShown());
+    const CString before = f.GetMessageText();
     f.OnCommand(47029, 0);
-    EXPECT_EQ(f.GetMessageText(), CString(L"交易窗口不可用：尚未登录交易账号"));
+    EXPECT_EQ(f.GetMessageText(), before);
     EXPECT_EQ(f.GetLastUnavailableCommand(), 0u);
     EXPECT_FALSE(f.IsTradeWindowShown());
     frame.reset();
@@ -1050,9 +1087,9 @@ TEST_F(MainFrameTest, MainToolBarHoldsBandZeroAndTheTradeProgramCommandsGoThroug
   CString stored;
   ASSERT_TRUE(CEtcConfig::Instance()->GetValue(L"TBWnd", L"trade", nullptr, stored));
   EXPECT_EQ(stored, PathText(program));
-  // Without a trading window, 交易 starts the stored program itself.
+  // 交易 shows the docked trading window only: without one it starts no program.
   f.OnCommand(47029, 0);
-  EXPECT_EQ(started, (std::vector<CString>{PathText(program) + L" "}));
+  EXPECT_TRUE(started.empty());
 }
 
 // Each key of the frame's table runs one command: Ctrl+N is 新设屏幕's, and 投资日记 shows no key; the keys that

@@ -100,6 +100,8 @@ TEST_F(MainFrameViewActionsTest, ChooseMerchOpensTheFullWizardForItsOwnerAndKeep
   EXPECT_TRUE(wizard->IsWindowVisible());
   EXPECT_EQ(frame->GetKeyboardWizardMode(), 0);
   EXPECT_EQ(frame->GetKeyboardWizardOwner(), view);
+  // At the wizard's default place (no placement of its own: the lower right corner of the page area).
+  EXPECT_TRUE(wizard->GetPlacement().IsRectEmpty());
   // The code box has the focus, and what the user types there is the wizard's input: every kind of entry,
   // not merchandise only.
   CWnd* box = frame->GetCodeBox();

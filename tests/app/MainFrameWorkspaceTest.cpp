@@ -287,8 +287,6 @@ TEST_F(MainFrameWorkspaceTest, EmptyWorkspaceAndEffectRangeAndReadFailures)
     EXPECT_EQ(other->m_pDlgWait, nullptr) << c.name;
     EXPECT_EQ(other->IsLoadingLayout(), 0) << c.name;
     EXPECT_EQ(other->GetPagesInZOrder().size(), c.pages) << c.name;
-    // The status line names the workspace that did not read.
-    EXPECT_NE(other->GetMessageText().Find(CString(platform::Utf8ToWide(c.name).c_str())), -1) << c.name;
   }
 }
 

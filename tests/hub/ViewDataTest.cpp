@@ -253,6 +253,20 @@ TEST_F(ViewDataTest, PushRegistrationsFollowTheLinksThatAreUp)
   EXPECT_EQ(hub->GetPricePushMap().at(merch).m_lCommId, 3);
   EXPECT_FALSE(priceAsked());
 
+  // A registration the link refuses after one it took is no cancellation: the merchandise was chosen, so no
+  // empty price registration follows.
+  manager.route = [](const SentRequest& s) { return s.type == ECTRegisterPushPrice ? -1L : 3L; };
+  manager.requests.clear();
+  hub->RebuildPushRegistrations();
+  const auto refused = manager.OfType(ECTRegisterPushPrice);
+  ASSERT_EQ(refused.size(), 1u);
+  ASSERT_FALSE(refused[0].keys.empty());
+  EXPECT_EQ(refused[0].keys[0].m_StrCode, L"600000");
+  EXPECT_TRUE(hub->GetPricePushMap().empty());
+  manager.route = [](const SentRequest& s) { return s.commId >= 0 ? s.commId : 3L; };
+  hub->RebuildPushRegistrations();
+  ASSERT_EQ(hub->GetPricePushMap().count(merch), 1u);
+
   // Link 3 was stopped and link 4 serves the service now.
   active = {{5, {4}}};
   manager.requests.clear();
@@ -598,9 +612,9 @@ TEST_F(ViewDataTest, GeneralIndexRecordsAppendReplaceOrAreIgnoredByMinute)
   ASSERT_TRUE(ProcessUntil([&] { return owner.Count(UM_ViewData_GeneralNormal) == 3; }));
 }
 
-// The server pushes the current minute again every round, also while the market rests: a repeat that changes
-// neither the minute nor the trend against the minute before it tells nobody (views, status bar) anything.
-TEST_F(ViewDataTest, AGeneralIndexMinuteRepeatedUnchangedIsToldOnlyWhileItChangesTheTrend)
+// The server pushes the current minute again every round, also while the market rests: every push, a repeat
+// of the last minute too, is told (views, status bar), and the trend compares it with the minute it replaced.
+TEST_F(ViewDataTest, EveryGeneralIndexMinuteIsToldAndReplacesTheSameMinute)
 {
   hub->m_eLoginState = CViewData::ELSLoginSuccess;
   int stored = 0;
@@ -631,12 +645,12 @@ TEST_F(ViewDataTest, AGeneralIndexMinuteRepeatedUnchangedIsToldOnlyWhileItChange
   const std::vector<Case> cases = {
       {"the day's minutes", {{t0, 1}, {t0 + 60, 2}}, true, 9},
       {"the last minute again: the trend against it turns level", {{t0 + 60, 2}}, true, 0},
-      {"and again: nothing new", {{t0 + 60, 2}}, false, 0},
-      {"and again", {{t0 + 60, 2}}, false, 0},
+      {"and again: told again", {{t0 + 60, 2}}, true, 0},
+      {"and again", {{t0 + 60, 2}}, true, 0},
       {"a later second of the minute", {{t0 + 70, 2}}, true, 0},
       {"a changed figure", {{t0 + 70, 3}}, true, 1},
       {"the change repeated: the trend turns level", {{t0 + 70, 3}}, true, 0},
-      {"repeated once more", {{t0 + 70, 3}}, false, 0},
+      {"repeated once more", {{t0 + 70, 3}}, true, 0},
       {"a whole answer of the same minutes is always told", {{t0, 1}, {t0 + 60, 3}}, true, 9},
   };
   int expected = 0;

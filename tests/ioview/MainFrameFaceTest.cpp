@@ -95,8 +95,9 @@ TEST(MainFrameFaceTest, FaceChangeSpreadsByTheEffectRange)
       const bool colours = c.msg == UM_MainFrame_ColorChanged;
       EXPECT_EQ(v->GetIoViewColor(ESCTime), reached && colours ? 0x335577u : 0u);
       EXPECT_EQ(v->GetIoViewFont(ESFText)->lfHeight, reached && !colours ? -33 : 0);
-      // Views of a wider range take the store's palette with the colours.
-      EXPECT_EQ(v->GetUseFaceCheme(), reached && colours && c.range != EFERSingleIoView ? 3 : 1);
+      // The views of a group, a tab index or a page take the store's palette with the colours; those of one
+      // view or of one type keep their own.
+      EXPECT_EQ(v->GetUseFaceCheme(), reached && colours && c.range >= EFERSameGroupIoView ? 3 : 1);
     }
   }
   // The face of the time-and-sales type took the current colours.

@@ -89,6 +89,57 @@ TEST_F(MainFramePagesTest, ViewsMadeByCommandGoIntoTheActivePage)
   EXPECT_EQ(container.GetIoViewCount(), 1);
 }
 
+// A view shown again on its command (Alt+6 with the tick chart already a tab of the container) takes the colours
+// and the colour-scheme number of the view the user worked in, as a new one does, and the face store keeps them
+// for the tick chart's kind.
+TEST_F(MainFramePagesTest, AViewShownAgainTakesTheLookOfTheViewActiveBefore)
+{
+  CIoViewBase* kline = frame->CreateIoView(33351, TRUE, nullptr);
+  ASSERT_NE(kline, nullptr);
+  CIoViewBase* tick = frame->CreateIoView(33352, TRUE, nullptr);
+  ASSERT_NE(tick, nullptr);
+  ASSERT_NE(tick, kline);
+  CIoViewManager& container = ActiveContainer();
+  for (int i = 0; i < container.GetIoViewCount(); ++i)
+    if (container.GetIoView(i) == kline) container.SelectIoView(i);
+  ASSERT_EQ(frame->GetActiveIoView(), kline);
+  kline->SetIoViewColor(ESCBackground, RGB(7, 8, 9));
+  kline->SetUseFaceCheme(5);
+  Command(33352);
+  EXPECT_EQ(frame->GetActiveIoView(), tick);
+  EXPECT_EQ(container.GetIoViewCount(), 2);
+  EXPECT_EQ(tick->GetIoViewColor(ESCBackground), RGB(7, 8, 9));
+  EXPECT_EQ(tick->GetUseFaceCheme(), 5);
+  CFaceScheme::T_IoViewTypeFaceObject face;
+  ASSERT_TRUE(store.GetIoViewTypeFace(tick, face));
+  EXPECT_EQ(face.Colors[ESCBackground], RGB(7, 8, 9));
+}
+
+// A pasted view (贴上 after 复制) takes the look of the view the user worked in as well: the copied tick chart,
+// pasted while the K-line chart is active, comes back with the K-line chart's colours and scheme number.
+TEST_F(MainFramePagesTest, APastedViewTakesTheLookOfTheViewActiveBefore)
+{
+  CIoViewBase* kline = frame->CreateIoView(33351, TRUE, nullptr);
+  ASSERT_NE(kline, nullptr);
+  CIoViewBase* tick = frame->CreateIoView(33352, TRUE, nullptr);
+  ASSERT_NE(tick, nullptr);
+  ASSERT_EQ(frame->GetActiveIoView(), tick);
+  Command(46969);
+  CIoViewManager& container = ActiveContainer();
+  for (int i = 0; i < container.GetIoViewCount(); ++i)
+    if (container.GetIoView(i) == kline) container.SelectIoView(i);
+  ASSERT_EQ(frame->GetActiveIoView(), kline);
+  kline->SetIoViewColor(ESCBackground, RGB(1, 2, 3));
+  kline->SetUseFaceCheme(4);
+  Command(46988);
+  CIoViewBase* pasted = frame->GetActiveIoView();
+  ASSERT_NE(pasted, nullptr);
+  ASSERT_NE(pasted, kline);
+  EXPECT_EQ(container.GetIoViewCount(), 2);
+  EXPECT_EQ(pasted->GetIoViewColor(ESCBackground), RGB(1, 2, 3));
+  EXPECT_EQ(pasted->GetUseFaceCheme(), 4);
+}
+
 // A view made on a command goes into the page the user works in: an empty main view remembered on another page
 // (clicked there, then left) neither takes the view nor comes up.
 TEST_F(MainFramePagesTest, AViewMadeByCommandStaysOnTheActivePage)

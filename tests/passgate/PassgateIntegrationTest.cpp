@@ -458,24 +458,21 @@ TEST_F(PassgateIntegration, ScrambleKeyIsASettingSharedWithTheServer)
   EXPECT_EQ(e.Text, kParseFailed);
 }
 
-TEST_F(PassgateIntegration, DumpsOnlyWhileTracingAndNeverWithAPassword)
+// Every reply leaves its body in "AuthRecv.xml" and every user-data request its text in "AuthReqUserData.xml",
+// tracing or not; neither file, nor any other the sessions write, holds a password.
+TEST_F(PassgateIntegration, DumpsHoldTheLastReplyAndRequestButNeverAPassword)
 {
-  ASSERT_EQ(Login(L"demo", L"demo123").Kind, CRecordingSink::Success);
-  Client()->StopLogin();
-  ASSERT_TRUE(Client()->RequestUserData("7"));
-  ASSERT_TRUE(m_sink->WaitFor(2));
-  EXPECT_FALSE(std::filesystem::exists(m_work->Path() / "AuthRecv.xml"));
-  EXPECT_FALSE(std::filesystem::exists(m_work->Path() / "AuthReqUserData.xml"));
-
-  std::ofstream(m_work->Path() / "qlnxdebug") << "";
   ASSERT_EQ(Login(L"demo", L"demo123").Kind, CRecordingSink::Success);
   EXPECT_NE(ReadFile(m_work->Path() / "AuthRecv.xml").find("<User "), std::string::npos);
   Client()->StopLogin();
   ASSERT_TRUE(Client()->RequestUserData("7"));
-  ASSERT_TRUE(m_sink->WaitFor(4));
+  ASSERT_TRUE(m_sink->WaitFor(2));
   EXPECT_NE(ReadFile(m_work->Path() / "AuthReqUserData.xml").find("OrgDataID='7'"), std::string::npos);
+  // The user-data reply replaced the login reply's dump.
+  EXPECT_EQ(ReadFile(m_work->Path() / "AuthRecv.xml").find("<User "), std::string::npos);
+  EXPECT_NE(ReadFile(m_work->Path() / "AuthRecv.xml").find("OrgD"), std::string::npos);
   ASSERT_TRUE(Client()->ChangePassword(L"demo", L"demo123", L"secret77"));
-  ASSERT_TRUE(m_sink->WaitFor(5));
+  ASSERT_TRUE(m_sink->WaitFor(3));
   for (const auto& entry : std::filesystem::directory_iterator(m_work->Path()))
   {
     if (!entry.is_regular_file())

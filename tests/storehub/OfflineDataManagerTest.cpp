@@ -39,6 +39,7 @@ CRealtimePrice Quote(long market, const CString& code, int64_t seconds, float la
   p.m_StrCode = code;
   p.m_TimeCurrent = CMsTime(CGmtTime(seconds));
   p.m_fPriceNew = latest;
+  p.m_fVolumeTotal = (float)seconds;  // a stored field that follows the stamp (the file does not keep it)
   return p;
 }
 
@@ -368,7 +369,7 @@ TEST_F(OfflineDataManagerTest, ThreadsOnEveryCacheAtOnce)
 // Readers of K-lines and price snapshots beside a writer of each (the after-hours download, the price writer),
 // over more series than the cache holds, so that reads keep loading files outside the lock while writes evict:
 // every read (half of the K-line readers passing the cache by) is one whole version of its series (write r
-// leaves days 0..r, each with close r; snapshot r has latest r at second r), and never older than a write that
+// leaves days 0..r, each with close r; snapshot r has latest r and total volume r), and never older than a write that
 // had returned before the read began.
 TEST_F(OfflineDataManagerTest, ReadersSeeWholeVersionsNeverOlderThanAFinishedWrite)
 {
@@ -423,7 +424,7 @@ TEST_F(OfflineDataManagerTest, ReadersSeeWholeVersionsNeverOlderThanAFinishedWri
         CRealtimePrice price;
         store.ReadOfflineRealtimePrice(1, Code(c), price);
         if (pricedBefore >= 0 && (price.m_fPriceNew < (float)pricedBefore ||
-                                  price.m_TimeCurrent.m_Time.GetTime() != (int64_t)price.m_fPriceNew))
+                                  (int64_t)price.m_fVolumeTotal != (int64_t)price.m_fPriceNew))
           ++stale;
         ++reads;
       }

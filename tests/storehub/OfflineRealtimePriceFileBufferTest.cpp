@@ -65,9 +65,10 @@ TEST(OfflinePriceRecord, FieldsLieAtTheirOffsets)
       {376, p.m_fSpeedRiseFall}, {380, p.m_fCapitalFlow}};
   for (const auto& f : floats) EXPECT_EQ(F32At(r, f.offset), f.value) << "offset " << f.offset;
   EXPECT_EQ(U32At(r, 0), 3u);
-  EXPECT_EQ((int32_t)U32At(r, 4), kBaseDay + 36000);  // the stamp in the once spare bytes
-  EXPECT_EQ(U32At(r, 8), 250u);
-  EXPECT_EQ(U32At(r, 12), 7u);
+  // The quote's stamp is not stored: bytes 4..15 are zero.
+  EXPECT_EQ(U32At(r, 4), 0u);
+  EXPECT_EQ(U32At(r, 8), 0u);
+  EXPECT_EQ(U32At(r, 12), 0u);
   EXPECT_EQ(U32At(r, 88), 1u);      // bid level 1 count
   EXPECT_EQ(U32At(r, 364), 61u);    // ask level 12 count
 }
@@ -85,7 +86,7 @@ class PriceFileTest : public StoreFolderTest
 {
 };
 
-TEST_F(PriceFileTest, SnapshotSurvivesARestartWithItsStamp)
+TEST_F(PriceFileTest, SnapshotSurvivesARestartWithoutItsStamp)
 {
   const CRealtimePrice written = FullQuote();
   {
@@ -101,7 +102,7 @@ TEST_F(PriceFileTest, SnapshotSurvivesARestartWithItsStamp)
   store.ReadOfflineRealtimePrice(1, L"600000", read);
   EXPECT_EQ(read.m_iMarketId, 1);
   EXPECT_EQ(read.m_StrCode, CString(L"600000"));
-  EXPECT_EQ(read.m_TimeCurrent, written.m_TimeCurrent);
+  EXPECT_EQ(read.m_TimeCurrent, CMsTime());  // the stamp is not part of the record
   EXPECT_EQ(std::memcmp(read.m_astBuyPrices, written.m_astBuyPrices, sizeof read.m_astBuyPrices), 0);
   EXPECT_EQ(std::memcmp(read.m_astSellPrices, written.m_astSellPrices, sizeof read.m_astSellPrices), 0);
   EXPECT_EQ(read.m_fPriceNew, written.m_fPriceNew);
@@ -116,9 +117,9 @@ TEST_F(PriceFileTest, SnapshotSurvivesARestartWithItsStamp)
   EXPECT_EQ(read.m_fBuyPrice, 0.0f);
   EXPECT_EQ(read.m_aiExtra[0], 0);
 
-  CGmtTime time;
+  CGmtTime time(123);
   EXPECT_EQ(store.GetOffLineRealtimePriceSnapshot(1, L"600000", time), 1u);
-  EXPECT_EQ(time, written.m_TimeCurrent.m_Time);
+  EXPECT_EQ(time.GetTime(), 0);
 }
 
 TEST_F(PriceFileTest, OnlyFilesOfOneWholeRecordAreLoaded)
@@ -140,12 +141,11 @@ TEST_F(PriceFileTest, OnlyFilesOfOneWholeRecordAreLoaded)
   }
 }
 
-TEST_F(PriceFileTest, FileWithoutAStampReadsAsTimeZero)
+TEST_F(PriceFileTest, BytesFourToFifteenAreNotRead)
 {
   uint8_t record[storehub::kOfflinePriceRecordSize];
-  CRealtimePrice old = FullQuote();
-  old.m_TimeCurrent = CMsTime();
-  storehub::ToOfflinePriceRecord(old, record);
+  storehub::ToOfflinePriceRecord(FullQuote(), record);
+  for (size_t k = 4; k < 16; ++k) record[k] = 0x5A;  // a stamp some other writer left there
   WriteBytes(kPriceFile, std::string(reinterpret_cast<const char*>(record), sizeof record));
   COfflineDataManager store;
   CGmtTime time(123);

@@ -32,9 +32,9 @@ void ToOfflinePriceRecord(const CRealtimePrice& p, uint8_t* record)
   std::string bytes;
   platform::ByteWriter w(bytes);
   w.I32(p.m_iStatus)
-      .I32(p.m_TimeCurrent.m_Time.GetStored32())
-      .U32(p.m_TimeCurrent.m_uiMs)
-      .U32(p.m_TimeCurrent.m_uiSeq)
+      .U32(0)  // bytes 4..15: zero
+      .U32(0)
+      .U32(0)
       .F32(p.m_fPricePrevClose)
       .F32(p.m_fPricePrevBalance)
       .F32(p.m_fPriceOpen)
@@ -64,9 +64,7 @@ bool FromOfflinePriceRecord(const uint8_t* record, size_t size, CRealtimePrice& 
   platform::ByteReader r(record, kOfflinePriceRecordSize);
   CRealtimePrice p = price;
   p.m_iStatus = r.ReadI32();
-  p.m_TimeCurrent.m_Time = CGmtTime::FromStored32(r.ReadI32());
-  p.m_TimeCurrent.m_uiMs = r.ReadU32();
-  p.m_TimeCurrent.m_uiSeq = r.ReadU32();
+  r.Skip(12);  // bytes 4..15 are not part of the snapshot
   p.m_fPricePrevClose = r.ReadF32();
   p.m_fPricePrevBalance = r.ReadF32();
   p.m_fPriceOpen = r.ReadF32();

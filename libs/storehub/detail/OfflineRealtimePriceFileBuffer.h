@@ -17,15 +17,15 @@ namespace storehub {
 constexpr size_t kOfflinePriceRecordSize = 384;
 
 // Stored snapshot image, little-endian, 32-bit values copied bit for bit (floats unless marked):
-//   0 status (int32)                 4 stamp: seconds (int32), milliseconds, ordinal (uint32 each)
+//   0 status (int32)                 4 12 bytes written 0 and not read
 //  16 previous close                20 previous settlement       24 open          28 high        32 low
 //  36 latest                        40 average                   44 previous open interest
 //  48 current volume                52 total volume              56 amount        60 open-interest change
 //  64 open interest                 68 volume ratio              72 内盘 volume   76 外盘 volume
 //  80 12 bid levels (price, volume, count int32; best first)    224 12 ask levels, same form
 // 368 P/E, turnover rate, rise speed, capital flow
-// Market id and code are not stored: they come from the file's place. Files written before the stamp
-// was kept hold zeros at 4..15 and read back as a snapshot without a stamp.
+// Market id, code and the stamp are not stored: market and code come from the file's place, and a
+// snapshot read back has no stamp (time 0).
 void ToOfflinePriceRecord(const CRealtimePrice& price, uint8_t* record);
 // False, and price unchanged, when fewer than kOfflinePriceRecordSize bytes are given. Fields the record
 // does not hold are left as they are.

@@ -46,7 +46,8 @@ enum class EMergeStart
   MergeOn,  // both hold records
 };
 
-// The first steps of every merge.
+// The first steps of every merge. A batch is checked in order throughout, not only at its ends: merged, one out of
+// order inside would leave the stored series unsorted.
 template <class Traits>
 EMergeStart StartMerge(Series<typename Traits::Record>& s, const Series<typename Traits::Record>& batch)
 {
