@@ -146,7 +146,6 @@ BOOL CDlgSetupSysFaceCheme::OnInitDialog()
   CFaceScheme* store = CFaceScheme::Instance();
   if (!m_pIoView || !store) return TRUE;
   CFaceChemeMgr* mgr = CFaceChemeMgr::Instance();
-  TakeSnapshot();
 
   // Palettes in manager order; the view's palette id picks the group (an id naming no palette: the
   // manager's current one, so the manager never gets a current index without a palette).
@@ -210,31 +209,6 @@ void CDlgSetupSysFaceCheme::SelectTargetFont()
   const T_SysFont& font = m_aFonts[m_iFontTarget];
   m_ComboFontName.SelectFace(font.lfFaceName);
   m_ComboSize.SelectString(-1, IntText(FontHeightToPoints(font.lfHeight, ScreenDpi())));
-}
-
-// ---- snapshot for Cancel ----
-
-void CDlgSetupSysFaceCheme::TakeSnapshot()
-{
-  CFaceChemeMgr* mgr = CFaceChemeMgr::Instance();
-  m_aPalettesAtOpen.clear();
-  for (int i = 0; i < mgr->GetGroupCount(); ++i) m_aPalettesAtOpen.push_back(*mgr->GetGroupAt(i));
-  m_iCurPaletteAtOpen = mgr->GetCurPalette();
-  m_iUseFaceChemeAtOpen = m_pIoView->GetUseFaceCheme();
-  m_bSnapshot = true;
-}
-
-void CDlgSetupSysFaceCheme::RestoreSnapshot()
-{
-  if (!m_bSnapshot) return;
-  m_bSnapshot = false;
-  CFaceChemeMgr* mgr = CFaceChemeMgr::Instance();
-  // The tree shows a palette that is about to change.
-  m_TreeColor.SetFaceChemeGroup(nullptr);
-  for (int i = 0; i < mgr->GetGroupCount() && i < (int)m_aPalettesAtOpen.size(); ++i)
-    *mgr->GetGroupAt(i) = m_aPalettesAtOpen[(size_t)i];
-  mgr->SetCurPalette(m_iCurPaletteAtOpen);
-  if (m_pIoView) m_pIoView->SetUseFaceCheme(m_iUseFaceChemeAtOpen);
 }
 
 // ---- handlers ----
@@ -399,16 +373,8 @@ void CDlgSetupSysFaceCheme::ApplyFace()
 
 void CDlgSetupSysFaceCheme::OnOK()
 {
-  // Applied: nothing for Cancel to put back any more.
-  m_bSnapshot = false;
   ApplyFace();
   CDialogEx::OnOK();
-}
-
-void CDlgSetupSysFaceCheme::OnCancel()
-{
-  RestoreSnapshot();
-  CDialogEx::OnCancel();
 }
 
 void CDlgSetupSysFaceCheme::PostToMainWnd(UINT message, WPARAM wParam)

@@ -1,5 +1,5 @@
 // The style settings dialog: what it shows at opening, palette switching, colour edits from the tree, font
-// hand-overs and their range, Cancel putting the palettes back, OK, and how the preview looks.
+// hand-overs and their range, Cancel keeping what changed at once, OK, and how the preview looks.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -342,30 +342,28 @@ TEST_F(DlgSetupSysFaceChemeTest, FontChoicesApplyOnlyRealChangesWithTheRangeShow
   EXPECT_NE(current[0].lfHeight, view.GetIoViewFont(0)->lfHeight);
 }
 
-TEST_F(DlgSetupSysFaceChemeTest, CancelPutsThePalettesBackButKeepsFonts)
+TEST_F(DlgSetupSysFaceChemeTest, CancelHandsNoColoursOverAndKeepsWhatChangedAtOnce)
 {
   CFaceChemeMgr* mgr = CFaceChemeMgr::Instance();
-  const COLORREF blackBefore = PaletteColour(CFaceChemeMgr::KPaletteBlack, ESCText);
-  const COLORREF customBefore = PaletteColour(CFaceChemeMgr::KPaletteCustom, ESCText);
-  const COLORREF darkBlueBefore = PaletteColour(CFaceChemeMgr::KPaletteDarkBlue, ESCBackground);
+  COLORREF colorsBefore[ESCCount];
+  store.GetCurColors(colorsBefore);
   Open(&view);
   Choose(dlg->GetPaletteCombo(), CFaceChemeMgr::KPaletteBlack);
   T_SysColorObject edited = dlg->GetPaletteGroup()->GetColorByKey(CFaceScheme::GetPaletteItemKey(ESCText), false);
   edited.Color = (int)RGB(7, 7, 7);
   dlg->SendMessage(UM_ChemeColorTree_ColorChanged, (WPARAM)&edited, CDlgSetupSysFaceCheme::IDC_TREE);
-  Choose(dlg->GetPaletteCombo(), CFaceChemeMgr::KPaletteCustom);  // refills the custom palette
   const int other = dlg->GetSizeCombo().GetCurSel() == 0 ? 1 : 0;
   Choose(dlg->GetSizeCombo(), other);
   T_SysFont fontsAfterChange[ESFCount];
   store.GetCurFonts(fontsAfterChange);
 
   dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  EXPECT_EQ(mgr->GetCurPalette(), CFaceChemeMgr::KPaletteWhite);
-  EXPECT_EQ(view.GetUseFaceCheme(), CFaceChemeMgr::KPaletteDarkBlue);
-  EXPECT_EQ(PaletteColour(CFaceChemeMgr::KPaletteBlack, ESCText), blackBefore);
-  EXPECT_EQ(PaletteColour(CFaceChemeMgr::KPaletteCustom, ESCText), customBefore);
-  EXPECT_EQ(PaletteColour(CFaceChemeMgr::KPaletteDarkBlue, ESCBackground), darkBlueBefore);
-  // The font change was handed over and stays.
+  // The palette switch, the edited item and the view's palette id (custom after an edit) stay.
+  EXPECT_EQ(mgr->GetCurPalette(), CFaceChemeMgr::KPaletteBlack);
+  EXPECT_EQ(PaletteColour(CFaceChemeMgr::KPaletteBlack, ESCText), RGB(7, 7, 7));
+  EXPECT_EQ(view.GetUseFaceCheme(), CFaceChemeMgr::KPaletteCustom);
+  // No colour was handed over; the font change was and stays.
+  for (int i = 0; i < ESCCount; ++i) EXPECT_EQ(store.GetCurColor(i), colorsBefore[i]) << i;
   T_SysFont fontsNow[ESFCount];
   store.GetCurFonts(fontsNow);
   EXPECT_EQ(fontsNow[0].lfHeight, fontsAfterChange[0].lfHeight);
