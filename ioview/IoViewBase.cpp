@@ -268,7 +268,11 @@ CWnd* CIoViewBase::GetParentTavrinView() const
   return nullptr;
 }
 
-BOOL CIoViewBase::IsParentInSplitDrag() const { return FALSE; }
+BOOL CIoViewBase::IsParentInSplitDrag() const
+{
+  const auto* main = dynamic_cast<const CTavrinView*>(GetParentTavrinView());
+  return main && main->IsInSplitDrag();
+}
 
 BOOL CIoViewBase::IsLockSplit() const
 {

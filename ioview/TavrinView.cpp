@@ -180,7 +180,8 @@ void CTavrinView::OnActivateView(BOOL bActive)
     if (CIoViewBase* view = m_IoViewManager.GetActiveIoView())
       view->SetChildFrameTitle();
     else if (IsIoViewManagerEmpty())
-      // Not while a page is read: its containers fill after their main views come up.
+      // Not while a page is read: its containers fill after their main views come up, and a target taken then
+      // would send the next view made by command into a pane that holds views by then.
       if (IIoViewMainFrame* frame = GetIoViewMainFrame(); frame && !frame->IsLayoutLoading()) frame->SetTargetMainView(this);
   }
   else

@@ -112,7 +112,7 @@ public:
   // 1 right; offset in tenths of a millimetre from the paper's edge.
   void DrawPrintHeaderLine(CDC* pDC, CPrintInfo* pInfo, const CString& StrText, int iAlign, int iOffset = 100);
   void DrawPrintFooterLine(CDC* pDC, CPrintInfo* pInfo, const CString& StrText, int iAlign, int iOffset = 100);
-  // The footer's "打印日期：y-m-d": the date of the server's (market) clock, as the rest of the terminal shows.
+  // The footer's "打印日期：y-m-d": the machine's local date.
   static CString GetPrintDateText();
   // What the sheet carries beside the image: the header's centre and right, the footer's left and right.
   struct T_PrintTexts

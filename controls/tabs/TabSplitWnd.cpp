@@ -375,10 +375,8 @@ BOOL CTabSplitWnd::LoadTabItem(TiXmlElement* pItem)
   if (!pItem || std::string(pItem->Value()) != "TabItem" || !page) return FALSE;
   const char* name = pItem->Attribute("Name");
   const CString caption = name ? Utf8ToCString(name) : page->DefaultTabName();
-  // A group outside 0..16 is one the program cannot hold: it reads as 0, so every tab keeps its entry.
-  long group = IntAttribute(pItem, "GroupId", 0);
-  if (group < 0 || group > TABSPLIT_MAX_GROUP) group = 0;
-  AddGroupId(group);
+  // The stored group goes into the list as it is, so every tab keeps its entry.
+  m_groupIds.push_back(IntAttribute(pItem, "GroupId", 0));
   m_wndTab.AddTab(caption, caption, caption);
   m_wndTab.SetCurtab(0, TRUE);
   m_nCurTab = 0;

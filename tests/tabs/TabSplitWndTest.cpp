@@ -166,8 +166,8 @@ TEST_F(TabSplitWndTest, LoadsTheKnownItemsAndSkipsTheRest)
   EXPECT_EQ(m_split->m_wndTab.GetTabText(1), CString(L"say \"hi\" & go"));
   EXPECT_EQ(m_split->m_wndTab.GetTabText(2), CString(L"qlnx"));
   EXPECT_EQ(m_split->m_wndTab.GetColorScheme(), 32770);
-  // GroupId 17 is no group: it reads as 0, so every tab keeps its own entry.
-  EXPECT_EQ(m_split->GetGroupIds(), (std::vector<long>{3, 0, 5}));
+  // Every tab keeps its own entry as stored, 17 included.
+  EXPECT_EQ(m_split->GetGroupIds(), (std::vector<long>{3, 17, 5}));
   EXPECT_EQ(Layout(), (std::vector<std::string>{"a", "b", "split-c"}));
   EXPECT_EQ(m_split->GetCurTab(), 0);
   EXPECT_TRUE(m_split->GetContent(TABSPLIT_PANE_ID)->IsWindowVisible());
