@@ -266,7 +266,7 @@ CString Time2AxisLabel(CGmtTime time, CGmtTime previous, int iKind)
   {
     if (!hasPrevious || time.GetDay() == previous.GetDay())
       return CString::Formatted(L"%02d:%02d", time.GetHour(), time.GetMinute());
-    return CString::Formatted(L"%02d/%02d", time.GetMonth(), time.GetDay());
+    return CString::Formatted(L"%04d/%02d", time.GetMonth(), time.GetDay());
   }
   switch (iKind)
   {
