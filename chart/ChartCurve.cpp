@@ -112,7 +112,7 @@ CRect CChartCurve::AxisRect() const
 {
   if (!m_pParentRegion) return CRect(0, 0, 0, 0);
   const CRect plot = m_pParentRegion->GetPlotRect();
-  const int top = plot.top - m_pParentRegion->GetRect().top;  // the margin in force (a short region's is less)
+  const int top = plot.top - m_pParentRegion->GetRect().top;  // the region's top margin
   return CRect(0, top, plot.Width(), top + plot.Height());
 }
 
@@ -435,7 +435,8 @@ bool CChartCurve::IsCacheUsable(const CNodeSequence& nodes)
   if (was[0].m_iID != now[0].m_iID || was[count - 1].m_iID != now[count - 1].m_iID) return false;
   if (m_fCacheBase != m_fAxisBase || m_CacheAxisY != m_AxisY || m_iCacheKind != GetValueKind(m_iFlag)) return false;
   if (m_rcCache != m_pParentRegion->GetRect()) return false;
-  // Only the last node may have changed: a corrected node further back must be drawn again.
+  // Only the last node may have changed: a node corrected further back (same first and last ids) would keep its
+  // old place on the chart (a plainly wrong figure), so it is drawn again.
   return std::memcmp(was, now, sizeof(CNodeData) * (size_t)(count - 1)) == 0;
 }
 

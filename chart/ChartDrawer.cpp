@@ -14,8 +14,6 @@ namespace {
 
 // Half the side of a selection mark of a price line.
 constexpr int kMarkHalf = 4;
-// How much wider than itself a price line is in the pick buffer, so a pointer next to it still finds it.
-constexpr int kMainLinePickSlack = 2;
 
 bool HasLimit(CDC* pDC)
 {
@@ -47,15 +45,13 @@ void CChartDrawer::Draw(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, CNodeDrawer
   const int count = (int)records.GetSize();
   if (count < 1 || !pDC || !pCurve) return;
   const int step = MarkStep(count);
-  // The price lines of the time-sharing and tick charts stay out of the pick buffer. A K-line curve (the bars,
-  // their close line, an overlay) goes into it in its id colour, so the pointer resting on a bar finds the bar
-  // and the view can show its tip.
-  const bool picked = (pCurve->m_iFlag & CChartCurve::KValueOHLC) && !(pCurve->m_iFlag & CChartCurve::KNeverPicked);
-  CDC* pick = picked ? pPickDC : nullptr;
+  // The price lines and the K-line bars draw into the chart DC only: picking never finds them (their title
+  // pieces are what the pointer finds).
+  (void)pPickDC;
   if (m_iKind == KPriceLine || m_iKind == KAvgLine || m_iKind == KCloseLine || m_iKind == KTickLine)
-    DrawLine(pDC, pick, step, pCurve, records, count);
+    DrawLine(pDC, step, pCurve, records, count);
   else
-    DrawBars(pDC, pick, step, pCurve, records, count);
+    DrawBars(pDC, step, pCurve, records, count);
 }
 
 void CChartDrawer::DrawSelectMarks(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawerDataArray& records,
@@ -73,8 +69,7 @@ void CChartDrawer::DrawSelectMarks(CDC* pDC, int nStep, CChartCurve* pCurve, CNo
   pDC->SetROP2(oldRop);
 }
 
-void CChartDrawer::DrawLine(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCurve, CNodeDrawerDataArray& records,
-                            int nCount)
+void CChartDrawer::DrawLine(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawerDataArray& records, int nCount)
 {
   int key = ECC_KLineKeep;
   if (m_iKind == KAvgLine) key = ECC_Amount;
@@ -85,8 +80,6 @@ void CChartDrawer::DrawLine(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
   chartdraw::CStateGuard guard(pDC);
   CPen pen(PS_SOLID, 1, line);
   pDC->SelectObject(&pen);
-  chartdraw::CStateGuard pickGuard(pPickDC);
-  if (pPickDC) chartdraw::BeginPick(pPickDC, pCurve, 1 + kMainLinePickSlack);
 
   // Every pixel column of nodes collapses into at most four points: where the line enters it, its highest and
   // lowest points where they differ from the entry, and where it leaves.
@@ -113,10 +106,7 @@ void CChartDrawer::DrawLine(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
     inColumn = false;
   };
   auto flush = [&]() {
-    if (!points.empty()) {
-      chartdraw::Polyline(pDC, points.data(), (int)points.size());
-      if (pPickDC) chartdraw::Polyline(pPickDC, points.data(), (int)points.size());
-    }
+    if (!points.empty()) chartdraw::Polyline(pDC, points.data(), (int)points.size());
     points.clear();
   };
 
@@ -138,8 +128,9 @@ void CChartDrawer::DrawLine(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
       if (r.m_iYClose > maxY) maxY = r.m_iYClose;
       exitY = r.m_iYClose;
     } else {
-      // Every column, the last of a polyline included, adds its extremes and its exit point, so the live end of
-      // a line shows the latest price.
+      // Every column, the last of a polyline included, adds its extremes and its exit point: with the entry
+      // point alone the live end of a squeezed line would stop at an old price, not the latest (a plainly wrong
+      // figure).
       closeColumn();
       if (pendingBreak) flush();
       points.push_back(POINT{r.m_iX, r.m_iYClose});
@@ -152,12 +143,10 @@ void CChartDrawer::DrawLine(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
   }
   closeColumn();
   flush();
-  if (pPickDC) chartdraw::EndPick(pPickDC);
   DrawSelectMarks(pDC, nStep, pCurve, records, nCount);
 }
 
-void CChartDrawer::DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCurve, CNodeDrawerDataArray& records,
-                            int nCount)
+void CChartDrawer::DrawBars(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawerDataArray& records, int nCount)
 {
   CChartRegion* region = pCurve->GetParentRegion();
   if (!region || !region->GetMainCurve()) return;
@@ -176,13 +165,9 @@ void CChartDrawer::DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
   CArray<CRect, CRect&> rects;
   CArray<CNodeDrawerData*, CNodeDrawerData*> bars;
   const int taken = CollectBars(records, nCount, pCurve, rects, bars);
-  chartdraw::CStateGuard pickGuard(pPickDC);
-  if (pPickDC) chartdraw::BeginPick(pPickDC, pCurve, 1);
   const bool isMain = (pCurve->m_iFlag & CChartCurve::KMainCurve) != 0;
-  // A repaint of parts of the picture: both buffers have a drawing limit (or there is no pick buffer).
+  // A repaint of parts of the picture: the chart buffer has a drawing limit.
   const CMemDCEx* chartLimit = HasLimit(pDC) ? chartdraw::AsSurface(pDC) : nullptr;
-  const CMemDCEx* pickLimit = HasLimit(pPickDC) ? chartdraw::AsSurface(pPickDC) : nullptr;
-  const bool limited = chartLimit && (!pPickDC || pickLimit);
   const CNodeDrawerData* highBar = nullptr;
   const CNodeDrawerData* lowBar = nullptr;
   for (int idx = taken - 1; idx >= 0; idx--) {
@@ -205,6 +190,8 @@ void CChartDrawer::DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
       bottom = bar.m_iYClose;
     }
     CPen barPen;
+    // An entry of KNoColor (a bar the colouring leaves alone) keeps the trend colour: taken as a colour it would
+    // draw the bar black, unseen on the chart's background (a plainly wrong figure).
     if (m_bBarColors && bar.m_iNodeIndex >= 0 && bar.m_iNodeIndex < (int)m_aBarColors.GetSize() &&
         m_aBarColors[bar.m_iNodeIndex] != CNodeData::KNoColor) {
       colour = m_aBarColors[bar.m_iNodeIndex];
@@ -218,9 +205,9 @@ void CChartDrawer::DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
       if (!lowBar || !(bar.m_fLow > lowBar->m_fLow)) lowBar = &bar;
     }
     // A repaint of parts of the picture passes over the bars that cannot show through them: everything of a bar
-    // (body, shadows, a tower's spans, its pick area) lies within its body's columns and its shadow's, high to low
+    // (body, shadows, a tower's spans) lies within its body's columns and its shadow's, high to low
     // and through the closes a tower bar spans.
-    if (limited) {
+    if (chartLimit) {
       const int left = std::min({(int)rect.left, (int)rect.right, bar.m_iX});
       const int right = std::max({(int)rect.left, (int)rect.right, bar.m_iX});
       int top = std::min({bar.m_iYHigh, bar.m_iYLow, bar.m_iYOpen, bar.m_iYClose});
@@ -230,7 +217,7 @@ void CChartDrawer::DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
         bottom = std::max(bottom, bars[idx + k]->m_iYClose);
       }
       const CRect reach(left - 1, top - 1, right + 1, bottom + 1);
-      if (!chartLimit->MayTouch(reach) && !(pickLimit && pickLimit->MayTouch(reach))) continue;
+      if (!chartLimit->MayTouch(reach)) continue;
     }
     pDC->SelectObject(pen);
 
@@ -249,15 +236,7 @@ void CChartDrawer::DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
       chartdraw::DrawTowerBar(pDC, rect.left, rect.right, {bar.m_fClose, bar.m_iYClose}, {p.m_fClose, p.m_iYClose},
                               {pp.m_fClose, pp.m_iYClose}, rise, fall);
     }
-    // The whole bar, shadows included, high to low over its width; a squeezed bar (whose body rectangle ends
-    // left of where it starts) still has its shadow's column.
-    if (pPickDC) {
-      const int left = std::min({(int)rect.left, (int)rect.right, bar.m_iX});
-      const int right = std::max({(int)rect.left, (int)rect.right, bar.m_iX});
-      chartdraw::FillPicked(pPickDC, CRect(left, bar.m_iYHigh, right + 1, bar.m_iYLow + 1), 0);
-    }
   }
-  if (pPickDC) chartdraw::EndPick(pPickDC);
 
   CChartRegionViewParam* vp = region->GetChartViewParam();
   if (vp && (highBar || lowBar)) {

@@ -48,8 +48,8 @@ public:
 
 private:
   bool HasCustomColor() const { return m_clrCustom != (COLORREF)-1 && m_clrCustom != 0xFF000000; }
-  void DrawLine(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCurve, CNodeDrawerDataArray& records, int nCount);
-  void DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCurve, CNodeDrawerDataArray& records, int nCount);
+  void DrawLine(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawerDataArray& records, int nCount);
+  void DrawBars(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawerDataArray& records, int nCount);
   void DrawSelectMarks(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawerDataArray& records, int nCount);
 
   CWnd* m_pView;

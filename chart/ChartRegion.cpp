@@ -109,27 +109,10 @@ BOOL CChartRegion::AddLinkedRegion(CChartRegion* pRegion)
 
 // Geometry ------------------------------------------------------------------------------------------------------
 
-void CChartRegion::PlotMargins(int& top, int& bottom) const
-{
-  top = m_iTopMargin;
-  bottom = m_iBottomMargin;
-  // A region split shorter than its margins would have no plot at all and draw no bars: the margins give way
-  // (the bottom one first, then the title's room) so that a plot of KMinPlotHeight remains, or the whole
-  // region when it is shorter still.
-  const int height = std::max<int>(0, m_rect.Height());
-  int lack = std::min(height, KMinPlotHeight) - (height - top - bottom);
-  if (lack <= 0) return;
-  const int fromBottom = std::min(std::max(bottom, 0), lack);
-  bottom -= fromBottom;
-  lack -= fromBottom;
-  top -= std::min(std::max(top, 0), lack);
-}
-
 CRect CChartRegion::GetPlotRect() const
 {
-  int top = 0, bottom = 0;
-  PlotMargins(top, bottom);
-  return CRect(m_rect.left + m_iLeftMargin, m_rect.top + top, m_rect.right - m_iRightMargin, m_rect.bottom - bottom);
+  return CRect(m_rect.left + m_iLeftMargin, m_rect.top + m_iTopMargin, m_rect.right - m_iRightMargin,
+               m_rect.bottom - m_iBottomMargin);
 }
 
 CRect CChartRegion::GetPlotRect()

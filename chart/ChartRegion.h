@@ -93,9 +93,7 @@ public:
   void SetDataRegion(CChartRegion* pRegion) { m_pDataRegion = pRegion; }
 
   // Geometry ---------------------------------------------------------------------------------------------------
-  // The region rectangle less the margins (client coordinates); cached. In a region too short for its margins
-  // they shrink so that the plot keeps KMinPlotHeight pixels (PlotMargins).
-  static constexpr int KMinPlotHeight = 24;
+  // The region rectangle less the margins (client coordinates); cached.
   CRect GetPlotRect();
   CRect GetPlotRect() const;
   int ClampYToPlot(int y) const;
@@ -198,8 +196,8 @@ public:
   static CString IndexValueText(const CString& strLineName, const CNodeData& node, int nDecimals);
   static CString IndexValueText(const CString& strLineName, float fValue, bool bNoValue, int nDecimals);
   // The decimals of indicator values in the title, whether written at a computation or under the cross: two, or
-  // the merchandise's own when it prices in finer steps (a 3-decimal warrant's MA5 0.047 and MA10 0.049 would
-  // both read 0.05 with two); values from a thousand up keep two.
+  // the merchandise's own when it prices in finer steps; with two alone a 3-decimal warrant's MA5 0.047 and MA10
+  // 0.049 would both read 0.05 (a plainly wrong figure); values from a thousand up keep two.
   static int IndexValueDecimals(int nMerchDecimals);
   static CString AxisPercentText(float fPercent);
   void DrawTrendTitle(CDC* pDC, int nIndex, int nRefresh);
@@ -218,9 +216,6 @@ public:
   void DrawCross(CDC* pDC, int x, int y, int nMode);
   void DrawCrossAtNode(CDC* pDC, int nIndex, int nMode);
   void DrawCrossLine(CDC* pDC, int nPos, BOOL bHorizontal);
-  // The time of the cross's node (or the X-axis text at x) in a box on the view's time axis, centred on x; only
-  // the view's main region draws it.
-  void DrawCrossTimeBox(CDC* pDC, int x, int nNode);
   // Moves the cross index to the nearest node without KEmpty, from nIndex down (backward) or up; false without
   // a main curve or node sequence.
   BOOL MoveCrossToValidNode(int nIndex, BOOL bBackward);
@@ -273,8 +268,6 @@ protected:
   // A box of the cross: a one-pixel red frame around the text in the cross colour, filled first unless the fill
   // is CLR_INVALID.
   void DrawCrossBox(CDC* pDC, const CRect& box, const CString& text, COLORREF clrFill);
-  // The X-axis text of the axis node at x, else of the nearest one.
-  CString AxisTextAt(int x) const;
   void DrawRangeSelection(CDC* pDC);
   // The range rectangle a drag left to be shown (false when there is none to draw).
   BOOL GetRangeSelectionFrame(CRect& frame) const;
@@ -285,8 +278,6 @@ protected:
   void ReportCrossNode(int n, int y, BOOL bFocusOnly);
   BOOL ViewHasFocus() const;
   void DrawTitleButtons(CDC* pDC);
-  // The top and bottom margins in force: the set ones, less what a short region needs for its plot.
-  void PlotMargins(int& top, int& bottom) const;
   // Which of a curve's texts the ordinary title line holds (DrawTitle and GetTitleLineExtent agree on them).
   bool IsCurveOnTitleLine(const CChartCurve* curve) const;
   bool HasTitleLabel(const CChartCurve* curve) const;

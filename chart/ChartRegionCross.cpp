@@ -74,48 +74,6 @@ void CChartRegion::DrawCrossBox(CDC* pDC, const CRect& box, const CString& text,
   if (oldFont) pDC->SelectObject(oldFont);
 }
 
-CString CChartRegion::AxisTextAt(int x) const
-{
-  const auto& axis = m_aXAxisNodes;
-  int best = -1;
-  for (INT_PTR i = 0; i < axis.GetSize(); i++) {
-    if (x >= axis[i].m_iStartPixel && x <= axis[i].m_iEndPixel) {
-      best = (int)i;
-      break;
-    }
-    if (best < 0 || std::abs(axis[i].m_iCenterPixel - x) < std::abs(axis[best].m_iCenterPixel - x)) best = (int)i;
-  }
-  return best >= 0 ? axis[best].m_StrText : CString();
-}
-
-void CChartRegion::DrawCrossTimeBox(CDC* pDC, int x, int nNode)
-{
-  IChartViewHost* host = ChartViewHostOf(GetView());
-  if (!pDC || !host || host->GetMainRegion() != this) return;
-  CChartRegion* band = host->GetTimeAxisRegion();
-  if (!band || band == this) return;
-  const CRect rect = band->GetRect();
-  if (rect.Height() < 4 || x < rect.left || x >= rect.right) return;
-  CChartCurve* main = GetMainCurve();
-  CNodeSequence* nodes = main ? main->GetNodes() : nullptr;
-  CString text;
-  if (nodes && nNode >= 0 && nNode < nodes->GetSize()) {
-    text = host->GetCrossTimeText(nodes->m_aNodes[nNode]);
-    if (text.IsEmpty() && m_pChartViewParam) text = m_pChartViewParam->GetNodeTimeText(nodes->m_aNodes[nNode]);
-  } else {
-    text = AxisTextAt(x);
-  }
-  if (text.IsEmpty()) return;
-  CFont* oldFont = m_pLabelFont ? pDC->SelectObject(m_pLabelFont.get()) : nullptr;
-  const int width = pDC->GetTextExtent(text).cx + 10;
-  if (oldFont) pDC->SelectObject(oldFont);
-  // Centred on the line, kept inside the axis (a box wider than the axis starts at its left).
-  int left = x - width / 2;
-  if (left + width > rect.right) left = rect.right - width;
-  if (left < rect.left) left = rect.left;
-  DrawCrossBox(pDC, CRect(left, rect.top + 1, left + width, rect.bottom), text, band->GetBkColor());
-}
-
 void CChartRegion::ReportCrossNode(int n, int y, BOOL bFocusOnly)
 {
   CChartCurve* main = GetMainCurve();
@@ -143,7 +101,6 @@ void CChartRegion::DrawCross(CDC* pDC, int x, int y, int nMode)
     DrawCrossLine(pDC, y, TRUE);
     int index = -1;
     if (main && main->XToNodeIndex(x - m_rect.left, index)) m_iCrossIndex = index;
-    DrawCrossTimeBox(pDC, x, index);
     return;
   }
   if (m_bCrossSuppressed) return;
@@ -157,7 +114,6 @@ void CChartRegion::DrawCross(CDC* pDC, int x, int y, int nMode)
   if (!main) {
     DrawCrossLine(pDC, x, FALSE);
     if (yInPlot) DrawCrossLine(pDC, y, TRUE);
-    DrawCrossTimeBox(pDC, x, -1);
     return;
   }
   if (x < 0) {
@@ -169,7 +125,6 @@ void CChartRegion::DrawCross(CDC* pDC, int x, int y, int nMode)
   const int count = nodes ? nodes->GetSize() : 0;
   int n = -1;
   if (main->XToNodeIndex(x - m_rect.left, n) && n >= 0 && n < count) {
-    DrawCrossTimeBox(pDC, x, n);
     if (nMode == 2) {
       if (yInPlot) DrawCrossLine(pDC, y, TRUE);
       float close = 0.0f;
@@ -194,9 +149,7 @@ void CChartRegion::DrawCross(CDC* pDC, int x, int y, int nMode)
     ReportCrossNode(n, y, FALSE);
     return;
   }
-  // No node under x: the view shows the X-axis text there.
-  DrawCrossTimeBox(pDC, x, -1);
-  if (m_pChartViewParam) m_pChartViewParam->OnCrossNoData(AxisTextAt(x), 1);
+  // No node under x.
   if (yInPlot) DrawCrossLine(pDC, y, TRUE);
   if (nMode == 2 || m_iCrossIndex < 0 || m_iCrossIndex >= count) return;
   ReportCrossNode(m_iCrossIndex, y, TRUE);
@@ -215,7 +168,6 @@ void CChartRegion::DrawCrossAtNode(CDC* pDC, int nIndex, int nMode)
   if (nMode == 1) {
     DrawCrossLine(pDC, x, FALSE);
     DrawCrossLine(pDC, y, TRUE);
-    DrawCrossTimeBox(pDC, x, nIndex);
     return;
   }
   if (m_bCrossSuppressed) return;
@@ -226,7 +178,6 @@ void CChartRegion::DrawCrossAtNode(CDC* pDC, int nIndex, int nMode)
   }
   DrawCrossLine(pDC, x, FALSE);
   DrawCrossLine(pDC, y, TRUE);
-  DrawCrossTimeBox(pDC, x, nIndex);
   if (nMode == 2) m_ptCross = CPoint(x, y);
   if (nMode == 2 && (main->m_iFlag & CChartCurve::KCrossSnap)) {
     CPoint screen(x, y);

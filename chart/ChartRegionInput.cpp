@@ -272,11 +272,11 @@ void CChartRegion::OnMouseMove(int x, int y)
   if (m_pTipWnd && m_pTipWnd->GetSafeHwnd() && isViewMain && m_pChartViewParam) {
     CString title;
     CString text;
-    // A tip without a title (the K-line's trend signals give none) shows its text alone.
-    if (m_pChartViewParam->GetTipText(x, y, title, text) && !(title.IsEmpty() && text.IsEmpty())) {
+    // A tip shows when the view answers with a title; any other answer hides it.
+    if (m_pChartViewParam->GetTipText(x, y, title, text) && !title.IsEmpty()) {
       T_TipInfo info;
       info.pt = CPoint(x, y);
-      info.pszTitle = title.IsEmpty() ? nullptr : title.GetString();
+      info.pszTitle = title.GetString();
       info.pszText = text.GetString();
       m_pTipWnd->ShowTip(info);
     } else {
@@ -371,7 +371,9 @@ void CChartRegion::OnDragEnd(int x, int y)
   CChartCurve* main = GetMainCurve();
   IChartViewHost* host = ChartViewHostOf(GetView());
   if (!main || !host) return;
-  // The range ends where the button was released (moves are tracked only while the rectangle is shown).
+  // The range ends where the button was released: moves are tracked only while the rectangle is shown, so a Ctrl
+  // drag over a region without range selection would run the statistics over the pressed node alone (a plainly
+  // wrong result).
   vp->m_ptLastDrag = CPoint(x, y);
   int first = -1;
   int second = -1;

@@ -144,8 +144,6 @@ CSelfDrawCurve* CChartRegion::CreateSelfDrawLine(int nTool, const CString& text)
   data->m_fVal2 = m_fInputValue[1];
   data->m_fValE = m_fInputValue[2];
   data->m_StrText = text;
-  // A new note is written white, the other figures in the line colour's default.
-  if (nTool == SDT_TextNote) data->m_clrLine = 0xFFFFFF;
   if (host && host->GetDataSetCount() > 0) {
     host->GetDataSetInterval(0, data->m_iKLineInterval, data->m_iUserMinutes, data->m_iUserDays);
     data->SetMerch(host->GetCurrentMerch());
@@ -324,8 +322,7 @@ void CChartRegion::PlaceThirdPoint(int x, int y)
   CString text;
   if (tool == SDT_TextNote) {
     IChartViewHost* host = ChartViewHostOf(GetView());
-    // A note without text would be an invisible line.
-    if (!host || !host->AskSelfDrawNoteText(text) || text.IsEmpty()) return;
+    if (!host || !host->AskSelfDrawNoteText(text)) return;
   }
   if (CMemDCEx* screen = m_pViewParam->GetScreenBufferDC()) {
     const COLORREF ink = InverseColor(ChartViewColor(GetView(), ECC_Background));

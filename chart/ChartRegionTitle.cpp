@@ -287,9 +287,7 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
     if (oldFont) pDC->SelectObject(oldFont);
   };
   CChartCurve* main = GetMainCurve();
-  int top = 0, bottom = 0;
-  PlotMargins(top, bottom);
-  if (pDC->GetTextExtent(L"高度").cy > top || !view || !main) {
+  if (pDC->GetTextExtent(L"高度").cy > m_iTopMargin || !view || !main) {
     restore();
     return;
   }

@@ -6,7 +6,8 @@ CChartRegionViewParam::CChartRegionViewParam(CWnd* pView) : CRegionViewParam(pVi
 
 CChartRegionViewParam::~CChartRegionViewParam()
 {
-  // A sequence is freed by the last curve that lets go of it; one that no curve holds is ours to free.
+  // A sequence is freed by the last curve that lets go of it (freeing it here too would free it twice when the
+  // regions' curves go after the view: a crash); one that no curve holds is ours to free.
   for (INT_PTR i = 0; i < m_aNodes.GetSize(); i++)
     if (m_aNodes[i]->GetCurveCount() == 0) delete m_aNodes[i];
   m_aNodes.RemoveAll();

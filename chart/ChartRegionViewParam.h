@@ -66,7 +66,7 @@ public:
   {
     return TRUE;
   }
-  // The cross stands at an X position without a node: the X-axis text there (empty when none).
+  // The slot after OnCrossNode: the views' own; the engine does not call it.
   virtual void OnCrossNoData(CString strTimeText, int bShow) {}
   virtual CString GetNodeTimeText(const CNodeData& node) = 0;
   virtual CString FormatValue(float fValue, int nAdjust, BOOL bUseViewDecimals) = 0;

@@ -46,6 +46,8 @@ public:
 
   bool operator==(const CNodeData& other) const = default;
 
+  // The bar time in seconds (UTC) or a sequence number; 64 bits wide, since 32 would wrap bar times from 2038
+  // negative and break the ascending order the id searches rely on (corrupted data).
   int64_t m_iID = 0;
   float m_fOpen = 0.0f;
   float m_fClose = 0.0f;  // also the value of single-value curves

@@ -24,6 +24,7 @@ BOOL CPriceToAxisYObject::SetParams(int type, float min, float max, float base)
   if (type == ETypeLinear) {
     if (m_fBase == KNoValue) m_fBase = min;
   } else if (m_fBase == 0.0f || !m_bValid || m_fBase == KNoValue || !std::isfinite(m_fBase)) {
+    // A base left at the no-value marker makes every conversion fail: a valid axis over it would report success.
     m_bValid = 0;
     m_fBase = KNoValue;
   }

@@ -155,8 +155,8 @@ BOOL CRegion::RemoveRegion()
   parent->OnRemoveFromTree();
   delete parent;
   m_pParent = nullptr;
-  // The removed region (and what hangs below it) forms a tree of its own, so it never forwards to a root that is
-  // gone or that it has left.
+  // The removed region (and what hangs below it) forms a tree of its own: left pointing at the old root it would
+  // forward to a root that was deleted with its parent (a crash).
   SetRootOfSubtree(this);
   OnRemoveFromTree();
   if (parentWasRoot && sibling) sibling->SetRootOfSubtree(sibling);
@@ -349,13 +349,9 @@ void CRegion::DispatchAll(Op op)
       if (all[i]->m_iLevel != level) continue;
       op(all[i]);
       // A handler may rebuild the tree under the walk (a command of a region's menu adds or removes a sub-chart):
-      // the event was that region's, and the regions laid out anew never saw it: the walk ends.
+      // the walk ends there, since going on would call regions already deleted (a crash).
       INT_PTR at = 0;
-      if (!IsWalkOf(m_pRoot, all, at) || at != all.GetSize()) {
-        CArray<CRegion*, CRegion*> now;
-        GetAllRegions(m_pRoot, now);  // the deepest layer of the tree as it is now
-        return;
-      }
+      if (!IsWalkOf(m_pRoot, all, at) || at != all.GetSize()) return;
     }
   }
 }

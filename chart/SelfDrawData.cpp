@@ -200,7 +200,12 @@ std::string Utf8(const CString& text) { return platform::WideToUtf8(std::wstring
 void T_SelfDrawData::Draw(CChartRegion* pRegion, CSelfDrawCurve* pLine, CDC* pDC, CDC* pPickDC)
 {
   if (!pRegion || !pDC) return;
-  DrawFigure(m_eTool, AnchorsOf(*this), m_StrText, pRegion, pLine, pDC, pPickDC, m_clrLine);
+  // Segments, straight lines, the one-click lines and the high and low labels draw the colour as it is; for
+  // every other figure a colour of 0 stands for its default (a line recoloured black shows in it).
+  const bool asItIs = m_eTool == SDT_Segment || m_eTool == SDT_Line || IsOneClickLine(m_eTool) ||
+                      m_eTool == SDT_HighMark || m_eTool == SDT_LowMark;
+  const COLORREF clr = (m_clrLine & 0xFFFFFFu) == 0 && !asItIs ? KFigureDefault : m_clrLine;
+  DrawFigure(m_eTool, AnchorsOf(*this), m_StrText, pRegion, pLine, pDC, pPickDC, clr);
 }
 
 int T_SelfDrawData::HitTest(CChartRegion* pRegion, int x, int y)
@@ -275,7 +280,9 @@ BOOL T_SelfDrawData::IsShownFor(const CMerch* pMerch, int nInterval, int nUserMi
 // One empty element per line, attributes in this order:
 //   time (int)  type (int)  color (int, the colour as a signed number)  id1 (int)  val1 (%f)  id2 (int)
 //   val2 (%f)  ide (int)  vale (%f)  text (UTF-8)  KLineInterval  UserMinutes  UserDays (int)
-//   MakretId (int) and MerchCode (text): the owner merchandise, only when known.
+//   MakretId (int) and MerchCode (text): the owner merchandise, only when known. Without them every stored line
+//   would come back on the merchandise the view shows at loading, a line drawn on one stock placed at its prices
+//   on another (corrupted data).
 // TinyXML escapes what XML needs on writing and decodes it on reading; other texts keep their exact form.
 
 std::unique_ptr<TiXmlElement> T_SelfDrawData::ToXmlElement() const

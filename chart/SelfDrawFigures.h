@@ -5,7 +5,8 @@
 // pixel by truncation toward zero.
 //
 // Colours: KFigureDefault asks for the figure's own default (0xFF0000, white for text notes), which is what the
-// previews pass; every other value, black included, is drawn as it is. Handles and pick strokes are drawn only
+// previews pass and what a finished line's colour 0 becomes for every figure but the segment, the straight
+// line, the one-click lines and the high and low labels; every other value is drawn as it is. Handles and pick strokes are drawn only
 // for a line with a record and a pick DC; the handle squares on the chart DC only while the line is selected.
 // Every figure restores the DC's pen, font, text colour and background mode. UI thread.
 
@@ -26,7 +27,8 @@ constexpr COLORREF KFigureDefault = CNodeData::KNoColor;
 // The line through two points cut at the rectangle's edges: draw out[0] to out[1].
 void ClipLineToRect(const CRect& rect, int x1, int y1, int x2, int y2, CPoint out[4]);
 // Moves (x2, y2) along the ray from (x1, y1) to x = nRightX when x2 > x1, else to x = 0; false, nothing changed,
-// for a vertical or horizontal ray.
+// for a vertical or horizontal ray. The callers pass the region's right edge: a fixed x of 2000 would end rays in
+// the middle of a chart wider than that (a plainly wrong figure).
 BOOL ExtendRay(int x1, int y1, int& x2, int& y2, int nRightX);
 // A second point of the parallel to the base line through (px, py).
 void ParallelPoint(int x1, int y1, int x2, int y2, int px, int py, int& qx, int& qy);

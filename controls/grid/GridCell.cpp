@@ -111,7 +111,7 @@ BOOL CGridCell::Edit(int nRow, int nCol, CRect rect, CPoint, UINT nID, UINT nCha
   m_bEditing = TRUE;
   m_pEditWnd = CInPlaceEdit::Open((CWnd*)GetGrid(), rect, style, nID, nRow, nCol, GetText(), nChar);
   if (!m_pEditWnd) {
-    m_bEditing = FALSE;  // no window: the cell is not editing
+    m_bEditing = FALSE;  // no window: the cell is not editing (TRUE would report a failure as success)
     return FALSE;
   }
   return TRUE;

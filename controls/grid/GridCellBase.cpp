@@ -134,8 +134,8 @@ void CGridCellBase::CopyFrom(const CGridCellBase& cell)
   SetFont(src.IsDefaultFont() ? nullptr : src.GetFont());
   SetMargin(src.GetMargin());
   SetCellMark(*src.GetCellMark());
-  SetTipText2(src.m_strTipText2);
-  SetTipText(src.m_strTipText);
+  SetTipText2(src.GetTipText2());
+  SetTipText(src.GetTipText());
   SetUpdateClr(src.GetUpdateClr());
   SetMergeOwner(src.GetMergeOwner().row, src.GetMergeOwner().col);
   SetMergeRange(src.GetMergeRange());

@@ -47,7 +47,8 @@ BOOL CGridCellCheck::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseB
   text.left = box.right;
   pDC->DrawFrameControl(&box, DFC_BUTTON, DFCS_BUTTONCHECK | (m_bChecked ? DFCS_CHECKED : 0));
 
-  CFont* font = GetFontObject();
+  // The text beside the box is written in the face's font 0, whatever font the cell has.
+  CFont* font = FaceFontObject(0);
   CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
   pDC->FillSolidRect(&text, FaceColor(IsSelected() ? ESCGridSelected : ESCBackground));
   pDC->SetTextColor(FaceColor(ESCText));

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cwchar>
 #include <functional>
+#include <memory>
 
 #include "controls/grid/GridCtrl.h"
 #include "controls/grid/GridDefaultCell.h"
+#include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
 
 IMPLEMENT_DYNCREATE(CGridCellNormalSys, CGridCellSymbol)
@@ -46,7 +48,9 @@ CRect CGridCellNormalSys::FillShareBar(CDC* pDC, const CRect& rcStrip, double dS
 {
   const int width = rcStrip.Width();
   CRect bar = rcStrip;
-  // The bar is the value's share of the width, from the edge the text is aligned to.
+  // The bar is the value's share of the width, from the edge the text is aligned to; a right-aligned bar grows
+  // from the right edge by the same share (drawn by the complement, 0.25 would fill three quarters: a plainly
+  // wrong figure).
   if (GetFormat() & DT_RIGHT)
     bar.left = std::min((int)bar.right - (int)(width * dShare), (int)bar.right - 1);
   else
@@ -92,8 +96,8 @@ void CGridCellNormalSys::DrawValueContent(CDC* pDC, const CRect& rcCell, CRect r
       rcDraw.right -= GetMarkExtent(pDC).cx;
       if (rcDraw.right < rcDraw.left || (!(format & (DT_RIGHT | DT_CENTER)) && rcDraw.Width() < GetTextExtent(GetText(), pDC).cx))
         rcDraw.right = rcText.right;
+      // A value cell shows no "●" rule and no mark text or arrow: the text and the cell mark only.
       pDC->DrawText(m_strText, &rcDraw, format | DT_NOPREFIX);
-      DrawSideMark(pDC, rcCell, rcDraw, crText);
       DrawCellMark(pDC, rcText, rcDraw);
       return;
     }
@@ -165,12 +169,37 @@ COLORREF CGridCellNormal::GetUpdateClr()
 
 CSize CGridCellNormal::GetTextExtent(LPCTSTR szText, CDC* pDC)
 {
-  CSize size = CGridCell::GetTextExtent(szText, pDC);
   CGridCtrl* grid = GetGrid();
   const LOGFONT* lf = GetFont();
   const bool vertical = lf && (lf->lfEscapement == 900 || lf->lfEscapement == -900);
   auto* def = grid ? dynamic_cast<CGridDefaultCell*>(grid->GetDefaultCell(FALSE, FALSE)) : nullptr;
-  if (def && !vertical) size.cx = std::max((int)size.cx, def->GetWidth());
+  const int defWidth = def ? def->GetWidth() : 0;
+  const UINT format = GetFormat();
+  const bool multiLine = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+  CSize size;
+  if (multiLine && szText && !std::wcschr(szText, L'\n') && defWidth > 0) {
+    // A text without line feeds breaks into lines as wide as a default cell.
+    std::unique_ptr<CClientDC> own;
+    if (!pDC && grid && grid->GetSafeHwnd()) {
+      own = std::make_unique<CClientDC>(grid);
+      pDC = own->GetSafeHdc() ? own.get() : nullptr;
+    }
+    if (!pDC) return CSize(defWidth, def->GetHeight());
+    CFont* font = GetFontObject();
+    CFont* old = font ? pDC->SelectObject(font) : nullptr;
+    CRect rc(0, 0, defWidth, 0);
+    pDC->DrawText(CString(szText), &rc, format | DT_CALCRECT);
+    if (font) pDC->SelectObject(old);
+    const int margin = (int)GetMargin();
+    size = CSize(rc.Width() + 2 * margin, rc.Height() + 2 * margin);
+    if (vertical) {
+      std::swap(size.cx, size.cy);
+      size.cy += 4 * margin;
+    }
+  } else {
+    size = CGridCell::GetTextExtent(szText, pDC);
+  }
+  if (def && !vertical) size.cx = std::max((int)size.cx, defWidth);
   return size;
 }
 

@@ -189,9 +189,14 @@ CFont* CGridCellSys::GetFontObject()
     own.CreateFontIndirect(m_plfFont.get());
     return &own;
   }
+  return FaceFontObject(m_nFontIndex);
+}
+
+CFont* CGridCellSys::FaceFontObject(int nIndex)
+{
   IControlFace* face = FaceOf(m_pGrid);
   if (!face) return nullptr;
-  return fonts.Get(InView(m_pGrid), face->GetFaceFont(m_nFontIndex), m_nFontIndex);
+  return CGridFaceFonts::Instance().Get(InView(m_pGrid), face->GetFaceFont(nIndex), nIndex);
 }
 
 COLORREF CGridCellSys::TextColour() { return m_crFgClr != kNoColour ? m_crFgClr : FaceColor(m_nTextClrIndex); }
@@ -262,7 +267,8 @@ BOOL CGridCellSys::Edit(int nRow, int nCol, CRect rect, CPoint point, UINT nID, 
   m_bEditing = TRUE;
   m_pEditWnd = g_pfnEditFactory ? g_pfnEditFactory(m_pGrid, rect, style, nID, nRow, nCol, m_strText, nChar) : nullptr;
   if (!m_pEditWnd) {
-    // No edit window: nothing is open, so the main frame gets its keys back at once.
+    // No edit window: nothing is open, so the main frame gets its keys back at once and the edit is reported
+    // as not opened (TRUE would report a failure as success and leave the frame's keys off).
     m_bEditing = FALSE;
     if (routing) routing->SetKeyRoutingOn(TRUE);
     return FALSE;
@@ -627,6 +633,8 @@ void CGridCellSys::DrawSideMark(CDC* pDC, const CRect& rcCell, const CRect& rcDr
   if (m_strMark.IsEmpty()) return;
   const bool arrow = m_strMark == L"1" || m_strMark == L"-1";
   const int markWidth = arrow ? 8 : GetTextExtent(m_strMark, pDC).cx;
+  // Drawn over the first digits of a value too narrow for both, the mark would make the price read wrong (a
+  // plainly wrong figure): the value is shown alone.
   if (!m_strText.IsEmpty() && rcDraw.Width() < GetTextExtent(m_strText, pDC).cx + markWidth) return;
   if (arrow) {
     DrawMarkArrow(pDC, rcCell, m_strMark == L"1");

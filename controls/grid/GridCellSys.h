@@ -80,6 +80,8 @@ public:
   // Without an own font the face's font object; with one, a single object shared by every report cell,
   // rebuilt on each call (select it at once).
   CFont* GetFontObject() override;
+  // The face's font object of a font index (the owning view's, else the store's), whatever font the cell has.
+  CFont* FaceFontObject(int nIndex);
   CGridCtrl* GetGrid() override { return m_pGrid; }
   CWnd* GetEditWnd() override { return m_pEditWnd; }
   UINT GetMargin() override { return 2; }

@@ -340,8 +340,7 @@ public:
   void ResetScrollBars();
   void EnableScrollBars(int nBar, BOOL bEnable = TRUE);
   int GetScrollPos32(int nBar, BOOL bGetTrackPos = FALSE) const;
-  // A vertical position is taken at most up to the top of the last page (LastPageTop): a position kept from a
-  // longer list would show its last rows or none of them.
+  // A vertical position is taken at most up to the top of the last page (LastPageTop).
   BOOL SetScrollPos32(int nBar, int nPos, BOOL bRedraw = TRUE);
   // The vertical position at which the last row ends at the bottom of the client area (0 when every row fits).
   int LastPageTop() const;
@@ -473,10 +472,6 @@ public:
   virtual CGridCellBase* CreateCell(int nRow, int nCol);
   virtual void DestroyCell(int nRow, int nCol);
   virtual void OnVirtualRowsChanged(int nRow, int nDelta);
-  // Called after rows or columns were deleted or their counts set (DeleteAllItems too), for what derived
-  // grids keep per cell address.
-  virtual void OnGridShapeChanged() {}
-
   // ---- selection shapes (GridCtrlInput.cpp); the anchor is the selection start ----
   void SelectAllCells();
   void SelectRows(CCellID currentCell, BOOL bForceRedraw = FALSE, BOOL bSelectCells = TRUE);
@@ -711,7 +706,6 @@ protected:
   std::vector<UINT> m_arColWidths;
   int m_nVScrollMax = 0;
   int m_nHScrollMax = 0;
-  int m_nLastPageTop = INT_MAX;  // LastPageTop at the last ResetScrollBars
 
   CRuntimeClass* m_pRtcDefault;
   mutable CGridDefaultCell m_cellDefault;

@@ -1,6 +1,6 @@
-// The grid's clipboard and drag and drop: cell text as Unicode blocks (CF_UNICODETEXT), copied in rows
-// joined by CRLF and cells joined by tabs, pasted split at line feeds, tabs and commas; header drags that
-// reorder columns and drops that move a row.
+// The grid's clipboard and drag and drop: cell text as Unicode blocks (CF_UNICODETEXT; a code page of the
+// platform would lose the Chinese texts: lost data), copied in rows joined by CRLF and cells joined by tabs,
+// pasted split at line feeds, tabs and commas; header drags that reorder columns and drops that move a row.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -118,6 +118,8 @@ BOOL CGridCtrl::PasteTextToGrid(CCellID cell, COleDataObject* pDataObject, BOOL 
     if (end < 0) end = length;
     const CString line = text.Mid(start, end - start);
     start = end + 1;
+    // The empty rest after a text's last line break is no line: pasted, it would empty the cell under the block
+    // (lost data).
     if (line.IsEmpty() && start > length) break;
     int row = cell.row + rowOffset;
     while (row < m_nRowCount && RowHeight(row) <= 0) {
@@ -175,7 +177,8 @@ void CGridCtrl::OnBeginDrag()
   const bool textDrag = m_nDragColumn == -1;
   const int dragRow = m_nDragRow;
   const DROPEFFECT effect = source->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
-  // Text moved elsewhere leaves its cells empty; a row moved within this grid keeps every text.
+  // Text moved elsewhere leaves its cells empty; a row moved within this grid keeps every text (clearing the
+  // selection after the move would wipe the moved row's cells: lost data).
   const bool rowMovedHere = dragRow != -1 && m_nDragRow == -1;
   if (effect == DROPEFFECT_MOVE && textDrag && !rowMovedHere) OnEditClear();
 }

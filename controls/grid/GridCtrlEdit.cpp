@@ -48,7 +48,8 @@ void CGridCtrl::OnEditCell(int nRow, int nCol, CPoint point, UINT nChar)
       std::find(m_arEditableColumns.begin(), m_arEditableColumns.end(), (long)nCol) == m_arEditableColumns.end())
     return;
   cell->Edit(nRow, nCol, rect, point, kInPlaceEditId, nChar);
-  // Backspace keeps the edit's own caret at the end, so that it takes only the last character.
+  // Backspace keeps the edit's own caret at the end, so that it takes only the last character, as the in-place
+  // edit's own start with Backspace sets it (with the text selected the Backspace would wipe all of it).
   if (nChar == VK_BACK) return;
   if (CWnd* edit = cell->GetEditWnd(); edit && edit->GetSafeHwnd()) edit->SendMessage(EM_SETSEL, 0, (LPARAM)-1);
 }

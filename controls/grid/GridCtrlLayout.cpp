@@ -238,6 +238,9 @@ int CGridCtrl::GetScrollPos32(int nBar, BOOL) const
 
 BOOL CGridCtrl::SetScrollPos32(int nBar, int nPos, BOOL bRedraw)
 {
+  // A vertical position set from outside is taken at most up to the top of the last page: a report that puts
+  // back the position of a longer list would otherwise show its last row alone above an empty pane, even when
+  // every row fits and the bar is off (a plainly wrong result: the list seems to hold one row).
   if (nBar == SB_VERT) nPos = std::clamp(nPos, 0, LastPageTop());
   return PlaceScrollPos(nBar, nPos, bRedraw);
 }
@@ -339,12 +342,6 @@ void CGridCtrl::ResetScrollBars()
   if (m_pVertScrollBar) {
     m_pVertScrollBar->SetScrollRange(0, m_nVScrollMax, TRUE);
     if (m_pVertScrollBar->GetScrollPos() > m_nVScrollMax) m_pVertScrollBar->SetScrollPos(m_nVScrollMax, TRUE);
-    // The list became shorter, or the window taller: a position past the new last page would leave the rows
-    // above it unseen (the last row alone, or an empty page), so the last page is shown whole. A position
-    // the user scrolled past it (to the bottom) stays while the list does not shrink.
-    const int lastPage = LastPageTop();
-    if (lastPage < m_nLastPageTop && m_pVertScrollBar->GetScrollPos() > lastPage) PlaceScrollPos(SB_VERT, lastPage, TRUE);
-    m_nLastPageTop = lastPage;
   }
 }
 
@@ -370,8 +367,9 @@ void CGridCtrl::ScrollBy(int nBar, int nNewPos, int nOldPos, BOOL bRepaintWhole)
 int CGridCtrl::PageDownPosition(int nPos, int nPage)
 {
   // The top row is the first one that starts at or below the position. A page of pixels that ends inside a
-  // row would put the row after it on top and that row would never be seen, so the page ends where the row
-  // holding its end starts (on a row boundary this is the page itself); at least one row is passed.
+  // row would put the row after it on top, and the row cut at the foot would never be shown by paging (a
+  // report paged through would leave it out, a plainly wrong result); so the page ends where the row holding
+  // its end starts (on a row boundary this is the page itself); at least one row is passed.
   const int target = std::min(m_nVScrollMax, nPos + nPage - GetFixedRowHeight());
   int start = 0, snapped = 0, next = -1;
   for (int row = m_nFixedRowCount; row < m_nRowCount; ++row) {

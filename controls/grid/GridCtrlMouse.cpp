@@ -219,11 +219,18 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
     ClipCursor(&clip);
   } else if (m_nMouseMode == MOUSE_OVER_ROW_DIVIDE) {
     m_nMouseMode = MOUSE_SIZING_ROW;
-    int row = m_idLeftClickDown.row;
+    CRect visible;
+    GetVisibleNonFixedCellRange(&visible);
+    const int last = m_nRowCount - 1;
+    // A last row lower than the capture range is sized by its bottom edge.
+    const bool lastEdge =
+        RowHeight(last) < m_nResizeCaptureRange && std::abs(point.y - visible.bottom) < m_nResizeCaptureRange;
+    int row = lastEdge ? last : m_idLeftClickDown.row;
     CPoint origin;
     if (!GetCellOrigin(row, 0, &origin)) return;
-    if (point.y - origin.y < m_nResizeCaptureRange) --row;
-    if (!m_bSizeHiddenRows)
+    // Near a row's top border the row above is sized.
+    if (!lastEdge && point.y - origin.y < m_nResizeCaptureRange) --row;
+    if (!m_bSizeHiddenRows && !lastEdge)
       while (row >= 0 && RowHeight(row) <= 0) --row;
     if (row < 0 || !GetCellOrigin(row, 0, &origin)) return;
     m_idLeftClickDown.row = row;
@@ -482,7 +489,8 @@ BOOL CGridCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
   return CWnd::OnMouseWheel(nFlags, zDelta, pt);
 }
 
-// Timer 1 while a selection is dragged beyond the cells: scroll one line towards the pointer and extend.
+// Timer 1 while a selection is dragged beyond the cells: a key step towards the pointer (which scrolls once the
+// focus reaches the edge) and the selection extended to the cell at the edge, rows and columns each on their own.
 void CGridCtrl::OnAutoScrollTimer()
 {
   if (!m_bLMouseButtonDown) {
@@ -491,35 +499,26 @@ void CGridCtrl::OnAutoScrollTimer()
     return;
   }
   CPoint pt;
-  ::GetCursorPos(&pt);
+  if (!::GetCursorPos(&pt)) return;
   ScreenToClient(&pt);
   CRect client;
   GetClientRect(&client);
-  const CCellRange visible = GetVisibleNonFixedCellRange(nullptr, FALSE, FALSE);
-  CCellID target = m_idFocusCell;
-  // The rows and the columns follow the pointer each on their own: past a corner both scroll.
-  bool moved = false;
-  if (pt.y > client.bottom && visible.GetMaxRow() < m_nRowCount - 1) {
-    SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
-    target.row = std::min(m_nRowCount - 1, visible.GetMaxRow() + 1);
-    moved = true;
-  } else if (pt.y < GetFixedRowHeight() && visible.GetMinRow() > m_nFixedRowCount) {
-    SendMessage(WM_VSCROLL, SB_LINEUP, 0);
-    target.row = std::max(m_nFixedRowCount, visible.GetMinRow() - 1);
-    moved = true;
+  const int fixedRowHeight = GetFixedRowHeight();
+  const int fixedColWidth = GetFixedColumnWidth();
+  const int x = std::clamp<int>(pt.x, client.left, client.right);
+  const int y = std::clamp<int>(pt.y, client.top, client.bottom);
+  if (pt.y > client.bottom) {
+    SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    OnSelecting(GetCellFromPt(CPoint(x, client.bottom)));
+  } else if (pt.y < fixedRowHeight) {
+    SendMessage(WM_KEYDOWN, VK_UP, 0);
+    OnSelecting(GetCellFromPt(CPoint(x, fixedRowHeight + 1)));
   }
-  if (pt.x > client.right && visible.GetMaxCol() < m_nColCount - 1) {
-    SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
-    target.col = std::min(m_nColCount - 1, visible.GetMaxCol() + 1);
-    moved = true;
-  } else if (pt.x < GetFixedColumnWidth() && visible.GetMinCol() > m_nFixedColCount) {
-    SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
-    target.col = std::max(m_nFixedColCount, visible.GetMinCol() - 1);
-    moved = true;
-  }
-  if (!moved) return;
-  if (IsValid(target) && target != m_idFocusCell) {
-    OnSelecting(target);
-    SetFocusCell(target);
+  if (pt.x > client.right) {
+    SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+    OnSelecting(GetCellFromPt(CPoint(client.right, y)));
+  } else if (pt.x < fixedColWidth) {
+    SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    OnSelecting(GetCellFromPt(CPoint(fixedColWidth + 1, y)));
   }
 }

@@ -21,7 +21,8 @@ public:
   CGridCellBase* Get() const { return m_pCell.get(); }
   // Copies a looked-up cell into the shared one. A text colour, background or font equal to the default
   // cell's is the grid's fill-in, not the owner's choice: the shared cell keeps "none" for it, so the
-  // face of the owning view applies.
+  // face of the owning view applies (taken as an own colour, the default cell's text colour would stop the
+  // value cell's sign colours: rises and falls, their signs hidden, would read alike, a plainly wrong result).
   CGridCellBase* Fill(CGridCtrl* pGrid, CGridCellBase* pSource, int nRow, int nCol) const;
 
 private:

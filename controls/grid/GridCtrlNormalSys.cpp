@@ -31,16 +31,6 @@ int CGridCtrlNormalSys::GetCellSpan(int nRow, int nCol) const
   return it == m_Spans.end() ? 0 : it->second;
 }
 
-void CGridCtrlNormalSys::OnGridShapeChanged()
-{
-  // A span stays where it is while all its columns are still in the grid.
-  for (auto it = m_Spans.begin(); it != m_Spans.end();) {
-    const bool inside = it->first.row >= 0 && it->first.row < m_nRowCount && it->first.col >= 0 &&
-                        it->first.col + it->second <= m_nColCount;
-    it = inside ? std::next(it) : m_Spans.erase(it);
-  }
-}
-
 BOOL CGridCtrlNormalSys::GetSpanCellOrigin(int nRow, int nCol, CPoint* pPoint)
 {
   if (!IsValid(nRow, nCol) || !pPoint) return FALSE;
@@ -157,7 +147,8 @@ void CGridCtrlNormalSys::ExpandColumnsByWeights(std::vector<int> weights)
   const int k = (int)weights.size();
   // Fewer columns than weights: equal parts. Otherwise the weights of the columns there are, not whole
   // rounds of the list: whole rounds put the last columns of a count that is no multiple of the list
-  // (5 columns of weights 1, 2) past the right edge, where no scroll bar reaches them.
+  // (5 columns of weights 1, 2) past the right edge with the bar off, their values never to be seen (a
+  // plainly wrong result).
   long long total = 0;
   for (int col = 0; k > 0 && m_nColCount >= k && col < m_nColCount; ++col) total += weights[col % k];
   CRect client;

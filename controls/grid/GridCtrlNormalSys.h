@@ -3,7 +3,8 @@
 // every virtual cell with one shared cell of its default cell class (CGridCellSys until the view sets
 // CGridCellNormalSys); on top of the report grid it adds horizontal cell spans: a span (row, first
 // column, count) draws the first cell over the columns it covers, with its grid lines along the whole
-// span. Spans that no longer lie inside the grid after its rows or columns change are dropped.
+// span. Spans stay until they are removed; changes of rows and columns leave them alone, and a span draws
+// over those of its columns the grid has.
 //
 // Runs on the UI thread.
 
@@ -46,9 +47,6 @@ public:
 
   BOOL RedrawCell(int nRow, int nCol, CDC* pDC = nullptr, BOOL bErase = TRUE) override;
   void OnDraw(CDC* pDC) override;
-
-protected:
-  void OnGridShapeChanged() override;
 
 private:
   // Draws one span over its rectangle, with its grid lines for a non-fixed span.

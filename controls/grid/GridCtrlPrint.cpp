@@ -6,7 +6,6 @@
 #include <string>
 
 #include "controls/grid/GridCtrl.h"
-#include "model/MarketTime.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
 #include "platform/core/MulDiv.h"
@@ -81,7 +80,9 @@ std::wstring EncodeField(const CString& field, wchar_t separator)
 }
 
 // The records of a text file: lines end at "\n" (a "\r" before it is dropped); fields end at the
-// separator; a field in quotation marks may hold separators, doubled marks and line breaks.
+// separator; a field in quotation marks may hold separators, doubled marks and line breaks. (Plain fields cut
+// at every separator, and lines read in pieces of 1,024 characters, would bring back a text holding the
+// separator, or a long line, corrupted.)
 std::vector<std::vector<CString>> DecodeRecords(const std::wstring& text, wchar_t separator)
 {
   std::vector<std::vector<CString>> records;
@@ -453,10 +454,11 @@ void CGridCtrl::PrintFooter(CDC* pDC, CPrintInfo* pInfo)
 {
   CString left;
   left.Format(L"Page %d of %d", (int)pInfo->m_nCurPage, (int)pInfo->GetMaxPage());
-  // The print time on the market's clock, as every time the program shows.
+  // The print time: the machine's local date and time in the locale's form.
   wchar_t when[128] = {};
+  const std::time_t now = std::time(nullptr);
   std::tm local{};
-  MachineMarketTime().GetGmtTm(&local);
+  localtime_r(&now, &local);
   std::wcsftime(when, 128, L"%c", &local);
   const CString right = when;
 

@@ -42,7 +42,6 @@ BOOL CGridCtrl::SetRowCount(int nRows)
   SetModified(TRUE, -1, -1);
   ResetScrollBars();
   Refresh();
-  OnGridShapeChanged();
   return result;
 }
 
@@ -81,7 +80,6 @@ BOOL CGridCtrl::SetColumnCount(int nCols)
   SetModified(TRUE, -1, -1);
   ResetScrollBars();
   Refresh();
-  OnGridShapeChanged();
   return result;
 }
 
@@ -233,7 +231,6 @@ BOOL CGridCtrl::DeleteRow(int nRow)
   m_idTopLeftCache.row = -1;
   ResetScrollBars();
   SetModified(TRUE, -1, -1);
-  OnGridShapeChanged();
   return TRUE;
 }
 
@@ -252,7 +249,6 @@ BOOL CGridCtrl::DeleteNonFixedRows()
     m_idTopLeftCache.row = -1;
     ResetScrollBars();
     SetModified(TRUE, -1, -1);
-    OnGridShapeChanged();
   }
   return TRUE;
 }
@@ -275,7 +271,6 @@ BOOL CGridCtrl::DeleteAllItems()
   m_idTopLeftCache.row = -1;
   ResetScrollBars();
   SetModified(TRUE, -1, -1);
-  if (!m_bDestroying) OnGridShapeChanged();
   return TRUE;
 }
 
@@ -295,7 +290,9 @@ void CGridCtrl::OnVirtualRowsChanged(int nRow, int nDelta)
 {
   if (!m_bVirtualMode) return;
   if (nDelta <= 0) {
-    // The displayed row goes; the stored rows above the one it showed move down by one.
+    // The displayed row goes; the stored rows above the one it showed move down by one. (Counting the entries
+    // above the displayed row instead would give a sorted order two entries of one stored row and lose
+    // another: corrupted data.)
     if (nRow < 0 || nRow >= (int)m_arRowOrder.size()) return;
     const int stored = m_arRowOrder[nRow];
     m_arRowOrder.erase(m_arRowOrder.begin() + nRow);

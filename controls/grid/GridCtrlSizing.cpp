@@ -373,8 +373,9 @@ CSize CGridCtrl::GetFontSampleExtent(const LOGFONT* pFont, BOOL bSingle)
 
 BOOL CGridCtrl::MergeCells(int nStartRow, int nStartCol, int nEndRow, int nEndCol)
 {
-  // A block must be in order, inside the grid, and clear of other blocks: the merged sizes read the size
-  // arrays over the whole block.
+  // A block must be in order, inside the grid, and clear of other blocks: over another block its cells would
+  // get a second owner while the first still claims them (corrupted data), and a block past the grid's end
+  // would read the size arrays beyond their ends.
   const CCellRange block(nStartRow, nStartCol, nEndRow, nEndCol);
   if (!IsValid(block)) return FALSE;
   for (int row = nStartRow; row <= nEndRow; ++row)
@@ -515,7 +516,7 @@ void CGridCtrl::EnsureVisible(int nRow, int nCol)
   if (nRow == 0 && nCol == 0) {
     SetScrollPos32(SB_VERT, 0);
     SetScrollPos32(SB_HORZ, 0);
-    Refresh();
+    Refresh();  // else the cells would stay drawn at the old position (a plainly wrong picture of the rows)
     return;
   }
   CWnd* focus = CWnd::GetFocus();

@@ -19,11 +19,6 @@ CGridCtrlSys::CGridCtrlSys(int nRows, int nCols, int nFixedRows, int nFixedCols)
   m_bAllowRowHide = FALSE;
   m_pRtcDefault = RUNTIME_CLASS(CGridCellSys);
   m_bUseOwnColors = FALSE;
-  // Cells made by the base constructor are ordinary ones; the report grid's are report cells.
-  if (!m_bVirtualMode && nRows > 0 && nCols > 0) {
-    for (int row = 0; row < GetRowCount(); ++row)
-      for (int col = 0; col < GetColumnCount(); ++col) SetCellType(row, col, m_pRtcDefault);
-  }
 }
 
 CGridCtrlSys::~CGridCtrlSys() = default;

@@ -173,17 +173,23 @@ void CInPlaceEdit::OnKillFocus(CWnd* pNewWnd)
   EndEdit();
 }
 
+bool CInPlaceEdit::s_bEnding = false;
+
 void CInPlaceEdit::EndEdit()
 {
-  if (m_bEnding || m_bEnded) return;
-  m_bEnding = true;
+  // One guard for every in-place edit of the program: an edit asked to end while another one ends stays open.
+  if (s_bEnding || m_bEnded) return;
+  s_bEnding = true;
   const HWND self = m_hWnd;
   NotifyOwner(GVN_ENDLABELEDIT);
-  if (self && !::IsWindow(self)) return;  // the owner destroyed the edit (and this object) meanwhile
+  if (self && !::IsWindow(self)) {
+    s_bEnding = false;  // the owner destroyed the edit (and this object) meanwhile
+    return;
+  }
   m_bEnded = true;
-  m_bEnding = false;
   // Closing destroys the window, and with it this object.
   if (GetSafeHwnd()) SendMessage(WM_CLOSE, 0, 0);
+  s_bEnding = false;
 }
 
 void CInPlaceEdit::PostNcDestroy()

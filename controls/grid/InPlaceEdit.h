@@ -11,8 +11,8 @@
 // - Keys that end it: Tab, Enter, Escape (which restores the initial text first) and, in editing started
 //   by a key (or with Ctrl held), Page Up/Down and the arrows. Home and End never end it.
 // - Losing the focus ends it unless the owner grid's end-edit-on-kill-focus option is off.
-// - Each edit guards its own end against re-entry, so an edit ended from another edit's end notification
-//   still ends.
+// - One guard for the whole program keeps an end from running inside another: an edit asked to end while
+//   another edit ends (from its end notification) stays open.
 //
 // Create with new; when the window could not be made (GetSafeHwnd() is null) the creator deletes the
 // object, otherwise it deletes itself once its window is gone.
@@ -68,6 +68,6 @@ private:
   UINT m_nLastChar = 0;
   BOOL m_bExitOnArrows;
   CRect m_Rect;
-  bool m_bEnding = false;  // this edit's own re-entry guard
+  static bool s_bEnding;  // an EndEdit of some in-place edit is running
   bool m_bEnded = false;
 };

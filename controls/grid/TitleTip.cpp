@@ -3,7 +3,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/core/Clock.h"
 #include "platform/gui/Brush.h"
@@ -142,20 +141,10 @@ void CTitleTip::OnPaint(CDC* pDC)
   } else if (CFont* parentFont = m_pParentWnd ? m_pParentWnd->GetFont() : nullptr) {
     old = pDC->SelectObject(parentFont);
   }
-  // One strip per line: each "\r" after the first character starts a line.
-  std::vector<CString> lines;
-  int start = 0;
-  for (int i = 1; i < m_strText.GetLength(); ++i)
-    if (m_strText[i] == L'\r') {
-      lines.push_back(m_strText.Mid(start, i - start));
-      start = i + 1;
-    }
-  lines.push_back(m_strText.Mid(start));
-  const int strip = client.Height() / (int)lines.size();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    CRect rc(client.left, client.top + (int)i * strip, client.right, client.top + ((int)i + 1) * strip);
-    pDC->DrawText(lines[i], &rc, DT_BOTTOM | DT_SINGLELINE);
-  }
+  // The text over the whole client area with DT_BOTTOM alone: as a text of several lines it starts at the top,
+  // one line under the other.
+  CRect rc = client;
+  pDC->DrawText(m_strText, &rc, DT_BOTTOM);
   if (old) pDC->SelectObject(old);
 }
 

@@ -143,9 +143,8 @@ void CIoViewCodeIndex::ApplyTextFormat()
   m_Pane.SetSel(0, -1);
   m_Pane.SetSelectionCharFormat(cf);
   m_Pane.SetSel(0, 0);
-  // The links take the face's colour of names, the blue of the white face and a light blue on the black one: a
-  // fixed blue would vanish on a dark background.
-  CHARFORMAT link = PaneFormat(GetIoViewColor(ESCStock_Name));
+  // The home page's links are drawn in blue on every face.
+  CHARFORMAT link = PaneFormat(RGB(0, 0, 255));
   link.dwMask = CFM_COLOR | CFM_SIZE | CFM_FACE;
   m_Pane.SetLinkFormat(link);
 }

@@ -517,7 +517,7 @@ void CIoViewMerchList::OnIoViewDeactive()
 void CIoViewMerchList::GrowFreeColumnsToRow(int iRow)
 {
   // The widths of the list's element fit a smaller font: a longer name or a date and time widens its column
-  // (never one the user sized) rather than losing its first characters.
+  // (never one the user sized), since a cell cut at its first digits shows another price or time.
   if (!m_GridCtrl.GetSafeHwnd()) return;
   if (m_GridCtrl.GrowColumnsToRow(iRow, 4, [this](int c) { return c >= (int)m_aUserSized.size() || !m_aUserSized[c]; }))
     m_GridCtrl.Invalidate();

@@ -191,11 +191,9 @@ void CIoViewStarry::RecalcLayout()
   m_GridZoom.MoveWindow(P.left, zoomTop, panel, h2);
   m_GridZoom.ExpandColumnsToFit();
   P.bottom = zoomTop;
-  // The list and its bar share what is left; the bar sits at the list's right edge.
-  const int bar = std::min<int>(12, std::max<int>(0, P.Width()));
-  m_GridList.MoveWindow(P.left, P.top, std::max<int>(0, P.Width() - bar), std::max<int>(0, P.Height()));
+  // The list takes what is left; its scroll bar keeps the empty rectangle it was made with.
+  m_GridList.MoveWindow(P.left, P.top, std::max<int>(0, P.Width()), std::max<int>(0, P.Height()));
   m_GridList.ExpandColumnsToFit();
-  m_XSBList.MoveBar(CRect(P.right - bar, P.top, P.right, std::max<int>(P.top, P.bottom)));
 
   CRect R = client;
   R.right = client.right - panel;
@@ -388,24 +386,18 @@ void CIoViewStarry::DrawXAxisLabels(CDC* pDC)
   GetXLabelCells(count, step);
   CFont* old = pDC->SelectObject(GetIoViewFontObject(ESFNormal));
   pDC->SetBkMode(TRANSPARENT);
-  // The caption at the right end is given the room it needs: a value label it would cover is left out,
-  // rather than the caption cut to the last cell.
-  const CString caption = AxisCaption(m_AxisType.m_iXAxis, m_dXUnit);
-  const int captionLeft = std::max<int>(S.left, S.right - pDC->GetTextExtent(caption).cx);
   for (int i = 0; i < count; ++i) {
     CRect cell(S.left + i * step, S.top + 5, S.left + (i + 1) * step, S.bottom);
     if (i + 1 < count) {
       double x = 0;
       PointToAxisValue(cell.left, m_rcYAxis.bottom, &x, nullptr);
-      const CString text = CString::Formatted(L"%0.2f", x);
-      if (cell.left + pDC->GetTextExtent(text).cx + 4 > captionLeft) continue;
       pDC->SetTextColor(GetIoViewColor(ESCText));
-      pDC->DrawText(text, &cell, DT_SINGLELINE | DT_LEFT | DT_TOP);
+      pDC->DrawText(CString::Formatted(L"%0.2f", x), &cell, DT_SINGLELINE | DT_LEFT | DT_TOP);
     } else {
-      cell.left = std::min<int>(cell.left, captionLeft);
+      // The last cell reaches the strip's right end; a longer caption is cut to it.
       cell.right = S.right;
       pDC->SetTextColor(GetIoViewColor(ESCVolume));
-      pDC->DrawText(caption, &cell, DT_SINGLELINE | DT_RIGHT);
+      pDC->DrawText(AxisCaption(m_AxisType.m_iXAxis, m_dXUnit), &cell, DT_SINGLELINE | DT_RIGHT);
     }
   }
   pDC->SelectObject(old);

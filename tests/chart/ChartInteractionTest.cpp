@@ -165,12 +165,13 @@ TEST(ChartCrossTest, ModesAndReports)
   EXPECT_TRUE(chart.CrossColumn(60 + 80));
   EXPECT_EQ(chart.Reports(8), 1);
 
-  // Between the nodes' slots: the X-axis text goes to the view.
+  // Between the nodes' slots: the horizontal line, and the report for the node at the cross index; the
+  // engine calls the view's slot after OnCrossNode for nothing.
   chart.view.m_slotWidth = 6;
   chart.Paint();
   chart.view.m_calls.clear();
   chart.main->DrawCross(screen, 65, 100, 0);
-  EXPECT_EQ(chart.view.CountCalls("nodata"), 1);
+  EXPECT_EQ(chart.view.CountCalls("nodata"), 0);
   chart.view.m_calls.clear();
   chart.main->DrawCross(screen, 62, 100, 0);
   EXPECT_EQ(chart.view.CountCalls("nodata"), 0);
@@ -339,8 +340,9 @@ TEST(ChartInputTest, RangeDrags)
   }
 }
 
-// The main region's mark tips: a tip with a title shows it over the text; one without a title shows its text alone.
-TEST(ChartInputTest, MarkTipsWithAndWithoutTitle)
+// The main region's mark tips: an answer with a title shows the tip, title over text; an answer without a title
+// (a text alone) hides it, as does no answer.
+TEST(ChartInputTest, MarkTipsShowOnlyWithATitle)
 {
   CInputChart chart;
   chart.Paint();
@@ -357,10 +359,11 @@ TEST(ChartInputTest, MarkTipsWithAndWithoutTitle)
   chart.view.m_tipTitle.Empty();
   chart.view.m_tipText = L"多头开仓: 12.00 ";
   chart.Move(main.left + 60, y, false);
+  EXPECT_FALSE(tip->IsWindowVisible());
+  chart.view.m_tipTitle = L"权息资料变动";
+  chart.Move(main.left + 70, y, false);
   ASSERT_TRUE(tip->IsWindowVisible());
-  EXPECT_FALSE(tip->IsTitleShown());
-  ASSERT_FALSE(tip->GetLines().empty());
-  EXPECT_EQ(tip->GetLines()[0], CString(L"多头开仓: 12.00 "));
+  chart.view.m_tipTitle.Empty();
   chart.view.m_tipText.Empty();
   chart.Move(main.left + 80, y, false);
   EXPECT_FALSE(tip->IsWindowVisible());

@@ -210,45 +210,39 @@ TEST(ChartDrawerTest, PriceMarksStayWithinTheirReach)
   }
 }
 
-// A K-line curve is found by the pointer: every bar style fills its bar from high to low in the pick buffer, also
-// a bar squeezed to its shadow's column, and the close line is drawn there too; a never-picked curve is not.
-TEST(ChartDrawerTest, KLineCurvesArePicked)
+// The price lines and K-line bars draw into the chart buffer only: nothing of any drawer kind lands in the pick
+// buffer, bars squeezed to their shadow's column included, so a pointer on them finds nothing.
+TEST(ChartDrawerTest, NoKindDrawsIntoThePickBuffer)
 {
   const uint32_t kline = CChartCurve::KMainCurve | CChartCurve::KValueOHLC;
   struct Case
   {
     const char* name;
     int kind;
-    uint32_t flags;
     int halfWidth;
-    bool picked;
   };
   const Case cases[] = {
-      {"hollow candles", CChartDrawer::KCandleHollow, kline, 4, true},
-      {"solid candles", CChartDrawer::KCandleSolid, kline, 4, true},
-      {"OHLC bars", CChartDrawer::KOHLCBars, kline, 4, true},
-      {"squeezed candles", CChartDrawer::KCandleSolid, kline, 1, true},
-      {"close line", CChartDrawer::KCloseLine, kline, 4, true},
-      {"never picked", CChartDrawer::KCandleSolid, kline | CChartCurve::KNeverPicked, 4, false},
+      {"price line", CChartDrawer::KPriceLine, 4},     {"average line", CChartDrawer::KAvgLine, 4},
+      {"tick line", CChartDrawer::KTickLine, 4},       {"close line", CChartDrawer::KCloseLine, 4},
+      {"hollow candles", CChartDrawer::KCandleHollow, 4}, {"solid candles", CChartDrawer::KCandleSolid, 4},
+      {"OHLC bars", CChartDrawer::KOHLCBars, 4},       {"squeezed candles", CChartDrawer::KCandleSolid, 1},
+      {"tower bars", CChartDrawer::KTowerBars, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Bench b(c.flags);
+    Bench b(kline);
     CChartDrawer drawer(&b.chart.view, c.kind);
-    // Rising from 40 to 60 with a high of 70 and a low of 30, at x 25 and 45.
-    CNodeDrawerDataArray records =
-        Records({Bar(25, 40, 60, 70, 30, c.halfWidth), Bar(45, 40, 60, 70, 30, c.halfWidth)});
+    // Rising from 40 to 60 with a high of 70 and a low of 30, at x 25, 45 and 65.
+    CNodeDrawerDataArray records = Records({Bar(25, 40, 60, 70, 30, c.halfWidth), Bar(45, 40, 60, 70, 30, c.halfWidth),
+                                            Bar(65, 60, 40, 70, 30, c.halfWidth)});
     b.Draw(&drawer, records);
-    const COLORREF id = c.picked ? (COLORREF)b.curve->GetID() : 0u;
-    if (c.kind == CChartDrawer::KCloseLine) {
-      EXPECT_EQ(b.PickAt(35, 40), id) << "between the two closes";
-      EXPECT_EQ(b.PickAt(35, 50), 0u) << "off the line";
-      continue;
-    }
-    EXPECT_EQ(b.PickAt(25, 50), id) << "the body";
-    EXPECT_EQ(b.PickAt(25, 33), id) << "the upper shadow";
-    EXPECT_EQ(b.PickAt(25, 67), id) << "the lower shadow";
-    EXPECT_EQ(b.PickAt(35, 50), 0u) << "between the bars";
+    bool inked = false;
+    for (int y = 0; y < 100; y++)
+      for (int x = 0; x < 200; x++) {
+        if (b.At(x, y) != FakeFaceColor(ECC_Background) && b.At(x, y) != 0) inked = true;
+        ASSERT_EQ(b.PickAt(x, y), 0u) << x << "," << y;
+      }
+    EXPECT_TRUE(inked) << "the chart buffer shows the curve";
   }
 }
 

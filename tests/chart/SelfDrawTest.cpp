@@ -308,14 +308,14 @@ TEST(SelfDrawFigureTest, PlacedLinesKeepTheirBarsAndValues)
     chart.Key(Qt::Key_Delete);
   }
 
-  // A note recoloured to black is drawn black.
+  // A new note keeps the record's colour; recoloured to black (0) it is drawn in its default white.
   chart.main->SetBkColor(0x808080);
   ASSERT_TRUE(SelectSelfDrawTool(SDT_TextNote, &chart.view));
   chart.Click(150, 150);
   ASSERT_EQ(chart.Lines().GetSize(), 1);
   T_SelfDrawData* data = chart.LastLine();
   EXPECT_EQ(data->m_StrText, CString(L"MMMM"));
-  EXPECT_EQ(data->m_clrLine, 0xFFFFFFu) << "a new note is white";
+  EXPECT_EQ(data->m_clrLine, 0xFF0000u) << "a new note keeps the record's colour";
   WPARAM posted = 1;
   chart.view.AddMessageHandler(KMsgSelfDrawColor, [&](WPARAM w, LPARAM) {
     posted = w;
@@ -334,10 +334,35 @@ TEST(SelfDrawFigureTest, PlacedLinesKeepTheirBarsAndValues)
   chart.main->SelectSelfDrawLine(nullptr);
   chart.Repaint();
   image = chart.Snapshot();
-  int black = 0;
+  int white = 0, black = 0;
   for (int y = 150; y < 166; y++)
-    for (int x = 150; x < 190; x++) black += (chart.At(image, x, y) & 0xC0C0C0) == 0;
-  EXPECT_GT(black, 10) << "the note's strokes";
+    for (int x = 150; x < 190; x++) {
+      white += (chart.At(image, x, y) & 0xC0C0C0) == 0xC0C0C0;
+      black += (chart.At(image, x, y) & 0xC0C0C0) == 0;
+    }
+  EXPECT_GT(white, 10) << "the note's strokes";
+  EXPECT_EQ(black, 0);
+}
+
+// The note tool takes what the text dialog answers: OK with an empty text still places a note (its record with
+// the empty text), Cancel places nothing.
+TEST(SelfDrawInputTest, ANoteIsPlacedOnOkWhateverItsText)
+{
+  CFigureChart chart;
+  chart.Repaint();
+  {
+    CNoteAnswer note(L"");
+    ASSERT_TRUE(SelectSelfDrawTool(SDT_TextNote, &chart.view));
+    chart.Click(150, 150);
+    ASSERT_EQ(chart.Lines().GetSize(), 1);
+    EXPECT_TRUE(chart.LastLine()->m_StrText.IsEmpty());
+    EXPECT_EQ(chart.LastLine()->m_eTool, SDT_TextNote);
+  }
+  CDlgSetText::SetAnswerHook([](CDlgSetText&) { return (INT_PTR)IDCANCEL; });
+  ASSERT_TRUE(SelectSelfDrawTool(SDT_TextNote, &chart.view));
+  chart.Click(200, 150);
+  CDlgSetText::SetAnswerHook(nullptr);
+  EXPECT_EQ(chart.Lines().GetSize(), 1);
 }
 
 TEST(SelfDrawInputTest, DraggingALine)

@@ -2898,8 +2898,9 @@ TEST(TrendChartTest, CrossCursorByMouseAndKeys)
   }
   EXPECT_EQ(row, expected);
   EXPECT_GT(expected, main->GetRect().Width() * 3 / 4);
+  // The time axis keeps its own labels: the cross puts no red framed time on it.
   const CRect axis = f.view.m_pRegionXAxis->GetRect();
-  EXPECT_EQ(picture.pixel(at.x(), axis.top + 1), qRgb(255, 0, 0));
+  EXPECT_NE(picture.pixel(at.x(), axis.top + 1), qRgb(255, 0, 0));
   CNodeData node;
   ASSERT_TRUE(price->GetNodes()->GetAt(main->GetCrossIndex(), node));
   EXPECT_EQ(f.view.GetCrossTimeText(node), CString(L"09:40"));

@@ -93,6 +93,21 @@ TEST(GridCellCheckTest, NarrowCellKeepsATextRectangle)
   EXPECT_EQ(rc.left, 5);
 }
 
+// The text beside the box is written in the face's font 0, not in a font the cell was given.
+TEST(GridCellCheckTest, TheTextTakesTheFacesFontWhateverTheCellsFont)
+{
+  CheckGrid g;
+  const CRect box = g.At(1)->GetCheckPlacement();
+  const CRect cell = g.Cell(1, 0);
+  const CRect text(box.right, cell.top, cell.right, cell.bottom);
+  const QImage plain = g.Render().copy(text.left, text.top, text.Width(), text.Height());
+  LOGFONT big = g.owner.GetFaceFont(0);
+  big.lfHeight = -22;
+  g.At(1)->SetFont(&big);
+  const QImage own = g.Render().copy(text.left, text.top, text.Width(), text.Height());
+  EXPECT_TRUE(plain == own);
+}
+
 TEST(GridCellCheckTest, CheckedBoxIsDrawn)
 {
   CheckGrid g;

@@ -4,6 +4,8 @@
 #include <cfloat>
 
 #include "platform/gui/ClientDC.h"
+#include "controls/grid/GridCellSymbol.h"
+#include "controls/grid/GridCellSys.h"
 #include "tests/grid/GridTestSupport.h"
 
 using gridtest::Fixture;
@@ -53,6 +55,24 @@ TEST(GridCell, CopyLeavesTipOffsetTipFontAndValue)
   EXPECT_EQ(copy.GetTipOffset(), CPoint(-1, -1));
   EXPECT_EQ(copy.GetTipFont(), nullptr);
   EXPECT_EQ(copy.GetNumValue(), FLT_MAX);
+}
+
+// The tips travel as the source answers them: an ordinary cell answers its text, a report cell its own tips.
+TEST(GridCell, CopyTakesTheTipsTheSourceAnswers)
+{
+  Fixture f;
+  f.Make(300, 200, 3, 3, 1, 1);
+  f.grid.SetItemText(1, 1, L"600000");
+  f.grid.GetCell(1, 1)->SetTipText(L"stored");
+  ASSERT_TRUE(f.grid.SetCellType(1, 1, RUNTIME_CLASS(CGridCellSys)));
+  CGridCellBase* report = f.grid.GetCell(1, 1);
+  EXPECT_EQ(CString(report->GetTipText()), CString(L"600000"));
+  EXPECT_EQ(CString(report->GetTipText2()), CString(L"600000"));
+  report->SetTipText(L"tip");
+  report->SetTipText2(L"tip2");
+  ASSERT_TRUE(f.grid.SetCellType(1, 1, RUNTIME_CLASS(CGridCellSymbol)));
+  EXPECT_EQ(CString(f.grid.GetCell(1, 1)->GetTipText()), CString(L"tip"));
+  EXPECT_EQ(CString(f.grid.GetCell(1, 1)->GetTipText2()), CString(L"tip2"));
 }
 
 TEST(GridCell, ValuesFallBackToTheDefaultCell)

@@ -266,21 +266,26 @@ TEST(GridCtrlNormalSysTest, SpanDrawsOverItsColumnsWithItsGridLines)
   EXPECT_EQ(PixelAt(f.Render(), middle.left + 5, middle.top + 5), coveredBack);
 }
 
-TEST(GridCtrlNormalSysTest, SpansLeavingTheGridAreDropped)
+// Row and column changes leave the spans alone: a span draws over the columns of it the grid still has, one
+// whose row is gone draws nothing, and one whose row comes back covers it again.
+TEST(GridCtrlNormalSysTest, SpansStayWhenRowsAndColumnsChange)
 {
   reporttest::Fixture<CGridCtrlNormalSys> f;
-  f.Make(500, 200, 8, 6, 1, 1);
+  f.Make(500, 200, 8, 6, 1, 1, 60, 20);
+  const COLORREF spanBack = RGB(200, 100, 0);
+  f.grid.GetCell(5, 2)->SetBackClr(spanBack);
   f.grid.SetCellSpan(5, 2, 3);
-  f.grid.SetCellSpan(1, 1, 2);
   f.grid.SetCellSpan(7, 1, 2);
-  f.grid.SetColumnCount(4);  // 2..4 no longer fits
-  EXPECT_EQ(f.grid.GetCellSpan(5, 2), 0);
-  EXPECT_EQ(f.grid.GetCellSpan(1, 1), 2);
+  f.grid.SetColumnCount(4);  // columns 2 and 3 of the span are left
+  EXPECT_EQ(f.grid.GetCellSpan(5, 2), 3);
+  QImage image = f.Render();
+  EXPECT_EQ(PixelAt(image, f.Cell(5, 3).left + 5, f.Cell(5, 3).top + 5), spanBack);
   f.grid.DeleteRow(6);  // row 7 is now past the end
-  EXPECT_EQ(f.grid.GetCellSpan(7, 1), 0);
-  EXPECT_EQ(f.grid.GetCellSpan(1, 1), 2);
-  f.grid.DeleteAllItems();
-  EXPECT_EQ(f.grid.GetSpanCount(), 0u);
+  EXPECT_EQ(f.grid.GetCellSpan(7, 1), 2);
+  EXPECT_FALSE(f.Render().isNull());
+  EXPECT_TRUE(f.grid.RedrawCell(5, 3));
+  f.grid.SetRowCount(8);
+  EXPECT_EQ(f.grid.GetSpanCount(), 2u);
 }
 
 TEST(GridCtrlNormalSysTest, SpanCellOriginAndRect)
@@ -394,6 +399,59 @@ TEST(GridCtrlNormalTest, PlainVirtualCellDrawsEvenWhenMarkedAsCoveredByAMerge)
     else
       EXPECT_EQ(red, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A value cell in draw mode 0 shows its text and cell mark only: a mark arrow set on it is not drawn, while the
+// report cell draws the same arrow.
+TEST(GridCtrlNormalSysTest, AValueCellDrawsNoMarkArrow)
+{
+  const COLORREF markColour = RGB(250, 10, 10);
+  struct Case
+  {
+    CRuntimeClass* cls;
+    bool arrow;
+  };
+  for (const Case& c : {Case{RUNTIME_CLASS(CGridCellSys), true}, Case{RUNTIME_CLASS(CGridCellNormalSys), false}}) {
+    SCOPED_TRACE(c.cls->m_lpszClassName);
+    reporttest::Fixture<CGridCtrlSys> f;
+    f.Make(300, 100, 3, 3, 1, 0, 90, 30);
+    ASSERT_TRUE(f.grid.SetCellType(1, 1, c.cls));
+    auto* cell = dynamic_cast<CGridCellSys*>(f.grid.GetCell(1, 1));
+    ASSERT_NE(cell, nullptr);
+    cell->SetText(L"12.34");
+    cell->SetFormat(0x826);
+    cell->SetMark(L"1", markColour);
+    const int red = CountNear(f.Render(), f.Cell(1, 1), markColour, 0);
+    if (c.arrow)
+      EXPECT_GT(red, 10);
+    else
+      EXPECT_EQ(red, 0);
+  }
+}
+
+// The plain virtual cell measures a multi-line text without line feeds as broken into lines a default cell
+// wide.
+TEST(GridCtrlNormalTest, AMultiLineTextIsMeasuredAtTheDefaultCellWidth)
+{
+  reporttest::Fixture<CGridCtrlNormal> f;
+  f.Make(300, 100, 3, 3, 1, 0, 60, 24);
+  ASSERT_TRUE(f.grid.SetCellType(1, 1, RUNTIME_CLASS(CGridCellNormal)));
+  CGridCellBase* cell = f.grid.GetCell(1, 1);
+  auto* def = dynamic_cast<CGridDefaultCell*>(f.grid.GetDefaultCell(FALSE, FALSE));
+  ASSERT_NE(def, nullptr);
+  def->SetWidth(60);
+  const CString text = L"一二三四五六七八九十一二三四五六七八九十";
+  cell->SetFormat(DT_LEFT | DT_WORDBREAK);
+  const CSize broken = cell->GetTextExtent(text);
+  cell->SetFormat(DT_LEFT | DT_SINGLELINE);
+  const CSize single = cell->GetTextExtent(text);
+  EXPECT_GT(broken.cy, 2 * (single.cy - 2 * (int)cell->GetMargin()));
+  EXPECT_LE(broken.cx, 60 + 2 * (int)cell->GetMargin());
+  EXPECT_GT(single.cx, 100);
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ TEST(GridEditTest, VetoesOfOwnerAndCallback)
   }
 }
 
-TEST(GridEditTest, AnEditEndedFromAnotherEditsEndNotificationEnds)
+TEST(GridEditTest, AnEditAskedToEndWhileAnotherEndsStaysOpen)
 {
   InputFixture a, b;
   a.Make(300, 200, 6, 4);
@@ -193,11 +193,17 @@ TEST(GridEditTest, AnEditEndedFromAnotherEditsEndNotificationEnds)
   b.KeyToGrid(Qt::Key_8);
   ASSERT_NE(a.EditOf(2, 2), nullptr);
   ASSERT_NE(b.EditOf(1, 1), nullptr);
-  // While grid a hears of its edit's end, it ends the edit of grid b.
+  // While grid a hears of its edit's end, it asks the edit of grid b to end: the one guard of all in-place
+  // edits is set, so b's edit stays open and b hears nothing; it ends normally afterwards.
   a.owner.onCode[GVN_ENDLABELEDIT] = [&] { b.EditOf(1, 1)->EndEdit(); };
   a.EditOf(2, 2)->EndEdit();
   guitest::Drain();
   EXPECT_EQ(a.grid.GetItemText(2, 2), CString(L"7"));
+  ASSERT_NE(b.EditOf(1, 1), nullptr);
+  EXPECT_EQ(b.owner.Count(GVN_ENDLABELEDIT), 0);
+  a.owner.onCode.clear();
+  b.EditOf(1, 1)->EndEdit();
+  guitest::Drain();
   EXPECT_EQ(b.EditOf(1, 1), nullptr);
   EXPECT_EQ(b.grid.GetItemText(1, 1), CString(L"8"));
 }

@@ -120,27 +120,28 @@ TEST(GridLayout, PagingDownShowsEveryRowWhole)
   }
 }
 
-// A position past the start of the last page is given up only when the list gets shorter or the window
-// taller (then the last page is shown whole); a bottom the user scrolled to stays while nothing shrinks, and a
-// position set from outside is taken at most up to the last page.
-TEST(GridLayout, ShorterListsAndTallerWindowsShowTheLastPageWhole)
+// The vertical position follows the bar's range: a list that gets shorter moves it to the new maximum (the
+// last row on top), a taller window or an unchanged list keeps it, and a position set from outside is taken
+// at most up to the top of the last page.
+TEST(GridLayout, TheScrollPositionKeepsWithinTheBarsRange)
 {
   struct Case
   {
     const char* name;
     std::function<void(ScrolledFixture&)> change;
     int pos;
+    int topRow;
   };
-  // 50 rows of 20 under a fixed row of 20 in 300 pixels: the last page starts at 1000 - 280 = 720.
+  // 50 rows of 20 under a fixed row of 20 in 300 pixels: the maximum is 1020 - 1 = 1019.
   const Case cases[] = {
-      {"nothing shrinks", [](ScrolledFixture& f) { f.grid.ResetScrollBars(); }, 1019},
-      {"ten rows fewer", [](ScrolledFixture& f) { f.grid.SetRowCount(41); }, 520},
-      {"rows that fit", [](ScrolledFixture& f) { f.grid.SetRowCount(10); }, 0},
+      {"nothing shrinks", [](ScrolledFixture& f) { f.grid.ResetScrollBars(); }, 1019, 50},
+      {"ten rows fewer", [](ScrolledFixture& f) { f.grid.SetRowCount(41); }, 819, 40},
+      {"rows that fit", [](ScrolledFixture& f) { f.grid.SetRowCount(10); }, 0, 1},
       {"a taller window", [](ScrolledFixture& f) {
          f.grid.MoveWindow(0, 0, 200, 500);
          f.grid.ResetScrollBars();
-       }, 520},
-      {"a position from outside", [](ScrolledFixture& f) { f.grid.SetScrollPos32(SB_VERT, 900); }, 720},
+       }, 1019, 50},
+      {"a position from outside", [](ScrolledFixture& f) { f.grid.SetScrollPos32(SB_VERT, 900); }, 720, 37},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,6 +151,7 @@ TEST(GridLayout, ShorterListsAndTallerWindowsShowTheLastPageWhole)
     ASSERT_EQ(f.grid.GetScrollPos32(SB_VERT), 1019);
     c.change(f);
     EXPECT_EQ(f.grid.GetScrollPos32(SB_VERT), c.pos);
+    EXPECT_EQ(f.grid.GetTopleftNonFixedCell(TRUE).row, c.topRow);
   }
 }
 

@@ -199,28 +199,76 @@ TEST(GridMouseTest, WheelStepsArePostedAsScrollMessages)
 
 }  // namespace
 
-// A selection dragged out past the grid's bottom-right corner scrolls the rows and the columns at each tick of the
-// auto-scroll timer, each on its own, and extends the selection with them.
-TEST(GridMouseTest, DraggingPastACornerScrollsRowsAndColumnsTogether)
+// A selection dragged out past the grid's bottom-right corner: each tick of the auto-scroll timer steps the
+// focus one row down and one column right as the arrow keys would (scrolling once the focus reaches the edge)
+// and extends the selection to the cell at the client area's bottom right.
+TEST(GridMouseTest, DraggingPastACornerStepsRowsAndColumnsAndSelectsToTheEdge)
 {
   InputFixture f;
   f.Make(300, 200, 60, 30);
+  CXScrollBar horz, vert;  // bars with windows: the arrow keys scroll only where a bar is on
+  horz.Create(WS_CHILD | WS_VISIBLE, &f.owner, CRect(0, 200, 300, 215), 201);
+  vert.Create(WS_CHILD | WS_VISIBLE | XSB_VERT, &f.owner, CRect(300, 0, 316, 200), 202);
+  f.grid.SetScrollBars(&horz, &vert);
+  struct Detach
+  {
+    CGridCtrl& grid;
+    ~Detach() { grid.SetScrollBars(nullptr, nullptr); }  // before the bars go
+  } detach{f.grid};
   QTest::mousePress(f.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(75, 30));
   guitest::Drain();
   ASSERT_EQ(f.grid.GetMouseMode(), CGridCtrl::MOUSE_SELECT_CELLS);
+  ASSERT_EQ(f.grid.GetFocusCell(), CCellID(1, 1));
   const QPoint outside = f.Widget()->mapToGlobal(QPoint(340, 260));
   QCursor::setPos(outside);
   QMouseEvent move(QEvent::MouseMove, QPointF(340, 260), QPointF(outside), Qt::NoButton, Qt::LeftButton,
                    Qt::NoModifier);
   QApplication::sendEvent(f.Widget(), &move);
-  ASSERT_TRUE(guitest::ProcessUntil([&] { return f.grid.GetTopleftNonFixedCell(TRUE).row > 1; }));
-  const CCellID topLeft = f.grid.GetTopleftNonFixedCell(TRUE);
-  EXPECT_GT(topLeft.col, 1);
-  // The rows and the columns moved by as many ticks.
-  EXPECT_LE(std::abs((topLeft.row - 1) - (topLeft.col - 1)), 1);
+  // The selection reaches the edge at the first tick; the focus walks there one cell a tick.
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return f.grid.GetSelectedCellRange().GetMaxRow() > 1; }));
+  const CCellRange first = f.grid.GetSelectedCellRange();
+  EXPECT_EQ(CCellID(first.GetMaxRow(), first.GetMaxCol()), f.grid.GetCellFromPt(CPoint(300, 200)));
+  EXPECT_LE(f.grid.GetFocusCell().row, 3);
+  ASSERT_TRUE(guitest::ProcessUntil([&] {
+    const CCellID topLeft = f.grid.GetTopleftNonFixedCell(TRUE);
+    return topLeft.row > 1 && topLeft.col > 1;
+  }));
   const CCellRange selected = f.grid.GetSelectedCellRange();
-  EXPECT_GT(selected.GetMaxRow(), 9);
-  EXPECT_GT(selected.GetMaxCol(), 5);
+  EXPECT_EQ(CCellID(selected.GetMaxRow(), selected.GetMaxCol()), f.grid.GetCellFromPt(CPoint(300, 200)));
+  EXPECT_EQ(CCellID(selected.GetMinRow(), selected.GetMinCol()), CCellID(1, 1));
   QTest::mouseRelease(f.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(340, 260));
   guitest::Drain();
+}
+
+// A last row lower than the capture range is sized by its bottom edge; any other row border near a row's top
+// sizes the row above.
+TEST(GridMouseTest, RowSizingByTheFixedColumnsBorders)
+{
+  struct Case
+  {
+    const char* name;
+    int lastHeight;
+    int fromY, toY;
+    int sizedRow, height;
+  };
+  // Rows of 20: 0 at 0-19 (fixed), ..., 4 at 80-99, 5 at 100 on.
+  const Case cases[] = {
+      {"a narrow last row by its bottom edge", 2, 101, 131, 5, 31},
+      {"below a row's top border the row above", 20, 101, 131, 4, 51},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputFixture f;
+    f.Make(300, 200, 6, 4);
+    f.grid.SetRowHeight(5, c.lastHeight);
+    f.Move(QPoint(10, 150));  // a move to where the pointer already is reports nothing
+    f.Move(QPoint(10, c.fromY));
+    ASSERT_EQ(f.grid.GetMouseMode(), CGridCtrl::MOUSE_OVER_ROW_DIVIDE);
+    QTest::mousePress(f.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, c.fromY));
+    guitest::Drain();
+    f.Move(QPoint(10, c.toY));
+    QTest::mouseRelease(f.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, c.toY));
+    guitest::Drain();
+    EXPECT_EQ(f.grid.GetRowHeight(c.sizedRow), c.height);
+  }
 }

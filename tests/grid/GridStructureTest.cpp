@@ -131,7 +131,8 @@ TEST(GridStructure, CellTypes)
   CGridCellBase* after = f.grid.GetCell(1, 1);
   EXPECT_TRUE(after->IsKindOf(RUNTIME_CLASS(OtherCell)));
   EXPECT_EQ(CString(after->GetText()), CString(L"kept"));
-  EXPECT_EQ(CString(after->GetTipText2()), CString(L"second"));
+  // An ordinary cell answers its text as its tips, and the copy takes what the cell answers.
+  EXPECT_EQ(CString(after->GetTipText2()), CString(L"kept"));
 
   EXPECT_FALSE(f.grid.SetCellType(1, 1, RUNTIME_CLASS(CWnd)));
   EXPECT_FALSE(f.grid.SetCellType(5, 1, RUNTIME_CLASS(CGridCell)));

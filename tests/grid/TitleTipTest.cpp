@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/TestImages.h"
 #include "tests/grid/GridTestSupport.h"
 
 using gridtest::Fixture;
@@ -78,6 +79,34 @@ TEST_F(TitleTipTest, PlacementAndLines)
   f.grid.ClientToScreen(&hover);
   tip().ScreenToClient(&hover);
   EXPECT_EQ(tip().GetHoverRect(), hover);
+}
+
+// The text is written from the tip's top (DT_BOTTOM without a single line puts nothing at the bottom), each
+// "\r" starting the next line under it.
+TEST_F(TitleTipTest, TheTextIsWrittenFromTheTop)
+{
+  const auto inkRows = [this](const CString& text) {
+    tip().Show(CRect(80, 20, 200, 79), text);
+    const QImage image = tip().GetWidget()->grab().toImage();
+    image.save(TestImagePath(text.Find(L'\r') >= 0 ? "title_tip_two_lines.png" : "title_tip_one_line.png"));
+    tip().Hide();
+    const QRgb back = image.pixel(image.width() - 2, image.height() - 2);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != back) {
+          if (top < 0) top = y;
+          bottom = y;
+          break;
+        }
+    return std::make_pair(top, bottom);
+  };
+  const auto one = inkRows(L"MMMM");
+  ASSERT_GE(one.first, 0);
+  EXPECT_LT(one.second, 59 / 2);
+  const auto two = inkRows(L"MMMM\rMMMM");
+  EXPECT_EQ(two.first, one.first);
+  EXPECT_GT(two.second, one.second + (one.second - one.first) / 2);
 }
 
 TEST_F(TitleTipTest, KeysAndClicksGoToTheGridUnderneath)

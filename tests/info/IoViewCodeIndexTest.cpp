@@ -245,32 +245,31 @@ TEST_F(IoViewCodeIndexTest, HomePagesLinksAndTheirLanguage)
   EXPECT_EQ(frame.created.size(), 1u);
 }
 
-// The home page's links are drawn in the face's name colour, so they read on a black face as on a white one,
-// and keep a colour of their own through a face change.
-TEST_F(IoViewCodeIndexTest, LinksTakeTheFacesNameColour)
+// The home page's links are drawn in blue, on the black face as on a white one, and stay blue through a face
+// change while the rest of the text takes the face's colour.
+TEST_F(IoViewCodeIndexTest, LinksAreBlueOnEveryFace)
 {
   TempWorkDir work;
   WriteHomePage(L"实时指数\r\n  <%$788 恒生指数恒生指数$#788#%>\r\n");
   CIoViewCodeIndex& view = MakeView();
   view.ShowIndexHome();
-  // The black face chosen while the home page shows: the links are placed again in its name colour.
-  const COLORREF lightBlue = RGB(0, 204, 255);
+  // The black face chosen while the home page shows: the links are placed again, still in blue.
   view.SetIoViewColor(ESCBackground, RGB(0, 0, 0));
-  view.SetIoViewColor(ESCStock_Name, lightBlue);
+  view.SetIoViewColor(ESCStock_Name, RGB(0, 204, 255));
   view.OnIoViewColorChanged();
   ASSERT_EQ(view.GetPane().GetLinks().size(), 1u);
-  EXPECT_EQ(view.GetPane().GetLinkFormat().crTextColor, lightBlue);
+  EXPECT_EQ(view.GetPane().GetLinkFormat().crTextColor, RGB(0, 0, 255));
   const QImage image = Render(view, "code-index-links-black.png");
   int linkPixels = 0;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
       const QColor p = image.pixelColor(x, y);
-      linkPixels += p.red() < 60 && p.green() > 150 && p.blue() > 200;
+      linkPixels += p.red() < 40 && p.green() < 40 && p.blue() > 120;
     }
   EXPECT_GT(linkPixels, 20);
-  // Another face: the links follow it.
+  // A white face: the links keep their blue.
   view.SetIoViewColor(ESCBackground, RGB(255, 255, 255));
-  view.SetIoViewColor(ESCStock_Name, RGB(0, 0, 255));
+  view.SetIoViewColor(ESCStock_Name, RGB(200, 0, 0));
   view.OnIoViewColorChanged();
   EXPECT_EQ(view.GetPane().GetLinkFormat().crTextColor, RGB(0, 0, 255));
 }

@@ -112,9 +112,9 @@ struct CCrossChart
   QWidget* widget = nullptr;
 };
 
-// The vertical line through every chart region, the horizontal one across the main region, the value box on its
-// right end and the time box on the time axis, all in the face's cursor colour; on a light face (black cursor) as
-// on a dark one. The cross is drawn over everything, so every pixel of the lines has its colour.
+// The vertical line through every chart region, the horizontal one across the main region and the value box on
+// its right end, all in the face's cursor colour; on a light face (black cursor) as on a dark one; no box on the
+// time axis. The cross is drawn over everything, so every pixel of the lines has its colour.
 TEST(KLineCrossTest, MouseCrossDrawsLinesAndBoxes)
 {
   const struct
@@ -157,11 +157,12 @@ TEST(KLineCrossTest, MouseCrossDrawsLinesAndBoxes)
     ASSERT_GT(frameLeft, region.right - 120);
     EXPECT_GT(NearInRect(picture, CRect(frameLeft + 1, at.y() + 1, frameRight, at.y() + 12), c.cursor), 20);
 
-    // The time box: red frame round the bar's date under the line on the time axis.
+    // The time axis keeps its own labels: the cross puts no red framed date on it.
     const CRect axis = c.f.view.GetRegionXAxis()->GetRect();
-    EXPECT_EQ(picture.pixel(at.x(), axis.top + 1), qRgb(255, 0, 0));
-    const CRect around(at.x() - 30, axis.top + 2, at.x() + 30, axis.bottom - 1);
-    EXPECT_GT(NearInRect(picture, around, c.cursor), 40);
+    int red = 0;
+    for (int x = at.x() - 40; x <= at.x() + 40; x++)
+      for (int y = axis.top; y < axis.bottom; y++) red += picture.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_EQ(red, 0);
     CNodeData node;
     ASSERT_TRUE(c.f.Main()->m_pKLinesShow->GetAt(120, node));
     const CGmtTime t(node.m_iID);
@@ -387,7 +388,7 @@ namespace {
 
 // Up and Down with the cross on (the keys at a trader's pace, past the key repeat limit): the window is centred on
 // the cross's bar, cut at the ends (a window that reaches the newest bar keeps the newest bars), and the cross
-// stays on that bar: its line, its time box, the value strip and the indicator titles are the bar's after every
+// stays on that bar: its line, the value strip and the indicator titles are the bar's after every
 // step, however many steps follow one another.
 TEST(KLineCrossTest, ZoomingUnderTheCrossKeepsTheCrossOnItsBar)
 {
@@ -447,15 +448,14 @@ TEST(KLineCrossTest, ZoomingUnderTheCrossKeepsTheCrossOnItsBar)
       first = std::max(first, 0);
       EXPECT_EQ(data->m_iShowPosInFullList, first);
       EXPECT_EQ(data->m_iShowCountInFullList, std::min(n, size));
-      // The cross on bar b: its node in the new window, its line through the sub-chart at that bar, its time box
-      // under the line, the strip and the titles of that bar.
+      // The cross on bar b: its node in the new window, its line through the sub-chart at that bar, the strip and
+      // the titles of that bar.
       ASSERT_TRUE(c.f.view.GetCrossKLine(bar));
       EXPECT_EQ(bar.m_TimeCurrent, data->m_aKLinesFull[b].m_TimeCurrent);
       EXPECT_EQ(c.Main()->GetCrossIndex(), b - data->m_iShowPosInFullList);
       const CPoint at = c.BarPoint(b - data->m_iShowPosInFullList);
       const CRect sub = c.Sub(0)->GetPlotRect();
       EXPECT_EQ(InColumn(picture, at.x, sub.top + 1, sub.bottom - 1, c.cursor), sub.Height() - 1);
-      EXPECT_EQ(picture.pixel(at.x, c.f.view.GetRegionXAxis()->GetRect().top + 1), qRgb(255, 0, 0));
       EXPECT_EQ(c.StripClose(), c.CloseText(b));
       EXPECT_EQ(maTitle(), title);
       if (step + 1 == t.keys.size())

@@ -7,6 +7,7 @@
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
+#include "chart/MemDCEx.h"
 #include "chart/NodeSequence.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewShare.h"
@@ -256,8 +257,9 @@ TEST(KLineMarkTipsTest, BarAndIndicatorTips)
   EXPECT_TRUE(f.view.GetNodeTipText().IsEmpty());
 }
 
-// The pointer resting on a bar or on an indicator line, from the mouse events on: the move starts the chart's hover
-// timer, the rest reaches the region's hover through the pick buffer and the view shows the tip.
+// The pointer resting on the K-line's title or on an indicator line, from the mouse events on: the move starts the
+// chart's hover timer, the rest reaches the region's hover through the pick buffer and the view shows the tip of
+// the node under the pointer. The bars themselves are not in the pick buffer: a pointer on a bar finds nothing.
 // A wide view has bars of several pixels, a narrow one squeezes them to their shadow's column.
 TEST(KLineMarkTipsTest, RestingPointerShowsTheTipUnderIt)
 {
@@ -269,39 +271,66 @@ TEST(KLineMarkTipsTest, RestingPointerShowsTheTipUnderIt)
     f.view.SetFocus();
     QWidget* widget = f.view.GetWidget();
     ASSERT_NE(widget, nullptr);
+    CChartRegion* main = f.view.GetMainRegion();
     CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+    CNodeSequence* bars = f.Main()->m_pKLinesShow;
+    CMemDCEx* pick = f.view.GetPickBufferDC();
+    ASSERT_NE(pick, nullptr);
+
+    CNodeData last;
+    ASSERT_TRUE(bars->GetAt(bars->GetSize() - 1, last));
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(main->NodeValueToPoint(last.m_iID, (last.m_fOpen + last.m_fClose) / 2, x, y));
+    {
+      CDrawingCurve* curve = nullptr;
+      CNodeSequence* nodes = nullptr;
+      CNodeData node;
+      EXPECT_FALSE(main->HitTest(main->GetRect().left + x, main->GetRect().top + y, curve, nodes, node, FALSE))
+          << "a bar body is found by picking";
+    }
+
+    // The first pixel of the K-line's title piece in the pick buffer.
+    const CRect area = main->GetRect();
+    const COLORREF id = (COLORREF)f.view.GetKLineCurve()->GetID();
+    QPoint title(-1, -1);
+    for (int ty = area.top; ty < area.bottom && title.x() < 0; ty++)
+      for (int tx = area.left; tx < area.right; tx++)
+        if (pick->GetPixel(tx, ty) == id) {
+          title = QPoint(tx + 2, ty + 2);
+          break;
+        }
+    ASSERT_GE(title.x(), 0) << "the K-line's title is not in the pick buffer";
+    int titleIndex = -1;
+    CNodeData titleNode;
+    ASSERT_TRUE(f.view.GetKLineCurve()->XToNodeIndex(title.x() - area.left, titleIndex));
+    ASSERT_TRUE(bars->GetAt(titleIndex, titleNode));
+
+    ASSERT_TRUE(sub->GetCurve(0)->GetNodes()->GetAt(sub->GetCurve(0)->GetNodes()->GetSize() - 1, last));
+    ASSERT_TRUE(sub->NodeValueToPoint(last.m_iID, last.m_fClose, x, y));
+    const QPoint onLine(sub->GetRect().left + x, sub->GetRect().top + y);
+
+    CString barTip;
+    barTip.Format(L"\n收: %.2f\n", titleNode.m_fClose);
     const struct
     {
       const char* what;
-      CChartRegion* region;
-      CNodeSequence* nodes;
-      bool bar;
+      QPoint at;
+      CString expected;
     } cases[] = {
-        {"a bar", f.view.GetMainRegion(), f.Main()->m_pKLinesShow, true},
-        {"an indicator line", sub, sub->GetCurve(0)->GetNodes(), false},
+        {"the K-line's title", title, barTip},
+        {"an indicator line", onLine, L"\n" + sub->GetCurve(0)->GetNodes()->GetName() + L": "},
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.what);
-      CNodeData last;
-      ASSERT_TRUE(c.nodes->GetAt(c.nodes->GetSize() - 1, last));
-      const float value = c.bar ? (last.m_fOpen + last.m_fClose) / 2 : last.m_fClose;
-      int x = 0;
-      int y = 0;
-      ASSERT_TRUE(c.region->NodeValueToPoint(last.m_iID, value, x, y));
-      const QPoint at(c.region->GetRect().left + x, c.region->GetRect().top + y);
       // Off the chart first, so the previous case's tip goes.
       QTest::mouseMove(widget, QPoint(1, 1));
       ASSERT_TRUE(QTest::qWaitFor([&] { return f.view.GetNodeTipText().IsEmpty(); }, 5000));
-      QTest::mouseMove(widget, at - QPoint(20, 0));
-      QTest::mouseMove(widget, at);
+      QTest::mouseMove(widget, c.at - QPoint(20, 0));
+      QTest::mouseMove(widget, c.at);
       ASSERT_TRUE(QTest::qWaitFor([&] { return !f.view.GetNodeTipText().IsEmpty(); }, 5000))
           << "no tip under the resting pointer";
-      CString expected;
-      if (c.bar)
-        expected.Format(L"\n收: %.2f\n", last.m_fClose);
-      else
-        expected = L"\n" + c.nodes->GetName() + L": ";
-      EXPECT_GE(f.view.GetNodeTipText().Find(expected), 0) << f.view.GetNodeTipText().Str();
+      EXPECT_GE(f.view.GetNodeTipText().Find(c.expected), 0) << f.view.GetNodeTipText().Str();
       EXPECT_TRUE(QTest::qWaitFor([&] { return f.view.GetTipWnd().IsWindowVisible(); }, 5000));
     }
   }

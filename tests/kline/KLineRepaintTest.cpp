@@ -353,7 +353,7 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
 }
 
 // The repaint of a pushed price leaves the pick buffer to the next hit test, which then sees what a full paint
-// leaves there: the same curve and node under the changed bar and under an indicator line's last node, and the
+// leaves there: nothing under the changed bar, the same curve and node under an indicator line's last node, and the
 // same pick picture pixel for pixel.
 TEST(KLineRepaintTest, HitTestAfterPushSeesWhatAFullPaintPicks)
 {
@@ -428,7 +428,8 @@ TEST(KLineRepaintTest, HitTestAfterPushSeesWhatAFullPaintPicks)
       ASSERT_NE(wide, nullptr) << "no wide line shown";
     }
     ASSERT_EQ(lazy.size(), wide ? 3u : 2u);
-    EXPECT_NE(lazy[0].first, nullptr) << "nothing under the last bar";
+    EXPECT_EQ(lazy[0].first, nullptr) << "the bars are not in the pick buffer, whichever way it was drawn";
+    EXPECT_NE(lazy[1].first, nullptr) << "nothing under the indicator line's last node";
     if (wide) {
       EXPECT_EQ(lazy[2].first, wide) << "the wide line is not picked beside the last bar";
     }

@@ -1727,9 +1727,9 @@ TEST(QuoteReport, ADoubleClickOpensNoEditorOutsideTheCodeOfAGroup)
 
 namespace {
 
-// A report scrolled to the end of its list: when a screen writes fewer results into the group, or the window
-// grows taller (the frame maximised after the start), the rows are shown down to the last one on a full page,
-// not the last row alone or an empty page.
+// A report scrolled to the end of its list: when a screen writes fewer results into the group, the rows are
+// shown down to the last one on a full page, not the last row alone or an empty page; when the window grows
+// taller (the frame maximised after the start) the grid keeps its position, which lies within its range.
 TEST(QuoteReport, AListThatBecomesShorterOrAWindowThatGrowsShowsItsRows)
 {
   CReportFixture f;
@@ -1766,23 +1766,28 @@ TEST(QuoteReport, AListThatBecomesShorterOrAWindowThatGrowsShowsItsRows)
     const char* name;
     std::function<void()> change;
     int lastRow;  // the report's last row (its empty row)
+    bool fullPage;  // the last page shown whole (else the top row stays where it was)
   };
   const Case cases[] = {
-      {"a screen writes fewer results", [&] { write(15); }, 16},
-      {"the same count again", [&] { write(15); }, 16},
+      {"a screen writes fewer results", [&] { write(15); }, 16, true},
+      {"the same count again", [&] { write(15); }, 16, true},
       {"the window grows taller", [&] {
          f.view->MoveWindow(0, 0, 520, 330);
          iotest::DrainPosted();
-       }, 16},
+       }, 16, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     toTheEnd();
+    const int top = grid.GetTopleftNonFixedCell(TRUE).row;
     c.change();
     ASSERT_EQ(grid.GetRowCount(), c.lastRow + 1);
     const CCellRange shown = whole();
     EXPECT_EQ(shown.GetMaxRow(), c.lastRow);
-    EXPECT_GE(shown.GetMaxRow() - shown.GetMinRow() + 1, std::min(c.lastRow, fits()));
+    if (c.fullPage)
+      EXPECT_GE(shown.GetMaxRow() - shown.GetMinRow() + 1, std::min(c.lastRow, fits()));
+    else
+      EXPECT_EQ(grid.GetTopleftNonFixedCell(TRUE).row, top);
   }
   const QImage image = f.view->GetWidget()->grab().toImage();
   image.save(QString::fromStdString(reporttest::PngPath("report_shorter_list.png")));

@@ -207,9 +207,9 @@ TEST(StarryDraw, ThePointerOverATabBarTakesTheCrossHairAway)
   EXPECT_GT(CrossHairPixels(f, p.x), chart.Height() / 2);
 }
 
-TEST(StarryDraw, TheHorizontalCaptionIsNeverCut)
+TEST(StarryDraw, TheHorizontalCaptionKeepsToTheLastCellAndTheListTakesThePanel)
 {
-  // Wide enough for every label, and so narrow that the caption needs more than the last label cell.
+  // Wide enough for the whole caption, and so narrow that the caption is longer than the last label cell.
   for (const int width : {900, 480}) {
     SCOPED_TRACE(width);
     CStarryFixture f;
@@ -219,24 +219,30 @@ TEST(StarryDraw, TheHorizontalCaptionIsNeverCut)
     const CRect strip = f.view->GetXStripRect();
     int count = 0, step = 0;
     f.view->GetXLabelCells(count, step);
+    const int lastCell = strip.left + (count - 1) * step;
     // Smoothed glyphs: the caption's pixels are shades of magenta, the labels' shades of grey.
     auto isCaption = [](QRgb c) { return qRed(c) > 60 && std::abs(qRed(c) - qBlue(c)) < 30 && qGreen(c) * 3 < qRed(c); };
     auto isLabel = [](QRgb c) { return qRed(c) > 60 && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c); };
-    int captionLeft = strip.right, labelRight = strip.left - 1;
+    int captionLeft = strip.right, captionRight = strip.left;
+    std::vector<bool> labelIn(count, false);
     for (int y = strip.top; y < strip.bottom; ++y)
       for (int x = strip.left; x < strip.right; ++x) {
         const QRgb c = PixelAt(image, CPoint(x, y));
-        if (isCaption(c)) captionLeft = std::min(captionLeft, x);
-        if (isLabel(c)) labelRight = std::max(labelRight, x);
+        if (isCaption(c)) {
+          captionLeft = std::min(captionLeft, x);
+          captionRight = std::max(captionRight, x);
+        }
+        if (isLabel(c) && x < lastCell) labelIn[(x - strip.left) / step] = true;
       }
+    // Every cell but the last shows its value; the caption stays inside the last cell, right-aligned to the strip.
+    for (int i = 0; i + 1 < count; ++i) EXPECT_TRUE(labelIn[i]) << "cell " << i;
     ASSERT_LT(captionLeft, strip.right);
-    // The caption starts no later than its cell and no value label runs into it.
-    EXPECT_GE(captionLeft, strip.left);
-    EXPECT_LT(labelRight, captionLeft);
-    EXPECT_GT(labelRight, strip.left);  // the first label is always there
-    if (width == 480) {
-      EXPECT_LT(captionLeft, strip.left + (count - 1) * step);
-    }
+    EXPECT_GE(captionLeft, lastCell);
+    EXPECT_GT(captionRight, strip.right - 6);
+    // The list grid spans the panel's whole width; the scroll bar keeps its empty rectangle.
+    CRect list;
+    f.view->GetListGrid().GetWindowRect(&list);
+    EXPECT_EQ(list.Width(), KStarryPanelWidth);
   }
 }
 
