@@ -198,7 +198,7 @@ TEST_F(TabSplitWndTest, WritesThePageElementByteForByte)
   const CString expected =
     L"<TabSplitWnd  Align=\"\" Style=\"32770\"  Current=\"1\" > \n "
     L"<TabItem  Name=\"分时\"  GroupId =\"3\" > \n<TavrinView tag=\"a\" bActive=\"1\"/>\n</TabItem> \n"
-    L"<TabItem  Name=\"say &quot;hi&quot; &amp; go\"  GroupId =\"0\" > \n<TavrinView tag=\"b\"/>\n</TabItem> \n"
+    L"<TabItem  Name=\"say &quot;hi&quot; &amp; go\"  GroupId =\"17\" > \n<TavrinView tag=\"b\"/>\n</TabItem> \n"
     L"<TabItem  Name=\"qlnx\"  GroupId =\"5\" > \n<TavrinView tag=\"split-c\"/>\n</TabItem> \n"
     L"</TabSplitWnd> \n";
   m_page.activeView = nullptr;
@@ -220,7 +220,7 @@ TEST_F(TabSplitWndTest, SwitchingKeepsHiddenContentsAtIndexPlusOne)
   ASSERT_TRUE(Load(kPageXml));
   m_page.activeView = static_cast<Content*>(m_split->GetContent(TABSPLIT_PANE_ID))->view;
   ClickTab(1);
-  EXPECT_EQ(m_split->GetCurrentGroupId(), 0);
+  EXPECT_EQ(m_split->GetCurrentGroupId(), 17);
   ClickTab(2);
   EXPECT_EQ(m_split->GetCurrentGroupId(), 5);
   EXPECT_EQ(m_split->GetCurTab(), 2);
@@ -255,7 +255,7 @@ TEST_F(TabSplitWndTest, DeletingTabZeroOfThreeShowsTheFormerTabOne)
   ASSERT_NE(m_split->GetContent(2), nullptr);
   EXPECT_FALSE(m_split->GetContent(2)->IsWindowVisible());
   EXPECT_EQ(m_split->GetContent(1), nullptr);
-  EXPECT_EQ(m_split->GetGroupIds(), (std::vector<long>{0, 5}));
+  EXPECT_EQ(m_split->GetGroupIds(), (std::vector<long>{17, 5}));
   EXPECT_EQ(m_page.activeView, static_cast<Content*>(m_split->GetContent(TABSPLIT_PANE_ID))->view);
 }
 
