@@ -413,7 +413,7 @@ void CDlgSetupSysFaceCheme::OnPaint(CDC* pDC)
 void CDlgSetupSysFaceCheme::DrawPreview(CDC* pDC, const CRect& rc)
 {
   if (!m_pPaletteGroup || !pDC || rc.IsRectEmpty()) return;
-  const int L = rc.left, T = rc.top, R = rc.right, H = rc.Height();
+  const int L = rc.left, T = rc.top, R = rc.right, B = rc.bottom;
   const int M = (L + R) / 2;
   const int saved = pDC->SaveDC();
   pDC->IntersectClipRect(&rc);
@@ -439,7 +439,7 @@ void CDlgSetupSysFaceCheme::DrawPreview(CDC* pDC, const CRect& rc)
     pDC->SelectObject(old);
   };
   const COLORREF axis = m_aColors[ESCChartAxisLine];
-  line(L + 20, T + 5, L + 20, T + H / 2 + 22, axis);
+  line(L + 20, T + 5, L + 20, B / 2 + 42, axis);
   for (int y : {T + 30, T + 75, T + 120}) line(L + 20, y, M + 70, y, axis);
   pDC->SetTextColor(m_aColors[ESCText]);
   pDC->TextOut(L + 100, T + 2, CString(L"88.88"));
@@ -454,10 +454,11 @@ void CDlgSetupSysFaceCheme::DrawPreview(CDC* pDC, const CRect& rc)
     pDC->FillSolidRect(CRect(L + 35 + 30 * k, T + 27, L + 46 + 30 * k, T + 51), m_aColors[ESCKLineFall]);
     line(L + 40 + 30 * k, T + 23, L + 40 + 30 * k, T + 65, m_aColors[ESCKLineFall]);
   }
-  line(L + 20, T + 60, L + 150, T + 60, m_aColors[ESCKeep]);
+  // The level line and the indicator lines stand at fixed heights in the dialog, not below the preview's top.
+  line(L + 20, 100, L + 150, 100, m_aColors[ESCKeep]);
   for (int c = ESCGuideLine1; c <= ESCGuideLine16; ++c)
   {
-    const int y = T + 23 + 4 * c;
+    const int y = 63 + 4 * c;
     const POINT points[6] = {{L + 20, y}, {L + 47, y + 8}, {L + 74, y - 8}, {L + 101, y + 8}, {L + 128, y - 8}, {L + 155, y + 8}};
     CPen pen(PS_SOLID, 1, m_aColors[c]);
     CPen* old = pDC->SelectObject(&pen);

@@ -416,10 +416,13 @@ TEST_F(DlgSetupSysFaceChemeTest, PreviewIsDrawnInsideItsFrameWithEachPalette)
     const int L = preview.left(), T = preview.top();
     // The background right of the chart, and the body of the first rising candle.
     EXPECT_EQ(image.pixelColor(preview.right() - 6, T + 100), rgb(c[ESCBackground]));
-    EXPECT_EQ(image.pixelColor(L + 22, T + 20), rgb(c[ESCKLineRise]));
+    EXPECT_EQ(image.pixelColor(L + 22, T + 25), rgb(c[ESCKLineRise]));
     EXPECT_EQ(image.pixelColor(L + 36, T + 45), rgb(c[ESCKLineFall]));
-    // The level line lies in the preview whatever the dialog's geometry.
-    EXPECT_EQ(image.pixelColor(L + 140, T + 60), rgb(c[ESCKeep]));
+    // The level line stands at the dialog's client height 100 (over the last rising candle), the first indicator
+    // line at 63 + 4 x 19 = 139, whatever the preview's top.
+    const int clientTop = T - dlg->GetPreviewRect().top;  // client row 0 in the picture
+    EXPECT_EQ(image.pixelColor(L + 140, clientTop + 100), rgb(c[ESCKeep]));
+    EXPECT_EQ(image.pixelColor(L + 20, clientTop + 139), rgb(c[ESCGuideLine1]));
     // Nothing is drawn below the preview frame.
     EXPECT_NE(image.pixelColor(L + 40, preview.bottom() + 3), rgb(c[ESCBackground]));
     renderchecks::ExpectLaidOut(top, image,
