@@ -618,8 +618,8 @@ void CIoViewManager::LimitIoViewCount()
 {
   while (GetTabCount() > m_iMaxIoViews && GetIoViewCount() > 1)
   {
-    // The first-added view goes; when that is the one on screen the next one goes instead: the pane would
-    // otherwise be left blank, no view shown under its highlighted tab.
+    // The first-added view goes; when that is the one on screen the next one goes instead: this runs inside the
+    // shown view's own activation (its focus activates the page), and deleting it there would crash.
     CIoViewBase* current = GetActiveIoView();
     int victim = -1;
     for (int i = 0; i < GetIoViewCount() && victim < 0; ++i)
