@@ -164,7 +164,8 @@ BOOL CIoViewBase::PreTranslateMessage(MSG* pMsg)
         if (ctrl)
         {
           // Opened at once: a key typed right after Ctrl+Q must find the dialog's edit, not reach this view
-          // (and the keyboard wizard) while a posted command still waits behind the input.
+          // (and the keyboard wizard) while a posted command still waits behind the input; the first
+          // characters of the mark's text would be lost.
           SendMessage(WM_COMMAND, 46013, 0);
           return TRUE;
         }

@@ -199,7 +199,9 @@ T_IoViewObject* CIoViewManager::GetIoViewObject(const CObject* pObject)
 
 namespace {
 
-// Views without a record: none of them shows a tab bar in the shipped pages, so their tab texts are empty.
+// Views without a record that pages hold (the shipped pages among them): without this table a page holding one
+// would fail to load whole and its layout would be lost. None of them shows a tab bar in the shipped pages, so
+// their tab texts are mostly empty.
 const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewPrice", L"", L"", L""},
     {"CIoViewChouMa", L"", L"", L""},
