@@ -148,7 +148,8 @@ BOOL CDlgSetupSysFaceCheme::OnInitDialog()
   CFaceChemeMgr* mgr = CFaceChemeMgr::Instance();
 
   // Palettes in manager order; the view's palette id picks the group (an id naming no palette: the
-  // manager's current one, so the manager never gets a current index without a palette).
+  // manager's current one; made current, an id of 5 from a page file would release every palette and the
+  // dialog and the views would work on palettes that are gone).
   mgr->OnLanguageChanged();
   for (int i = 0; i < mgr->GetGroupCount(); ++i) m_ComboPalette.AddString(mgr->GetGroupAt(i)->GetName());
   m_iPaletteIndex = m_pIoView->GetUseFaceCheme();
@@ -350,6 +351,8 @@ void CDlgSetupSysFaceCheme::ApplyFont(int)
 {
   CFaceScheme* store = CFaceScheme::Instance();
   if (!m_pIoView || !store) return;
+  // The range shown in its combo, not the one read when the dialog opened: the font would otherwise spread to
+  // other views than the range on screen says.
   ReadEffectRange();
   store->SetCurFonts(m_aFonts);
   store->FaceEffectRange = m_iEffectRange;
