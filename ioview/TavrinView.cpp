@@ -208,6 +208,12 @@ int CTavrinView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
   return answer;
 }
 
+void CTavrinView::OnSetFocus(CWnd* pOldWnd)
+{
+  CWnd::OnSetFocus(pOldWnd);
+  m_IoViewManager.OnIoViewManagerActive();
+}
+
 void CTavrinView::OnLButtonDown(UINT nFlags, CPoint point)
 {
   if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this)) page->SetActiveMainView(this);

@@ -156,6 +156,8 @@ protected:
   void OnPaint(CDC* pDC) override;
   BOOL OnEraseBkgnd(CDC* pDC) override { return TRUE; }
   void OnLButtonDown(UINT nFlags, CPoint point) override;
+  // The main view taking the focus activates its container (view limit, current view, the frame's notice).
+  void OnSetFocus(CWnd* pOldWnd) override;
   // An empty main view's menu (paste, splits, close, layout), chosen commands going to the frame.
   void OnRButtonDown(UINT nFlags, CPoint point) override;
   int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) override;

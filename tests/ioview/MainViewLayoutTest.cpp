@@ -507,6 +507,31 @@ TEST_F(MainViewLayoutTest, ViewsDrawLockedWhileADragRunsAndAgainOnceItEnds)
   EXPECT_EQ(page->GetLayoutRoot(), main);
 }
 
+// The main view taking the focus activates its container: a fourth view given to the pane goes then, the
+// first added with it, and the frame is told the view shown.
+TEST_F(MainViewLayoutTest, TheMainViewTakingTheFocusActivatesItsContainer)
+{
+  CIoViewManager& container = main->GetIoViewManager();
+  ASSERT_EQ(container.GetMaxIoViews(), 3);
+  for (int cmd : {33357, 33377, 33351})
+  {
+    if (container.GetIoViewCount() >= 4) break;
+    ASSERT_NE(frame->CreateIoView(cmd, FALSE, &container), nullptr) << cmd;
+  }
+  ASSERT_EQ(container.GetIoViewCount(), 4);
+  CIoViewBase* first = container.GetIoView(0);
+  container.SelectIoView(3);
+  frame->SetFocus();
+  iotest::DrainPosted();
+  ASSERT_EQ(container.GetIoViewCount(), 4);  // nothing activated the container since
+  main->SetFocus();
+  iotest::DrainPosted();
+  EXPECT_EQ(container.GetIoViewCount(), 3);
+  EXPECT_EQ(container.GetTabCount(), 3);
+  EXPECT_EQ(container.FindIoView(first), -1);
+  EXPECT_EQ(frame->GetActiveIoView(), container.GetActiveIoView());
+}
+
 TEST_F(MainViewLayoutTest, BottomZoneLiesAboveAShownTabBar)
 {
   main->SendMessage(WM_COMMAND, 32777, 0);
