@@ -211,7 +211,6 @@ CFaceScheme::CFaceScheme() : m_SpliterColor(::GetSysColor(COLOR_BTNFACE))
 {
   s_pInstance = this;
   SetStoreFace(&g_storeControlFace);
-  m_iFontsLogPixelsY = ScreenLogPixelsY();
   ReadPaletteColors(m_aSysColors, -1, FALSE);
 }
 
@@ -282,15 +281,15 @@ void CFaceScheme::SetLogPixelsYSource(std::function<int()> source)
   g_logPixelsYSource = std::move(source);
 }
 
-void CFaceScheme::ReloadFontsIfResolutionChanged()
+void CFaceScheme::ReloadFontsUnlessSmallFontIsStandard()
 {
-  if (ScreenLogPixelsY() != m_iFontsLogPixelsY) LoadSysFonts();
+  if (m_aSysFonts[ESFSmall].lfHeight != -13) LoadSysFonts();
 }
 
 const T_SysFont* CFaceScheme::GetSysFont(int i)
 {
   if (i < 0 || i >= ESFCount) return &m_DefaultFont;
-  if (i == ESFSmall) ReloadFontsIfResolutionChanged();
+  if (i == ESFSmall) ReloadFontsUnlessSmallFontIsStandard();
   return &m_aSysFonts[i];
 }
 
