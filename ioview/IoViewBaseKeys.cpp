@@ -267,7 +267,9 @@ void CIoViewBase::AppendPageEditItems(CMenu& popup)
   popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
   popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
   popup.AppendMenu(MF_SEPARATOR);
-  popup.AppendMenu(MF_STRING, 34005, L"放大 CTRL+Z");
+  // The entry names F7, the key that zooms in every view: Ctrl+Z in a view that shows a merchandise adds it to a
+  // group (the keys above), so a label naming it would send the user to another command.
+  popup.AppendMenu(MF_STRING, 34005, L"放大 F7");
   popup.AppendMenu(MF_SEPARATOR);
 }
 

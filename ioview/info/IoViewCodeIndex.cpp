@@ -289,7 +289,7 @@ void CIoViewCodeIndex::ShowViewMenu(CPoint ptScreen)
   IIoViewMainFrame* frame = GetIoViewMainFrame();
   CWnd* owner = frame ? frame->GetMainFrameWnd() : nullptr;
   if (popup && owner) {
-    // The separator between "贴上(&P)" and "放大 CTRL+Z" goes: the view has no paste of its own to set apart.
+    // The separator between "贴上(&P)" and "放大 F7" goes: the view has no paste of its own to set apart.
     popup->RemoveMenu(5, MF_BYPOSITION);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_VERTICAL, ptScreen.x, ptScreen.y, owner);
   }

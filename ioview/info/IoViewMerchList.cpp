@@ -615,7 +615,7 @@ void CIoViewMerchList::RedrawTitle()
 void CIoViewMerchList::PrepareMenu(CMenu& popup)
 {
   popup.RemoveMenu(7, MF_BYPOSITION);  // the separator after the zoom item
-  popup.RemoveMenu(6, MF_BYPOSITION);  // "放大 CTRL+Z"
+  popup.RemoveMenu(6, MF_BYPOSITION);  // "放大 F7"
 }
 
 BOOL CIoViewMerchList::OnTitleClick(CPoint pt)

@@ -204,7 +204,7 @@ TEST_F(IoViewKeysTest, DefaultMenuAndStandardEntries)
   ASSERT_NE(popup, nullptr);
   const std::vector<std::pair<UINT, CString>> expected = {
       {(UINT)-1, L"切割"}, {34013, L"删除"}, {0, L""}, {46969, L"复制(&C)\tCtrl+C"}, {46988, L"贴上(&P)\tCtrl+V"},
-      {0, L""}, {34005, L"放大 CTRL+Z"}, {0, L""}, {32780, L"风格设置(&O)\tAlt+O"}};
+      {0, L""}, {34005, L"放大 F7"}, {0, L""}, {32780, L"风格设置(&O)\tAlt+O"}};
   EXPECT_EQ(Items(*popup), expected);
   CMenu* split = popup->GetSubMenu(0);
   ASSERT_NE(split, nullptr);

@@ -471,7 +471,7 @@ TEST(OptionsReport, RightButtonMenuNamesTheZoomKey)
   EXPECT_TRUE(f.view->PreTranslateMessage(&msg));
   platform::SetPopupMenuHook(nullptr);
   ASSERT_FALSE(texts.empty());
-  EXPECT_NE(std::find(texts.begin(), texts.end(), CString(L"放大 CTRL+Z")), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), CString(L"放大 F7")), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), CString(L"寻找   CTRL+F")), texts.end());
 }
 
