@@ -211,6 +211,7 @@ CFaceScheme::CFaceScheme() : m_SpliterColor(::GetSysColor(COLOR_BTNFACE))
 {
   s_pInstance = this;
   SetStoreFace(&g_storeControlFace);
+  m_iFontsLogPixelsY = ScreenLogPixelsY();
   ReadPaletteColors(m_aSysColors, -1, FALSE);
 }
 
@@ -281,15 +282,15 @@ void CFaceScheme::SetLogPixelsYSource(std::function<int()> source)
   g_logPixelsYSource = std::move(source);
 }
 
-void CFaceScheme::ReloadFontsUnlessSmallFontIsStandard()
+void CFaceScheme::ReloadFontsIfResolutionChanged()
 {
-  if (m_aSysFonts[ESFSmall].lfHeight != -13) LoadSysFonts();
+  if (ScreenLogPixelsY() != m_iFontsLogPixelsY) LoadSysFonts();
 }
 
 const T_SysFont* CFaceScheme::GetSysFont(int i)
 {
   if (i < 0 || i >= ESFCount) return &m_DefaultFont;
-  if (i == ESFSmall) ReloadFontsUnlessSmallFontIsStandard();
+  if (i == ESFSmall) ReloadFontsIfResolutionChanged();
   return &m_aSysFonts[i];
 }
 

@@ -179,9 +179,7 @@ public:
   int PaletteIndex = 1;
 
 private:
-  // Before font 1 is handed out: the system fonts are read from default_face.ini again whenever font 1 is not
-  // 10 points on a 96-DPI screen (a height of -13).
-  void ReloadFontsUnlessSmallFontIsStandard();
+  void ReloadFontsIfResolutionChanged();
   static const T_SysColorObject& PaletteItem(CFaceChemeGroup* pPalette, int i, T_SysColorObject& store);
 
   COLORREF m_ActiveFrameColor = 0x0000FF;
@@ -198,6 +196,7 @@ private:
   std::vector<T_StyleData> m_aStyles;
   std::vector<T_IoViewTypeFaceObject> m_aIoViewTypeFaces;
   std::vector<T_ChildFrameFaceObject> m_aChildFrameFaces;
+  int m_iFontsLogPixelsY = 0;  // LOGPIXELSY the system fonts were converted at
   CString m_StrLastWriteFailure;
   bool m_bInitialised = false;
 

@@ -141,6 +141,7 @@ void CFaceScheme::LoadSysFonts()
     lf.lfOutPrecision = (BYTE)GetFaceIniInt(1, precision);
     m_aSysFonts[index] = lf;
   }
+  m_iFontsLogPixelsY = dpi;
 }
 
 // ---- ioviewface.xml ----

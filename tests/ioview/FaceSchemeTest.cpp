@@ -283,34 +283,24 @@ TEST(FaceSchemeTest, ControlsGetTheStoresFontsAndBackgroundThroughItsFace)
   EXPECT_EQ(after.GetSafeHandle(), nullptr);
 }
 
-// Font 1 handed out reloads the system fonts from default_face.ini whenever it is not 10 points on a 96-DPI
-// screen (-13): fonts loaded at 96 DPI stay when the resolution changes; loaded at 120 DPI they are read again
-// at every request, at the resolution of the moment.
-TEST(FaceSchemeTest, SmallFontOtherThanTheStandardHeightReloadsTheSystemFonts)
+TEST(FaceSchemeTest, SystemFontsFollowTheScreenResolutionOnlyWhenItChanges)
 {
-  {
-    CDpiGuard dpi(96);
-    CFaceScheme store;
-    store.Init(nullptr);
-    EXPECT_EQ(store.GetSysFont(ESFSmall)->lfHeight, -13);
-    dpi.value = 120;
-    EXPECT_EQ(store.GetSysFont(ESFSmall)->lfHeight, -13);
-    EXPECT_EQ(store.GetSysFont(ESFBig)->lfHeight, PointsToFontHeight(18, 96));
-  }
-  CDpiGuard dpi(120);
+  CDpiGuard dpi(96);
   CFaceScheme store;
   store.Init(nullptr);
-  EXPECT_EQ(store.GetSysFont(ESFSmall)->lfHeight, PointsToFontHeight(10, 120));
+  EXPECT_EQ(store.GetSysFont(ESFSmall)->lfHeight, -13);
   // A font handed out is the caller's: the store's later reloads do not change it.
   CFont held;
   ASSERT_TRUE(store.GetSysFontObject(ESFSmall, held));
-  dpi.value = 144;
+  dpi.value = 120;
+  EXPECT_EQ(store.GetSysFont(ESFSmall)->lfHeight, PointsToFontHeight(10, 120));
+  EXPECT_EQ(store.GetSysFont(ESFBig)->lfHeight, PointsToFontHeight(18, 120));
+  EXPECT_EQ(held.Data().lfHeight, -13);
+  // Without a change of resolution nothing is reloaded: a font set in between stays.
   T_SysFont copy;
   store.CopySysFont(copy, ESFSmall);
-  EXPECT_EQ(copy.lfHeight, PointsToFontHeight(10, 144));
-  EXPECT_EQ(store.GetSysFont(ESFBig)->lfHeight, PointsToFontHeight(18, 144));
-  EXPECT_EQ(held.Data().lfHeight, PointsToFontHeight(10, 120));
-  EXPECT_EQ(store.GetZoomedFontHeight(true, PointsToFontHeight(20, 144)), PointsToFontHeight(22, 144));
+  EXPECT_EQ(copy.lfHeight, PointsToFontHeight(10, 120));
+  EXPECT_EQ(store.GetZoomedFontHeight(true, PointsToFontHeight(20, 120)), PointsToFontHeight(22, 120));
 }
 
 }  // namespace
