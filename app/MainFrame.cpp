@@ -26,6 +26,8 @@
 #include "app/TavrinApp.h"
 #include "features/recorder/RecordDataCenter.h"
 #include "ioview/MDIClientEx.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
 #include "app/KeyBoardDlg.h"
 #include "common/DebugLog.h"
 #include "common/EtcConfig.h"
@@ -606,6 +608,14 @@ LRESULT CMainFrame::OnQuitAfterKick(WPARAM, LPARAM)
 }
 
 void CMainFrame::OnClose() { ExitApplication(FALSE); }
+
+void CMainFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+  if (nState == WA_INACTIVE)
+    if (CMPIChildFrame* page = GetActivePage())
+      if (CTavrinView* main = page->GetActiveMainViewPtr()) main->EndSplitDrag();
+  CNewMDIFrameWnd::OnActivate(nState, pWndOther, bMinimized);
+}
 
 BOOL CMainFrame::ExitApplication(BOOL bForce)
 {

@@ -740,6 +740,8 @@ protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnDestroy() override;
   void OnClose() override;
+  // Losing the activation ends a split drag of the active page's main view.
+  void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
   void OnSize(UINT nType, int cx, int cy) override;
   void OnMove(int x, int y) override;
   // F10 without a page of its own: the F10 window on the active view's merchandise, fitted over the page area

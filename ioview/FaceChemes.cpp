@@ -16,11 +16,9 @@ const T_FaceChemeRow kConventional[] = {
     {L"XCoordinate", 51462, L"X轴坐标", 0, {0x0000B0, 0x000000, 0x00FFFF, 0xC0C0C0}},
     {L"YCoordinate", 51463, L"Y轴坐标", 0, {0x0000B0, 0x000000, 0x00FFFF, 0xC0C0C0}},
     {L"GridLines", 51464, L"网格线", 0, {0x808080, 0x9C9C9C, 0x996666, 0x808080}},
-    // The pale yellows of the dark palettes cannot be read on a white or light yellow page: there volumes take
-    // the dark red of the quotation screen's volumes (总量, 单量) and amounts, which also draw the time-sharing
-    // chart's average line, the navy of its average price (均价).
-    {L"Volume", 51540, L"成交量", 0, {0x000080, 0x000080, 0x88F8F0, 0x88F8F0}},
-    {L"Amount", 51541, L"成交金额", 0, {0x800000, 0x800000, 0x0AFAFA, 0x0AFAFA}},
+    // The built-in pale yellows; the shipped colours of "ClrSysDefault.xml" replace them on the light palettes.
+    {L"Volume", 51540, L"成交量", 0, {0x88F8F0, 0x88F8F0, 0x88F8F0, 0x88F8F0}},
+    {L"Amount", 51541, L"成交金额", 0, {0x0AFAFA, 0x0AFAFA, 0x0AFAFA, 0x0AFAFA}},
     {L"GridSelected", 51542, L"表格选择项", 0, {0xEEEEAF, 0xEEEEAF, 0xC09E7D, 0x606060}},
     {L"GridFixedBk", 51543, L"表格固定项", 0, {0xFFFFFF, 0xF0FBFF, 0x800000, 0x000000}},
     {L"GridTitle", 51544, L"表格标题", 0, {0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF}},
@@ -73,9 +71,7 @@ const T_FaceChemeRow kKLine[] = {
     {L"GuideLine12", 51545, L"指标线", 12, {0xFF0000, 0xFF0000, 0xFFFF99, 0xFF00FF}},
     {L"GuideLine13", 51545, L"指标线", 13, {0x0000FF, 0x0000FF, 0xFF00FF, 0x0000FF}},
     {L"GuideLine14", 51545, L"指标线", 14, {0x008000, 0x008000, 0x0000FF, 0x008000}},
-    // The black face's own light blue for the dark blue of the light faces, which would vanish on black (this
-    // line also colours the mark ①).
-    {L"GuideLine15", 51545, L"指标线", 15, {0xAA1000, 0xAA1000, 0x66CC99, 0xFFCC00}},
+    {L"GuideLine15", 51545, L"指标线", 15, {0xAA1000, 0xAA1000, 0x66CC99, 0xAA1000}},
     {L"GuideLine16", 51545, L"指标线", 16, {0x5050AA, 0x5050AA, 0x5050AA, 0x5050AA}},
 };
 

@@ -268,7 +268,11 @@ CWnd* CIoViewBase::GetParentTavrinView() const
   return nullptr;
 }
 
-BOOL CIoViewBase::IsParentInSplitDrag() const { return FALSE; }
+BOOL CIoViewBase::IsParentInSplitDrag() const
+{
+  const auto* main = dynamic_cast<const CTavrinView*>(GetParentTavrinView());
+  return main && main->IsInSplitDrag();
+}
 
 BOOL CIoViewBase::IsLockSplit() const
 {
@@ -393,10 +397,7 @@ void CIoViewBase::UpdateFrameColor(BOOL bActive)
     store->SetActiveFrameColor(m_aIoViewColor[ESCAcWinFrame]);
     if (bActive) store->SetBackColor(m_aIoViewColor[ESCBackground]);
   }
-  // Only the view the container shows: a tab change deactivates the hidden views after it activates the new
-  // one, and their faces would otherwise end on the bar.
-  auto* main = dynamic_cast<CTavrinView*>(GetParentTavrinView());
-  if (main && main->GetIoViewManager().GetActiveIoView() == this)
+  if (auto* main = dynamic_cast<CTavrinView*>(GetParentTavrinView()))
     main->GetIoViewManager().SetTabBarFaceColors(m_aIoViewColor[ESCAcWinFrame], m_aIoViewColor[ESCBackground],
                                                  m_aIoViewColor[ESCSpliter]);
 }

@@ -145,6 +145,7 @@ public:
   BOOL GetContainerState(T_ToolBarContainer& state) const override;
   // The page main view (CTavrinView) above the view, or null outside a page.
   CWnd* GetParentTavrinView() const;
+  // The page main view is tracking a split drag: views then paint with their redraw locked.
   BOOL IsParentInSplitDrag() const;
   BOOL IsLockSplit() const;
   // Whether the view is its container's current view inside the page's active main view.

@@ -95,7 +95,7 @@ BOOL CIoViewBase::IsTradeDayClosedAt(CMerch* pMerch, CGmtTime t)
   if (!pMerch->m_pMarket->GetRecentTradeDay(t, day)) return FALSE;
   const CGmtTime close = day.m_TimeClose.m_Time;
   // A trading day that began the evening before has another date than its close: before the close it is
-  // open whatever the date says.
+  // open whatever the date says (by the date alone a night session would read closed while it trades).
   if (t < close) return FALSE;
   CGmtTime tDay = t, closeDay = close;
   TruncateToDay(tDay);

@@ -5,8 +5,9 @@
 // limiter lets a held PageUp/PageDown step at most once per 100 ms.
 //
 // Blocks: 32870-32879 add the view's merchandise to the user group of that index, 35146 (Alt+Z) to the server
-// group, 35148 (Ctrl+Z) to the group the user picks; each with one save and one notice. Marks: until the mark
-// store exists there are no marks, so their menu entries stay disabled and their commands do nothing.
+// group, 35148 (Ctrl+Z) to the group the user picks; each with one save and one notice. 35147 (Alt+D) takes the
+// merchandise out of every group that holds it. Marks: 46012-46020 act on the merchandise the view shows and
+// do nothing without one.
 
 #include "common/Language.h"
 #include "common/MenuResources.h"
@@ -28,7 +29,6 @@
 #include "ui/DlgAddToBlock.h"
 #include "ui/DlgMarkManager.h"
 #include "ui/DlgMarkText.h"
-#include "ui/DlgRemoveFromBlock.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/SystemInfo.h"
@@ -164,7 +164,8 @@ BOOL CIoViewBase::PreTranslateMessage(MSG* pMsg)
         if (ctrl)
         {
           // Opened at once: a key typed right after Ctrl+Q must find the dialog's edit, not reach this view
-          // (and the keyboard wizard) while a posted command still waits behind the input.
+          // (and the keyboard wizard) while a posted command still waits behind the input; the first
+          // characters of the mark's text would be lost.
           SendMessage(WM_COMMAND, 46013, 0);
           return TRUE;
         }
@@ -266,6 +267,8 @@ void CIoViewBase::AppendPageEditItems(CMenu& popup)
   popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
   popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
   popup.AppendMenu(MF_SEPARATOR);
+  // The entry names F7, the key that zooms in every view: Ctrl+Z in a view that shows a merchandise adds it to a
+  // group (the keys above), so a label naming it would send the user to another command.
   popup.AppendMenu(MF_STRING, 34005, L"放大 F7");
   popup.AppendMenu(MF_SEPARATOR);
 }
@@ -429,9 +432,10 @@ CString CIoViewBase::ServerBlockDisplayName()
 
 void CIoViewBase::OnMerchCommand(UINT nID)
 {
-  // 32870..32879: the user group of that index in the store's order.
+  // 32870..32879: the user group of that index in the store's order; 32880 does nothing.
   if (InRange(nID, 32870, 32880))
   {
+    if (nID == 32880) return;
     CUserBlockManager* store = CUserBlockManager::Instance();
     CArray<T_Block> blocks;
     if (store) store->GetAllBlocks(blocks);
@@ -502,12 +506,13 @@ void CIoViewBase::OnBlockCommand(UINT nID)
     }
     case 35147:
     {
-      // Out of the groups the user ticks; the others keep it.
-      CStringArray names;
-      if (!CDlgRemoveFromBlock::ChooseBlocks(merch, names)) return;
+      // Out of every group that holds it; each removal saves and tells.
       CUserBlockManager* store = CUserBlockManager::Instance();
-      for (INT_PTR i = 0; store && i < names.GetSize(); ++i)
-        store->RemoveMerchFromBlock(merch, CBlockManager::GetStoredName(names[i]), 1);
+      if (!store) return;
+      CArray<T_Block> blocks;
+      store->GetAllBlocks(blocks);
+      for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
+        if (store->IsMerchInBlock(merch, blocks[i].m_StrName)) store->RemoveMerchFromBlock(merch, blocks[i].m_StrName, 1);
       return;
     }
     default:

@@ -91,6 +91,10 @@ const T_GroupTextKey kGroupTexts[] = {
 // command only); then the arbitrage K-lines (33371), the arbitrage report (33372) and the arbitrage
 // time-sharing chart (33373), made by command and kept in their system pages.
 constexpr int kRecordCount = 29;
+// The records that are listed (menus of view types, the layout dialog, the faces kept per view type): the 21 of
+// the table. The 8 after them are found by command, type name and class only, so that the pages and commands that
+// hold those views keep them (dropped, a saved page would lose its views).
+constexpr int kListedRecordCount = 21;
 
 // Built once, on first use; the records never move afterwards.
 struct T_Tables
@@ -177,7 +181,7 @@ T_Tables& Tables()
 
 }  // namespace
 
-int CIoViewManager::GetIoViewObjectCount() { return kRecordCount; }
+int CIoViewManager::GetIoViewObjectCount() { return kListedRecordCount; }
 
 T_IoViewObject* CIoViewManager::GetIoViewObjectByIndex(int index) { return &Tables().records[index]; }
 
@@ -195,7 +199,9 @@ T_IoViewObject* CIoViewManager::GetIoViewObject(const CObject* pObject)
 
 namespace {
 
-// Views without a record: none of them shows a tab bar in the shipped pages, so their tab texts are empty.
+// Views without a record that pages hold (the shipped pages among them): without this table a page holding one
+// would fail to load whole and its layout would be lost. None of them shows a tab bar in the shipped pages, so
+// their tab texts are mostly empty.
 const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewPrice", L"", L"", L""},
     {"CIoViewChouMa", L"", L"", L""},
@@ -614,8 +620,8 @@ void CIoViewManager::LimitIoViewCount()
 {
   while (GetTabCount() > m_iMaxIoViews && GetIoViewCount() > 1)
   {
-    // The first-added view goes; when that is the one on screen the next one goes instead, so the pane never
-    // loses the view the user is looking at.
+    // The first-added view goes; when that is the one on screen the next one goes instead: this runs inside the
+    // shown view's own activation (its focus activates the page), and deleting it there would crash.
     CIoViewBase* current = GetActiveIoView();
     int victim = -1;
     for (int i = 0; i < GetIoViewCount() && victim < 0; ++i)
@@ -719,7 +725,7 @@ void CIoViewManager::NotifyMainFrameActiveView(BOOL bActive)
 void CIoViewManager::SetGroupId(int iGroupId)
 {
   // Out of lock mode the group in force reads 0 while the container's own group is kept: a container of a page's
-  // group given group 0 must still leave that group.
+  // group given group 0 must still leave that group (else the old group is written back to its page file).
   if (iGroupId == m_iGroupId && iGroupId == m_iGroupIdSaved) return;
   m_iGroupId = iGroupId;
   m_iGroupIdSaved = iGroupId;
@@ -908,7 +914,8 @@ BOOL CIoViewManager::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
   }
   if (IIoViewMainFrame* frame = GetIoViewMainFrame())
     if (frame->RunShortcutKey(nChar)) return TRUE;
-  // Only the shown view is offered the key: a hidden one must not take a key meant for it.
+  // Only the shown view is offered the key: a hidden view earlier in the list would take it, change what nobody
+  // sees, and the shown view would never get it.
   CIoViewBase* view = GetActiveIoView();
   return view && view->OnTestKeyDown(nChar, nRepCnt, nFlags) ? TRUE : FALSE;
 }

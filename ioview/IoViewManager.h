@@ -11,9 +11,9 @@
 // switch-on) and writes and reads itself as the "IoViewManager" element and the ".vmg" view-group
 // document.
 //
-// Order matters: look-ups by object, type name and index follow the table order, so the 21 original
-// records come first and records added later go after them. Records stay at fixed addresses for the life
-// of the process; only display names change (UpdateIoViewObjectTexts).
+// Order matters: look-ups by object, type name and index follow the table order, so the 21 listed
+// records come first and the records found by look-up only go after them. Records stay at fixed addresses
+// for the life of the process; only display names change (UpdateIoViewObjectTexts).
 //
 // Runs on the UI thread; the texts are rewritten there without locking.
 
@@ -82,7 +82,9 @@ class CIoViewManager : public CControlBase, public CGuiTabWndCB, public CObserve
   DECLARE_DYNAMIC(CIoViewManager)
 
 public:
-  // Number of records (the 21 of the table and the records added after them).
+  // Number of listed records: the 21 of the table. The records after them (the time-sharing chart, the 52-week
+  // board, the multi-merchandise view, the capital flow, the period ranking and the three arbitrage views) are
+  // reached by command, type name, class and object only.
   static int GetIoViewObjectCount();
   // The record at an index 0..count-1 (not checked).
   static T_IoViewObject* GetIoViewObjectByIndex(int index);

@@ -213,6 +213,8 @@ CString GetWeekDayString(CGmtTime time)
   return CLanguage::Instance()->GetText(day.Key, day.Default);
 }
 
+// The texts read the model's clock (CGmtTime's fields): read through the machine's zone, every date and clock
+// of a bar would be shifted by the zone's offset.
 void Time2String(CGmtTime time, int iKind, CString& StrDate, CString& StrClock, bool bSeconds)
 {
   StrDate = L"-";
@@ -266,7 +268,7 @@ CString Time2AxisLabel(CGmtTime time, CGmtTime previous, int iKind)
   {
     if (!hasPrevious || time.GetDay() == previous.GetDay())
       return CString::Formatted(L"%02d:%02d", time.GetHour(), time.GetMinute());
-    return CString::Formatted(L"%02d/%02d", time.GetMonth(), time.GetDay());
+    return CString::Formatted(L"%04d/%02d", time.GetMonth(), time.GetDay());
   }
   switch (iKind)
   {

@@ -61,7 +61,9 @@ CString GetKLineTypeBaseName(int iRequestBase);
 CString GetWeekDayString(CGmtTime time);
 // Date and clock texts of a bar ("-" for a time of 0 or less or a kind above 12).
 void Time2String(CGmtTime time, int iKind, CString& StrDate, CString& StrClock, bool bSeconds);
-// The label of a bar for axes and tips; empty for a time of 0 or less or a kind above 12.
+// The label of a bar for axes and tips; empty for a time of 0 or less or a kind above 12. A time of 0 raises no
+// message box: the charts ask while they paint, and a modal box there repaints the chart, which asks again, box
+// over box without end.
 CString Time2AxisString(CGmtTime time, int iKind, bool bDetailed, bool bSundayFirst);
 // A shortened axis label leaving out what equals the previous label's time (0: none).
 CString Time2AxisLabel(CGmtTime time, CGmtTime previous, int iKind);

@@ -375,7 +375,6 @@ void CMPIChildFrame::OnPaint(CDC* pDC)
     lf = *store->GetSysFont(ESFSmall);
   else
     lf.lfHeight = -12;
-  lf.lfHeight = std::max<LONG>(lf.lfHeight, -(KChildFrameCaptionHeight - 2));
   font.CreateFontIndirect(&lf);
   CFont* old = pDC->SelectObject(&font);
   pDC->SetBkMode(TRANSPARENT);
@@ -383,7 +382,7 @@ void CMPIChildFrame::OnPaint(CDC* pDC)
   CRect text = band;
   text.left += 5;
   text.right = GetCaptionButtonRect(0).left - 2;
-  pDC->DrawText(m_StrTitle, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+  pDC->DrawText(m_StrTitle, &text, DT_SINGLELINE | (IsIconic() ? DT_BOTTOM : DT_VCENTER) | DT_LEFT | DT_NOPREFIX);
   pDC->SelectObject(old);
 
   // The buttons: strip frames 0 minimise, 1 maximise (2 while maximised), 3 close; 4 on for the hovered
@@ -547,17 +546,6 @@ CTavrinView* CMPIChildFrame::MakeMainView(CWnd* pParent, UINT nID)
 
 namespace {
 
-bool IsLayoutMenuItem(CMenu* pMenu, int iPos)
-{
-  const UINT id = pMenu->GetMenuItemID(iPos);
-  if (id == 32779 || id == 34012 || id == 34013) return true;
-  if (id != (UINT)-1) return false;
-  CString text;
-  pMenu->GetMenuString((UINT)iPos, text, MF_BYPOSITION);
-  text.Trim();
-  return text == L"分割窗口" || text == L"插入内容";
-}
-
 // Deletes the items at the positions, the last first (the owner-drawn menu drops their records too).
 void DeleteMenuPositions(CMenu* pMenu, const std::vector<UINT>& positions)
 {
@@ -578,11 +566,6 @@ int CMPIChildFrame::RemoveLayoutMenuItems(CMenu* pMenu)
   if (!pMenu || !pMenu->GetSafeHmenu()) return 0;
   // The owner-drawn menu removes an item's record by its position: one record per item in menu order first.
   if (auto* owner = dynamic_cast<CNewMenu*>(pMenu)) owner->SyncItemData();
-  std::vector<UINT> layout;
-  for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
-    if (IsLayoutMenuItem(pMenu, i)) layout.push_back((UINT)i);
-  DeleteMenuPositions(pMenu, layout);
-
   std::vector<UINT> positions;
   bool previousSeparator = false;
   const int count = pMenu->GetMenuItemCount();
@@ -597,7 +580,7 @@ int CMPIChildFrame::RemoveLayoutMenuItems(CMenu* pMenu)
     previousSeparator = separator;
   }
   DeleteMenuPositions(pMenu, positions);
-  return (int)(layout.size() + positions.size());
+  return (int)positions.size();
 }
 
 CTavrinView* CMPIChildFrame::FindFirstMainView(CWnd* pFrom)
@@ -955,9 +938,7 @@ BOOL CMPIChildFrame::FromXml(TiXmlElement* pElement)
   if (!Named(pElement, "ChildFrame")) return FALSE;
   CString title = AppName();
   if (const char* name = pElement->Attribute("name"); name && *name) title = Utf8ToCString(name);
-  // A group outside 0..16 is one the rest of the program cannot hold: read as 0.
-  const int group = Number(pElement, "GroupId");
-  m_iGroupId = group >= 0 && group <= 16 ? group : 0;
+  m_iGroupId = Number(pElement, "GroupId");
   g_iLastConstructedGroupId = m_iGroupId;
   T_PagePlacement p;
   p.flags = Number(pElement, "flag");

@@ -86,12 +86,11 @@ public:
   void ClearFixedTitle() { m_bFixedTitle = FALSE; }
   int GetGroupId() const override { return m_iGroupId; }
   void SetGroupId(int iGroupId) override;
-  // The split lock (off for a new page; the frame's 35166 "锁定页面设置" inverts it unless the page's record
-  // fixes it): while it is on the user does not change the page's layout, so the frame disables its split and
-  // close-pane commands and the views leave the layout entries out of their menus. The page's element does
-  // not keep it.
-  BOOL IsLockSplit() const { return m_bLockSplit; }
-  void SetLockSplit(BOOL bLock) { m_bLockSplit = bLock ? TRUE : FALSE; }
+  // The page has no split lock: the views, the frame's commands and the page's element ask and pass it through
+  // these, and the layout is never locked (the frame's 35166 "锁定页面设置" passes its toggle to a setter that
+  // keeps nothing).
+  BOOL IsLockSplit() const { return FALSE; }
+  void SetLockSplit(BOOL) {}
   void SetMorvexLock(BOOL bLock) { m_bMorvexLock = bLock; }
   BOOL GetMorvexLock() const { return m_bMorvexLock; }
   // The frame keeps this page as its report page (the quote list it opened); set by the frame only.
@@ -124,9 +123,8 @@ public:
   CTavrinView* InsertViewToLayout(CWnd* pView, int iType, double dRatio);
   // Removes a main view's pane; 0 when nothing was removed.
   int DelIoViewFromLayout(CWnd* pView) override;
-  // A view's context menu on a page whose split is locked: the layout entries go (版面布局 32779, 关闭窗口 34012,
-  // 关闭内容 34013 and the popups "分割窗口" and "插入内容"), then the separators that open the menu or follow
-  // another separator. The number of items removed.
+  // Tidies a view's context menu before it is shown: with the split never locked no layout entry goes, only the
+  // separators that open the menu or follow another separator. The number of items removed.
   static int RemoveLayoutMenuItems(CMenu* pMenu);
   // The first main view in the page's window tree (depth first), or null.
   CTavrinView* FindFirstMainView(CWnd* pFrom = nullptr);
@@ -213,7 +211,6 @@ private:
   BOOL m_bNcActive = FALSE;
   BOOL m_bMorvexLock = FALSE;
   BOOL m_bReportPage = FALSE;
-  BOOL m_bLockSplit = FALSE;
   BOOL m_bOwnText = FALSE;
   CString m_StrWindowText;
   CString m_StrCfmName;

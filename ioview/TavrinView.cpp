@@ -180,7 +180,8 @@ void CTavrinView::OnActivateView(BOOL bActive)
     if (CIoViewBase* view = m_IoViewManager.GetActiveIoView())
       view->SetChildFrameTitle();
     else if (IsIoViewManagerEmpty())
-      // Not while a page is read: its containers fill after their main views come up.
+      // Not while a page is read: its containers fill after their main views come up, and a target taken then
+      // would send the next view made by command into a pane that holds views by then.
       if (IIoViewMainFrame* frame = GetIoViewMainFrame(); frame && !frame->IsLayoutLoading()) frame->SetTargetMainView(this);
   }
   else
@@ -205,6 +206,12 @@ int CTavrinView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
   const int answer = CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
   if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this)) page->SetActiveMainView(this);
   return answer;
+}
+
+void CTavrinView::OnSetFocus(CWnd* pOldWnd)
+{
+  CWnd::OnSetFocus(pOldWnd);
+  m_IoViewManager.OnIoViewManagerActive();
 }
 
 void CTavrinView::OnLButtonDown(UINT nFlags, CPoint point)

@@ -112,7 +112,7 @@ public:
   // 1 right; offset in tenths of a millimetre from the paper's edge.
   void DrawPrintHeaderLine(CDC* pDC, CPrintInfo* pInfo, const CString& StrText, int iAlign, int iOffset = 100);
   void DrawPrintFooterLine(CDC* pDC, CPrintInfo* pInfo, const CString& StrText, int iAlign, int iOffset = 100);
-  // The footer's "打印日期：y-m-d": the date of the server's (market) clock, as the rest of the terminal shows.
+  // The footer's "打印日期：y-m-d": the machine's local date.
   static CString GetPrintDateText();
   // What the sheet carries beside the image: the header's centre and right, the footer's left and right.
   struct T_PrintTexts
@@ -156,6 +156,8 @@ protected:
   void OnPaint(CDC* pDC) override;
   BOOL OnEraseBkgnd(CDC* pDC) override { return TRUE; }
   void OnLButtonDown(UINT nFlags, CPoint point) override;
+  // The main view taking the focus activates its container (view limit, current view, the frame's notice).
+  void OnSetFocus(CWnd* pOldWnd) override;
   // An empty main view's menu (paste, splits, close, layout), chosen commands going to the frame.
   void OnRButtonDown(UINT nFlags, CPoint point) override;
   int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) override;

@@ -170,6 +170,10 @@ void CTavrinView::EndSplitDrag()
     m_IoViewManager.SelectIoView(i);
     m_IoViewManager.OnTabChanged();
   }
+  // Views that locked their drawing while the drag ran draw again.
+  for (int v = 0; v < m_IoViewManager.GetIoViewCount(); ++v)
+    if (CIoViewBase* view = m_IoViewManager.GetIoView(v); view && view->GetSafeHwnd() && view->IsWindowVisible())
+      view->UnLockRedraw();
   if (m_hWnd) Invalidate(FALSE);
 }
 

@@ -120,7 +120,8 @@ bool CViewFaceCheme::FromXml(const TiXmlElement* element)
   for (const TiXmlElement* child = element->FirstChildElement("ColorItem"); child;
        child = child->NextSiblingElement("ColorItem"))
   {
-    // An index that is missing or not a number names no item (it never falls back to the background).
+    // An index that is missing or not a number names no item: read as 0, a damaged line would overwrite the
+    // background.
     int index = -1;
     if (!GetXmlIntAttribute(child, "Index", index)) continue;
     if (index >= 0 && index < GetColorCount()) m_aColors[(size_t)index].FromXml(child);

@@ -79,7 +79,7 @@ BOOL CAdjustViewLayoutDlg::OnInitDialog()
   m_bListArmed = FALSE;
 
   // The list scrolls: with this program's font its rows are taller than the template's, so all of them
-  // would not fit.
+  // would not fit, and the types past the bottom could be neither added nor removed.
   m_ListViewTypes.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
                              LVS_NOLABELWRAP,
                          DialogRect(8, 9, 129, 208), this, IDC_VIEW_TYPES);

@@ -41,9 +41,7 @@ public:
   };
   // The command of the one type the list leaves out (the merchandise list).
   static constexpr int KExcludedCmdId = 33385;
-  // The views the frame makes by command only (the period ranking, the arbitrage K-lines) are not offered.
-  static bool IsExcludedCmdId(int iCmdId) { return iCmdId == KExcludedCmdId || iCmdId == 33369 || iCmdId == 33371 ||
-                                                 iCmdId == 33372 || iCmdId == 33373; }
+  static bool IsExcludedCmdId(int iCmdId) { return iCmdId == KExcludedCmdId; }
   static constexpr int KMaxRows = 100;
 
   explicit CAdjustViewLayoutDlg(CWnd* pParent = nullptr);

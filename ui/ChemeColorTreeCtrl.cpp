@@ -264,7 +264,9 @@ void CChemeColorTreeCtrl::OnColourAccepted(COLORREF colour)
   T_SysColorObject& record = it->second;
   if (colour == KColourPopupDefault)
   {
-    // "自动": the item's colour in the built-in palette now chosen; without one the colour stays.
+    // "自动": the item's colour in the built-in palette now chosen; without one the colour stays. The picker's
+    // 0xFF000000 is no colour: stored as one it would go into the palette, the views and the face file as a
+    // corrupt value.
     CFaceChemeGroup* palette = m_DefaultPalette ? m_DefaultPalette() : nullptr;
     if (!palette) return;
     const CViewFaceCheme* scheme = palette->FindScheme(record.GroupId);

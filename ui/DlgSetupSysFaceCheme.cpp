@@ -146,10 +146,10 @@ BOOL CDlgSetupSysFaceCheme::OnInitDialog()
   CFaceScheme* store = CFaceScheme::Instance();
   if (!m_pIoView || !store) return TRUE;
   CFaceChemeMgr* mgr = CFaceChemeMgr::Instance();
-  TakeSnapshot();
 
   // Palettes in manager order; the view's palette id picks the group (an id naming no palette: the
-  // manager's current one, so the manager never gets a current index without a palette).
+  // manager's current one; made current, an id of 5 from a page file would release every palette and the
+  // dialog and the views would work on palettes that are gone).
   mgr->OnLanguageChanged();
   for (int i = 0; i < mgr->GetGroupCount(); ++i) m_ComboPalette.AddString(mgr->GetGroupAt(i)->GetName());
   m_iPaletteIndex = m_pIoView->GetUseFaceCheme();
@@ -210,31 +210,6 @@ void CDlgSetupSysFaceCheme::SelectTargetFont()
   const T_SysFont& font = m_aFonts[m_iFontTarget];
   m_ComboFontName.SelectFace(font.lfFaceName);
   m_ComboSize.SelectString(-1, IntText(FontHeightToPoints(font.lfHeight, ScreenDpi())));
-}
-
-// ---- snapshot for Cancel ----
-
-void CDlgSetupSysFaceCheme::TakeSnapshot()
-{
-  CFaceChemeMgr* mgr = CFaceChemeMgr::Instance();
-  m_aPalettesAtOpen.clear();
-  for (int i = 0; i < mgr->GetGroupCount(); ++i) m_aPalettesAtOpen.push_back(*mgr->GetGroupAt(i));
-  m_iCurPaletteAtOpen = mgr->GetCurPalette();
-  m_iUseFaceChemeAtOpen = m_pIoView->GetUseFaceCheme();
-  m_bSnapshot = true;
-}
-
-void CDlgSetupSysFaceCheme::RestoreSnapshot()
-{
-  if (!m_bSnapshot) return;
-  m_bSnapshot = false;
-  CFaceChemeMgr* mgr = CFaceChemeMgr::Instance();
-  // The tree shows a palette that is about to change.
-  m_TreeColor.SetFaceChemeGroup(nullptr);
-  for (int i = 0; i < mgr->GetGroupCount() && i < (int)m_aPalettesAtOpen.size(); ++i)
-    *mgr->GetGroupAt(i) = m_aPalettesAtOpen[(size_t)i];
-  mgr->SetCurPalette(m_iCurPaletteAtOpen);
-  if (m_pIoView) m_pIoView->SetUseFaceCheme(m_iUseFaceChemeAtOpen);
 }
 
 // ---- handlers ----
@@ -376,6 +351,8 @@ void CDlgSetupSysFaceCheme::ApplyFont(int)
 {
   CFaceScheme* store = CFaceScheme::Instance();
   if (!m_pIoView || !store) return;
+  // The range shown in its combo, not the one read when the dialog opened: the font would otherwise spread to
+  // other views than the range on screen says.
   ReadEffectRange();
   store->SetCurFonts(m_aFonts);
   store->FaceEffectRange = m_iEffectRange;
@@ -399,16 +376,8 @@ void CDlgSetupSysFaceCheme::ApplyFace()
 
 void CDlgSetupSysFaceCheme::OnOK()
 {
-  // Applied: nothing for Cancel to put back any more.
-  m_bSnapshot = false;
   ApplyFace();
   CDialogEx::OnOK();
-}
-
-void CDlgSetupSysFaceCheme::OnCancel()
-{
-  RestoreSnapshot();
-  CDialogEx::OnCancel();
 }
 
 void CDlgSetupSysFaceCheme::PostToMainWnd(UINT message, WPARAM wParam)
@@ -447,7 +416,7 @@ void CDlgSetupSysFaceCheme::OnPaint(CDC* pDC)
 void CDlgSetupSysFaceCheme::DrawPreview(CDC* pDC, const CRect& rc)
 {
   if (!m_pPaletteGroup || !pDC || rc.IsRectEmpty()) return;
-  const int L = rc.left, T = rc.top, R = rc.right, H = rc.Height();
+  const int L = rc.left, T = rc.top, R = rc.right, B = rc.bottom;
   const int M = (L + R) / 2;
   const int saved = pDC->SaveDC();
   pDC->IntersectClipRect(&rc);
@@ -473,7 +442,7 @@ void CDlgSetupSysFaceCheme::DrawPreview(CDC* pDC, const CRect& rc)
     pDC->SelectObject(old);
   };
   const COLORREF axis = m_aColors[ESCChartAxisLine];
-  line(L + 20, T + 5, L + 20, T + H / 2 + 22, axis);
+  line(L + 20, T + 5, L + 20, B / 2 + 42, axis);
   for (int y : {T + 30, T + 75, T + 120}) line(L + 20, y, M + 70, y, axis);
   pDC->SetTextColor(m_aColors[ESCText]);
   pDC->TextOut(L + 100, T + 2, CString(L"88.88"));
@@ -488,10 +457,11 @@ void CDlgSetupSysFaceCheme::DrawPreview(CDC* pDC, const CRect& rc)
     pDC->FillSolidRect(CRect(L + 35 + 30 * k, T + 27, L + 46 + 30 * k, T + 51), m_aColors[ESCKLineFall]);
     line(L + 40 + 30 * k, T + 23, L + 40 + 30 * k, T + 65, m_aColors[ESCKLineFall]);
   }
-  line(L + 20, T + 60, L + 150, T + 60, m_aColors[ESCKeep]);
+  // The level line and the indicator lines stand at fixed heights in the dialog, not below the preview's top.
+  line(L + 20, 100, L + 150, 100, m_aColors[ESCKeep]);
   for (int c = ESCGuideLine1; c <= ESCGuideLine16; ++c)
   {
-    const int y = T + 23 + 4 * c;
+    const int y = 63 + 4 * c;
     const POINT points[6] = {{L + 20, y}, {L + 47, y + 8}, {L + 74, y - 8}, {L + 101, y + 8}, {L + 128, y - 8}, {L + 155, y + 8}};
     CPen pen(PS_SOLID, 1, m_aColors[c]);
     CPen* old = pDC->SelectObject(&pen);

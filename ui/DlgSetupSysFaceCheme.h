@@ -8,9 +8,8 @@
 // repaint); font changes at once (1284), the bold box at once (1286). The effect range is read from its
 // combo before every hand-over, so a font change made after a range change spreads with the new range.
 //
-// Cancel puts back what the dialog changed at once apart from fonts: the manager's palettes (the palette
-// switch, the custom palette's refill, edited items) and the view's palette id, as they were when the
-// dialog opened. Font and bold changes, which the user has already seen in the views, stay.
+// Cancel closes without handing the colours over; what the dialog changed at once stays: the manager's current
+// palette, the custom palette's refill, edited palette items, the view's palette id, fonts and bold.
 //
 // The preview is drawn relative to the preview frame's rectangle and clipped to it, whatever the
 // dialog's geometry.
@@ -74,7 +73,6 @@ public:
 
   BOOL OnInitDialog() override;
   void OnOK() override;
-  void OnCancel() override;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -124,8 +122,6 @@ private:
   void InvalidatePreview();
   void ReadEffectRange();
   void PostToMainWnd(UINT message, WPARAM wParam);
-  void TakeSnapshot();
-  void RestoreSnapshot();
 
   // Members of the Part's table, in its order.
   CChemeColorTreeCtrl m_TreeColor;
@@ -153,10 +149,4 @@ private:
   CButton m_CheckBold;
   CButton m_ButtonOk;
   CButton m_ButtonCancel;
-
-  // What Cancel puts back: the manager's palettes by position, its current palette, the view's palette id.
-  std::vector<CFaceChemeGroup> m_aPalettesAtOpen;
-  int m_iCurPaletteAtOpen = -1;
-  int m_iUseFaceChemeAtOpen = 0;
-  bool m_bSnapshot = false;
 };

@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "common/PathTable.h"
 #include "ioview/FaceChemeMgr.h"
 #include "platform/core/CodePage.h"
 #include "tests/app/AppTestFolder.h"
+#include "tests/common/TestPaths.h"
 #include "tests/common/PrintCString.h"
 
 namespace {
@@ -274,28 +277,70 @@ double FaceContrast(COLORREF a, COLORREF b)
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The four built-in palettes, by the scheme operation that fills them.
+// The manager's four built-in palettes as the program fills them: the built-in colours with the shipped
+// "ClrSysDefault.xml" read over them.
 struct T_PaletteCase
 {
   const char* palette;
-  void (CViewFaceCheme::*init)();
+  int position;
 };
-const T_PaletteCase kPaletteCases[] = {{"white", &CViewFaceCheme::InitWhiteCheme},
-                                       {"light yellow", &CViewFaceCheme::InitLightYellowCheme},
-                                       {"dark blue", &CViewFaceCheme::InitDarkBlueCheme},
-                                       {"black", &CViewFaceCheme::InitBlackCheme}};
+const T_PaletteCase kPaletteCases[] = {{"white", CFaceChemeMgr::KPaletteWhite},
+                                       {"light yellow", CFaceChemeMgr::KPaletteLightYellow},
+                                       {"dark blue", CFaceChemeMgr::KPaletteDarkBlue},
+                                       {"black", CFaceChemeMgr::KPaletteBlack}};
+
+// A manager in a folder holding the installation's shipped palette file.
+class CShippedPalettes
+{
+public:
+  CShippedPalettes() : m_folder("facecheme_shipped")
+  {
+    std::ifstream in(std::string(testpaths::SourceDir()) + "/app/data/ClrSysDefault.xml", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(bytes.empty());
+    CAppTestFolder::Write(GetClrSysDefaultXmlPath(), bytes);
+    m_mgr = std::make_unique<CFaceChemeMgr>();
+  }
+  CViewFaceCheme* Scheme(int position, int kind) const { return m_mgr->GetGroupAt(position)->FindScheme(kind); }
+
+private:
+  CAppTestFolder m_folder;
+  std::unique_ptr<CFaceChemeMgr> m_mgr;
+};
 
 }  // namespace
 
+// The built-in colours are the table's pale volumes and amounts and the black palette's dark blue guide line 15;
+// the shipped file gives the light palettes readable volumes and amounts and the black one its light blue line.
+TEST(FaceChemeTest, ShippedPaletteFileRefinesTheBuiltInColours)
+{
+  auto conventional = Make(EFCKConventional);
+  conventional->InitWhiteCheme();
+  EXPECT_EQ((COLORREF)conventional->GetColor(6).Color, 0x88F8F0u);
+  EXPECT_EQ((COLORREF)conventional->GetColor(7).Color, 0x0AFAFAu);
+  auto kline = Make(EFCKKLine);
+  kline->InitBlackCheme();
+  EXPECT_EQ((COLORREF)kline->GetColor(27).Color, 0xAA1000u);
+
+  const CShippedPalettes shipped;
+  for (int position : {(int)CFaceChemeMgr::KPaletteWhite, (int)CFaceChemeMgr::KPaletteLightYellow}) {
+    EXPECT_EQ((COLORREF)shipped.Scheme(position, EFCKConventional)->GetColor(6).Color, 0x000080u) << position;
+    EXPECT_EQ((COLORREF)shipped.Scheme(position, EFCKConventional)->GetColor(7).Color, 0x800000u) << position;
+  }
+  EXPECT_EQ((COLORREF)shipped.Scheme(CFaceChemeMgr::KPaletteDarkBlue, EFCKConventional)->GetColor(6).Color, 0x88F8F0u);
+  EXPECT_EQ((COLORREF)shipped.Scheme(CFaceChemeMgr::KPaletteBlack, EFCKKLine)->GetColor(27).Color, 0xFFCC00u);
+}
+
 // Volumes and amounts are drawn as text and lines on the page background (the price panel's title, volumes and
-// amount, the boards' volume columns, the time-sharing chart's average line): they stay readable in every
-// palette.
+// amount, the boards' volume columns, the time-sharing chart's average line): with the shipped palette file they
+// stay readable in every palette.
 TEST(FaceChemeTest, VolumesAndAmountsAreReadableOnTheBackgroundOfEveryPalette)
 {
+  const CShippedPalettes shipped;
   for (const T_PaletteCase& c : kPaletteCases) {
     SCOPED_TRACE(c.palette);
-    auto scheme = Make(EFCKConventional);
-    ((*scheme).*c.init)();
+    const CViewFaceCheme* scheme = shipped.Scheme(c.position, EFCKConventional);
+    ASSERT_NE(scheme, nullptr);
     const COLORREF background = scheme->GetColor(0).Color;
     for (const wchar_t* key : {L"Volume", L"Amount"}) {
       const COLORREF colour = scheme->GetColor(scheme->GetItemIndex(key, true)).Color;
@@ -312,10 +357,11 @@ namespace {
 // the page background and stay readable in every palette (the dark blue of ① vanished on black).
 TEST(FaceChemeTest, MarksAndLinksAreReadableOnTheBackgroundOfEveryPalette)
 {
+  const CShippedPalettes shipped;
   for (const T_PaletteCase& c : kPaletteCases) {
     SCOPED_TRACE(c.palette);
-    auto kline = Make(EFCKKLine);
-    ((*kline).*c.init)();
+    const CViewFaceCheme* kline = shipped.Scheme(c.position, EFCKKLine);
+    ASSERT_NE(kline, nullptr);
     const COLORREF background = kline->GetColor(0).Color;
     for (int line = 10; line <= 16; ++line) {
       const CString key = CString::Formatted(L"GuideLine%d", line);
@@ -323,8 +369,8 @@ TEST(FaceChemeTest, MarksAndLinksAreReadableOnTheBackgroundOfEveryPalette)
       EXPECT_GE(FaceContrast(colour, background), 3.0)
           << "GuideLine" << line << " " << std::hex << colour << " on " << background;
     }
-    auto text = Make(EFCKText);
-    ((*text).*c.init)();
+    const CViewFaceCheme* text = shipped.Scheme(c.position, EFCKText);
+    ASSERT_NE(text, nullptr);
     const COLORREF name = text->GetColor(text->GetItemIndex(L"Stock_Name", true)).Color;
     EXPECT_GE(FaceContrast(name, text->GetColor(0).Color), 3.0) << std::hex << name;
   }

@@ -1,7 +1,8 @@
 // The block commands of a view that is no chart, against the process's user-block store in a folder of the run:
 // 35146 (Alt+Z) adds the view's merchandise (a report's selected rows) to the server group, 35148 (Ctrl+Z) to
-// the group picked in the add-to-group dialog, 32870-32879 the view's own to the group of that index; each with one save and one notice; 35147 (Alt+D)
-// takes it out of the groups ticked in the removal dialog only. A drawn
+// the group picked in the add-to-group dialog, 32870-32879 the view's own to the group of that index (32880
+// adds nothing); each with one save and one notice; 35147 (Alt+D) takes it out of every group that holds it,
+// asking nothing. A drawn
 // merchandise name takes its group's colour, and the face's colour when the group has none (0xFF000000).
 #include <gtest/gtest.h>
 
@@ -154,6 +155,27 @@ TEST_F(IoViewBlockCommandsTest, CommandsAddTheViewsMerchandiseWithOneSaveAndOneN
   EXPECT_EQ(Saved(L"自选三"), (std::vector<CString>{L"600000"}));
 }
 
+// 32870 + i adds to the group of index i for ten groups; 32880 would name an eleventh and adds nowhere.
+TEST_F(IoViewBlockCommandsTest, TheEleventhGroupCommandAddsNothing)
+{
+  for (int i = 4; i <= 11; ++i) {
+    T_Block block;
+    block.m_StrName.Format(L"自选%d", i);
+    ASSERT_NE(store->AddBlock(block), 0);
+  }
+  CArray<T_Block> blocks;
+  store->GetAllBlocks(blocks);
+  ASSERT_EQ(blocks.GetSize(), 11);
+  view.OnVDataMerchChanged(0, L"600000", hub.Merch(0, L"600000"));
+  CBlockNoticeCounter notices(store);
+  view.SendMessage(WM_COMMAND, 32879, 0);
+  EXPECT_EQ(Saved(blocks[9].m_StrName), (std::vector<CString>{L"600000"}));
+  notices.codes.clear();
+  view.SendMessage(WM_COMMAND, 32880, 0);
+  EXPECT_TRUE(Saved(blocks[10].m_StrName).empty());
+  EXPECT_TRUE(notices.codes.empty());
+}
+
 TEST_F(IoViewBlockCommandsTest, GroupCommandsTakeEveryShownRowAndTheIndexedGroupTheViewsOwn)
 {
   CRowsStandIn rows;
@@ -236,41 +258,27 @@ TEST_F(IoViewBlockCommandsTest, DrawnNamesTakeTheGroupsColourUnlessItHasNone)
   EXPECT_GT(count(draw(plain, "view_name_plain.png"), faceColour), 10);
 }
 
-TEST_F(IoViewBlockCommandsTest, AltDTakesTheMerchandiseOutOfTheTickedGroupsOnly)
+TEST_F(IoViewBlockCommandsTest, AltDTakesTheMerchandiseOutOfEveryGroupThatHoldsIt)
 {
-  // 600001 in three groups; the block configuration mirrors them for the removal dialog.
   for (const wchar_t* group : {L"自选二", L"自选三"}) ASSERT_TRUE(store->AddMerchToBlock(hub.Merch(0, L"600001"), group, 1));
-  CBlockConfig* config = CBlockConfig::Instance();
-  config->SetMerchModel(&hub.hub.m_MerchManager);
-  ASSERT_EQ(config->LoadFromBytes("<XMLDATA></XMLDATA>"), 1);
   view.OnVDataMerchChanged(0, L"600001", hub.Merch(0, L"600001"));
   CBlockNoticeCounter notices(store);
-  std::vector<CString> rows;
+  int dialogs = 0;
   CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
-    auto* removal = dynamic_cast<CDlgRemoveFromBlock*>(&dialog);
-    if (!removal) return IDCANCEL;
-    CListCtrl& list = removal->GetList();
-    for (int row = 0; row < list.GetItemCount(); ++row) {
-      rows.push_back(list.GetItemText(row, 1));
-      list.SetCheck(row, list.GetItemText(row, 1) != CString(L"自选二"));
-    }
-    removal->OnOK();
-    return IDOK;
-  });
-  view.SendMessage(WM_COMMAND, 35147, 0);
-  EXPECT_EQ(rows, (std::vector<CString>{L"默认组合", L"自选二", L"自选三"}));
-  EXPECT_TRUE(Saved(L"默认组合").empty());
-  EXPECT_EQ(Saved(L"自选二"), (std::vector<CString>{L"600002", L"600001"}));
-  EXPECT_TRUE(Saved(L"自选三").empty());
-  EXPECT_EQ(notices.codes.size(), 2u);
-
-  // Cancel takes it out of nothing.
-  CDialog::SetModalTestHook([](CDialog& dialog) -> INT_PTR {
+    ++dialogs;
     dialog.EndDialog(IDCANCEL);
     return IDCANCEL;
   });
   view.SendMessage(WM_COMMAND, 35147, 0);
-  EXPECT_EQ(Saved(L"自选二"), (std::vector<CString>{L"600002", L"600001"}));
+  CDialog::SetModalTestHook(nullptr);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_TRUE(Saved(L"默认组合").empty());
+  EXPECT_EQ(Saved(L"自选二"), (std::vector<CString>{L"600002"}));
+  EXPECT_TRUE(Saved(L"自选三").empty());
+  EXPECT_EQ(notices.codes, (std::vector<int>{1, 1, 1}));
+  // In no group any more: nothing to remove, nothing saved or told.
+  view.SendMessage(WM_COMMAND, 35147, 0);
+  EXPECT_EQ(notices.codes.size(), 3u);
 }
 
 }  // namespace

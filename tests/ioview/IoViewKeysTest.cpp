@@ -237,6 +237,17 @@ TEST_F(IoViewKeysTest, DefaultMenuAndStandardEntries)
   EXPECT_TRUE(has(got, 34003));
   EXPECT_TRUE(has(got, 35141));
   EXPECT_TRUE(has(got, 35148));
+  // 插入内容: the listed types whose command lies below 33358, in table order (the time-sharing chart, found by
+  // its command only, is not offered).
+  CMenu* insert = nullptr;
+  for (int i = 0; i < two.GetMenuItemCount() && !insert; ++i)
+  {
+    CString text;
+    two.GetMenuString((UINT)i, text, MF_BYPOSITION);
+    if (text == L"插入内容") insert = two.GetSubMenu(i);
+  }
+  ASSERT_NE(insert, nullptr);
+  EXPECT_EQ(ids(*insert), (std::vector<UINT>{33351, 33352, 33354, 33355, 33357}));
   container.DetachIoView(&second);
 
   // Block and mark entries are enabled while the view has a merchandise; no mark, no check.

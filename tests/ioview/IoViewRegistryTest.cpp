@@ -75,11 +75,14 @@ TEST(IoViewRegistryTest, RecordsInTableOrderWithTheirQuirks)
       {33372, L"套", L"IoViewReportArbitrage", EIVGTReport, 0, -1, "CIoViewReportArbitrage"},
       {33373, L"套", L"IoViewTrendArbitrage", EIVGTChart, 0, -1, "CIoViewTrendArbitrage"},
   };
-  ASSERT_EQ(CIoViewManager::GetIoViewObjectCount(), (int)(sizeof(rows) / sizeof(rows[0])));
-  for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i)
+  // The 21 of the table are listed; the records after them are found by command (and name and class) only.
+  ASSERT_EQ(CIoViewManager::GetIoViewObjectCount(), 21);
+  for (int i = 0; i < (int)(sizeof(rows) / sizeof(rows[0])); ++i)
   {
     SCOPED_TRACE(i);
-    const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByIndex(i);
+    const T_IoViewObject* record = i < 21 ? CIoViewManager::GetIoViewObjectByIndex(i)
+                                          : CIoViewManager::GetIoViewObjectByCmd(rows[i].cmd);
+    ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_iCmdId, rows[i].cmd);
     EXPECT_EQ(record->m_iReserved, 0);
     EXPECT_EQ(record->m_StrShortName, CString(rows[i].shortName));
@@ -100,7 +103,7 @@ TEST(IoViewRegistryTest, RecordsInTableOrderWithTheirQuirks)
   // The K-line's display name starts with the full-width letter; its short name is the ASCII one.
   EXPECT_EQ(CIoViewManager::GetIoViewObjectByIndex(0)->m_StrLongName.GetAt(0), L'\xFF2B');
   EXPECT_EQ(CIoViewManager::GetIoViewObjectByIndex(0)->m_StrDescription, CString(L"各种K线、指标技术分析"));
-  EXPECT_EQ(CIoViewManager::GetIoViewObjectByIndex(21)->m_StrLongName, CString(L"分时走势"));
+  EXPECT_EQ(CIoViewManager::GetIoViewObjectByCmd(33350)->m_StrLongName, CString(L"分时走势"));
 }
 
 TEST(IoViewRegistryTest, LookUpsByNameClassCommandAndObject)

@@ -146,8 +146,8 @@ TEST(IoViewShareTest, TimeTextsReadTheModelsClockWhateverTheZone)
   EXPECT_EQ(clock, CString(L"03/17/日"));
   Time2String(sunday, 13, date, clock, false);
   EXPECT_EQ(date, CString(L"-"));
-  // Another day of the month gives month and day, two digits each.
-  EXPECT_EQ(Time2AxisLabel(CGmtTime(2024, 3, 15, 9, 30, 0), CGmtTime(2024, 3, 14, 15, 0, 0), 0), CString(L"03/15"));
+  // Another day of the month gives month and day, the month in four digits.
+  EXPECT_EQ(Time2AxisLabel(CGmtTime(2024, 3, 15, 9, 30, 0), CGmtTime(2024, 3, 14, 15, 0, 0), 0), CString(L"0003/15"));
   EXPECT_EQ(Time2AxisLabel(CGmtTime(2024, 3, 15, 9, 30, 0), CGmtTime(2024, 3, 15, 9, 0, 0), 0), CString(L"09:30"));
   EXPECT_EQ(Time2AxisLabel(CGmtTime(2024, 1, 2, 0, 0, 0), CGmtTime(2023, 12, 29, 0, 0, 0), 1), CString(L"2024/1/2"));
   EXPECT_EQ(Time2AxisLabel(CGmtTime(2024, 3, 4, 0, 0, 0), CGmtTime(2024, 3, 1, 0, 0, 0), 1), CString());

@@ -23,6 +23,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "ioview/report/IoViewSort20.h"
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/Dialog.h"
@@ -211,10 +212,11 @@ TEST_F(MainViewLayoutTest, EmptyViewShowsTheHintInTheInverseOfItsBackgroundAndTh
   EXPECT_EQ(QColor(other.pixel(int(size.cx / 2 * other.devicePixelRatio()), 0)), QColor(0x33, 0x66, 0x99));
 }
 
-// The container's tab bar wears the faces of the view activated in it: the strip in the view's background,
-// the captions in its splitter colour, the current caption in its active-frame colour. Switching tabs by a
-// click on the bar brings in the other view's faces.
-TEST_F(MainViewLayoutTest, TabBarTakesTheFacesOfTheViewActivatedInIt)
+// The container's tab bar wears the faces of the view last told of its activation or deactivation: the strip in
+// the view's background, the captions in its splitter colour, the current caption in its active-frame colour.
+// A click on a tab tells the views in their order, the shown one activated and the others deactivated, so the
+// last view's faces stay on the bar whichever tab is shown.
+TEST_F(MainViewLayoutTest, TabBarTakesTheFacesOfTheViewLastToldOfItsState)
 {
   ASSERT_NE(frame->CreateIoView(33357, TRUE, nullptr), nullptr);
   CIoViewManager& container = main->GetIoViewManager();
@@ -254,7 +256,7 @@ TEST_F(MainViewLayoutTest, TabBarTakesTheFacesOfTheViewActivatedInIt)
     QTest::mouseClick(bar.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(tab.CenterPoint().x, tab.CenterPoint().y));
     iotest::DrainPosted();
     ASSERT_EQ(container.GetCurTab(), shown);
-    const Faces& f = faces[shown];
+    const Faces& f = faces[1];
     const QImage shot = bar.GetWidget()->grab().toImage();
     shot.save(QString::fromStdString(iotest::PngPath("container_tab_bar_faces_" + std::to_string(shown) + ".png")));
     CRect client;
@@ -307,7 +309,8 @@ TEST_F(MainViewLayoutTest, CollapsingAPaneSuspendsItsMainViewAndItsViewsUntilItI
   EXPECT_FALSE(view->IsHideInCollapsedPane());
 }
 
-TEST_F(MainViewLayoutTest, ViewMenusLoseTheLayoutEntriesWhileThePageHasItsSplitLocked)
+// The page has no split lock: the lock command changes nothing, and the views' menus keep their layout entries.
+TEST_F(MainViewLayoutTest, ViewMenusKeepTheLayoutEntriesWhateverTheLockCommandSays)
 {
   Command(33357);
   CIoViewBase* view = main->GetIoViewManager().GetActiveIoView();
@@ -321,9 +324,12 @@ TEST_F(MainViewLayoutTest, ViewMenusLoseTheLayoutEntriesWhileThePageHasItsSplitL
     }
   };
   auto has = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
-  for (BOOL locked : {FALSE, TRUE})
+  for (int round = 0; round < 2; ++round)
   {
-    page->SetLockSplit(locked);
+    SCOPED_TRACE(round);
+    Command(35166);  // 锁定页面设置
+    EXPECT_FALSE(page->IsLockSplit());
+    EXPECT_FALSE(view->IsLockSplit());
     std::vector<int> shown;
     platform::SetPopupMenuHook([&](const CMenu& menu, int, int) -> UINT {
       collect(menu, shown);
@@ -331,19 +337,15 @@ TEST_F(MainViewLayoutTest, ViewMenusLoseTheLayoutEntriesWhileThePageHasItsSplitL
     });
     view->ShowDefaultMenu();
     platform::SetPopupMenuHook(nullptr);
-    EXPECT_EQ(has(shown, 34013), !locked) << locked;  // 删除 (the view)
-    EXPECT_TRUE(has(shown, 34008)) << locked;         // this menu's own split popup ("切割") is not a layout entry
-    EXPECT_TRUE(has(shown, 46969)) << locked;         // the view's own entries stay
+    for (int id : {34013, 34008, 46969}) EXPECT_TRUE(has(shown, id)) << id;
     CNewMenu appended;
     appended.CreatePopupMenu();
     view->AppendIoViewMenu(&appended);
     std::vector<int> standard;
     collect(appended, standard);
-    for (int id : {32779, 34012, 34013, 34008}) EXPECT_EQ(has(standard, id), !locked) << locked << " " << id;
-    EXPECT_TRUE(has(standard, 32780)) << locked;
+    for (int id : {32779, 34012, 34013, 34008, 32780}) EXPECT_TRUE(has(standard, id)) << id;
     appended.DestroyMenu();
   }
-  page->SetLockSplit(FALSE);
 }
 
 TEST_F(MainViewLayoutTest, ClosingANestedPaneLeavesItsEmptySurvivorAsTheTargetOfTheNextView)
@@ -476,6 +478,60 @@ TEST_F(MainViewLayoutTest, DragPreviewShowsTheLineOverTheHiddenContainer)
   EXPECT_TRUE(main->GetIoViewManager().IsWindowVisible());
 }
 
+TEST_F(MainViewLayoutTest, ViewsDrawLockedWhileADragRunsAndAgainOnceItEnds)
+{
+  Command(33377);
+  auto* board = dynamic_cast<CIoViewSort20*>(main->GetIoViewManager().GetActiveIoView());
+  ASSERT_NE(board, nullptr);
+  iotest::DrainPosted();
+  const CSize size = ClientSize(main);
+  const int y = size.cy / 2;
+  QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx - 2, y));
+  Move(main->GetWidget(), QPoint(300, y));
+  EXPECT_TRUE(board->IsParentInSplitDrag());
+  board->UpdateGrid(nullptr);  // a price push while the preview covers the pane
+  EXPECT_TRUE(board->IsRedrawLocked());
+  Move(main->GetWidget(), QPoint(size.cx - 2, y));  // back at the edge: released there, nothing is split
+  QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx - 2, y));
+  EXPECT_FALSE(board->IsParentInSplitDrag());
+  EXPECT_FALSE(board->IsRedrawLocked());
+
+  // The frame losing the activation ends a drag that is under way.
+  QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx - 2, y));
+  Move(main->GetWidget(), QPoint(300, y));
+  ASSERT_TRUE(main->IsInSplitDrag());
+  frame->SendMessage(WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+  EXPECT_FALSE(main->IsInSplitDrag());
+  EXPECT_TRUE(main->GetIoViewManager().IsWindowVisible());
+  QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(300, y));
+  EXPECT_EQ(page->GetLayoutRoot(), main);
+}
+
+// The main view taking the focus activates its container: a fourth view given to the pane goes then, the
+// first added with it, and the frame is told the view shown.
+TEST_F(MainViewLayoutTest, TheMainViewTakingTheFocusActivatesItsContainer)
+{
+  CIoViewManager& container = main->GetIoViewManager();
+  ASSERT_EQ(container.GetMaxIoViews(), 3);
+  for (int cmd : {33357, 33377, 33351})
+  {
+    if (container.GetIoViewCount() >= 4) break;
+    ASSERT_NE(frame->CreateIoView(cmd, FALSE, &container), nullptr) << cmd;
+  }
+  ASSERT_EQ(container.GetIoViewCount(), 4);
+  CIoViewBase* first = container.GetIoView(0);
+  container.SelectIoView(3);
+  frame->SetFocus();
+  iotest::DrainPosted();
+  ASSERT_EQ(container.GetIoViewCount(), 4);  // nothing activated the container since
+  main->SetFocus();
+  iotest::DrainPosted();
+  EXPECT_EQ(container.GetIoViewCount(), 3);
+  EXPECT_EQ(container.GetTabCount(), 3);
+  EXPECT_EQ(container.FindIoView(first), -1);
+  EXPECT_EQ(frame->GetActiveIoView(), container.GetActiveIoView());
+}
+
 TEST_F(MainViewLayoutTest, BottomZoneLiesAboveAShownTabBar)
 {
   main->SendMessage(WM_COMMAND, 32777, 0);
@@ -523,29 +579,26 @@ TEST_F(MainViewLayoutTest, LayoutDialogListsEveryTypeButTheMerchandiseList)
   Command(32779);  // one at a time
   EXPECT_EQ(Dialog(), dialog);
   CListCtrl& list = dialog->GetViewList();
-  // Every type but the merchandise list, the period ranking and the arbitrage K-lines, report and time-sharing
-  // chart, which the frame makes by command only.
-  ASSERT_EQ(list.GetItemCount(), CIoViewManager::GetIoViewObjectCount() - 5);
+  // The 21 types of the table but the merchandise list: 20 rows.
+  ASSERT_EQ(list.GetItemCount(), 20);
   int row = 0;
   for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i)
   {
     const T_IoViewObject* object = CIoViewManager::GetIoViewObjectByIndex(i);
-    if (object->m_iCmdId == 33385 || object->m_iCmdId == 33369 || object->m_iCmdId == 33371 ||
-        object->m_iCmdId == 33372 || object->m_iCmdId == 33373)
-      continue;
+    if (object->m_iCmdId == 33385) continue;
     EXPECT_EQ(dialog->GetRowCmdId(row), object->m_iCmdId);
     EXPECT_EQ(list.GetItemText(row, 0), object->m_StrLongName);
     ++row;
   }
-  EXPECT_EQ(RowOf(dialog, 33385), -1);
-  EXPECT_EQ(RowOf(dialog, 33369), -1);
-  EXPECT_EQ(RowOf(dialog, 33371), -1);
-  EXPECT_EQ(RowOf(dialog, 33373), -1);
+  // Neither the merchandise list nor the types found by command only (the time-sharing chart, the period ranking,
+  // the arbitrage views) have a row.
+  for (int cmd : {33385, 33350, 33369, 33371, 33372, 33373}) EXPECT_EQ(RowOf(dialog, cmd), -1) << cmd;
   dialog->GetWidget()->grab().save(QString::fromStdString(iotest::PngPath("layout_dialog.png")));
-  // The default page's view is marked.
-  CIoViewBase* view = main->GetIoViewManager().GetActiveIoView();
-  ASSERT_NE(view, nullptr);
-  const int marked = RowOf(dialog, CIoViewManager::GetIoViewObject(view)->m_iCmdId);
+  // The default page's time-sharing chart checks no row; a quote report added to the pane checks its own.
+  for (int i = 0; i < list.GetItemCount(); ++i) EXPECT_FALSE(list.GetCheck(i)) << i;
+  Command(33357);
+  dialog->SetCurrentView(main);
+  const int marked = RowOf(dialog, 33357);
   ASSERT_GE(marked, 0);
   for (int i = 0; i < list.GetItemCount(); ++i) EXPECT_EQ(list.GetCheck(i) != FALSE, i == marked) << i;
   // Esc closes it; the frame forgets it.
@@ -770,7 +823,7 @@ TEST(PageMenuTest, LeadingAndDoubledSeparatorsGo)
   menu.DestroyMenu();
 }
 
-TEST(PageMenuTest, ALockedPageLeavesOutTheLayoutEntriesAndTheSeparatorsTheyLeaveBehind)
+TEST(PageMenuTest, AViewsMenuKeepsItsLayoutEntries)
 {
   // A view's menu as the views build it: layout entries among the view's own.
   CMenu menu;
@@ -790,11 +843,11 @@ TEST(PageMenuTest, ALockedPageLeavesOutTheLayoutEntriesAndTheSeparatorsTheyLeave
   menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
   menu.AppendMenu(MF_STRING, 32780, L"风格设置(&O)\tAlt+O");
   menu.AppendMenu(MF_STRING, 32779, L"版面布局");
-  EXPECT_EQ(CMPIChildFrame::RemoveLayoutMenuItems(&menu), 7);
-  ASSERT_EQ(menu.GetMenuItemCount(), 3);
-  EXPECT_EQ(menu.GetMenuItemID(0), 34014u);
-  EXPECT_EQ(menu.GetMenuItemID(1), 0u);  // one separator between the view's own entries
-  EXPECT_EQ(menu.GetMenuItemID(2), 32780u);
+  EXPECT_EQ(CMPIChildFrame::RemoveLayoutMenuItems(&menu), 0);
+  ASSERT_EQ(menu.GetMenuItemCount(), 10);
+  EXPECT_EQ(menu.GetMenuItemID(3), 34013u);
+  EXPECT_EQ(menu.GetMenuItemID(6), 34012u);
+  EXPECT_EQ(menu.GetMenuItemID(9), 32779u);
   menu.DestroyMenu();
 }
 

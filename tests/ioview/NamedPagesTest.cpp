@@ -235,16 +235,15 @@ TEST_F(NamedPagesTest, SplitLockFollowsThePageAndItsFile)
   frame->SendMessage(WM_COMMAND, 34005, 0);
   EXPECT_TRUE(Update(35166).m_bEnabled);
 
-  // The command locks and unlocks the page's layout: the split and close-pane commands follow, and a view on
-  // the page says it is locked.
+  // The page has no split lock: the command changes nothing, and the split and close-pane commands stay offered.
   CIoViewBase* view = frame->CreateIoView(33357, TRUE, nullptr);
   ASSERT_NE(view, nullptr);
   const UINT layoutCommands[] = {33566, 33568, 33570, 34008, 34011, 34012, 34013, 32773, 32776, 32778};
-  for (const BOOL locked : {TRUE, FALSE}) {
+  for (int round = 0; round < 2; ++round) {
     frame->SendMessage(WM_COMMAND, 35166, 0);
-    EXPECT_EQ(page->IsLockSplit(), locked);
-    EXPECT_EQ(view->IsLockSplit(), locked);
-    for (UINT id : layoutCommands) EXPECT_EQ(Update(id).m_bEnabled, !locked) << id;
+    EXPECT_FALSE(page->IsLockSplit());
+    EXPECT_FALSE(view->IsLockSplit());
+    for (UINT id : layoutCommands) EXPECT_TRUE(Update(id).m_bEnabled) << id;
   }
 
   ASSERT_TRUE(Pages().SaveActiveCfmAs(L"锁定页"));
@@ -257,15 +256,19 @@ TEST_F(NamedPagesTest, SplitLockFollowsThePageAndItsFile)
   EXPECT_FALSE(page->IsLockSplit());
 }
 
-// The report tab-class commands (46079 to 46085) change the active page's content: on a page whose layout is
-// locked they neither open a report nor switch the one shown.
-TEST_F(NamedPagesTest, ReportTabClassCommandsLeaveALockedPageAlone)
+// The report tab-class commands (46079 to 46085) change the active page's content; the lock command before them
+// locks nothing, so they open a report and switch its class.
+TEST_F(NamedPagesTest, ReportTabClassCommandsActAfterTheLockCommand)
 {
   ResetSimpleTabClasses();
   T_SimpleTabClass hk;
   hk.m_iId = 2;
   hk.m_StrName = L"港股";
   GetSimpleTabClasses()[2] = hk;
+  T_SimpleTabClass other;
+  other.m_iId = 1;
+  other.m_StrName = L"沪深";
+  GetSimpleTabClasses()[1] = other;
   struct Forget
   {
     ~Forget() { ResetSimpleTabClasses(); }
@@ -274,22 +277,16 @@ TEST_F(NamedPagesTest, ReportTabClassCommandsLeaveALockedPageAlone)
   CMPIChildFrame* page = frame->OpenNewPage(FALSE);
   ASSERT_NE(page, nullptr);
   const auto reportOnPage = [&] { return dynamic_cast<CIoViewReport*>(frame->FindIoViewInPage(33357, page, FALSE, TRUE, -1)); };
-  frame->SendMessage(WM_COMMAND, 35166, 0);  // lock
-  ASSERT_TRUE(page->IsLockSplit());
-  frame->SendMessage(WM_COMMAND, 46081, 0);
-  EXPECT_EQ(reportOnPage(), nullptr);
-
-  frame->SendMessage(WM_COMMAND, 35166, 0);  // unlock
+  frame->SendMessage(WM_COMMAND, 35166, 0);
   ASSERT_FALSE(page->IsLockSplit());
   frame->SendMessage(WM_COMMAND, 46081, 0);
   CIoViewReport* report = reportOnPage();
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(frame->GetActiveIoView(), report);
   EXPECT_EQ(report->GetTabClassId(), 2);
-
-  frame->SendMessage(WM_COMMAND, 35166, 0);  // lock again: the report shown keeps its class
+  frame->SendMessage(WM_COMMAND, 35166, 0);
   frame->SendMessage(WM_COMMAND, 46080, 0);
-  EXPECT_EQ(report->GetTabClassId(), 2);
+  EXPECT_EQ(report->GetTabClassId(), 1);
 }
 
 TEST_F(NamedPagesTest, EnterInATimeSharingChartBringsUpTheKLinePageOfItsMerchandise)

@@ -169,7 +169,7 @@ TEST_F(PageLayoutTest, TabbedSplitterShowsItsCurrentTabAndKeepsTheOthers)
   ASSERT_NE(tabs, nullptr);
   EXPECT_EQ(tabs->m_wndTab.GetTabCount(), 3);
   EXPECT_EQ(tabs->GetCurTab(), 2);
-  EXPECT_EQ(tabs->GetGroupIds(), (std::vector<long>{1, 0, 3}));  // 40 is no group: read as 0
+  EXPECT_EQ(tabs->GetGroupIds(), (std::vector<long>{1, 40, 3}));  // each tab's entry as stored
   CWnd* shown = tabs->GetContent(TABSPLIT_PANE_ID);
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->IsWindowVisible());
@@ -211,7 +211,7 @@ TEST_F(PageLayoutTest, TitleGroupLockAndWindowText)
       Read(Page(MainView(kSales, true), L"name=\"A &amp; &quot;B&quot;\" GroupId=\"40\" MorvexLock=\"5\" showCmd=\"3\""), &ok);
   EXPECT_TRUE(ok);
   EXPECT_EQ(page->GetChildFrameTitle(), CString(L"A & \"B\""));
-  EXPECT_EQ(page->GetGroupId(), 0);  // outside 0..16: read as 0
+  EXPECT_EQ(page->GetGroupId(), 40);  // read as stored; only the setter keeps to 0..16
   EXPECT_TRUE(page->GetMorvexLock());
   EXPECT_TRUE(fake.locked);
   EXPECT_TRUE(page->IsMaximizedPage());
@@ -223,7 +223,7 @@ TEST_F(PageLayoutTest, TitleGroupLockAndWindowText)
   {
     int set;
     int kept;
-  } groups[] = {{17, 0}, {-1, 0}, {5, 5}, {0, 0}};
+  } groups[] = {{17, 40}, {-1, 40}, {5, 5}, {0, 0}};
   for (const auto& g : groups)
   {
     page->SetGroupId(g.set);

@@ -170,8 +170,8 @@ TEST(StarryBlocks, TheRightButtonMenuAndTheCommandStates)
   for (UINT id : {33601u, 33602u, 33603u, 33604u, 33605u, 33606u, 33607u, 34003u, 34004u, 34005u, 34006u, 34007u,
                   32780u})
     EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << id;
-  // Outside a page the chart has no layout to change: no layout items.
-  for (UINT id : {34013u, 32779u}) EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << id;
+  // The layout items stay: no page locks its split, and tidying the menu takes only doubled separators away.
+  for (UINT id : {34013u, 32779u}) EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << id;
   EXPECT_TRUE(states[33601] & MF_GRAYED);
   EXPECT_TRUE(states[33606] & MF_GRAYED);  // radius 5
   EXPECT_FALSE(states[33607] & MF_GRAYED);

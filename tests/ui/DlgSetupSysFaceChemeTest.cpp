@@ -1,5 +1,5 @@
 // The style settings dialog: what it shows at opening, palette switching, colour edits from the tree, font
-// hand-overs and their range, Cancel putting the palettes back, OK, and how the preview looks.
+// hand-overs and their range, Cancel keeping what changed at once, OK, and how the preview looks.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -342,30 +342,28 @@ TEST_F(DlgSetupSysFaceChemeTest, FontChoicesApplyOnlyRealChangesWithTheRangeShow
   EXPECT_NE(current[0].lfHeight, view.GetIoViewFont(0)->lfHeight);
 }
 
-TEST_F(DlgSetupSysFaceChemeTest, CancelPutsThePalettesBackButKeepsFonts)
+TEST_F(DlgSetupSysFaceChemeTest, CancelHandsNoColoursOverAndKeepsWhatChangedAtOnce)
 {
   CFaceChemeMgr* mgr = CFaceChemeMgr::Instance();
-  const COLORREF blackBefore = PaletteColour(CFaceChemeMgr::KPaletteBlack, ESCText);
-  const COLORREF customBefore = PaletteColour(CFaceChemeMgr::KPaletteCustom, ESCText);
-  const COLORREF darkBlueBefore = PaletteColour(CFaceChemeMgr::KPaletteDarkBlue, ESCBackground);
+  COLORREF colorsBefore[ESCCount];
+  store.GetCurColors(colorsBefore);
   Open(&view);
   Choose(dlg->GetPaletteCombo(), CFaceChemeMgr::KPaletteBlack);
   T_SysColorObject edited = dlg->GetPaletteGroup()->GetColorByKey(CFaceScheme::GetPaletteItemKey(ESCText), false);
   edited.Color = (int)RGB(7, 7, 7);
   dlg->SendMessage(UM_ChemeColorTree_ColorChanged, (WPARAM)&edited, CDlgSetupSysFaceCheme::IDC_TREE);
-  Choose(dlg->GetPaletteCombo(), CFaceChemeMgr::KPaletteCustom);  // refills the custom palette
   const int other = dlg->GetSizeCombo().GetCurSel() == 0 ? 1 : 0;
   Choose(dlg->GetSizeCombo(), other);
   T_SysFont fontsAfterChange[ESFCount];
   store.GetCurFonts(fontsAfterChange);
 
   dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  EXPECT_EQ(mgr->GetCurPalette(), CFaceChemeMgr::KPaletteWhite);
-  EXPECT_EQ(view.GetUseFaceCheme(), CFaceChemeMgr::KPaletteDarkBlue);
-  EXPECT_EQ(PaletteColour(CFaceChemeMgr::KPaletteBlack, ESCText), blackBefore);
-  EXPECT_EQ(PaletteColour(CFaceChemeMgr::KPaletteCustom, ESCText), customBefore);
-  EXPECT_EQ(PaletteColour(CFaceChemeMgr::KPaletteDarkBlue, ESCBackground), darkBlueBefore);
-  // The font change was handed over and stays.
+  // The palette switch, the edited item and the view's palette id (custom after an edit) stay.
+  EXPECT_EQ(mgr->GetCurPalette(), CFaceChemeMgr::KPaletteBlack);
+  EXPECT_EQ(PaletteColour(CFaceChemeMgr::KPaletteBlack, ESCText), RGB(7, 7, 7));
+  EXPECT_EQ(view.GetUseFaceCheme(), CFaceChemeMgr::KPaletteCustom);
+  // No colour was handed over; the font change was and stays.
+  for (int i = 0; i < ESCCount; ++i) EXPECT_EQ(store.GetCurColor(i), colorsBefore[i]) << i;
   T_SysFont fontsNow[ESFCount];
   store.GetCurFonts(fontsNow);
   EXPECT_EQ(fontsNow[0].lfHeight, fontsAfterChange[0].lfHeight);
@@ -418,10 +416,13 @@ TEST_F(DlgSetupSysFaceChemeTest, PreviewIsDrawnInsideItsFrameWithEachPalette)
     const int L = preview.left(), T = preview.top();
     // The background right of the chart, and the body of the first rising candle.
     EXPECT_EQ(image.pixelColor(preview.right() - 6, T + 100), rgb(c[ESCBackground]));
-    EXPECT_EQ(image.pixelColor(L + 22, T + 20), rgb(c[ESCKLineRise]));
+    EXPECT_EQ(image.pixelColor(L + 22, T + 25), rgb(c[ESCKLineRise]));
     EXPECT_EQ(image.pixelColor(L + 36, T + 45), rgb(c[ESCKLineFall]));
-    // The level line lies in the preview whatever the dialog's geometry.
-    EXPECT_EQ(image.pixelColor(L + 140, T + 60), rgb(c[ESCKeep]));
+    // The level line stands at the dialog's client height 100 (over the last rising candle), the first indicator
+    // line at 63 + 4 x 19 = 139, whatever the preview's top.
+    const int clientTop = T - dlg->GetPreviewRect().top;  // client row 0 in the picture
+    EXPECT_EQ(image.pixelColor(L + 140, clientTop + 100), rgb(c[ESCKeep]));
+    EXPECT_EQ(image.pixelColor(L + 20, clientTop + 139), rgb(c[ESCGuideLine1]));
     // Nothing is drawn below the preview frame.
     EXPECT_NE(image.pixelColor(L + 40, preview.bottom() + 3), rgb(c[ESCBackground]));
     renderchecks::ExpectLaidOut(top, image,
