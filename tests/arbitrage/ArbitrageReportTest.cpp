@@ -330,8 +330,12 @@ TEST_F(ArbitrageReport, RegistryRecordIsOfferedNeitherInTheLayoutDialogNorInsert
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->m_StrXmlName, CString(L"IoViewReportArbitrage"));
   EXPECT_EQ(record->m_pIoViewClass, RUNTIME_CLASS(CIoViewReportArbitrage));
-  EXPECT_TRUE(CAdjustViewLayoutDlg::IsExcludedCmdId(33372));
-  EXPECT_TRUE(CAdjustViewLayoutDlg::IsExcludedCmdId(33373));
+  // Neither arbitrage view is among the listed records the layout dialog and the menus offer.
+  for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i) {
+    const int cmd = CIoViewManager::GetIoViewObjectByIndex(i)->m_iCmdId;
+    EXPECT_NE(cmd, 33372);
+    EXPECT_NE(cmd, 33373);
+  }
   CNewMenu menu;
   menu.CreatePopupMenu();
   AppendIoViewTypeMenu(&menu, FALSE);

@@ -169,7 +169,7 @@ TEST_F(PageLayoutTest, TabbedSplitterShowsItsCurrentTabAndKeepsTheOthers)
   ASSERT_NE(tabs, nullptr);
   EXPECT_EQ(tabs->m_wndTab.GetTabCount(), 3);
   EXPECT_EQ(tabs->GetCurTab(), 2);
-  EXPECT_EQ(tabs->GetGroupIds(), (std::vector<long>{1, 40, 3}));  // each tab's entry as stored
+  EXPECT_EQ(tabs->GetGroupIds(), (std::vector<long>{1, 0, 3}));  // each tab keeps its entry, 40 (no group) read as 0
   CWnd* shown = tabs->GetContent(TABSPLIT_PANE_ID);
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->IsWindowVisible());

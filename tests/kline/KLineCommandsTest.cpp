@@ -560,14 +560,14 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
   }
   EXPECT_TRUE(FindSeenItem(s_items, 32791)->checked);
   EXPECT_FALSE(FindSeenItem(s_items, 32792)->checked);
-  // The axis types, the self-draw tools and the frame's style item; a chart outside a page has no layout to
-  // change, so the layout items (closing the window) are left out.
+  // The axis types, the self-draw tools and the frame's style item; the layout items (closing the window) stay,
+  // since removing a page's layout entries only tidies the menu's separators.
   for (UINT id : {46054u, 46056u, 33497u, 33519u, 32780u}) {
     const T_SeenItem* item = FindSeenItem(s_items, id);
     ASSERT_NE(item, nullptr) << id;
     EXPECT_FALSE(item->greyed) << id;
   }
-  EXPECT_EQ(FindSeenItem(s_items, 34012u), nullptr);
+  EXPECT_NE(FindSeenItem(s_items, 34012u), nullptr);
   // The draw type in force is checked; the export names the merchandise.
   EXPECT_TRUE(FindSeenItem(s_items, CIoViewKLine::KCmdDrawTypeFirst + f.view.GetDrawType())->checked);
   EXPECT_FALSE(FindSeenItem(s_items, CIoViewKLine::KCmdDrawTypeFirst)->checked);

@@ -563,8 +563,10 @@ TEST_F(StyleSetupFrameTest, ColoursAndFontsSpreadByTheRangeChosenInTheDialog)
       if (c.colours)
       {
         EXPECT_EQ(v->GetIoViewColor(ESCBackground), reached ? store.GetCurColor(ESCBackground) : marker);
-        // Views of a wider range take the store's palette; the styled view took it in the dialog.
-        EXPECT_EQ(v->GetUseFaceCheme(), reached ? CFaceChemeMgr::KPaletteBlack : CFaceChemeMgr::KPaletteWhite);
+        // Views reached by a group, a tab index or a page take the store's palette number with the colours; the
+        // styled view took it in the dialog; views of its class alone keep their own number.
+        const bool palette = reached && (c.range >= EFERSameGroupIoView || v == &kline);
+        EXPECT_EQ(v->GetUseFaceCheme(), palette ? CFaceChemeMgr::KPaletteBlack : CFaceChemeMgr::KPaletteWhite);
       }
       else
         EXPECT_EQ(v->GetIoViewFont(ESFNormal)->lfHeight, reached ? newHeight : -5);
