@@ -461,7 +461,8 @@ void CIoViewSingleReportEx::ClearValueCells()
     SetCellText(22, 0, L"");
     SetCellText(22, 1, L"");
   }
-  // The best bid and ask of the merchandise shown before go too.
+  // The best bid and ask of the merchandise shown before go too: a new one without a price record would
+  // otherwise show them as its own (a plainly wrong figure).
   for (int c : {3, 4})
     if (auto* best = dynamic_cast<CGridCellSelBuy*>(m_GridCtrl.GetCell(4, c))) best->SetLowerText(CString());
   SetCellBorders();
@@ -579,7 +580,11 @@ BOOL CIoViewSingleReportEx::OnEraseBkgnd(CDC* pDC)
 void CIoViewSingleReportEx::OnPaint(CDC* pDC)
 {
   if (!IsWindowVisible()) return;
-  if (IsParentInSplitDrag() || IsHideInCollapsedPane()) return;
+  if (IsParentInSplitDrag() || IsHideInCollapsedPane()) {
+    LockRedraw();
+    return;
+  }
+  UnLockRedraw();
   if (m_iBrokerMode) {
     // The title band is drawn with the background.
     OnEraseBkgnd(pDC);
