@@ -1156,6 +1156,8 @@ void CIoViewSingleReportEx::UpdateFinanceCells(BOOL bRedraw)
 
 void CIoViewSingleReportEx::UpdateBrokerQueue(BOOL bBuySide, BOOL bRedraw)
 {
+  // Filled while the page is hidden too: nothing refills the queue when its tab comes back, so a skipped
+  // answer would leave an earlier queue shown as the current one (a plainly wrong result).
   if (m_iBrokerMode || !m_GridCtrl.GetSafeHwnd() || !m_pMerchXml || !m_pMerchXml->m_pBrokerQueue) return;
   if (m_GridCtrl.GetRowCount() < KRows || m_GridCtrl.GetColumnCount() < KCols) return;
   const CBrokerNodeArray& queue =
