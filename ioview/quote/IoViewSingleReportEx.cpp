@@ -129,12 +129,19 @@ void CIoViewSingleReportEx::ClearMerchForBrokerView()
 
 CMerch* CIoViewSingleReportEx::FindIndex(const wchar_t* code) const
 {
-  // Market 2005 first, else the code in any market: the same merchandise is attended and shown.
+  // Attended and watched by its code in any market (market 2005 first).
   if (!m_pViewData) return nullptr;
+  if (CMerch* merch = FindShownIndex(code)) return merch;
   CMerch* merch = nullptr;
-  if (m_pViewData->m_MerchManager.FindMerch(code, 2005, merch) && merch) return merch;
-  merch = nullptr;
   if (m_pViewData->m_MerchManager.FindMerchByCode(code, merch)) return merch;
+  return nullptr;
+}
+
+CMerch* CIoViewSingleReportEx::FindShownIndex(const wchar_t* code) const
+{
+  // The index cell shows the index of market 2005 only; without one its half stays as it is.
+  CMerch* merch = nullptr;
+  if (m_pViewData && m_pViewData->m_MerchManager.FindMerch(code, 2005, merch)) return merch;
   return nullptr;
 }
 
@@ -461,7 +468,8 @@ void CIoViewSingleReportEx::ClearValueCells()
     SetCellText(22, 0, L"");
     SetCellText(22, 1, L"");
   }
-  // The best bid and ask of the merchandise shown before go too.
+  // The best bid and ask of the merchandise shown before go too: a new one without a price record would
+  // otherwise show them as its own (a plainly wrong figure).
   for (int c : {3, 4})
     if (auto* best = dynamic_cast<CGridCellSelBuy*>(m_GridCtrl.GetCell(4, c))) best->SetLowerText(CString());
   SetCellBorders();
@@ -579,7 +587,11 @@ BOOL CIoViewSingleReportEx::OnEraseBkgnd(CDC* pDC)
 void CIoViewSingleReportEx::OnPaint(CDC* pDC)
 {
   if (!IsWindowVisible()) return;
-  if (IsParentInSplitDrag() || IsHideInCollapsedPane()) return;
+  if (IsParentInSplitDrag() || IsHideInCollapsedPane()) {
+    LockRedraw();
+    return;
+  }
+  UnLockRedraw();
   if (m_iBrokerMode) {
     // The title band is drawn with the background.
     OnEraseBkgnd(pDC);
@@ -835,14 +847,14 @@ void CIoViewSingleReportEx::UpdateIndexCell()
   if (!IsStockPage()) return;
   auto* cell = dynamic_cast<CGridCellIndex*>(m_GridCtrl.GetCell(2, 5));
   if (!cell) return;
-  if (CMerch* hsi = FindIndex(L"HSI")) {
+  if (CMerch* hsi = FindShownIndex(L"HSI")) {
     CString price, change;
     FormatIndexTexts(hsi, price, change);
     cell->SetText1(CUtilTool::GetMerchName(hsi, 0));
     cell->SetText2(price);
     cell->SetText3(change);
   }
-  if (CMerch* hscei = FindIndex(L"HSCEI")) {
+  if (CMerch* hscei = FindShownIndex(L"HSCEI")) {
     CString price, change;
     FormatIndexTexts(hscei, price, change);
     cell->SetText4(CUtilTool::GetMerchName(hscei, 0));
@@ -892,7 +904,8 @@ int CIoViewSingleReportEx::UpdateQuoteCells(BOOL bRedraw)
   UpdateSpreadCell(bRedraw);
   UpdateLatestTicks();
   UpdateFreeTextCells(FALSE);
-  // 5. Change and percentage (nothing to compare without both prices).
+  // 5. Change and percentage. Without a reference price the change is "-": the latest price itself shown as
+  // the day's change would be a plainly wrong figure.
   SetValue(2, 4, quotepage::ChangeText(price.m_fPriceNew, ref, d) + L"  ", kSrxRight, pf, TRUE);
   SetValue(3, 4, quotepage::ChangePercentText(price.m_fPriceNew, ref, d) + L"  ", kSrxRight, pf, TRUE);
   // 6. Order-count widths.
@@ -1143,6 +1156,8 @@ void CIoViewSingleReportEx::UpdateFinanceCells(BOOL bRedraw)
 
 void CIoViewSingleReportEx::UpdateBrokerQueue(BOOL bBuySide, BOOL bRedraw)
 {
+  // Filled while the page is hidden too: nothing refills the queue when its tab comes back, so a skipped
+  // answer would leave an earlier queue shown as the current one (a plainly wrong result).
   if (m_iBrokerMode || !m_GridCtrl.GetSafeHwnd() || !m_pMerchXml || !m_pMerchXml->m_pBrokerQueue) return;
   if (m_GridCtrl.GetRowCount() < KRows || m_GridCtrl.GetColumnCount() < KCols) return;
   const CBrokerNodeArray& queue =
@@ -1195,7 +1210,8 @@ void CIoViewSingleReportEx::ToggleBrokerNames()
   SetColumnWidths(!m_bShowBrokerNumbers);
   UpdateBrokerQueue(TRUE, FALSE);
   UpdateBrokerQueue(FALSE, FALSE);
-  // Wider or narrower queue columns: the scroll bars follow the grid's new width.
+  // Wider or narrower queue columns: the scroll bars follow the grid's new width, or the sell queue would lie
+  // past the window's edge with no bar to reach it (its brokers lost from view).
   if (!m_iBrokerMode) RecalcLayout(FALSE);
   m_GridCtrl.Refresh();
 }

@@ -175,6 +175,7 @@ private:
   void SetValue(int iRow, int iCol, const CString& StrText, UINT nFormat, COLORREF clr, BOOL bFlash);
   CGridCellBase* OwnerCell(int iRow, int iCol);
   CMerch* FindIndex(const wchar_t* code) const;
+  CMerch* FindShownIndex(const wchar_t* code) const;
   int LinkFirstRow() const { return IsStockPage() ? 20 : 19; }
 
   CGridCtrlSys m_GridCtrl;

@@ -436,11 +436,9 @@ void CIoViewSingleReport::AddInfoTexts(CDC* dc, T_PanelTexts& out)
     out.Add(text, &cell, kSspL);
   };
   if (IsStockPage()) {
-    // The market value in millions, as the label says and as the grid page shows it: the raw value under
-    // "百万元" would be a plainly wrong figure.
-    const CString worth =
-        finance ? InsertThousandsSeparators(FloatToString(fig(EFFMarketValue) / 1000000.0f, 0, FALSE, TRUE, FALSE))
-                : CString();
+    // The market value in millions, as the label says: the record's value in units under "百万元" would be a
+    // plainly wrong figure.
+    const CString worth = finance ? value(fig(EFFMarketValue) / 1000000.0f) : CString();
     put(CRect(r.left, r.top, r.right, r.top + line),
         finance ? SspFormatOne(L"IoViewSingleReport_1091_0", L"  市盈值（百万元）: %s", worth)
                 : SspText(L"IoViewSingleReport_1087_0", L"  市盈值（百万元）:"));
@@ -603,6 +601,8 @@ void CIoViewSingleReport::PlaceLinkMerchRects(int iWhich)
   if (columns <= 0) return;
   m_iLinkPageSize = columns * 3;
   const int cellWidth = m_RectLinkArea.Width() / columns, cellHeight = m_iBottomLineHeight;
+  // The last index is always one past the page's last cell: counting it inclusively after a turn would offer
+  // "后页" onto an empty page whenever the list fills its pages exactly (a plainly wrong result).
   if (iWhich == 0) {
     m_iFirstLink = 0;
     m_iLastLink = std::min(count, m_iLinkPageSize);

@@ -288,8 +288,9 @@ void CIoViewBrokerIO::FillGrid()
   if (!m_pMerchXml || !m_GridCtrl.GetSafeHwnd()) return;
   const CArray<T_BrokerIOItem, const T_BrokerIOItem&>& periods = m_pMerchXml->m_aBrokerInOut;
   // Each kind (1 the day, 2 five days, 3 twenty days) fills its own three columns from the first period of that
-  // kind in the list, whatever the list's order; periods of other kinds, and repeats, are not shown. Filling by
-  // position would put one period's counts under another period's caption (a plainly wrong figure).
+  // kind in the list, whatever the list's order; periods of other kinds, and the brokers of repeats, are not
+  // shown. Filling by position would put one period's counts under another period's caption (a plainly wrong
+  // figure).
   int shownAt[3] = {-1, -1, -1};
   int rows = 0;
   for (int i = 0; i < (int)periods.GetSize(); ++i) {
@@ -309,15 +310,19 @@ void CIoViewBrokerIO::FillGrid()
     const int first = 3 * k;
     const int at = shownAt[k];
     const int brokers = at >= 0 ? (int)periods[at].m_aBrokerIO.GetSize() : 0;
-    for (int j = 0; j < brokers; ++j) {
-      const T_BrokerIO& broker = periods[at].m_aBrokerIO[j];
-      FillBrokerRow(at, broker, j + KFixedRows, first);
-      totals[first + 1] += (float)broker.m_iBuyCount;
-      totals[first + 2] += (float)broker.m_iSellCount;
-    }
+    for (int j = 0; j < brokers; ++j) FillBrokerRow(at, periods[at].m_aBrokerIO[j], j + KFixedRows, first);
     // Rows below the period's last broker are emptied: an earlier answer's counts would read as this one's (a
     // plainly wrong figure).
     ClearBrokerCells(brokers + KFixedRows, first);
+  }
+  // Every period of a shown kind adds to its kind's totals, a repeat of the kind too (its brokers have no rows).
+  for (int i = 0; i < (int)periods.GetSize(); ++i) {
+    const int kind = periods[i].m_iKind;
+    if (kind < 1 || kind > 3) continue;
+    for (int j = 0; j < (int)periods[i].m_aBrokerIO.GetSize(); ++j) {
+      totals[3 * (kind - 1) + 1] += (float)periods[i].m_aBrokerIO[j].m_iBuyCount;
+      totals[3 * (kind - 1) + 2] += (float)periods[i].m_aBrokerIO[j].m_iSellCount;
+    }
   }
   for (int col = 0; col < KColumns; ++col) {
     if (col % 3 == 0) continue;

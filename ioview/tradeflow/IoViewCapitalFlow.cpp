@@ -123,7 +123,9 @@ void CIoViewCapitalFlow::OnVDataPluginPushUpdate(const CMmiCommBase* pAnswer)
   const int type = plugIn->m_ePlugInType;
   if (type == EPTRespTickEx || type == EPTPushTickEx)
   {
-    // The first record of the view's merchandise: other views' answers list other merchandise too.
+    // The first record of the view's merchandise: other views' answers list other merchandise too. The current
+    // day is kept apart from the history's days: the history lists its days oldest first, so today's record put
+    // into its first element would drop the oldest day from the five-day sum (a plainly wrong figure).
     const auto& ticks = static_cast<const CMmiRespTickEx*>(pAnswer)->m_aTickEx;
     for (INT_PTR i = 0; i < ticks.GetSize(); ++i)
     {
@@ -169,6 +171,8 @@ void CIoViewCapitalFlow::SetDayMode(int iMode)
   if (iMode == m_iDayMode) return;
   m_iDayMode = iMode;
   RequestViewData();
+  // The new mode shows its own figures at once: one day's trade left under the five-day captions (or the
+  // reverse) until the answer came would be a plainly wrong figure.
   RecalcShownData();
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
@@ -185,6 +189,7 @@ void CIoViewCapitalFlow::OnVDataMerchChanged(int iMarketId, const CString& StrMe
   }
   else
   {
+    // A code not in the model stays the view's key, so the page saves the code it was given (else lost).
     SetMerchXml(iMarketId, StrMerchCode, nullptr);
     ClearAttendMerchs();
   }

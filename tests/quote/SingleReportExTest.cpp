@@ -238,6 +238,36 @@ TEST(SingleReportEx, IndexTexts)
   }
 }
 
+TEST(SingleReportEx, TheIndexCellShowsOnlyTheIndicesOfTheIndexMarket)
+{
+  // "HSI" exists only in another market here: it is attended by its code but its half of the cell stays empty.
+  hubtest::FakeDataManager manager;
+  CViewData hub(&manager, nullptr, nullptr, nullptr);
+  T_ViewDataHooks hooks;
+  hooks.GetServiceId = [](int, int) { return 1; };
+  hub.SetHooks(hooks);
+  hubtest::BuildModel(hub.m_MerchManager, {{2002, {L"00700", L"HSI"}}, {2005, {L"HSCEI"}}});
+  CMerch* other = nullptr;
+  CMerch* hscei = nullptr;
+  ASSERT_TRUE(hub.m_MerchManager.FindMerch(L"HSI", 2002, other));
+  ASSERT_TRUE(hub.m_MerchManager.FindMerch(L"HSCEI", 2005, hscei));
+  other->m_StrName = L"别处指数";
+  hscei->m_StrName = L"国企指数";
+  CWnd host;
+  CIoViewSingleReportEx view;
+  view.SetViewData(&hub);
+  ASSERT_TRUE(iotest::CreateIn(host, view, CRect(0, 0, 900, 560)));
+  view.UpdateIndexCell();
+  auto* cell = dynamic_cast<CGridCellIndex*>(view.GetGrid().GetCell(2, 5));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(cell->GetIndexText(0).IsEmpty());
+  EXPECT_TRUE(cell->GetIndexText(1).IsEmpty());
+  EXPECT_EQ(cell->GetIndexText(3), CString(L"国企指数"));
+  EXPECT_EQ(cell->GetIndexText(4), CString(L"-"));
+  view.DestroyWindow();
+  host.DestroyWindow();
+}
+
 TEST(SingleReportEx, TradeKindTexts)
 {
   EXPECT_EQ(TradeKindText(nullptr), CString());

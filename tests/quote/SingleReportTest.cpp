@@ -503,7 +503,7 @@ TEST(SingleReport, PanelHeaderAndInformationLines)
   EXPECT_NE(texts.Find(L"700"), nullptr);
   EXPECT_EQ(texts.Find(L"00700"), nullptr);
   EXPECT_NE(texts.Find(L"HKD"), nullptr);
-  EXPECT_NE(texts.Find(L"  市盈值（百万元）: 3,850,000"), nullptr);
+  EXPECT_NE(texts.Find(L"  市盈值（百万元）: 3850000.000"), nullptr);  // millions, with the price decimals
   ASSERT_NE(texts.Find(L"买卖单位"), nullptr);
   const int lotLabel = texts.Find(L"买卖单位")->m_Rect.left;
   const CRect header = f.view.GetHeaderRect();

@@ -117,6 +117,15 @@ TEST(BrokerIO, PeriodsFillTheColumnsOfTheirKind)
   EXPECT_EQ(b.Text(2, 5), CString(L"26"));
   EXPECT_EQ(b.Text(2, 7), CString(L"30"));
   EXPECT_EQ(b.view.GetGrid().GetColumnCount(), CIoViewBrokerIO::KColumns);
+  // A second period of a kind shows none of its brokers, but its counts still add to the totals of its kind.
+  b.Answer(b.f.hk, {Period(1, {{22, 10, 11}}), Period(2, {{11, 20, 21}}), Period(3, {{11, 30, 31}}),
+                    Period(2, {{22, 4, 6}, {33, 1, 1}})});
+  EXPECT_EQ(b.Text(4, 3).Left(8), CString(L"  11甲甲证券"));
+  EXPECT_TRUE(b.Text(5, 3).IsEmpty());
+  EXPECT_EQ(b.Text(2, 4), CString(L"25"));
+  EXPECT_EQ(b.Text(2, 5), CString(L"28"));
+  EXPECT_EQ(b.Text(2, 1), CString(L"10"));
+  EXPECT_EQ(b.Text(2, 8), CString(L"31"));
 }
 
 TEST(BrokerIO, AMerchandiseChangeKeepsTheGridAndTheRememberedCounts)
