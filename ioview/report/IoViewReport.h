@@ -374,8 +374,6 @@ private:
   // A value of a row changed: a local sort puts the rows in order again shortly.
   void NoteValueChanged();
   int FindVisibleRow(CMerch* pMerch);
-  // Whether the row shows its whole height above the grid's bottom edge.
-  bool IsRowWhole(int iRow);
   void ApplySortReply(const CArray<CMerch*, CMerch*>& aMerchs, int iCount);
   void ExpireFlashes(bool bAll);
   bool LoadDefaultScheme();
