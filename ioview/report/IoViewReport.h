@@ -275,7 +275,7 @@ public:
   // texts (the cells keep their values).
   void OnIoViewFontChanged() override;
   // Fits every column the user has not sized to its texts (header and rows), keeping a gap of two digits;
-  // growOnly leaves a column that is wide enough as it is.
+  // growOnly leaves a column that is wide enough as it is, and the name column as the scheme has it.
   void FitUndraggedColumns(bool growOnly);
   // The hidden tab window that carries the block's tab.
   CGuiTabWnd& GetTabWnd() { return m_GuiTabWnd; }

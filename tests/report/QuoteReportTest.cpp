@@ -523,24 +523,31 @@ TEST(QuoteReport, HiddenTabFollowsTheBlockAndAFontChangeKeepsTheWidthsTheUserSet
 
 // A report that fills for the first time widens the columns the user has not sized to their texts, as a font
 // change does, but never narrows one below the scheme's width.
-TEST(QuoteReport, AReportFillingForTheFirstTimeWidensTheColumnsItsTextsDoNotFit)
+TEST(QuoteReport, AReportFillingForTheFirstTimeWidensTheColumnsItsFiguresDoNotFit)
 {
+  // A right-aligned figure wider than its column would lose its leading digits: the column widens. A name keeps
+  // the scheme's width, and a column wider than its texts stays as wide.
   CReportFixture f;
   f.Create();
   ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
   CGridCtrlNormalSys& grid = f.view->GetGrid();
   const int name = f.ColumnOf(CReportScheme::ERHName);
   const int code = f.ColumnOf(CReportScheme::ERHCode);
+  const int latest = f.ColumnOf(CReportScheme::ERHPriceNew);
   T_HeadInfoGroup heads = f.view->GetHeadInfo();
-  heads.m_aHeadInfos[name].m_iHeadWidth = 12;   // far too narrow for a name
-  heads.m_aHeadInfos[code].m_iHeadWidth = 400;  // wider than any code
-  f.view->SetHeadInfo(heads);
-  EXPECT_GE(grid.GetColumnWidth(name), 40);  // four characters of a name and the gap
-  EXPECT_EQ(grid.GetColumnWidth(code), 400);
-  // A column the user sized keeps the width the scheme gives it.
-  heads.m_aHeadInfos[name].m_iFlag = 1;
+  heads.m_aHeadInfos[name].m_iHeadWidth = 12;    // far too narrow for a name
+  heads.m_aHeadInfos[code].m_iHeadWidth = 400;   // wider than any code
+  heads.m_aHeadInfos[latest].m_iHeadWidth = 12;  // far too narrow for a price
   f.view->SetHeadInfo(heads);
   EXPECT_EQ(grid.GetColumnWidth(name), 12);
+  EXPECT_EQ(grid.GetColumnWidth(code), 400);
+  CClientDC dc(&grid);
+  for (int row = 0; row < grid.GetRowCount(); ++row)
+    EXPECT_GE(grid.GetColumnWidth(latest), (int)grid.GetCell(row, latest)->GetCellExtent(&dc).cx) << row;
+  // A column the user sized keeps the width the scheme gives it.
+  heads.m_aHeadInfos[latest].m_iFlag = 1;
+  f.view->SetHeadInfo(heads);
+  EXPECT_EQ(grid.GetColumnWidth(latest), 12);
 }
 
 // The process's block configuration for one test: blocks given as (id, first stock, count) of the fixture's
