@@ -224,7 +224,8 @@ CArbitrageFormula& CArbitrageFormula::operator=(const CArbitrageFormula& other)
 
 void CArbitrageFormula::SetFormula(const CString& text)
 {
-  // Compared exactly: a text that changes only in letter case names other instruments.
+  // Compared exactly: a compiled form kept across a change of letter case would evaluate the old names while the
+  // leg shows and stores the new ones (a spread of other instruments under the shown formula).
   if (text == m_StrFormula)
     return;
   m_StrFormula = text;
@@ -315,7 +316,8 @@ BOOL CArbitrageFormula::Tokenize(std::vector<T_Symbol>& tokens)
   size_t i = 0;
   while (i < text.size())
   {
-    // The longest whole-word name that starts here wins, so a name that extends another is found.
+    // The longest whole-word name that starts here wins: taking the first in name order would read a name that
+    // extends another ("AB-1" beside "AB") as the shorter one followed by arithmetic, a silently wrong price.
     const CString* word = nullptr;
     for (const CString& name : m_setParamNames)
       if (text.compare(i, (size_t)name.GetLength(), name.Str()) == 0 &&

@@ -35,6 +35,7 @@ void AdjustForward(CAbsOfflineDataManager* store, const CMerch* merch, CKLineArr
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return;
   const ULONGLONG size = file.GetLength();
+  // A file far larger than any weight table is left unread rather than allocated whole.
   if (size == 0 || size == (ULONGLONG)-1 || size > (64u << 20)) return;
   std::vector<uint8_t> bytes((size_t)size);
   if (file.Read(bytes.data(), (UINT)size) != (UINT)size) return;

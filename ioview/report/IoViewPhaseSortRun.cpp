@@ -31,17 +31,6 @@ CString RunText(const wchar_t* key, const wchar_t* text) { return CLanguage::Ins
 
 int64_t RunDayStart(int64_t t) { return t - (((t % 86400) + 86400) % 86400); }
 
-// The index whose amount a merchandise's market share is measured against.
-CMerch* ReferenceIndexOf(CViewData* hub, const CMerch* merch)
-{
-  if (!hub || !merch) return nullptr;
-  const int market = merch->m_iMarketId;
-  const wchar_t* code = market < 1000 ? L"000001" : market == 1004 ? L"399101" : market == 1008 ? L"399102" : L"399001";
-  CMerch* index = nullptr;
-  hub->m_MerchManager.FindMerch(code, market < 1000 ? 0 : 1000, index);
-  return index;
-}
-
 // The circulating shares at offset 4 of the finance file's first 48-byte record; 0 without a whole record.
 float SharesFromFinanceFile(CAbsOfflineDataManager* store, const CMerch* merch)
 {
@@ -279,7 +268,7 @@ int CIoViewPhaseSort::FillRequestData(T_PhaseSortCalcRequestData& entry)
     entry.m_fCircShares = SharesFromFinanceFile(m_pViewData ? m_pViewData->GetOfflineDataManager() : nullptr, merch);
   }
   // The reference index's amount over the range, kept for the run.
-  if (CMerch* index = ReferenceIndexOf(m_pViewData, merch)) {
+  if (CMerch* index = GetIndexMerchOf(m_pViewData, merch)) {
     if (const auto it = m_mapIndexAmount.find(index); it != m_mapIndexAmount.end()) {
       entry.m_fIndexAmount = it->second;
     } else {

@@ -75,14 +75,6 @@ constexpr T_SortField kSortFields[] = {
     {28, 7}, {29, 8}, {70, 27}, {76, 28}, {90, 21},
 };
 
-// A cell text that shows a number, not one of the placeholders ("", " -", "-") of a missing value.
-bool ShowsValue(const CString& text)
-{
-  for (int i = 0; i < text.GetLength(); ++i)
-    if (text[i] >= L'0' && text[i] <= L'9') return true;
-  return false;
-}
-
 // An attribute of a page element as text; false when it is missing or not UTF-8 (a damaged page), so that
 // no name with replaced characters is taken for a group's.
 bool ReadUtf8Attribute(const TiXmlElement* pElement, const char* pszName, CString& StrValue)
@@ -1100,21 +1092,14 @@ void CIoViewReport::OnGetDisplayInfo(T_GridItem& item)
   }
   // A changed value flashes as the grid's cells do: its own colours at count 5, then four half-second steps in
   // reverse (the view's background colour on the update colour, readable whatever the rise or fall colour). The
-  // selected row keeps its own colours. A flash that began on a whole row is not lit where the row has since
-  // been cut by the bottom edge (the report shrank, scrolled or sorted it there): no lit box below the last row.
+  // selected row keeps its own colours.
   if (!m_mapFlash.empty() && !m_GridCtrl.IsCellSelected(item.row, item.col)) {
     auto it = m_mapFlash.find({merch, id});
-    if (it != m_mapFlash.end() && it->second >= 1 && it->second <= KReportFlashCount - 1 && IsRowWhole(item.row)) {
+    if (it != m_mapFlash.end() && it->second >= 1 && it->second <= KReportFlashCount - 1) {
       item.crBkClr = GetIoViewColor(ESCRealtimeUpdates);
       item.crFgClr = GetIoViewColor(ESCBackground);
     }
   }
-}
-
-bool CIoViewReport::IsRowWhole(int iRow)
-{
-  const CCellRange whole = m_GridCtrl.GetVisibleCellRange(nullptr, FALSE, FALSE);
-  return whole.IsValid() && iRow <= whole.GetMaxRow();
 }
 
 int CIoViewReport::FindVisibleRow(CMerch* pMerch)
@@ -1158,9 +1143,6 @@ void CIoViewReport::UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const in
   }
   const bool futuresLike = IsFuturesLikeType(GetMerchKind(pMerch));
   const CCellRange visible = m_GridCtrl.GetVisibleCellRange(nullptr, FALSE, TRUE);
-  // A row cut by the grid's bottom edge shows too little of its height for a text: it is refilled, but a flash
-  // there would paint a lit box without a number below the last readable row.
-  const bool rowWhole = IsRowWhole(row);
   for (int col = 0; col < m_aColumns.GetSize(); ++col) {
     const int id = m_aColumns[col].iId;
     if (id == CReportScheme::ERHRowNo || id == 123) continue;
@@ -1173,9 +1155,9 @@ void CIoViewReport::UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const in
     GetCellValue(pMerch, id, row, value);
     const T_CellValue* old = m_CellCache.Find(pMerch, id);
     const bool textChanged = old && old->strText != value.strText;
-    // The prices (columns 3 to 9) flash when a value they showed changed; the first price of a row
-    // replaces a placeholder and does not flash. (The cache entry is overwritten by the update below.)
-    const bool flash = bFlash && rowWhole && textChanged && id >= 3 && id <= 9 && ShowsValue(old->strText);
+    // The prices (columns 3 to 9) flash when their text changed. (The cache entry is overwritten by the update
+    // below.)
+    const bool flash = bFlash && textChanged && id >= 3 && id <= 9;
     if (m_CellCache.Update(pMerch, id, value) || textChanged) {
       if (flash) m_mapFlash[{pMerch, id}] = KReportFlashCount;
       m_GridCtrl.QueueRedrawCell(row, col);

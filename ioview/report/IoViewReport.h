@@ -275,7 +275,7 @@ public:
   // texts (the cells keep their values).
   void OnIoViewFontChanged() override;
   // Fits every column the user has not sized to its texts (header and rows), keeping a gap of two digits;
-  // growOnly leaves a column that is wide enough as it is.
+  // growOnly leaves a column that is wide enough as it is, and the name column as the scheme has it.
   void FitUndraggedColumns(bool growOnly);
   // The hidden tab window that carries the block's tab.
   CGuiTabWnd& GetTabWnd() { return m_GuiTabWnd; }
@@ -374,8 +374,6 @@ private:
   // A value of a row changed: a local sort puts the rows in order again shortly.
   void NoteValueChanged();
   int FindVisibleRow(CMerch* pMerch);
-  // Whether the row shows its whole height above the grid's bottom edge.
-  bool IsRowWhole(int iRow);
   void ApplySortReply(const CArray<CMerch*, CMerch*>& aMerchs, int iCount);
   void ExpireFlashes(bool bAll);
   bool LoadDefaultScheme();

@@ -342,6 +342,8 @@ void CIoViewReport::FitUndraggedColumns(bool growOnly)
   const int gap = MeasureFont0(L"00").cx;
   for (int col = 0; col < m_GridCtrl.GetColumnCount(); ++col) {
     if (col < m_HeadInfo.m_aHeadInfos.GetSize() && m_HeadInfo.m_aHeadInfos[col].m_iFlag != 0) continue;
+    // Widening keeps the figures whole; a name keeps the scheme's width and is cut at its end there.
+    if (growOnly && col < m_aColumns.GetSize() && m_aColumns[col].iId == CReportScheme::ERHName) continue;
     const int before = m_GridCtrl.GetColumnWidth(col);
     if (!m_GridCtrl.AutoSizeColumn(col, GVS_BOTH, FALSE)) continue;
     const int fitted = m_GridCtrl.GetColumnWidth(col) + gap;

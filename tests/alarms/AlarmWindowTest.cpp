@@ -235,55 +235,57 @@ TEST(AlarmWindow, ADoubleClickOpensWhatTheRowIsWhateverItsName)
   EXPECT_TRUE(f.openedModels[0] == model);
 }
 
-TEST(AlarmWindow, ColumnsHoldTheirTextsWhole)
+TEST(AlarmWindow, ColumnsKeepTheirWidthsAndFiguresWidenTheirs)
 {
-  // A model's name is the longest text of the list; it comes after the first rows had sized the columns. In a
-  // wide window the columns also fill the grid; in a narrow one they keep their texts all the same.
+  // At open every column has the grid's default width. A resize of the empty list fits the columns to their
+  // headers; the hits that come later widen the time, price and volume columns to their figures (cut at both
+  // ends a figure reads as another number) and leave the name and condition columns as they are, until the next
+  // resize fits every column to every row. Removing rows changes no width.
+  CAlarmWindowFixture f;
+  CDlgAlarm& w = f.OpenWindow();
+  CGridCtrlSys& grid = w.GetGrid();
+  for (int col = 1; col < CDlgAlarm::KColumns; ++col) EXPECT_EQ(grid.GetColumnWidth(col), grid.GetColumnWidth(0));
+  w.MoveWindow(CRect(0, 0, 520, 300));
+  std::vector<int> headers;
+  for (int col = 0; col < CDlgAlarm::KColumns; ++col) headers.push_back(grid.GetColumnWidth(col));
+  f.hub.SetServerTimeForTest(CGmtTime(1767200000));
+  CMerch* a = f.Stock(1, 12345.67f, 12000);
+  a->m_StrName = L"浦发银行";
+  a->m_pRealtimePrice->m_fVolumeCur = 123456;
+  w.OnMerchAlarm(a, L"价位上破并且涨幅超过");
+  const T_Arbitrage model = f.Model(3, 4);
+  model.m_ArbA.m_pMerch->m_StrName = L"中信证券";
+  model.m_ArbB.m_pMerch->m_StrName = L"华泰证券";
+  w.OnArbitrageAlarm(&model, L"价差上破");
+  CClientDC dc(&grid);
+  const auto extent = [&](int row, int col) { return (int)grid.GetCell(row, col)->GetCellExtent(&dc).cx; };
   const struct
   {
-    int width;
-    bool fills;
-  } cases[] = {{700, true}, {520, true}, {240, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.width);
-    CAlarmWindowFixture f;
-    CDlgAlarm& w = f.OpenWindow();
-    w.MoveWindow(CRect(0, 0, c.width, 300));
-    f.hub.SetServerTimeForTest(CGmtTime(1767200000));
-    CMerch* a = f.Stock(1, 10.5f, 10);
-    a->m_StrName = L"浦发银行";
-    w.OnMerchAlarm(a, L"价位上破");
-    const T_Arbitrage model = f.Model(3, 4);
-    model.m_ArbA.m_pMerch->m_StrName = L"中信证券";
-    model.m_ArbB.m_pMerch->m_StrName = L"华泰证券";
-    w.OnArbitrageAlarm(&model, L"价差上破");
-    ASSERT_EQ(f.RowTexts(1)[1], CString(L"(中信证券)-(华泰证券)"));
-    w.OnMerchAlarm(a, L"涨幅");
-    CGridCtrlSys& grid = w.GetGrid();
-    CClientDC dc(&grid);
-    int total = 0;
-    for (int col = 0; col < CDlgAlarm::KColumns; ++col) {
-      total += grid.GetColumnWidth(col);
-      for (int row = 0; row < grid.GetRowCount(); ++row)
-        EXPECT_GE(grid.GetColumnWidth(col), (int)grid.GetCell(row, col)->GetCellExtent(&dc).cx)
-            << "row " << row << " column " << col;
-    }
-    CRect client;
-    grid.GetClientRect(&client);
-    w.ShowWindow(SW_SHOW);
-    w.GetWidget()->grab().toImage().save(TestImagePath(("AlarmWindow-" + std::to_string(c.width) + ".png").c_str()));
-    if (c.fills)
-      EXPECT_EQ(total, client.Width());
-    else
-      EXPECT_GT(total, client.Width());
-    // Removing the model's row measures the rest again: the name column narrows to the instruments' names.
-    const int wide = grid.GetColumnWidth(1);
-    T_Arbitrage equal = model;
-    w.OnAlarmChanged(&equal, EACArbitrageDel);
-    if (!c.fills) {
-      EXPECT_LT(grid.GetColumnWidth(1), wide);
+    int column;
+    bool widens;
+  } columns[] = {{0, true}, {1, false}, {2, true}, {3, true}, {4, false}};
+  for (const auto& c : columns) {
+    SCOPED_TRACE(c.column);
+    if (c.widens) {
+      EXPECT_GT(extent(1, c.column), headers[(size_t)c.column]);
+      EXPECT_EQ(grid.GetColumnWidth(c.column), extent(1, c.column));
+    } else {
+      EXPECT_GT(extent(1, c.column), headers[(size_t)c.column]);
+      EXPECT_EQ(grid.GetColumnWidth(c.column), headers[(size_t)c.column]);
     }
   }
+  w.ShowWindow(SW_SHOW);
+  w.GetWidget()->grab().toImage().save(TestImagePath("AlarmWindow-columns.png"));
+  std::vector<int> before;
+  for (int col = 0; col < CDlgAlarm::KColumns; ++col) before.push_back(grid.GetColumnWidth(col));
+  T_Arbitrage equal = model;
+  w.OnAlarmChanged(&equal, EACArbitrageDel);
+  ASSERT_EQ(grid.GetRowCount(), 2);
+  for (int col = 0; col < CDlgAlarm::KColumns; ++col) EXPECT_EQ(grid.GetColumnWidth(col), before[(size_t)col]);
+  w.MoveWindow(CRect(0, 0, 600, 300));
+  for (int col = 0; col < CDlgAlarm::KColumns; ++col)
+    for (int row = 0; row < grid.GetRowCount(); ++row)
+      EXPECT_GE(grid.GetColumnWidth(col), extent(row, col)) << "row " << row << " column " << col;
 }
 
 TEST(AlarmWindow, TimesAreOnTheMarketsScaleInEveryZone)

@@ -989,6 +989,57 @@ TEST(PhaseSortRun, InputSourcesInOrder)
   EXPECT_EQ(entry.m_fCircShares, 3e6f);  // the finance record first
 }
 
+// The market share's divisor is the amount of the merchandise's reference index over the range: a Shenzhen board
+// has its own index, any other market the Shanghai index, and so has a Shenzhen board whose index is not in the
+// model.
+TEST(PhaseSortRun, TheIndexAmountIsTheReferenceIndexOfTheMarket)
+{
+  CPhaseSortFixture f;
+  hubtest::BuildModel(f.hub.m_MerchManager, {{1000, {L"399001", L"399102"}}, {1004, {L"002001"}}, {1008, {L"300001"}}});
+  hubtest::BuildModel(f.hub.m_MerchManager, {{2002, {L"00001"}}});
+  CMerch* hk = nullptr;
+  ASSERT_TRUE(f.hub.m_MerchManager.FindMerch(L"00001", 2002, hk) && hk && hk->m_pMarket && hk->m_pMarket->m_pBreed);
+  hk->m_pMarket->m_pBreed->m_iBreedId = 2;
+  // Day bars of the Shenzhen indexes: their amounts are 2 and 3 times the Shanghai index's.
+  for (const auto& [code, amount] : {std::pair{L"399001", 2e6f}, std::pair{L"399102", 3e6f}}) {
+    CMerch* index = nullptr;
+    ASSERT_TRUE(f.hub.m_MerchManager.FindMerch(code, 1000, index) && index);
+    auto node = std::make_unique<CMerchKLineNode>();
+    node->m_eKLineTypeBase = EKTBDay;
+    for (const CKLine& bar : f.index->m_aKLineNodes[0]->m_aKLines) {
+      CKLine copy = bar;
+      copy.m_fAmount = amount;
+      node->m_aKLines.Add(copy);
+    }
+    index->m_aKLineNodes.push_back(std::move(node));
+  }
+  f.Create();
+  for (int i = 0; i < 3; ++i) {
+    f.SeedBars(i, 0.1f);
+    f.SetShares(i, 1e6f);
+    CIoViewPhaseSort::SharedPriceTimes()[f.merchs[i]] = CGmtTime(KPsNow.GetTime() - 60);
+  }
+  // A run sets the range the amounts are summed over.
+  ASSERT_TRUE(f.view->StartPhaseSort(f.Param(2005), TRUE, FALSE));
+  const auto amountOf = [&](const wchar_t* code, int market) {
+    CMerch* m = nullptr;
+    EXPECT_TRUE(f.hub.m_MerchManager.FindMerch(code, market, m) && m) << market;
+    T_PhaseSortCalcRequestData entry;
+    entry.m_pMerch = m;
+    f.view->FillRequestData(entry);
+    return entry.m_fIndexAmount;
+  };
+  const float shanghai = amountOf(L"00001", 2002);
+  ASSERT_GT(shanghai, 0.0f);
+  const struct
+  {
+    const wchar_t* code;
+    int market;
+    float times;
+  } cases[] = {{L"300001", 1008, 3}, {L"002001", 1004, 1}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(amountOf(c.code, c.market), shanghai * c.times) << c.market;
+}
+
 }  // namespace
 
 namespace {

@@ -349,10 +349,10 @@ TEST(QuoteReport, PushRefillsOnlyChangedColumnsOfVisibleRowsAndFlashesThem)
   ASSERT_TRUE(ProcessUntil([&] { return f.view->GetFlashingCount() == 0; }, 10000));
 }
 
-TEST(QuoteReport, ARowCutByTheBottomEdgeDoesNotFlash)
+TEST(QuoteReport, ARowCutByTheBottomEdgeFlashesAsTheWholeOnes)
 {
-  // Five whole rows and a sixth cut by the bottom edge: its text does not show, so a flash there would be a lit
-  // box without a number below the last row.
+  // Five whole rows and a sixth cut by the bottom edge: a new price flashes in both, and the part of the cut row
+  // that shows is lit as the whole row is; a flash that began on a whole row stays lit when the row is then cut.
   CReportFixture f;
   f.Create(CRect(0, 0, 520, 146));
   ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 8)));
@@ -369,9 +369,8 @@ TEST(QuoteReport, ARowCutByTheBottomEdgeDoesNotFlash)
     CRealtimePrice detail = *merch->m_pRealtimePrice;
     detail.m_aiExtra[0] = 1 << 1;
     f.view->OnVDataRealtimePriceDetailUpdate(merch, &detail);
+    EXPECT_TRUE(f.view->IsCellFlashing(merch, 6)) << row;
   }
-  EXPECT_TRUE(f.view->IsCellFlashing(f.view->GetRowMerch(lastWhole), 6));
-  EXPECT_FALSE(f.view->IsCellFlashing(f.view->GetRowMerch(cut), 6));
   f.view->SendMessage(WM_TIMER, KTimerIdReportFlash, 0);  // past the first step of the flash
   iotest::DrainPosted();
   const QImage image = f.view->GetWidget()->grab().toImage();
@@ -379,73 +378,30 @@ TEST(QuoteReport, ARowCutByTheBottomEdgeDoesNotFlash)
   CRect grid, cell;
   f.view->GetGrid().GetWindowRect(&grid);
   f.view->ScreenToClient(&grid);
-  ASSERT_TRUE(f.view->GetGrid().GetCellRect(cut, f.ColumnOf(6), &cell));
-  EXPECT_NE(image.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2), QColor(0, 0, 160));
-  ASSERT_TRUE(f.view->GetGrid().GetCellRect(lastWhole, f.ColumnOf(6), &cell));
-  EXPECT_EQ(image.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2), QColor(0, 0, 160));
-}
-
-// A flash that began on a whole row stays unlit where the row has since been cut by the bottom edge.
-TEST(QuoteReport, AFlashingRowThatBecomesCutByTheBottomEdgeIsNotLit)
-{
-  struct Case
-  {
-    const char* what;
-    std::function<void(CReportFixture&)> before;  // before the last whole row flashes
-    std::function<void(CReportFixture&)> cut;      // what brings that row to the bottom edge
-  };
-  const auto nothing = [](CReportFixture&) {};
-  const auto scroll = [](int code) {
-    return [code](CReportFixture& f) {
-      f.view->GetGrid().SendMessage(WM_VSCROLL, code, 0);
-      iotest::DrainPosted();
-    };
-  };
-  const Case cases[] = {
-      {"the report shrinks", nothing,
-       [](CReportFixture& f) {
-         CRect rc;
-         f.view->GetWindowRect(&rc);
-         f.view->MoveWindow(0, 0, rc.Width(), rc.Height() - 10);
-       }},
-      {"the report scrolls back up", scroll(SB_LINEDOWN), scroll(SB_LINEUP)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    CReportFixture f;
-    f.Create(CRect(0, 0, 520, 146));
-    ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 8)));
-    f.FireRequestTimer();
-    iotest::DrainPosted();
-    c.before(f);
-    f.view->GetWidget()->grab();
-    CCellRange whole = f.view->GetGrid().GetVisibleCellRange(nullptr, FALSE, FALSE);
-    CMerch* merch = f.view->GetRowMerch(whole.GetMaxRow());
-    ASSERT_NE(merch, nullptr);
-    merch->m_pRealtimePrice->m_fPriceNew += 0.5f;
-    CRealtimePrice detail = *merch->m_pRealtimePrice;
-    detail.m_aiExtra[0] = 1 << 1;
-    f.view->OnVDataRealtimePriceDetailUpdate(merch, &detail);
-    ASSERT_TRUE(f.view->IsCellFlashing(merch, 6));
-    f.view->SendMessage(WM_TIMER, KTimerIdReportFlash, 0);  // past the first step of the flash
-    c.cut(f);
-    iotest::DrainPosted();
-    const QImage image = f.view->GetWidget()->grab().toImage();
-    image.save(QString::fromStdString(reporttest::PngPath("quote_report_cut_after_flash.png")));
-    whole = f.view->GetGrid().GetVisibleCellRange(nullptr, FALSE, FALSE);
-    const CCellRange partial = f.view->GetGrid().GetVisibleCellRange(nullptr, FALSE, TRUE);
-    int row = -1;
-    for (int r = partial.GetMinRow(); r <= partial.GetMaxRow(); r++)
-      if (f.view->GetRowMerch(r) == merch) row = r;
-    ASSERT_EQ(row, partial.GetMaxRow());
-    ASSERT_GT(row, whole.GetMaxRow());
-    ASSERT_TRUE(f.view->IsCellFlashing(merch, 6));  // still counting down, but not lit there
-    CRect grid, cell;
-    f.view->GetGrid().GetWindowRect(&grid);
-    f.view->ScreenToClient(&grid);
+  for (int row : {lastWhole, cut}) {
     ASSERT_TRUE(f.view->GetGrid().GetCellRect(row, f.ColumnOf(6), &cell));
-    EXPECT_NE(image.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2), QColor(0, 0, 160));
+    EXPECT_EQ(image.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2), QColor(0, 0, 160)) << row;
   }
+
+  // The report shrinks by a row: the last whole row, still flashing, is now the cut one and stays lit.
+  CMerch* merch = f.view->GetRowMerch(lastWhole);
+  CRect rc;
+  f.view->GetWindowRect(&rc);
+  f.view->MoveWindow(0, 0, rc.Width(), rc.Height() - 10);
+  iotest::DrainPosted();
+  const QImage shrunk = f.view->GetWidget()->grab().toImage();
+  shrunk.save(QString::fromStdString(reporttest::PngPath("quote_report_cut_after_flash.png")));
+  const CCellRange now = f.view->GetGrid().GetVisibleCellRange(nullptr, FALSE, TRUE);
+  int row = -1;
+  for (int r = now.GetMinRow(); r <= now.GetMaxRow(); r++)
+    if (f.view->GetRowMerch(r) == merch) row = r;
+  ASSERT_EQ(row, now.GetMaxRow());
+  ASSERT_GT(row, f.view->GetGrid().GetVisibleCellRange(nullptr, FALSE, FALSE).GetMaxRow());
+  ASSERT_TRUE(f.view->IsCellFlashing(merch, 6));
+  f.view->GetGrid().GetWindowRect(&grid);
+  f.view->ScreenToClient(&grid);
+  ASSERT_TRUE(f.view->GetGrid().GetCellRect(row, f.ColumnOf(6), &cell));
+  EXPECT_EQ(shrunk.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2), QColor(0, 0, 160));
 }
 
 // A collapsed pane touches no cell: a price that arrives then is shown by the first fill once the pane is open
@@ -477,7 +433,7 @@ TEST(QuoteReport, ACollapsedPaneFillsNoCellAndTheNextFillAfterItRefillsAll)
   EXPECT_GE(f.view->GetCellCache().Find(top, 6)->strText.Find(L"10.40"), 0);
 }
 
-TEST(QuoteReport, TheFirstPriceOfARowDoesNotFlashOnlyALaterChangeDoes)
+TEST(QuoteReport, TheFirstPriceOfARowFlashesAsEveryChangedPrice)
 {
   struct Case
   {
@@ -497,15 +453,18 @@ TEST(QuoteReport, TheFirstPriceOfARowDoesNotFlashOnlyALaterChangeDoes)
     f.view->GetWidget()->grab();  // the placeholders are painted
     ASSERT_NE(f.view->GetCellCache().Find(top, 6), nullptr);
 
-    // The first price fills the row without a flash.
+    // The first price replaces the placeholder: its text changed, so it flashes.
     if (!c.record) top->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
     top->m_pRealtimePrice->m_fPricePrevClose = 10.0f;
     top->m_pRealtimePrice->m_fPriceNew = 10.2f;
     f.view->OnVDataRealtimePriceUpdate(top);
     EXPECT_GE(f.view->GetCellCache().Find(top, 6)->strText.Find(L"10.20"), 0);
-    EXPECT_EQ(f.view->GetFlashingCount(), 0);
+    EXPECT_EQ(f.view->GetFlashCount(top, 6), KReportFlashCount);
 
-    // A change of the price now shown flashes.
+    // The same price again leaves the flash counting down; a change starts it anew.
+    f.view->SendMessage(WM_TIMER, KTimerIdReportFlash, 0);
+    f.view->OnVDataRealtimePriceUpdate(top);
+    EXPECT_EQ(f.view->GetFlashCount(top, 6), KReportFlashCount - 1);
     top->m_pRealtimePrice->m_fPriceNew = 10.3f;
     f.view->OnVDataRealtimePriceUpdate(top);
     EXPECT_EQ(f.view->GetFlashCount(top, 6), KReportFlashCount);
@@ -564,24 +523,31 @@ TEST(QuoteReport, HiddenTabFollowsTheBlockAndAFontChangeKeepsTheWidthsTheUserSet
 
 // A report that fills for the first time widens the columns the user has not sized to their texts, as a font
 // change does, but never narrows one below the scheme's width.
-TEST(QuoteReport, AReportFillingForTheFirstTimeWidensTheColumnsItsTextsDoNotFit)
+TEST(QuoteReport, AReportFillingForTheFirstTimeWidensTheColumnsItsFiguresDoNotFit)
 {
+  // A right-aligned figure wider than its column would lose its leading digits: the column widens. A name keeps
+  // the scheme's width, and a column wider than its texts stays as wide.
   CReportFixture f;
   f.Create();
   ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
   CGridCtrlNormalSys& grid = f.view->GetGrid();
   const int name = f.ColumnOf(CReportScheme::ERHName);
   const int code = f.ColumnOf(CReportScheme::ERHCode);
+  const int latest = f.ColumnOf(CReportScheme::ERHPriceNew);
   T_HeadInfoGroup heads = f.view->GetHeadInfo();
-  heads.m_aHeadInfos[name].m_iHeadWidth = 12;   // far too narrow for a name
-  heads.m_aHeadInfos[code].m_iHeadWidth = 400;  // wider than any code
-  f.view->SetHeadInfo(heads);
-  EXPECT_GE(grid.GetColumnWidth(name), 40);  // four characters of a name and the gap
-  EXPECT_EQ(grid.GetColumnWidth(code), 400);
-  // A column the user sized keeps the width the scheme gives it.
-  heads.m_aHeadInfos[name].m_iFlag = 1;
+  heads.m_aHeadInfos[name].m_iHeadWidth = 12;    // far too narrow for a name
+  heads.m_aHeadInfos[code].m_iHeadWidth = 400;   // wider than any code
+  heads.m_aHeadInfos[latest].m_iHeadWidth = 12;  // far too narrow for a price
   f.view->SetHeadInfo(heads);
   EXPECT_EQ(grid.GetColumnWidth(name), 12);
+  EXPECT_EQ(grid.GetColumnWidth(code), 400);
+  CClientDC dc(&grid);
+  for (int row = 0; row < grid.GetRowCount(); ++row)
+    EXPECT_GE(grid.GetColumnWidth(latest), (int)grid.GetCell(row, latest)->GetCellExtent(&dc).cx) << row;
+  // A column the user sized keeps the width the scheme gives it.
+  heads.m_aHeadInfos[latest].m_iFlag = 1;
+  f.view->SetHeadInfo(heads);
+  EXPECT_EQ(grid.GetColumnWidth(latest), 12);
 }
 
 // The process's block configuration for one test: blocks given as (id, first stock, count) of the fixture's

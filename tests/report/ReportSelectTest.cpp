@@ -557,9 +557,10 @@ TEST(ReportSelect, PictureOfTheScreeningRows)
   EXPECT_EQ(CString(f.view->GetGrid().GetItemText(1, 1)).Trim(), CString(L"选股00"));
 }
 
-TEST(ReportSelect, TheRowsOfAScreeningFitTheColumnsToTheirNamesAndTimes)
+TEST(ReportSelect, TheRowsOfAScreeningFitTheColumnsToTheirFiguresAndTimes)
 {
-  // Seventy pixels cut a long name and "12/30 10:04" while the grid has room to spare.
+  // Seventy pixels cut "12/30 10:04" while the grid has room to spare: the time column widens. A long name keeps
+  // the scheme's seventy pixels.
   CSelectFixture f;
   f.scheme.ReplaceScheme(L"默认栏目", reporttest::MakeScheme(4, L"默认栏目", {1, 2, 6, 33, 0}, 70));
   f.frame.keeper.SetSelectType(1, FALSE, FALSE);
@@ -571,7 +572,9 @@ TEST(ReportSelect, TheRowsOfAScreeningFitTheColumnsToTheirNamesAndTimes)
   }
   f.ChooseAnswer(8, {f.Key(0), f.Key(1), f.Key(2)});
   iotest::DrainPosted();
-  ExpectRowTextsFit(f.view->GetGrid(), 1);
+  const int name = 1;  // the columns are code, name, latest, time, row number
+  ExpectRowTextsFit(f.view->GetGrid(), 1, [&](int col) { return col != name; });
+  EXPECT_EQ(f.view->GetGrid().GetColumnWidth(name), 70);
   f.view->GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("report-select-fitted.png")));
 }
 

@@ -77,7 +77,7 @@ BOOL CDlgAlarm::OnInitDialog()
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
   if (CWnd* parent = GetParent()) CenterWindow(parent);
   BuildGrid();
-  LayoutGrid();
+  LayoutGrid(false);
   SyncSwitches();
   return TRUE;
 }
@@ -95,15 +95,6 @@ void CDlgAlarm::BuildGrid()
     cell->SetFormat(kAlarmCellFormat);
     if (CFaceScheme* face = CFaceScheme::Instance()) {
       if (const LOGFONT* font = face->GetSysFont(1)) cell->SetFont(font);
-      // The face's own colours, as the program's other lists: the red face and grey text of the default
-      // cell would leave the rows unreadable on the face's background.
-      m_Grid.SetUseOwnColors(TRUE);
-      m_Grid.SetGridBkColor(face->GetSysColor(ESCBackground));
-      for (BOOL fixedRow : {FALSE, TRUE})
-        for (BOOL fixedCol : {FALSE, TRUE}) {
-          m_Grid.GetDefaultCell(fixedRow, fixedCol)->SetBackClr(face->GetSysColor(ESCBackground));
-          m_Grid.GetDefaultCell(fixedRow, fixedCol)->SetTextClr(face->GetSysColor(ESCText));
-        }
       m_XSBVert.SetBkColor(face->GetSysColor(ESCBackground));
     }
     m_Grid.SetRowNumbering(0);
@@ -140,7 +131,7 @@ void CDlgAlarm::SetHeaderTexts()
     m_Grid.SetItemText(0, col, GetLanguageText(kAlarmHeaders[col].m_pKey, kAlarmHeaders[col].m_pText));
 }
 
-void CDlgAlarm::LayoutGrid()
+void CDlgAlarm::LayoutGrid(bool bAutoSize)
 {
   if (!m_hWnd) return;
   CRect client;
@@ -154,8 +145,7 @@ void CDlgAlarm::LayoutGrid()
   }
   if (m_Grid.GetSafeHwnd()) {
     m_Grid.MoveWindow(&grid);
-    m_Grid.AutoSize();
-    FitColumns(0);
+    if (bAutoSize) m_Grid.AutoSize();
   }
   // The buttons' strip under the grid.
   const int top = client.bottom - KBottomStrip + 2;
@@ -170,7 +160,7 @@ void CDlgAlarm::LayoutGrid()
 
 void CDlgAlarm::OnSize(UINT nType, int cx, int cy)
 {
-  LayoutGrid();
+  LayoutGrid(true);
   CDialogEx::OnSize(nType, cx, cy);
 }
 
@@ -297,33 +287,23 @@ void CDlgAlarm::MakeSignCell(int iRow, int iCol, UINT signFlags)
   }
 }
 
-void CDlgAlarm::FitColumns(int iNewRow)
+void CDlgAlarm::WidenFigureColumns(int iRow)
 {
-  if (!m_Grid.GetSafeHwnd() || m_Grid.GetColumnCount() < KColumns) return;
-  if (iNewRow < 1 || iNewRow >= m_Grid.GetRowCount() || m_aTextWidths.size() != (size_t)KColumns) {
-    m_Grid.AutoSizeColumns(GVS_BOTH);
-    m_aTextWidths.assign((size_t)KColumns, 0);
-    for (int col = 0; col < KColumns; ++col) m_aTextWidths[(size_t)col] = m_Grid.GetColumnWidth(col);
-  } else {
-    // Rows only grow at the end: the new one can only widen a column.
-    CClientDC dc(&m_Grid);
-    for (int col = 0; col < KColumns; ++col)
-      if (CGridCellBase* cell = m_Grid.GetCell(iNewRow, col))
-        m_aTextWidths[(size_t)col] = std::max(m_aTextWidths[(size_t)col], (int)cell->GetCellExtent(&dc).cx);
-  }
-  // Every column keeps its widest text whole; the room left over is shared so the grid is filled. A window
-  // too narrow for every text shows its first columns whole rather than cut each name at both ends.
-  for (int col = 0; col < KColumns; ++col) m_Grid.SetColumnWidth(col, m_aTextWidths[(size_t)col]);
-  CRect client;
-  m_Grid.GetClientRect(&client);
-  // The plain grid's sharing adds to every column alike; the report grid's own would make them equal.
-  if (m_Grid.GetVirtualWidth() < client.Width()) m_Grid.CGridCtrl::ExpandColumnsToFit();
+  if (iRow < 1 || iRow >= m_Grid.GetRowCount() || m_Grid.GetColumnCount() < KColumns) return;
+  // The columns keep the widths of the last sizing, except that a time, price or volume wider than its column
+  // widens it: centred and cut at both ends it would read as another number.
+  CClientDC dc(&m_Grid);
+  for (int col : {0, 2, 3})
+    if (CGridCellBase* cell = m_Grid.GetCell(iRow, col)) {
+      const int width = (int)cell->GetCellExtent(&dc).cx;
+      if (width > m_Grid.GetColumnWidth(col)) m_Grid.SetColumnWidth(col, width);
+    }
 }
 
 void CDlgAlarm::RedrawNow(int iNewRow)
 {
   if (!m_Grid.GetSafeHwnd()) return;
-  FitColumns(iNewRow);
+  WidenFigureColumns(iNewRow);
   m_Grid.Refresh();
   m_Grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

@@ -121,13 +121,13 @@ public:
 private:
   void BuildGrid();
   void SetHeaderTexts();
-  void LayoutGrid();
+  // The grid over the client area less the buttons' strip; bAutoSize fits the columns and rows to every row.
+  void LayoutGrid(bool bAutoSize);
   // Appends a row with every cell centred; its index, or -1 without a working grid.
   int AppendRow(const T_AlarmRow& row);
-  // Sizes the columns to their texts and redraws at once; iNewRow names the one row added since the last fit,
-  // 0 measures every row again.
+  // Redraws at once; iNewRow names a row just added, whose figures may widen their columns.
   void RedrawNow(int iNewRow = 0);
-  void FitColumns(int iNewRow);
+  void WidenFigureColumns(int iRow);
   // signFlags: which signs stay shown (GridCellSymbol.h); a price's sign only colours it.
   void MakeSignCell(int iRow, int iCol, UINT signFlags = 0);
   void DeleteRowsWhere(const std::function<bool(const T_AlarmRow&)>& match);
@@ -147,5 +147,4 @@ private:
   int m_iAlarmOn = 0;
   int m_iNoPrompt = 0;
   std::vector<T_AlarmRow> m_aRows;  // grid rows 1.. in order
-  std::vector<int> m_aTextWidths;   // per column, the widest text with its margins
 };
