@@ -150,6 +150,13 @@ TEST_F(PricePanel, ColumnWidthsComeFromTheWidthAndTheCharacterWidth)
   EXPECT_FLOAT_EQ(cw, 14.0f);
   EXPECT_EQ(preferred, CSize(193, 25 + 40 + 25 + 16 * 25));
   EXPECT_EQ(view->GetBattleLineRect(), CRect(0, 25, 201, 65));
+  // The breadth table reaches from under the quote table to the bottom of the panel.
+  CRect quote, breadthRect;
+  view->GetQuoteGrid().GetWindowRect(&quote);
+  view->GetBreadthGrid().GetWindowRect(&breadthRect);
+  view->ScreenToClient(&quote);
+  view->ScreenToClient(&breadthRect);
+  EXPECT_EQ(breadthRect, CRect(0, quote.bottom, 201, 700));
 }
 
 // ---- values ----
