@@ -604,12 +604,9 @@ void CIoViewPrice::ShowPriceMenu()
     if (text == insertText) insert = popup->GetSubMenu(pos);
   }
   if (!insert) return;
-  while (insert->GetMenuItemCount() > 0) insert->RemoveMenu(0, MF_BYPOSITION);
-  for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i)
-  {
-    const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByIndex(i);
-    if (record->m_iCmdId < 33358) insert->AppendMenu(MF_STRING, record->m_iCmdId, record->m_StrLongName);
-  }
+  auto* types = dynamic_cast<CNewMenu*>(insert);
+  if (!types) return;
+  AppendIoViewTypeMenu(types, IsLockSplit());
   IIoViewMainFrame* frame = GetIoViewMainFrame();
   CWnd* owner = frame ? frame->GetMainFrameWnd() : nullptr;
   CPoint pt;
