@@ -195,7 +195,8 @@ void CIoViewAHReport::LoadAHConfig()
 void CIoViewAHReport::SelectFirstLineWhenNone()
 {
   // The board's merchandise is its selected row's: a board that has just got its pairs starts on its first row,
-  // so that what opens from it (the single-merchandise quote, the order form) shows the row the board shows.
+  // or what opens from it (the single-merchandise quote, the order form) would take a merchandise the board does
+  // not show (a plainly wrong result).
   if (!m_GridCtrl.GetSafeHwnd() || m_aLines.empty() || m_GridCtrl.GetColumnCount() < 1) return;
   const CCellRange range = m_GridCtrl.GetSelectedCellRange();
   if (range.IsValid() && range.GetMinRow() >= m_GridCtrl.GetFixedRowCount()) return;
@@ -474,7 +475,8 @@ bool CIoViewAHReport::OnLanguageChanged()
 
 void CIoViewAHReport::ForceRequestViewData()
 {
-  // After a reconnect the visible rows are asked for again, whether or not the board holds a merchandise.
+  // After a reconnect the visible rows are asked for again, whether or not the board holds a merchandise:
+  // a board without one would show the prices of before the break as current (a plainly wrong figure).
   RequestVisibleData();
 }
 
