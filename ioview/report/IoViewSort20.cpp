@@ -297,7 +297,7 @@ void CIoViewSort20::OnPaint(CDC* pDC)
 {
   (void)pDC;
   if (!IsWindowVisible()) return;
-  if (IsParentInSplitDrag()) {
+  if (IsDelayRequest() || IsParentInSplitDrag()) {
     LockRedraw();
     return;
   }
@@ -407,7 +407,7 @@ void CIoViewSort20::UpdateGrid(CMerch* pMerch)
 {
   if (pMerch && std::find(m_aRows.begin(), m_aRows.end(), pMerch) == m_aRows.end()) return;
   if (!m_GridCtrl.GetSafeHwnd() || m_GridCtrl.GetRowCount() < 1) return;
-  if (IsParentInSplitDrag()) {
+  if (IsDelayRequest() || IsParentInSplitDrag()) {
     LockRedraw();
     return;
   }
@@ -427,6 +427,8 @@ void CIoViewSort20::UpdateGrid(CMerch* pMerch)
   }
 }
 
+// Prices reach the rows after the ranking's layout sized the columns: a column the user did not size grows to a
+// longer text, since a figure cut at its first digits reads as another figure.
 void CIoViewSort20::WidenColumnsToRow(int iRow)
 {
   const bool grew = m_GridCtrl.GrowColumnsToRow(iRow, 0, [this](int col) {
