@@ -177,7 +177,8 @@ void CIoViewAHReport::LoadAHConfig()
       m_pViewData->m_MerchManager.FindMerch(pair.StrACode, pair.iAMarketId, a);
       m_pViewData->m_MerchManager.FindMerch(pair.StrHCode, pair.iHMarketId, h);
       if (!a && !h) continue;
-      // Every row of a merchandise is mapped, so a share named by two pairs refreshes both.
+      // Every row of a merchandise is mapped, so a share named by two pairs refreshes both: its second row
+      // would otherwise keep showing an old price (a plainly wrong figure).
       const int row = fixedRows + (int)m_aLines.size();
       if (a) m_mapMerchRows.emplace(a, row);
       if (h && h != a) m_mapMerchRows.emplace(h, row);
@@ -195,7 +196,8 @@ void CIoViewAHReport::LoadAHConfig()
 void CIoViewAHReport::SelectFirstLineWhenNone()
 {
   // The board's merchandise is its selected row's: a board that has just got its pairs starts on its first row,
-  // so that what opens from it (the single-merchandise quote, the order form) shows the row the board shows.
+  // or what opens from it (the single-merchandise quote, the order form) would take a merchandise the board does
+  // not show (a plainly wrong result).
   if (!m_GridCtrl.GetSafeHwnd() || m_aLines.empty() || m_GridCtrl.GetColumnCount() < 1) return;
   const CCellRange range = m_GridCtrl.GetSelectedCellRange();
   if (range.IsValid() && range.GetMinRow() >= m_GridCtrl.GetFixedRowCount()) return;
@@ -301,8 +303,8 @@ void CIoViewAHReport::GetCellValue(int iLine, int iColumnId, T_CellValue& value)
   if (iLine < 0 || iLine >= (int)m_aLines.size()) return;
   const CMerch* h = m_aLines[(size_t)iLine].m_pMerchH;
   const CMerch* a = m_aLines[(size_t)iLine].m_pMerchA;
-  // Signed texts take the rise, keep or fall colour from their first character: they carry no colour of their
-  // own. The codes and the name are in the text colour.
+  // Signed texts take the rise, keep or fall colour from their first character, as the sign-colouring cell
+  // draws them: they carry no colour of their own. The codes and the name are in the text colour.
   value.nFormat = kAHFormatRight;
   if (iColumnId == 0 || iColumnId == 1 || iColumnId == 6) value.crFgClr = GetIoViewColor(ESCText);
   switch (iColumnId) {
@@ -474,7 +476,8 @@ bool CIoViewAHReport::OnLanguageChanged()
 
 void CIoViewAHReport::ForceRequestViewData()
 {
-  // After a reconnect the visible rows are asked for again, whether or not the board holds a merchandise.
+  // After a reconnect the visible rows are asked for again, whether or not the board holds a merchandise:
+  // a board without one would show the prices of before the break as current (a plainly wrong figure).
   RequestVisibleData();
 }
 

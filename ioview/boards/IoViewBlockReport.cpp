@@ -174,7 +174,8 @@ void CIoViewBlockReport::GrowColumnsToShownRows()
 {
   if (!m_GridCtrl.GetSafeHwnd() || m_GridCtrl.GetRowCount() <= 0) return;
   // The factors count square characters; latin letters and digits of a proportional face, and the cell's own
-  // margins, take more than they allow. The room of two digits stands for the margins, as on the boards.
+  // margins, take more than they allow, and a figure cut at its first digits reads as another figure. The room
+  // of two digits stands for the margins, as on the boards.
   CClientDC dc(this);
   CFont* old = dc.SelectObject(GetIoViewFontObject(ESFBig));
   const int gap = dc.GetTextExtent(CString(L"00")).cx;
@@ -539,17 +540,12 @@ void CIoViewBlockReport::GetCellItem(T_GridItem& item)
   CBlockLikeMarket* block = config ? config->FindBlock((int)id) : nullptr;
   if (!block) return;
   item.strText = L" -";
-  if (header == T_BlockDataPseudo::EHName) {
-    // The name shows as soon as the block is known; its figures wait for the statistics.
-    item.strText = block->m_blockInfo.m_StrBlockName;
-    item.crFgClr = GetIoViewColor(ESCText);
-    return;
-  }
   if (!block->m_bHasStats) return;
   const T_BlockDataPseudo data = *block;
   float value = 0;
   data.GetValue((T_BlockDataPseudo::E_Header)header, m_pViewData, &value);
   switch (header) {
+    case T_BlockDataPseudo::EHName: item.strText = block->m_blockInfo.m_StrBlockName; break;
     case T_BlockDataPseudo::EHAvgRise:
     case T_BlockDataPseudo::EHWeightRise:
     case T_BlockDataPseudo::EHCapitalFlow: {
@@ -672,8 +668,9 @@ void CIoViewBlockReport::OnPaint(CDC* pDC)
 void CIoViewBlockReport::UpdateTodayDate(bool bRepaint)
 {
   if (!m_pViewData) return;
-  // Until the first quotes bring the server's time, the machine's clock gives the day (not 1970), and the
-  // board's next answer takes the server's day then instead of the minute timer.
+  // Until the first quotes bring the server's time, the machine's clock gives the day: the server's time of 0
+  // would date the title 1970-01-01 (a plainly wrong figure). The board's next answer then takes the server's
+  // day instead of waiting for the minute timer.
   const CGmtTime server = m_pViewData->GetServerTime();
   m_bTodayOfMachine = server.GetTime() <= 0;
   CGmtTime now = MarketTimeOr(server);
@@ -780,8 +777,6 @@ void CIoViewBlockReport::OnBlockConfigReload(int iStage)
 {
   if (iStage != 1) return;
   BuildTabs();
-  // The rows named blocks of the old table: show the new table's blocks.
-  if (m_bCreated && !m_aTabs.empty()) SelectTab(0);
 }
 
 // ---- merchandise, activation, face, language ----

@@ -971,7 +971,8 @@ void CIoViewHKFuturesReport::ForceRequestViewData()
 {
   InitSpotGrid(false);
   ResetFuturesRows();
-  // After a reconnect the listed contracts are asked for again, with or without a merchandise of the view.
+  // After a reconnect the listed contracts are asked for again, with or without a merchandise of the view:
+  // a board without one would show the prices of before the break as current (a plainly wrong figure).
   RequestVisibleData();
   RedrawAll();
 }

@@ -89,7 +89,8 @@ void CIoViewPrice::OnPaint(CDC* /*pDC*/)
     return;
   }
   UnLockRedraw();
-  // The children repaint after this paint (a child cannot be painted from inside its parent's paint here).
+  // The children repaint right after this paint: painting them at once from inside it is a recursive repaint,
+  // which the window system refuses and leaves the table undrawn.
   if (m_GridQuote.GetSafeHwnd()) m_GridQuote.Invalidate(TRUE);
   if (m_TitleStatic.GetSafeHwnd()) m_TitleStatic.Invalidate(TRUE);
 }
@@ -283,9 +284,8 @@ void CIoViewPrice::RecalcLayout()
   const int top = m_rectBattleLine.IsRectEmpty() ? T + title : m_rectBattleLine.bottom;
   const int quoteHeight = std::max(0, std::min(m_GridQuote.GetVirtualHeight(), B - top));
   const CRect quote(L, top, R, top + quoteHeight);
-  // The breadth table is as high as its row; the background below it is the panel's.
-  const int breadthHeight = std::max(0, std::min(m_GridBreadth.GetVirtualHeight(), B - (int)quote.bottom));
-  const CRect breadth(L, quote.bottom, R, quote.bottom + breadthHeight);
+  // The breadth table takes what is left below the quote table.
+  const CRect breadth(L, quote.bottom, R, std::max((int)quote.bottom, B));
   m_rectContent = CRect(L, T, R + 1, quote.bottom);
   if (m_GridQuote.GetSafeHwnd()) m_GridQuote.MoveWindow(quote, TRUE);
   if (m_GridBreadth.GetSafeHwnd()) m_GridBreadth.MoveWindow(breadth, TRUE);
@@ -370,8 +370,11 @@ void CIoViewPrice::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
   if (rise + fall > 0) ShowRiseFallCount(rise, fall);
 
   RecalcLayout();
-  // The background (with the band) is drawn again at the next paint.
-  if (GetSafeHwnd()) Invalidate(TRUE);
+  if (GetSafeHwnd())
+  {
+    CClientDC dc(this);
+    OnEraseBkgnd(&dc);  // the background and the band at once
+  }
   if (m_TipWnd.GetSafeHwnd()) m_TipWnd.HideTip();
 
   if (old && GetMerchKind(old) == kind && oldBreadth == IsBreadthIndex()) return;
@@ -601,12 +604,9 @@ void CIoViewPrice::ShowPriceMenu()
     if (text == insertText) insert = popup->GetSubMenu(pos);
   }
   if (!insert) return;
-  while (insert->GetMenuItemCount() > 0) insert->RemoveMenu(0, MF_BYPOSITION);
-  for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i)
-  {
-    const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByIndex(i);
-    if (record->m_iCmdId < 33358) insert->AppendMenu(MF_STRING, record->m_iCmdId, record->m_StrLongName);
-  }
+  auto* types = dynamic_cast<CNewMenu*>(insert);
+  if (!types) return;
+  AppendIoViewTypeMenu(types, IsLockSplit());
   IIoViewMainFrame* frame = GetIoViewMainFrame();
   CWnd* owner = frame ? frame->GetMainFrameWnd() : nullptr;
   CPoint pt;

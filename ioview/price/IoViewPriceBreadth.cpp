@@ -147,7 +147,7 @@ void CIoViewPrice::ShowRiseFallCount(int iRise, int iFall)
   write(riseRow, riseCol, rise);
   write(fallRow, fallCol, FloatToSignedString((float)iFall, 10000.0f, 0, FALSE, TRUE, FALSE, FALSE));
   if (!m_bLockRedraw && m_GridQuote.GetSafeHwnd())
-    m_GridQuote.RedrawWindow(nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE);
+    m_GridQuote.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
   if (breadth && !m_bLockRedraw && m_GridBreadth.GetSafeHwnd()) m_GridBreadth.Invalidate();
 }
 

@@ -228,7 +228,8 @@ void CIoViewPrice::FillIndex(const CRealtimePrice& price, int iDec, float fRefer
   QLNX_PRICE(n, 1, price.m_fPriceNew);
   QLNX_PRICE(n + 1, 1, price.m_fPriceOpen);
   QLNX_PRICE(n + 2, 1, price.m_fPricePrevClose);
-  // Without a latest value there is no change to show.
+  // Without a latest value there is no change to show: the difference from the close would read as a fall of
+  // the whole index (a plainly wrong figure).
   if (price.m_fPriceNew == 0)
   {
     SetSymbolCell(n + 3, 1, L" -", 0);

@@ -36,7 +36,9 @@ struct T_CellValue
   UINT nState = 0;  // 0x800: the mark carries a text
   CString strTip;
 
-  // What a repaint would show differently: text, format, a colour or a mark.
+  // What a repaint would show differently: text, format, a colour or a mark. The side mark, sign flags and
+  // user mark count too: a cell whose arrow or mark alone changed would keep showing the old one (a plainly
+  // wrong figure).
   bool LooksDifferent(const T_CellValue& o) const
   {
     return strText != o.strText || nFormat != o.nFormat || crBkClr != o.crBkClr || crFgClr != o.crFgClr ||

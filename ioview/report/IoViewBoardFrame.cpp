@@ -45,6 +45,7 @@ void RegisterBoardMenu(UINT id)
     CMenu popup;
     popup.CreatePopupMenu();
     CIoViewBase::AppendPageEditItems(popup);
+    popup.ModifyMenu(34005, MF_BYCOMMAND | MF_STRING, 34005, L"放大 CTRL+Z");
     popup.AppendMenu(MF_STRING, 34015, L"寻找   CTRL+F");
     popup.AppendMenu(MF_STRING, 32881, L"风格设置(&O)\tAlt+O");
     popup.AppendMenu(MF_STRING, 32780, L"风格设置");
@@ -131,7 +132,8 @@ int CIoViewBoardFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 LRESULT CIoViewBoardFrame::OnBoardCreated(WPARAM, LPARAM)
 {
   m_bBoardCreated = TRUE;
-  // The grid can measure only once the window is up: a header longer than its column widens it now.
+  // The grid can measure only once the window is up: a header longer than its column widens it now, since a
+  // header cut to its first characters can name another column ("涨跌幅%" read as "涨跌": a plainly wrong result).
   if (m_GridCtrl.GetRowCount() > 0) GrowColumnsToRow(0);
   return 0;
 }
@@ -161,7 +163,7 @@ void CIoViewBoardFrame::OnSize(UINT nType, int cx, int cy)
 void CIoViewBoardFrame::OnPaint(CDC*)
 {
   if (!IsWindowVisible()) return;
-  if (IsParentInSplitDrag())
+  if (IsParentInSplitDrag() || IsDelayRequest())
     LockRedraw();
   else
     UnLockRedraw();
@@ -418,7 +420,7 @@ void CIoViewBoardFrame::AdjustColumnWidths()
   const int width = std::max(70, (int)((float)sample.cx * 1.15f));
   for (int col = 0; col < m_GridCtrl.GetColumnCount(); ++col)
     if (m_GridCtrl.GetColumnWidth(col) > 0) m_GridCtrl.SetColumnWidth(col, width);
-  // A header longer than the common width keeps its first characters.
+  // A header longer than the common width widens its column, as at creation: cut, it could name another column.
   if (m_GridCtrl.GetRowCount() > 0) GrowColumnsToRow(0);
 }
 

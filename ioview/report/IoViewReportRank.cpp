@@ -291,7 +291,8 @@ void CIoViewReportRank::OnVDataBlockSortUpdate(int iKey, int iSortType, int iDes
   SetAttendMerchs(attends);
   if (!m_aRows.empty()) DoRequestViewData(req);
   // The server pushes only the merchandise registered with it: the new rows are registered now, so that their
-  // figures move with the market until the next ranking instead of standing at the answer's prices.
+  // figures move with the market until the next ranking instead of standing at the answer's prices (old
+  // prices shown as current: a plainly wrong figure).
   if (m_pViewData) m_pViewData->RebuildPushRegistrations();
 }
 
@@ -451,7 +452,7 @@ CString CIoViewReportRank::GetTitleText() const
 void CIoViewReportRank::OnPaint(CDC* pDC)
 {
   if (!IsWindowVisible()) return;
-  if (IsParentInSplitDrag()) {
+  if (IsDelayRequest() || IsParentInSplitDrag()) {
     LockRedraw();
     return;
   }

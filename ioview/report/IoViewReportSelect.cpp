@@ -133,13 +133,6 @@ void CIoViewReportSelect::ShowIntersection(const std::vector<const std::vector<C
       rows.Add(merch);
     }
   }
-  // A registered screening is pushed at every push round, mostly unchanged: the rows shown stay as they are
-  // (their flashes, filled cells and price requests); rebuilding them twice a second kept an idle screening
-  // page busy and put out every flash at the next push.
-  const auto& shown = GetBlockDesc().m_aMerchs;
-  bool same = shown.GetSize() == rows.GetSize();
-  for (int i = 0; same && i < rows.GetSize(); ++i) same = shown[i] == rows[i];
-  if (same) return;
   ReplaceRows(rows);
 }
 

@@ -297,7 +297,7 @@ void CIoViewSort20::OnPaint(CDC* pDC)
 {
   (void)pDC;
   if (!IsWindowVisible()) return;
-  if (IsParentInSplitDrag()) {
+  if (IsDelayRequest() || IsParentInSplitDrag()) {
     LockRedraw();
     return;
   }
@@ -407,7 +407,7 @@ void CIoViewSort20::UpdateGrid(CMerch* pMerch)
 {
   if (pMerch && std::find(m_aRows.begin(), m_aRows.end(), pMerch) == m_aRows.end()) return;
   if (!m_GridCtrl.GetSafeHwnd() || m_GridCtrl.GetRowCount() < 1) return;
-  if (IsParentInSplitDrag()) {
+  if (IsDelayRequest() || IsParentInSplitDrag()) {
     LockRedraw();
     return;
   }
@@ -427,6 +427,8 @@ void CIoViewSort20::UpdateGrid(CMerch* pMerch)
   }
 }
 
+// Prices reach the rows after the ranking's layout sized the columns: a column the user did not size grows to a
+// longer text, since a figure cut at its first digits reads as another figure.
 void CIoViewSort20::WidenColumnsToRow(int iRow)
 {
   const bool grew = m_GridCtrl.GrowColumnsToRow(iRow, 0, [this](int col) {
@@ -625,7 +627,7 @@ void AppendBoardViewMenuItems(CMenu& popup)
   popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
   popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
   popup.AppendMenu(MF_SEPARATOR, 0, L"");
-  popup.AppendMenu(MF_STRING, 34005, L"放大 F7");
+  popup.AppendMenu(MF_STRING, 34005, L"放大 CTRL+Z");
   popup.AppendMenu(MF_SEPARATOR, 0, L"");
   popup.AppendMenu(MF_STRING, 34015, L"寻找   CTRL+F");
   popup.AppendMenu(MF_STRING, 32780, L"选项");

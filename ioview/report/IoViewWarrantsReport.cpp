@@ -196,7 +196,8 @@ void CIoViewWarrantsReport::OnVDataLinkMerchsUpdate(CMerch* pMerch)
   if (!m_GridCtrl.GetSafeHwnd()) return;
   // The new row count resets the bars; the vertical bar's notice starts the visible-row request.
   m_GridCtrl.SetRowCount(m_GridCtrl.GetFixedRowCount() + m_Rows.m_aShownRows.GetSize());
-  // Names, strikes and maturities are known before any price: the rows on screen size their columns now.
+  // Names, strikes and maturities are known before any price: the rows on screen size their columns now, since a
+  // figure cut at its first digits by a narrow column reads as another figure.
   const CCellRange visible = m_GridCtrl.GetVisibleCellRange(nullptr, FALSE, TRUE);
   for (int row = visible.GetMinRow(); visible.IsValid() && row <= visible.GetMaxRow(); ++row) GrowColumnsToRow(row);
   m_GridCtrl.Refresh();
@@ -333,7 +334,8 @@ void CIoViewWarrantsReport::OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKin
   if (iFileKind != 1) return;
   const int row = FindVisibleRow(pMerch);
   if (row < 0) return;
-  // The finance figures changed: the row's cells are computed again.
+  // The finance figures changed: the row's cells are computed again, or its cached leverage, premium and
+  // outstanding figures would keep showing the old file's values (a plainly wrong figure).
   for (int col = 0; col < m_aHeadInfo.GetSize(); ++col) m_CellCache.Erase(pMerch, m_aHeadInfo[col].m_eReportHeader);
   m_GridCtrl.QueueRedrawRow(row);
   ScheduleResort();

@@ -296,6 +296,8 @@ bool T_HeadInfoGroup::FromXml(const TiXmlElement* pElement)
     column.m_StrHeadName = itemName;
     column.m_eReportHeader = id;
     column.m_iHeadWidth = CReportScheme::GetDefaultColumnWidth(id);
+    // A width from the file is bounded: a negative or huge one would overflow the grid's sums of widths
+    // (input handled unsafely).
     if (ReadLeadingInt(item, "Width", column.m_iHeadWidth))
       column.m_iHeadWidth = std::clamp(column.m_iHeadWidth, 0, CReportScheme::kMaxColumnWidth);
     ReadLeadingInt(item, "Flag", column.m_iFlag);
@@ -386,6 +388,9 @@ int CReportScheme::GetReportHeaderByName(const CString& StrText)
   return ERHCount;
 }
 
+// A caption resolves by its list name, then by its display name, then by the id stored with it: the captions
+// this program writes ("仓差", "实际杠杆", "街货比例") and captions written under another interface language
+// would otherwise drop out of the user's schemes at the next start (lost data).
 int CReportScheme::ResolveHeadItem(const CString& StrText, int iFileId)
 {
   const int byListName = GetReportHeaderByName(StrText);
@@ -601,6 +606,7 @@ bool CReportScheme::LoadGridHeadFrom(const CString& StrUserPath, const CString& 
 
 bool CReportScheme::SaveGridHeadTo(const CString& StrPath)
 {
+  // Nothing loaded: writing the empty map would replace the user's schemes with none (lost data).
   if (!m_bLoaded || StrPath.IsEmpty()) return false;
   const std::filesystem::path path = ToPath(StrPath);
   std::error_code ec;

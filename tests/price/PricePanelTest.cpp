@@ -8,6 +8,7 @@
 #include <QColor>
 #include <map>
 #include <QImage>
+#include <QTest>
 
 #include "common/Language.h"
 #include "common/MenuResources.h"
@@ -150,6 +151,13 @@ TEST_F(PricePanel, ColumnWidthsComeFromTheWidthAndTheCharacterWidth)
   EXPECT_FLOAT_EQ(cw, 14.0f);
   EXPECT_EQ(preferred, CSize(193, 25 + 40 + 25 + 16 * 25));
   EXPECT_EQ(view->GetBattleLineRect(), CRect(0, 25, 201, 65));
+  // The breadth table reaches from under the quote table to the bottom of the panel.
+  CRect quote, breadthRect;
+  view->GetQuoteGrid().GetWindowRect(&quote);
+  view->GetBreadthGrid().GetWindowRect(&breadthRect);
+  view->ScreenToClient(&quote);
+  view->ScreenToClient(&breadthRect);
+  EXPECT_EQ(breadthRect, CRect(0, quote.bottom, 201, 700));
 }
 
 // ---- values ----
@@ -786,6 +794,42 @@ TEST_F(PricePanel, MenuFiveHundredHoldsItsItemsAndTheViewTypes)
   popup->GetMenuString(popup->GetMenuItemCount() - 1, text, MF_BYPOSITION);
   EXPECT_EQ(text, CString(L"版面布局"));
   menu.DestroyMenu();
+}
+
+// A right click on the quote table opens menu 500 with the view types under "插入内容", drawn with their icons
+// like the other views' type lists, and without the resource's placeholder separator.
+TEST_F(PricePanel, RightClickOnTheQuoteTableListsTheViewTypesUnderInsert)
+{
+  Create(CRect(0, 0, 240, 640));
+  Show(1, L"600000");
+  std::vector<UINT> types;
+  bool ownerDrawn = true;
+  int shown = 0;
+  platform::SetPopupMenuHook([&](const CMenu& menu, int, int) -> UINT {
+    ++shown;
+    CMenu& m = const_cast<CMenu&>(menu);
+    for (int pos = 0; pos < m.GetMenuItemCount(); ++pos)
+    {
+      CString item;
+      m.GetMenuString(pos, item, MF_BYPOSITION);
+      if (item != L"插入内容") continue;
+      CMenu* insert = m.GetSubMenu(pos);
+      for (int i = 0; insert && i < insert->GetMenuItemCount(); ++i)
+      {
+        types.push_back(insert->GetMenuItemID(i));
+        if (!(insert->GetMenuState(i, MF_BYPOSITION) & MF_OWNERDRAW)) ownerDrawn = false;
+      }
+    }
+    return 0;
+  });
+  QTest::mouseClick(view->GetQuoteGrid().GetWidget(), Qt::RightButton, Qt::NoModifier, QPoint(20, 40));
+  iotest::DrainPosted();
+  platform::SetPopupMenuHook(nullptr);
+  ASSERT_EQ(shown, 1);
+  ASSERT_FALSE(types.empty());
+  EXPECT_NE(types.front(), 0u);  // the placeholder separator is gone
+  EXPECT_TRUE(ownerDrawn);
+  for (UINT id : types) EXPECT_LT(id, 33358u);
 }
 
 // ---- element ----

@@ -234,12 +234,13 @@ TEST(BlockReport, TabsRowsAndTheFirstServerSortWithBlankRows)
     if (id != 201 && id != 124 && id != 100) expected.push_back(id);
   EXPECT_EQ(f.Shown(), expected);
   EXPECT_EQ(f.LogicRequests(), 2);  // each ordering asks the statistics again
-  EXPECT_EQ(f.Cell(1, 1), CString(L"芯片"));
+  EXPECT_EQ(f.Cell(1, 1), CString(L" -"));  // no statistics yet: the name comes with them
   EXPECT_EQ(f.Cell(1, 0), CString(L"1  "));
-  EXPECT_EQ(f.Cell(1, 2), CString(L" -"));  // no statistics yet
+  EXPECT_EQ(f.Cell(1, 2), CString(L" -"));
 
   // Statistics: unknown blocks skipped, values formatted per column.
   f.AnswerStats({201, 124, 100, 4242});
+  EXPECT_EQ(f.Cell(1, 1), CString(L"芯片"));
   EXPECT_EQ(f.Cell(1, 2), CString(L"+0.99"));   // (300 - 201) / 10000 × 100
   EXPECT_EQ(f.Cell(1, 3), CString(L"+0.30"));   // (201 % 7) / 1000 - 0.002
   EXPECT_EQ(f.Cell(1, 4), CString(L"-3.50"));
@@ -263,8 +264,8 @@ TEST(BlockReport, ColumnsGrowToTheNamesOnScreen)
   lead->m_StrName = L"金桥能源ADR集团控股";
   f.Create();
   f.AnswerSort({100, 101, 102});
-  ASSERT_EQ(f.Cell(1, 1), CString(L"ADR美国预托证券"));
   f.AnswerStats({100, 101, 102});
+  ASSERT_EQ(f.Cell(1, 1), CString(L"ADR美国预托证券"));
   ASSERT_EQ(f.Cell(1, 10), CString(L"金桥能源ADR集团控股"));
   CGridCtrl& grid = f.view->GetGrid();
   for (int pos : {0, 1, 2, 3}) ExpectRowTextsFit(grid, pos);

@@ -312,10 +312,9 @@ TEST(ReportSelect, ModeZeroShowsTheAnswerAndDropsAnswersOfOtherValuesAndEarlierC
   EXPECT_EQ(f.ChooseFlagsSent().size(), shown + 1);
 }
 
-// The server pushes the result of a registered screening at every push round, mostly the same list: the
-// rows shown are kept then, with the flash of a price that just changed, and only a list that differs (in
-// its members or order) replaces them.
-TEST(ReportSelect, APushOfTheResultShownKeepsTheRowsTheirFlashesAndTheirCells)
+// The server pushes the result of a registered screening at every push round: every push of the result shown
+// makes the rows again from its list, in its order, whether or not the list changed.
+TEST(ReportSelect, EveryPushOfTheResultShownRebuildsTheRowsFromItsList)
 {
   CSelectFixture f;
   f.frame.keeper.SetSelectType(1, FALSE, FALSE);
@@ -337,13 +336,12 @@ TEST(ReportSelect, APushOfTheResultShownKeepsTheRowsTheirFlashesAndTheirCells)
     const char* what;
     std::vector<int> push;
     std::vector<int> rows;
-    bool kept;  // the flash of the changed price is still on
   };
   const Case cases[] = {
-      {"the same list", {5, 2, 9}, {5, 2, 9}, true},
-      {"the same list once more", {5, 2, 9}, {5, 2, 9}, true},
-      {"another order", {2, 5, 9}, {2, 5, 9}, false},
-      {"another member", {2, 5, 7}, {2, 5, 7}, false},
+      {"the same list", {5, 2, 9}, {5, 2, 9}},
+      {"another order", {2, 5, 9}, {2, 5, 9}},
+      {"another member", {2, 5, 7}, {2, 5, 7}},
+      {"the first list again", {5, 2, 9}, {5, 2, 9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -353,7 +351,7 @@ TEST(ReportSelect, APushOfTheResultShownKeepsTheRowsTheirFlashesAndTheirCells)
     std::vector<CMerch*> rows;
     for (int i : c.rows) rows.push_back(f.stocks[i]);
     EXPECT_EQ(f.Rows(), rows);
-    EXPECT_EQ(f.view->IsCellFlashing(top, 6), c.kept);
+    EXPECT_FALSE(f.view->IsCellFlashing(top, 6));  // the rebuilt rows start without the earlier flash
   }
 }
 

@@ -255,6 +255,28 @@ TEST(Sort20, CellTextsAndColours)
   EXPECT_EQ(f.Text(1, premium), CString(L" 12.500"));
 }
 
+// While the page holds its views a price update locks the board's redrawing and fills nothing; when the page
+// lets go, the next update fills the rows again.
+TEST(Sort20, APriceUpdateWhileThePageHoldsItsViewsLocksInsteadOfFilling)
+{
+  CSort20Fixture f;
+  f.Create();
+  f.Answer(2);
+  const std::vector<int>& cols = f.view->GetColumns();
+  const int latest = (int)(std::find(cols.begin(), cols.end(), (int)RH::ERHPriceNew) - cols.begin());
+  CMerch* m = f.rows[0];
+  const CString before = f.Text(1, latest);
+  m->m_pRealtimePrice->m_fPriceNew += 1.0f;
+  f.view->SetDelayRequest(TRUE);
+  f.view->OnVDataRealtimePriceUpdate(m);
+  EXPECT_TRUE(f.view->IsRedrawLocked());
+  EXPECT_EQ(f.Text(1, latest), before);
+  f.view->SetDelayRequest(FALSE);
+  f.view->OnVDataRealtimePriceUpdate(m);
+  EXPECT_FALSE(f.view->IsRedrawLocked());
+  EXPECT_NE(f.Text(1, latest), before);
+}
+
 TEST(Sort20, DoubleClickOpensTheLastListedRowButNotTheHeaderOrAnEmptyRow)
 {
   CSort20Fixture f;
@@ -418,6 +440,8 @@ TEST(Sort20, MenuChecksTheBoardAndNamesEachReport)
   CString text;
   boards->GetMenuString(5, text, MF_BYPOSITION);
   EXPECT_EQ(text, CString(L"香港廿大最高杠杆比率认股证报表  4646"));
+  popup->GetMenuString(34005, text, MF_BYCOMMAND);
+  EXPECT_EQ(text, CString(L"放大 CTRL+Z"));
   menu.DestroyMenu();
 }
 

@@ -366,6 +366,22 @@ TEST(WarrantsReport, LayoutCountsAtLeastOneRowAndFontChangeEqualisesShownColumns
   EXPECT_EQ(grid.GetColumnWidth(0), grid.GetColumnWidth(4));
 }
 
+// While the page holds its views' updates the board's paint locks its redrawing; once the page lets go, the
+// next paint unlocks it. (The grid covers the whole board, so the paint handler is called as the window system
+// would call it for an exposed strip.)
+TEST(WarrantsReport, PaintLocksRedrawWhileThePageHoldsItsViews)
+{
+  CBoardFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->IsWindowVisible());
+  f.view->SetDelayRequest(TRUE);
+  f.view->OnPaint(nullptr);
+  EXPECT_TRUE(f.view->IsRedrawLocked());
+  f.view->SetDelayRequest(FALSE);
+  f.view->OnPaint(nullptr);
+  EXPECT_FALSE(f.view->IsRedrawLocked());
+}
+
 TEST(WarrantsReport, RenderedBoardShowsHeaderAndRows)
 {
   CBoardFixture f;
