@@ -445,6 +445,13 @@ TEST(TrendChartTest, OverlayTitleNeverFormatsTheName)
   EXPECT_EQ(CIoViewTrend::MakeOverlayTitle(L"A%d%s", 2, 0.0f, 10.0f), CString(L"[A%d%s 叠加] "));
 }
 
+TEST(TrendChartTest, NewChartChoosesItsIndicatorFormulaWhenCreated)
+{
+  // Before any merchandise: the "指标" button already names a sub-chart formula of the library.
+  CTrendFixture f;
+  EXPECT_FALSE(f.view.GetTrendIndexName().IsEmpty());
+}
+
 TEST(TrendChartTest, ChartOfAStockHoldsOneNodePerMinute)
 {
   CTrendFixture f;
