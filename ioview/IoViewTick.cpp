@@ -471,6 +471,8 @@ void CIoViewTick::OnVDataRealtimePriceUpdate(CMerch* pMerch)
 void CIoViewTick::OnVDataMerchTimeSalesUpdate(CMerch* pMerch)
 {
   if (!pMerch || pMerch != m_pMerchXml) return;
+  // A view from a page asks for its ticks once its creation has finished.
+  if (!IsCreateFinished() && IsCreatedFromXml()) return;
   for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
     T_MerchNodeUserData* pData = m_aMerchDatas[i];
     if (!pData) continue;

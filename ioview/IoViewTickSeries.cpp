@@ -36,28 +36,21 @@ void CIoViewTick::TicksToBars(const CArray<CTick>& ticks, bool bSubstitute, int 
   const int n = (int)ticks.GetSize();
   bars.SetSize(n);
   if (n == 0) return;
-  // Two linear passes give every tick the price of the nearest standard trade before it, else after it.
-  std::vector<float> before((size_t)n, -1.0f);
-  std::vector<float> after((size_t)n, -1.0f);
+  // Two linear passes give every tick the index of the nearest standard trade before it, else after it.
+  std::vector<int> before((size_t)n, -1);
+  std::vector<int> after((size_t)n, -1);
   std::vector<bool> standard((size_t)n, true);
   if (bSubstitute) {
     for (int i = 0; i < n; i++) standard[(size_t)i] = !IsNonStandardTrade(ticks[i].m_iFlag, iMarketId);
-    bool found = false;
-    float last = 0.0f;
+    int last = -1;
     for (int i = 0; i < n; i++) {
-      if (found) before[(size_t)i] = last;
-      if (standard[(size_t)i]) {
-        found = true;
-        last = ticks[i].m_fPrice;
-      }
+      before[(size_t)i] = last;
+      if (standard[(size_t)i]) last = i;
     }
-    found = false;
+    last = -1;
     for (int i = n - 1; i >= 0; i--) {
-      if (found) after[(size_t)i] = last;
-      if (standard[(size_t)i]) {
-        found = true;
-        last = ticks[i].m_fPrice;
-      }
+      after[(size_t)i] = last;
+      if (standard[(size_t)i]) last = i;
     }
   }
   for (int i = 0; i < n; i++) {
@@ -66,9 +59,10 @@ void CIoViewTick::TicksToBars(const CArray<CTick>& ticks, bool bSubstitute, int 
       continue;
     }
     CTick copy = ticks[i];
-    // A price of exactly -1 is no price: the tick keeps its own.
-    const float nearest = before[(size_t)i] != -1.0f ? before[(size_t)i] : after[(size_t)i];
-    if (nearest != -1.0f) copy.m_fPrice = nearest;
+    // The later trade is looked at only when none came before; a price of exactly -1 is no price: the tick
+    // keeps its own.
+    const int nearest = before[(size_t)i] >= 0 ? before[(size_t)i] : after[(size_t)i];
+    if (nearest >= 0 && ticks[nearest].m_fPrice != -1.0f) copy.m_fPrice = ticks[nearest].m_fPrice;
     Tick2KLine(copy, bars[i]);
   }
 }

@@ -174,6 +174,8 @@ TEST(TickChartTest, NonStandardTradesTakeTheNearestStandardPrice)
       {"a market outside Hong Kong", true, 1000, {{0, 10.0f}, {5, 10.5f}, {0, 11.0f}}, {10.0f, 10.5f, 11.0f}},
       {"only non-standard trades", true, 2005, {{0, 10.0f}, {1, 10.5f}, {3, 11.0f}}, {10.0f, 10.5f, 11.0f}},
       {"the nearest one before wins", true, 2005, {{5, 9.0f}, {5, 9.5f}, {0, 12.0f}, {5, 10.0f}}, {9.0f, 9.5f, 9.5f, 10.0f}},
+      // A standard trade before it at -1 (no price) ends the search: the later one is not looked at.
+      {"an earlier trade without a price", true, 2005, {{5, -1.0f}, {0, 12.0f}, {5, 10.0f}}, {-1.0f, 12.0f, 10.0f}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
