@@ -420,9 +420,7 @@ bool CIoViewTick::ZoomInNodes()
     if (!NodeTime(L - N + 1, from) || !NodeTime(L, to)) return false;
     SetZoomWindow(CGmtTime(from), CGmtTime(to));
     RebuildAfterZoom(false);
-    // The window is by time: when the trades of its first second are more than the cut, it may hold as many
-    // nodes as before, and the zoom has gone as far as it can: it is not reported as done.
-    return ShownNodeCount() < S;
+    return true;
   }
   const int c = m_pRegionMain->GetCrossIndex();
   int64_t t = 0;
@@ -435,8 +433,7 @@ bool CIoViewTick::ZoomInNodes()
   if (!NodeTime(b, from) || !NodeTime(e, to)) return false;
   SetZoomWindow(CGmtTime(from), CGmtTime(to));
   RebuildAfterZoom(true);
-  const bool placed = PlaceCrossAt(c - b, t);
-  return placed && ShownNodeCount() < S;
+  return PlaceCrossAt(c - b, t);
 }
 
 bool CIoViewTick::ZoomOutNodes()

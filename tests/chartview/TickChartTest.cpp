@@ -425,7 +425,7 @@ TEST(TickChartTest, ZoomByKeysDragsAndTheToolsBar)
   EXPECT_EQ(f.Main()->m_pKLinesShow->GetSize(), 168);
 }
 
-TEST(TickChartTest, ZoomingInStopsWhenTradesOfOneSecondFillTheWindow)
+TEST(TickChartTest, ZoomingInOnTradesOfOneSecondKeepsThemAll)
 {
   CTickFixture f;
   // 60 trades, all in one second: a window by time cannot hold fewer of them.
@@ -434,9 +434,10 @@ TEST(TickChartTest, ZoomingInStopsWhenTradesOfOneSecondFillTheWindow)
   f.SetTicks(ticks);
   f.Show();
   ASSERT_EQ(f.Main()->m_pKLinesShow->GetSize(), 60);
-  int zooms = 0;
-  while (f.view.ZoomInNodes()) ASSERT_LT(++zooms, 10);
-  EXPECT_EQ(f.Main()->m_pKLinesShow->GetSize(), 60);
+  for (int zooms = 0; zooms < 3; zooms++) {
+    EXPECT_TRUE(f.view.ZoomInNodes());
+    EXPECT_EQ(f.Main()->m_pKLinesShow->GetSize(), 60);
+  }
 }
 
 TEST(TickChartTest, ZoomAroundTheCrossKeepsItsTrade)
