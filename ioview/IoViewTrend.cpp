@@ -104,14 +104,14 @@ int CIoViewTrend::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CEtcConfig::Instance()->GetValue(GetXmlTypeName(), L"ShowRiseFallMax", L"", value) && !value.IsEmpty())
       m_bShowRiseFallMax = std::wcstol(value.GetString(), nullptr, 10) != 0;
     CheckTrendIndexName();
+    AddMessageHandler(KMsgChartRedoKLineUpdate, [this](WPARAM, LPARAM) {
+      // The buy/sell colouring was switched somewhere: rebuild the volume and ask for the records.
+      if (m_pMerchXml) OnVDataMerchKLineUpdate(m_pMerchXml);
+      RequestMinuteBS();
+      return (LRESULT)0;
+    });
   }
   AddMessageHandler(KMsgChartTitleButton, [this](WPARAM wParam, LPARAM) { return OnRegionButton(wParam); });
-  AddMessageHandler(KMsgChartRedoKLineUpdate, [this](WPARAM, LPARAM) {
-    // The buy/sell colouring was switched somewhere: rebuild the volume and ask for the records.
-    if (m_pMerchXml) OnVDataMerchKLineUpdate(m_pMerchXml);
-    RequestMinuteBS();
-    return (LRESULT)0;
-  });
   return 0;
 }
 

@@ -1737,6 +1737,23 @@ TEST(TrendChartTest, ExpandedViewRequestsFollowsItsGroupAndRefusesOverlays)
   EXPECT_EQ(f.view.GetNextMerch(f.view.GetPageStepMerch(), FALSE), b);
 }
 
+TEST(TrendChartTest, ExpandedViewIgnoresTheVolumeColourSwitchAndHasNoIndicatorButton)
+{
+  CEtcConfig::Instance()->SetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"1");
+  {
+    CExpTrendFixture f(true);
+    EXPECT_TRUE(f.view.GetTrendIndexName().IsEmpty());
+    f.view.OnVDataMerchChanged(1, L"600000", f.Find(L"600000", 1));
+    ASSERT_NE(f.view.GetMerch(), nullptr);
+    f.manager.requests.clear();
+    // What the switch of 颜色区分显示成交量 sends to every window of the frame.
+    f.view.SendMessage(KMsgChartRedoKLineUpdate, 0, 0);
+    EXPECT_TRUE(f.manager.OfType(ECTReqMinuteBS).empty());
+    EXPECT_TRUE(f.manager.OfType(ECTReqAddPushMinuteBS).empty());
+  }
+  CEtcConfig::Instance()->SetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"0");
+}
+
 TEST(TrendChartTest, ExpandedViewKeepsItsOwnMenuCommandsAndFlags)
 {
   CExpTrendFixture f(true);
