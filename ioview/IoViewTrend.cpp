@@ -454,7 +454,8 @@ void CIoViewTrend::OnVDataRealtimePriceUpdate(CMerch* pMerch)
     if (!pData || pData->m_pMerchNode != pMerch) continue;
     T_TrendTradingDayInfo& day = pData->m_TrendTradingDayInfo;
     // A chart opened before the server's clock or the market's days were known could not place its day, so it asked
-    // for no minutes; the first quote brings the clock, and the day is learnt and asked for now.
+    // for no minutes (and would stay empty until a reconnect); the first quote brings the clock, and the day is
+    // learnt and asked for now.
     if (i == 0 && !day.m_bInit && CanPlaceTradingDay(pMerch)) {
       ForceRequestViewData();
       return;

@@ -1754,6 +1754,31 @@ TEST(TrendChartTest, ExpandedViewIgnoresTheVolumeColourSwitchAndHasNoIndicatorBu
   CEtcConfig::Instance()->SetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"0");
 }
 
+TEST(TrendChartTest, ExpandedViewTakesTheIndexPriceWithoutRedrawing)
+{
+  CExpTrendFixture f(true);
+  f.view.OnVDataMerchChanged(1, L"600000", f.Find(L"600000", 1));
+  CMerch* index = f.view.GetMerch();
+  ASSERT_NE(index, nullptr);
+  ASSERT_FALSE(f.view.m_aMerchDatas.IsEmpty());
+  T_TrendTradingDayInfo& day = f.view.m_aMerchDatas[0]->m_TrendTradingDayInfo;
+  ASSERT_TRUE(day.m_bInit);
+  EXPECT_EQ(day.m_fPricePrevClose, 0.0f);
+  // The redraw the merchandise change asked for is done.
+  platform::FireWindowTimer(f.view.GetSafeHwnd(), 102);
+  f.manager.requests.clear();
+  index->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+  index->m_pRealtimePrice->m_fPricePrevClose = 10083.93f;
+  index->m_pRealtimePrice->m_fPriceNew = 10076.76f;
+  index->m_pRealtimePrice->m_TimeCurrent = CMsTime(TrendAt(14, 10, 0), 0);
+  f.view.OnVDataRealtimePriceUpdate(index);
+  EXPECT_FLOAT_EQ(day.m_fPricePrevClose, 10083.93f);
+  bool redraw = false;
+  for (const auto& timer : platform::GetWindowTimers(f.view.GetSafeHwnd())) redraw = redraw || timer.id == 102;
+  EXPECT_FALSE(redraw);
+  EXPECT_TRUE(f.manager.requests.empty());
+}
+
 TEST(TrendChartTest, ExpandedViewKeepsItsOwnMenuCommandsAndFlags)
 {
   CExpTrendFixture f(true);
