@@ -173,7 +173,8 @@ void CIoViewChart::RestoreSelfDrawCurves()
     for (std::unique_ptr<T_SelfDrawData>& saved : list) {
       if (!saved) continue;
       // A line saved with its merchandise goes back to it (an unknown one drops the line); an older line without
-      // one belongs to the merchandise shown now.
+      // one belongs to the merchandise shown now. Giving every line the merchandise shown would move the lines
+      // drawn on other merchandise onto this one.
       CMerch* owner = m_pMerchXml;
       if (saved->m_iMarketId >= 0 && !saved->m_StrMerchCode.IsEmpty()) {
         owner = FindMerch(saved->m_iMarketId, saved->m_StrMerchCode);

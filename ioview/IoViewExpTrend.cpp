@@ -77,6 +77,21 @@ void CIoViewExpTrend::RequestViewData()
   }
 }
 
+void CIoViewExpTrend::OnVDataRealtimePriceUpdate(CMerch* pMerch)
+{
+  if (!pMerch || pMerch != m_pMerchXml || m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0]) return;
+  T_MerchNodeUserData* pData = m_aMerchDatas[0];
+  T_TrendTradingDayInfo& day = pData->m_TrendTradingDayInfo;
+  // A view opened before the server's clock was known could not place its day and asked for no minutes: without
+  // this it would stay empty until a reconnect.
+  if (!day.m_bInit && CanPlaceTradingDay(pMerch)) {
+    ForceRequestViewData();
+    return;
+  }
+  SetCurveTitle(pData);
+  if (day.m_fPricePrevClose == 0.0f && day.m_fPricePrevAvg == 0.0f) day.RecalcPrice(pMerch);
+}
+
 BOOL CIoViewExpTrend::PreTranslateMessage(MSG* pMsg)
 {
   return CIoViewChart::PreTranslateMessage(pMsg);

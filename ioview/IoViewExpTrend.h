@@ -27,6 +27,8 @@ public:
   // Per record: two day K-lines back from the day's date, the price and the day's minute K-lines.
   void RequestViewData() override;
   void OnVDataMinuteBSUpdate(CMerch*) override {}
+  // The index's price: its curve title and, while they are missing, its previous prices; no redraw follows.
+  void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
   // No overlays, also not the automatic index overlay.
   bool AddCmpMerch(CMerch*, bool, bool) override { return false; }
   void RemoveCmpMerch(CMerch*) override {}

@@ -471,6 +471,8 @@ void CIoViewTick::OnVDataRealtimePriceUpdate(CMerch* pMerch)
 void CIoViewTick::OnVDataMerchTimeSalesUpdate(CMerch* pMerch)
 {
   if (!pMerch || pMerch != m_pMerchXml) return;
+  // A view from a page asks for its ticks once its creation has finished.
+  if (!IsCreateFinished() && IsCreatedFromXml()) return;
   for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
     T_MerchNodeUserData* pData = m_aMerchDatas[i];
     if (!pData) continue;
@@ -957,19 +959,16 @@ void CIoViewTick::BuildTickMenu540()
     popup.AppendMenu(MF_STRING, 46969, t(L"IoViewTick_menu_46969", L"复制(&C)\tCtrl+C"));
     popup.AppendMenu(MF_STRING, 46988, t(L"IoViewTick_menu_46988", L"贴上(&P)\tCtrl+V"));
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    // F7 zooms everywhere; Ctrl+Z, which a view with a merchandise takes for 加入自选板块, would be a wrong label.
-    popup.AppendMenu(MF_STRING, 34005, t(L"IoViewTick_menu_34005", L"放大(&Z)\tF7"));
+    popup.AppendMenu(MF_STRING, 34005, t(L"IoViewTick_menu_34005", L"放大(&Z)\tCtrl+Z"));
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
     popup.AppendMenu(MF_STRING, 46070, t(L"IoViewTick_menu_46070", L"原始大小\tSPACE"));
     popup.AppendMenu(MF_STRING, 46075, t(L"IoViewTick_menu_46075", L"颜色区分显示成交量"));
     CMenu days;
     days.CreatePopupMenu();
-    // The keys of the days are Alt and the digit (PreTranslateMessage), as the time-sharing chart's are: a label
-    // naming Ctrl and the digit would show a key that does something else.
-    days.AppendMenu(MF_STRING, 46060, t(L"IoViewTick_menu_46060", L"当日闪电图(&1)\tAlt+1"));
+    days.AppendMenu(MF_STRING, 46060, t(L"IoViewTick_menu_46060", L"当日闪电图(&1)\tCtrl+1"));
     days.AppendMenu(MF_SEPARATOR, 0, L"");
     for (int d = 2; d <= 10; d++)
-      days.AppendMenu(MF_STRING, 46059 + d, CString::Formatted(L"最近%d日(&%d)\tAlt+%d", d, d % 10, d % 10));
+      days.AppendMenu(MF_STRING, 46059 + d, CString::Formatted(L"最近%d日(&%d)\tCtrl+%d", d, d % 10, d % 10));
     popup.AppendMenu(MF_POPUP, (UINT_PTR)days.m_hMenu, t(L"IoViewTick_menu_days", L"多日闪电图"));
     CMenu marks;
     marks.CreatePopupMenu();
@@ -1037,7 +1036,8 @@ void CIoViewTick::OnTickMenuCommand(UINT nID)
   } else if (nID == KCmdIndexParams) {
     ModifyIndexParams();
   } else if (nID == KCmdDrawHollow || nID == KCmdDrawSolid) {
-    // The candle commands of the other charts: a tick chart keeps its tick line.
+    // The candle commands of the other charts: giving the average curve the price line's drawer would draw the
+    // prices under the title 均线, so both curves keep their drawers.
     FullRedraw();
   } else if (nID >= 32870 && nID <= 32879) {
     OnUserBlockCommand(nID);
@@ -1053,8 +1053,8 @@ void CIoViewTick::OnTickMenuCommand(UINT nID)
     if (IsZoomed()) {
       ClearZoom();
       if (m_pMerchXml) OnVDataMerchTimeSalesUpdate(m_pMerchXml);
-      FullRedraw();
     }
+    FullRedraw();
   } else if (nID == KCmdVolColor) {
     SetShowVolBuySellColor(!IsShowVolBuySellColor());
   }

@@ -36,28 +36,21 @@ void CIoViewTick::TicksToBars(const CArray<CTick>& ticks, bool bSubstitute, int 
   const int n = (int)ticks.GetSize();
   bars.SetSize(n);
   if (n == 0) return;
-  // Two linear passes give every tick the price of the nearest standard trade before it, else after it.
-  std::vector<float> before((size_t)n, -1.0f);
-  std::vector<float> after((size_t)n, -1.0f);
+  // Two linear passes give every tick the index of the nearest standard trade before it, else after it.
+  std::vector<int> before((size_t)n, -1);
+  std::vector<int> after((size_t)n, -1);
   std::vector<bool> standard((size_t)n, true);
   if (bSubstitute) {
     for (int i = 0; i < n; i++) standard[(size_t)i] = !IsNonStandardTrade(ticks[i].m_iFlag, iMarketId);
-    bool found = false;
-    float last = 0.0f;
+    int last = -1;
     for (int i = 0; i < n; i++) {
-      if (found) before[(size_t)i] = last;
-      if (standard[(size_t)i]) {
-        found = true;
-        last = ticks[i].m_fPrice;
-      }
+      before[(size_t)i] = last;
+      if (standard[(size_t)i]) last = i;
     }
-    found = false;
+    last = -1;
     for (int i = n - 1; i >= 0; i--) {
-      if (found) after[(size_t)i] = last;
-      if (standard[(size_t)i]) {
-        found = true;
-        last = ticks[i].m_fPrice;
-      }
+      after[(size_t)i] = last;
+      if (standard[(size_t)i]) last = i;
     }
   }
   for (int i = 0; i < n; i++) {
@@ -66,9 +59,10 @@ void CIoViewTick::TicksToBars(const CArray<CTick>& ticks, bool bSubstitute, int 
       continue;
     }
     CTick copy = ticks[i];
-    // A price of exactly -1 is no price: the tick keeps its own.
-    const float nearest = before[(size_t)i] != -1.0f ? before[(size_t)i] : after[(size_t)i];
-    if (nearest != -1.0f) copy.m_fPrice = nearest;
+    // The later trade is looked at only when none came before; a price of exactly -1 is no price: the tick
+    // keeps its own.
+    const int nearest = before[(size_t)i] >= 0 ? before[(size_t)i] : after[(size_t)i];
+    if (nearest >= 0 && ticks[nearest].m_fPrice != -1.0f) copy.m_fPrice = ticks[nearest].m_fPrice;
     Tick2KLine(copy, bars[i]);
   }
 }
@@ -426,9 +420,7 @@ bool CIoViewTick::ZoomInNodes()
     if (!NodeTime(L - N + 1, from) || !NodeTime(L, to)) return false;
     SetZoomWindow(CGmtTime(from), CGmtTime(to));
     RebuildAfterZoom(false);
-    // The window is by time: when the trades of its first second are more than the cut, it may hold as many
-    // nodes as before, and the zoom has gone as far as it can: it is not reported as done.
-    return ShownNodeCount() < S;
+    return true;
   }
   const int c = m_pRegionMain->GetCrossIndex();
   int64_t t = 0;
@@ -441,8 +433,7 @@ bool CIoViewTick::ZoomInNodes()
   if (!NodeTime(b, from) || !NodeTime(e, to)) return false;
   SetZoomWindow(CGmtTime(from), CGmtTime(to));
   RebuildAfterZoom(true);
-  const bool placed = PlaceCrossAt(c - b, t);
-  return placed && ShownNodeCount() < S;
+  return PlaceCrossAt(c - b, t);
 }
 
 bool CIoViewTick::ZoomOutNodes()

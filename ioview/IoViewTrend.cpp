@@ -98,16 +98,20 @@ CIoViewTrend::~CIoViewTrend()
 int CIoViewTrend::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
   if (CIoViewChart::OnCreate(lpCreateStruct) == -1) return -1;
-  CString value;
-  if (CEtcConfig::Instance()->GetValue(GetXmlTypeName(), L"ShowRiseFallMax", L"", value) && !value.IsEmpty())
-    m_bShowRiseFallMax = std::wcstol(value.GetString(), nullptr, 10) != 0;
+  // The expanded view reads no settings and has no indicator button.
+  if (HasTrendExtras()) {
+    CString value;
+    if (CEtcConfig::Instance()->GetValue(GetXmlTypeName(), L"ShowRiseFallMax", L"", value) && !value.IsEmpty())
+      m_bShowRiseFallMax = std::wcstol(value.GetString(), nullptr, 10) != 0;
+    CheckTrendIndexName();
+    AddMessageHandler(KMsgChartRedoKLineUpdate, [this](WPARAM, LPARAM) {
+      // The buy/sell colouring was switched somewhere: rebuild the volume and ask for the records.
+      if (m_pMerchXml) OnVDataMerchKLineUpdate(m_pMerchXml);
+      RequestMinuteBS();
+      return (LRESULT)0;
+    });
+  }
   AddMessageHandler(KMsgChartTitleButton, [this](WPARAM wParam, LPARAM) { return OnRegionButton(wParam); });
-  AddMessageHandler(KMsgChartRedoKLineUpdate, [this](WPARAM, LPARAM) {
-    // The buy/sell colouring was switched somewhere: rebuild the volume and ask for the records.
-    if (m_pMerchXml) OnVDataMerchKLineUpdate(m_pMerchXml);
-    RequestMinuteBS();
-    return (LRESULT)0;
-  });
   return 0;
 }
 
@@ -116,6 +120,9 @@ void CIoViewTrend::OnDestroy()
   for (UINT_PTR id : {KTimerKLineRefresh, KTimerTrendButton, KTimerSidePush, KTimerLandMine, KTimerMinuteBS})
     KillTimer(id);
   CIoViewChart::OnDestroy();
+  // The regions that owned these curves are gone.
+  m_pLongShortCurve = nullptr;
+  m_pGeneralNormalCurve = nullptr;
 }
 
 BOOL CIoViewTrend::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -207,7 +214,9 @@ void CIoViewTrend::CreateRegions()
 
 BOOL CIoViewTrend::SplitRegions()
 {
-  if (GetParent() && dynamic_cast<CIoViewBase*>(GetParent())) m_bEnableRightY = 0;
+  // Inside a host view (the multi-merchandise view) the time-sharing chart drops its right axis; the expanded
+  // view keeps whatever it has.
+  if (HasTrendExtras() && GetParent() && dynamic_cast<CIoViewBase*>(GetParent())) m_bEnableRightY = 0;
   return CIoViewChart::SplitRegions();
 }
 
@@ -445,7 +454,8 @@ void CIoViewTrend::OnVDataRealtimePriceUpdate(CMerch* pMerch)
     if (!pData || pData->m_pMerchNode != pMerch) continue;
     T_TrendTradingDayInfo& day = pData->m_TrendTradingDayInfo;
     // A chart opened before the server's clock or the market's days were known could not place its day, so it asked
-    // for no minutes; the first quote brings the clock, and the day is learnt and asked for now.
+    // for no minutes (and would stay empty until a reconnect); the first quote brings the clock, and the day is
+    // learnt and asked for now.
     if (i == 0 && !day.m_bInit && CanPlaceTradingDay(pMerch)) {
       ForceRequestViewData();
       return;

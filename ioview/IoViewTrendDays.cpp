@@ -73,7 +73,8 @@ void CIoViewTrend::SetTrendDays(int iDays, bool bReset, bool bRequest)
   }
   if (bRequest) RequestViewData();
   UpdateTrendTitle();
-  // The series follows the new day list at once with what the model holds.
+  // The series follows the new day list at once with what the model holds: waiting for the answer, a chart
+  // without one (offline) would keep drawing the old count of days under a title naming the new one.
   if (m_pMerchXml) OnVDataMerchKLineUpdate(m_pMerchXml);
 }
 

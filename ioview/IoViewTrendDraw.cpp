@@ -105,13 +105,8 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DW
     pDC->DrawText(text, &rc, (UINT)format);
   };
 
-  if (pRegion == m_pRegionMain && !m_bGridLine) {
-    // Grid lines off (the K-line tools bar's 格): only the base line of the price axis stays.
-    const CRect P = pRegion->GetPlotRect();
-    CArray<CAxisDivide, CAxisDivide&>& own = pRegion->GetYDivides();
-    for (INT_PTR i = 0; i < own.GetSize(); i++)
-      if (own[i].m_iLineKind == CAxisDivide::ELineDouble) TrendSolidLine(pDC, P.left, own[i].m_iPosPixel, P.right, own[i].m_iPosPixel);
-  } else if (pRegion == m_pRegionMain) {
+  // The time-sharing charts draw their grid whatever the chart's grid-line flag says.
+  if (pRegion == m_pRegionMain) {
     const CRect P = pRegion->GetPlotRect();
     CArray<CAxisDivide, CAxisDivide&>& own = pRegion->GetYDivides();
     CArray<CAxisDivide, CAxisDivide&>& yDivides = own.IsEmpty() ? m_aMainYDivides : own;
@@ -206,7 +201,7 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DW
         if (s == 0 && !expanded) sub->AddFlags(CChartRegion::KNoCurveTitles);
         if (expanded || T > h / 2 + 6) TrendSolidLine(pDC, P.left, P.top, P.right, P.top);
         TrendSolidLine(pDC, P.left, P.bottom, P.right, P.bottom);
-        for (INT_PTR i = 0; m_bGridLine && i < yDivides.GetSize(); i++) {
+        for (INT_PTR i = 0; i < yDivides.GetSize(); i++) {
           const CAxisDivide& d = yDivides[i];
           if (!expanded && d.m_iPosPixel - P.top < h / 2 + 6) continue;
           if (d.m_iLineKind == CAxisDivide::ELineSolid)
@@ -215,7 +210,7 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DW
             TrendDotLine(pDC, P.left, d.m_iPosPixel, P.right, d.m_iPosPixel, line);
         }
         const int top = !expanded && T < h / 2 + 6 ? sub->GetRect().top : P.top;
-        if (m_bGridLine) verticalGrid(P, top, m_pRegionMain->GetXDivides());
+        verticalGrid(P, top, m_pRegionMain->GetXDivides());
         if (!expanded) DrawRangeMarks(pDC, sub);
       } else if (pRegion == band.m_pSubRegionYLeft) {
         CRect area = m_pRegionLeftY ? m_pRegionLeftY->GetPlotRect() : pRegion->GetPlotRect();

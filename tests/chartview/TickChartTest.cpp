@@ -174,6 +174,8 @@ TEST(TickChartTest, NonStandardTradesTakeTheNearestStandardPrice)
       {"a market outside Hong Kong", true, 1000, {{0, 10.0f}, {5, 10.5f}, {0, 11.0f}}, {10.0f, 10.5f, 11.0f}},
       {"only non-standard trades", true, 2005, {{0, 10.0f}, {1, 10.5f}, {3, 11.0f}}, {10.0f, 10.5f, 11.0f}},
       {"the nearest one before wins", true, 2005, {{5, 9.0f}, {5, 9.5f}, {0, 12.0f}, {5, 10.0f}}, {9.0f, 9.5f, 9.5f, 10.0f}},
+      // A standard trade before it at -1 (no price) ends the search: the later one is not looked at.
+      {"an earlier trade without a price", true, 2005, {{5, -1.0f}, {0, 12.0f}, {5, 10.0f}}, {-1.0f, 12.0f, 10.0f}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -423,7 +425,7 @@ TEST(TickChartTest, ZoomByKeysDragsAndTheToolsBar)
   EXPECT_EQ(f.Main()->m_pKLinesShow->GetSize(), 168);
 }
 
-TEST(TickChartTest, ZoomingInStopsWhenTradesOfOneSecondFillTheWindow)
+TEST(TickChartTest, ZoomingInOnTradesOfOneSecondKeepsThemAll)
 {
   CTickFixture f;
   // 60 trades, all in one second: a window by time cannot hold fewer of them.
@@ -432,9 +434,10 @@ TEST(TickChartTest, ZoomingInStopsWhenTradesOfOneSecondFillTheWindow)
   f.SetTicks(ticks);
   f.Show();
   ASSERT_EQ(f.Main()->m_pKLinesShow->GetSize(), 60);
-  int zooms = 0;
-  while (f.view.ZoomInNodes()) ASSERT_LT(++zooms, 10);
-  EXPECT_EQ(f.Main()->m_pKLinesShow->GetSize(), 60);
+  for (int zooms = 0; zooms < 3; zooms++) {
+    EXPECT_TRUE(f.view.ZoomInNodes());
+    EXPECT_EQ(f.Main()->m_pKLinesShow->GetSize(), 60);
+  }
 }
 
 TEST(TickChartTest, ZoomAroundTheCrossKeepsItsTrade)
@@ -532,30 +535,35 @@ TEST(TickChartTest, DayKeysAndTheTitle)
   EXPECT_EQ(f.view.GetTickDayCount(), 1);
 }
 
-// The days of menu 540 show the keys that choose them: Alt and the digit, 0 for ten days.
-TEST(TickChartTest, TheDayItemsShowTheKeysThatChooseTheirDays)
+// The days of menu 540 read "当日闪电图(&1)\tCtrl+1", "最近2日(&2)\tCtrl+2" ... "最近10日(&0)\tCtrl+0"; Alt and the
+// digit choose the same days.
+TEST(TickChartTest, TheDayItemsAndTheAltDigitKeys)
 {
   CTickFixture f;
   f.MorningTicks();
   f.Show();
   ASSERT_NE(f.view.GetMainRegion(), nullptr);
   std::vector<std::pair<UINT, CString>> items;
+  CString zoom;
   platform::SetPopupMenuHook([&](const CMenu& menu, int, int) {
     for (UINT id = CIoViewTick::KCmdDaysFirst; id < CIoViewTick::KCmdDaysFirst + 10; ++id) {
       CString text;
       if (menu.GetMenuString(id, text, MF_BYCOMMAND)) items.emplace_back(id, text);
     }
+    menu.GetMenuString(34005, zoom, MF_BYCOMMAND);
     return 0u;
   });
   const CPoint at = f.view.GetMainRegion()->GetPlotRect().CenterPoint();
   f.view.OnRegionRButtonDown(f.view.GetMainRegion(), nullptr, nullptr, nullptr, at.x, at.y);
   platform::SetPopupMenuHook(nullptr);
   ASSERT_EQ(items.size(), 10u);
+  EXPECT_EQ(zoom, CString(L"放大(&Z)\tCtrl+Z"));
   for (const auto& [id, text] : items) {
     const int days = (int)(id - CIoViewTick::KCmdDaysFirst) + 1;
     const int tab = text.Find(L'\t');
     ASSERT_GE(tab, 0) << ::testing::PrintToString(text);
-    EXPECT_EQ(text.Mid(tab + 1), CString::Formatted(L"Alt+%d", days % 10)) << days;
+    EXPECT_EQ(text.Mid(tab + 1), CString::Formatted(L"Ctrl+%d", days % 10)) << days;
+    EXPECT_EQ(text.Left(tab), days == 1 ? CString(L"当日闪电图(&1)") : CString::Formatted(L"最近%d日(&%d)", days, days % 10));
     MSG msg{};
     msg.hwnd = f.view.GetSafeHwnd();
     msg.message = WM_SYSKEYDOWN;

@@ -445,6 +445,13 @@ TEST(TrendChartTest, OverlayTitleNeverFormatsTheName)
   EXPECT_EQ(CIoViewTrend::MakeOverlayTitle(L"A%d%s", 2, 0.0f, 10.0f), CString(L"[A%d%s 叠加] "));
 }
 
+TEST(TrendChartTest, NewChartChoosesItsIndicatorFormulaWhenCreated)
+{
+  // Before any merchandise: the "指标" button already names a sub-chart formula of the library.
+  CTrendFixture f;
+  EXPECT_FALSE(f.view.GetTrendIndexName().IsEmpty());
+}
+
 TEST(TrendChartTest, ChartOfAStockHoldsOneNodePerMinute)
 {
   CTrendFixture f;
@@ -776,7 +783,7 @@ TEST(TrendChartTest, KLineToolsBarTogglesGridAndCrossHair)
   EXPECT_TRUE(f.view.GetSubRegions()[0].m_pSubRegionMain->IsActiveCross());
   bar->SetActiveCross(FALSE);
   EXPECT_FALSE(f.view.GetSubRegions()[0].m_pSubRegionMain->IsActiveCross());
-  // Without grid lines the main region keeps only its base line: the dotted 10:30 line is gone.
+  // The time-sharing chart draws its grid whatever the flag: the dotted 10:30 line stays.
   f.view.SetRedrawFlags(0x70000000);
   f.view.DrawChart();
   const QImage picture = charttest::Snapshot(&f.view);
@@ -787,7 +794,7 @@ TEST(TrendChartTest, KLineToolsBarTogglesGridAndCrossHair)
   int red = 0;
   for (int y = plot.top + 2; y < plot.bottom - 2; y++)
     if (picture.pixel(x, y) == qRgb(160, 0, 0)) red++;
-  EXPECT_LE(red, 2);
+  EXPECT_GT(red, plot.Height() / 4);
 }
 
 TEST(TrendChartTest, ANewMinuteComputesTheIndicatorsFromTheLastBar)
@@ -1728,6 +1735,48 @@ TEST(TrendChartTest, ExpandedViewRequestsFollowsItsGroupAndRefusesOverlays)
   f.view.OnVDataMerchChanged(1, L"600000", a);
   EXPECT_EQ(f.view.GetPageStepMerch(), a);
   EXPECT_EQ(f.view.GetNextMerch(f.view.GetPageStepMerch(), FALSE), b);
+}
+
+TEST(TrendChartTest, ExpandedViewIgnoresTheVolumeColourSwitchAndHasNoIndicatorButton)
+{
+  CEtcConfig::Instance()->SetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"1");
+  {
+    CExpTrendFixture f(true);
+    EXPECT_TRUE(f.view.GetTrendIndexName().IsEmpty());
+    f.view.OnVDataMerchChanged(1, L"600000", f.Find(L"600000", 1));
+    ASSERT_NE(f.view.GetMerch(), nullptr);
+    f.manager.requests.clear();
+    // What the switch of 颜色区分显示成交量 sends to every window of the frame.
+    f.view.SendMessage(KMsgChartRedoKLineUpdate, 0, 0);
+    EXPECT_TRUE(f.manager.OfType(ECTReqMinuteBS).empty());
+    EXPECT_TRUE(f.manager.OfType(ECTReqAddPushMinuteBS).empty());
+  }
+  CEtcConfig::Instance()->SetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"0");
+}
+
+TEST(TrendChartTest, ExpandedViewTakesTheIndexPriceWithoutRedrawing)
+{
+  CExpTrendFixture f(true);
+  f.view.OnVDataMerchChanged(1, L"600000", f.Find(L"600000", 1));
+  CMerch* index = f.view.GetMerch();
+  ASSERT_NE(index, nullptr);
+  ASSERT_FALSE(f.view.m_aMerchDatas.IsEmpty());
+  T_TrendTradingDayInfo& day = f.view.m_aMerchDatas[0]->m_TrendTradingDayInfo;
+  ASSERT_TRUE(day.m_bInit);
+  EXPECT_EQ(day.m_fPricePrevClose, 0.0f);
+  // The redraw the merchandise change asked for is done.
+  platform::FireWindowTimer(f.view.GetSafeHwnd(), 102);
+  f.manager.requests.clear();
+  index->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+  index->m_pRealtimePrice->m_fPricePrevClose = 10083.93f;
+  index->m_pRealtimePrice->m_fPriceNew = 10076.76f;
+  index->m_pRealtimePrice->m_TimeCurrent = CMsTime(TrendAt(14, 10, 0), 0);
+  f.view.OnVDataRealtimePriceUpdate(index);
+  EXPECT_FLOAT_EQ(day.m_fPricePrevClose, 10083.93f);
+  bool redraw = false;
+  for (const auto& timer : platform::GetWindowTimers(f.view.GetSafeHwnd())) redraw = redraw || timer.id == 102;
+  EXPECT_FALSE(redraw);
+  EXPECT_TRUE(f.manager.requests.empty());
 }
 
 TEST(TrendChartTest, ExpandedViewKeepsItsOwnMenuCommandsAndFlags)
