@@ -22,7 +22,7 @@ void AppendQuoteMenuHead(CMenu& popup)
   popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
   popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
   popup.AppendMenu(MF_SEPARATOR, 0, L"");
-  popup.AppendMenu(MF_STRING, 34005, L"放大(&Z)\tCtrl+Z");
+  popup.AppendMenu(MF_STRING, 34005, L"放大(&Z)\tF7");
   popup.AppendMenu(MF_SEPARATOR, 0, L"");
   popup.AppendMenu(MF_STRING, 34015, L"寻找(&F)\tCtrl+F");
 }

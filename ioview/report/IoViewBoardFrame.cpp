@@ -45,7 +45,6 @@ void RegisterBoardMenu(UINT id)
     CMenu popup;
     popup.CreatePopupMenu();
     CIoViewBase::AppendPageEditItems(popup);
-    popup.ModifyMenu(34005, MF_BYCOMMAND | MF_STRING, 34005, L"放大 CTRL+Z");
     popup.AppendMenu(MF_STRING, 34015, L"寻找   CTRL+F");
     popup.AppendMenu(MF_STRING, 32881, L"风格设置(&O)\tAlt+O");
     popup.AppendMenu(MF_STRING, 32780, L"风格设置");

@@ -627,7 +627,7 @@ void AppendBoardViewMenuItems(CMenu& popup)
   popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
   popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
   popup.AppendMenu(MF_SEPARATOR, 0, L"");
-  popup.AppendMenu(MF_STRING, 34005, L"放大 CTRL+Z");
+  popup.AppendMenu(MF_STRING, 34005, L"放大 F7");
   popup.AppendMenu(MF_SEPARATOR, 0, L"");
   popup.AppendMenu(MF_STRING, 34015, L"寻找   CTRL+F");
   popup.AppendMenu(MF_STRING, 32780, L"选项");

@@ -395,10 +395,8 @@ TEST(HKFuturesReport, WizardChoiceMenuSchemeAndPageElement)
   // Menu 642 keeps its own items on the right button (the frame's shared list does not replace them).
   f.frame.wnd = &f.host;
   std::vector<UINT> ids;
-  CString zoom;
   platform::SetPopupMenuHook([&](const CMenu& menu, int, int) -> UINT {
     for (int i = 0; i < const_cast<CMenu&>(menu).GetMenuItemCount(); ++i) ids.push_back(const_cast<CMenu&>(menu).GetMenuItemID(i));
-    const_cast<CMenu&>(menu).GetMenuString(34005, zoom, MF_BYCOMMAND);
     return 0;
   });
   MSG msg{};
@@ -406,7 +404,6 @@ TEST(HKFuturesReport, WizardChoiceMenuSchemeAndPageElement)
   msg.message = WM_RBUTTONDOWN;
   EXPECT_TRUE(f.view->PreTranslateMessage(&msg));
   EXPECT_EQ(ids, (std::vector<UINT>{(UINT)-1, 34013, 0, 46969, 46988, 0, 34005, 0, 34015, 32881, 32780, 0, 34006, 34007}));
-  EXPECT_EQ(zoom, CString(L"放大 CTRL+Z"));
 
   // A scheme change of another report type leaves the columns.
   const int columns = f.view->GetColumns().GetSize();

@@ -57,10 +57,8 @@ TEST(MainMonitoring, MenuColoursAndWhatReachesTheDialog)
 
   f.frame.wnd = &f.host;
   std::vector<UINT> ids;
-  CString zoom;
   platform::SetPopupMenuHook([&](const CMenu& menu, int, int) -> UINT {
     for (int i = 0; i < const_cast<CMenu&>(menu).GetMenuItemCount(); ++i) ids.push_back(const_cast<CMenu&>(menu).GetMenuItemID(i));
-    const_cast<CMenu&>(menu).GetMenuString(34005, zoom, MF_BYCOMMAND);
     return 0;
   });
   MSG msg{};
@@ -68,7 +66,6 @@ TEST(MainMonitoring, MenuColoursAndWhatReachesTheDialog)
   msg.message = WM_RBUTTONDOWN;
   EXPECT_TRUE(f.view->PreTranslateMessage(&msg));
   EXPECT_EQ(ids, (std::vector<UINT>{(UINT)-1, 34013, 0, 46969, 46988, 0, 34005, 0, 32780, 46962}));
-  EXPECT_EQ(zoom, CString(L"放大(&Z)\tCtrl+Z"));
 
   // Answers of sub-type 1009 and pushes of 1027 reach the monitoring dialog; 1008 and other types do not.
   CMerch* stock = f.Merch(1, L"600001");

@@ -166,7 +166,7 @@ TEST(SimpleReport, MenuWithoutFind)
   f.view.ShowQuoteMenu(CPoint(5, 5));
   ASSERT_EQ(items.size(), 11u);
   for (const std::wstring& item : items) EXPECT_EQ(item.find(L"寻找"), std::wstring::npos);
-  EXPECT_EQ(items[6], L"放大(&Z)\tCtrl+Z");
+  EXPECT_EQ(items[6], L"放大(&Z)\tF7");
   EXPECT_FALSE(separators[7]);
   EXPECT_EQ(items[7], L"风格设置(&O)\tAlt+O");
   EXPECT_EQ(items[10], L"显示经纪名称(&K)");

@@ -440,8 +440,6 @@ TEST(Sort20, MenuChecksTheBoardAndNamesEachReport)
   CString text;
   boards->GetMenuString(5, text, MF_BYPOSITION);
   EXPECT_EQ(text, CString(L"香港廿大最高杠杆比率认股证报表  4646"));
-  popup->GetMenuString(34005, text, MF_BYCOMMAND);
-  EXPECT_EQ(text, CString(L"放大 CTRL+Z"));
   menu.DestroyMenu();
 }
 

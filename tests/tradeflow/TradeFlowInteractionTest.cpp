@@ -213,7 +213,7 @@ TEST(TradeFlowMenus, TheThreeViewsMenus)
     iotest::DrainPosted();
     ASSERT_EQ(hook.shown, 1);
     const std::vector<std::string> expected = {"[切割(&S)]", "34013:删除(&D)",  "-", "46969:复制(&C)\tCtrl+C",
-                                               "46988:贴上(&P)\tCtrl+V", "-", "34005:放大(&Z)\tCtrl+Z", "-",
+                                               "46988:贴上(&P)\tCtrl+V", "-", "34005:放大(&Z)\tF7", "-",
                                                "34015:寻找(&F)\tCtrl+F", "[标记当前商品]", "32780:风格设置(&O)\tAlt+O"};
     EXPECT_EQ(hook.items, expected);
     const std::vector<std::string> marks = {"46012:取消标记", "-", "46013:标记文字    CTRL+Q", "46014:标记①", "46015:标记②",
@@ -235,7 +235,7 @@ TEST(TradeFlowMenus, TheDistributionAndBrokerMenusEditMenu565)
     levels->ShowDistributionMenu(CPoint(10, 10));
     iotest::DrainPosted();
     const std::vector<std::string> expected = {"[切割(&S)]", "34013:删除(&D)", "-", "46969:复制(&C)\tCtrl+C",
-                                               "46988:贴上(&P)\tCtrl+V", "-", "34005:放大(&Z)\tCtrl+Z", "-",
+                                               "46988:贴上(&P)\tCtrl+V", "-", "34005:放大(&Z)\tF7", "-",
                                                "34510:比例显示", "-", "34015:寻找(&F)\tCtrl+F",
                                                "32780:风格设置(&O)\tAlt+O", "46962:打印(&P)\tCtrl+P"};
     EXPECT_EQ(hook.items, expected);
@@ -261,7 +261,7 @@ TEST(TradeFlowMenus, TheDistributionAndBrokerMenusEditMenu565)
   iotest::DrainPosted();
   ASSERT_EQ(hook.shown, 1);
   const std::vector<std::string> expected = {"[切割(&S)]", "34013:删除(&D)", "-", "46969:复制(&C)\tCtrl+C",
-                                             "46988:贴上(&P)\tCtrl+V", "-", "34005:放大(&Z)\tCtrl+Z",
+                                             "46988:贴上(&P)\tCtrl+V", "-", "34005:放大(&Z)\tF7",
                                              "34015:寻找(&F)\tCtrl+F", "32780:风格设置(&O)\tAlt+O",
                                              "46962:打印(&P)\tCtrl+P", "-"};
   EXPECT_EQ(hook.items, expected);
