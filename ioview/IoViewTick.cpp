@@ -959,16 +959,19 @@ void CIoViewTick::BuildTickMenu540()
     popup.AppendMenu(MF_STRING, 46969, t(L"IoViewTick_menu_46969", L"复制(&C)\tCtrl+C"));
     popup.AppendMenu(MF_STRING, 46988, t(L"IoViewTick_menu_46988", L"贴上(&P)\tCtrl+V"));
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 34005, t(L"IoViewTick_menu_34005", L"放大(&Z)\tCtrl+Z"));
+    // F7 zooms everywhere; Ctrl+Z, which a view with a merchandise takes for 加入自选板块, would be a wrong label.
+    popup.AppendMenu(MF_STRING, 34005, t(L"IoViewTick_menu_34005", L"放大(&Z)\tF7"));
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
     popup.AppendMenu(MF_STRING, 46070, t(L"IoViewTick_menu_46070", L"原始大小\tSPACE"));
     popup.AppendMenu(MF_STRING, 46075, t(L"IoViewTick_menu_46075", L"颜色区分显示成交量"));
     CMenu days;
     days.CreatePopupMenu();
-    days.AppendMenu(MF_STRING, 46060, t(L"IoViewTick_menu_46060", L"当日闪电图(&1)\tCtrl+1"));
+    // The keys of the days are Alt and the digit (PreTranslateMessage), as the time-sharing chart's are: a label
+    // naming Ctrl and the digit would show a key that does something else.
+    days.AppendMenu(MF_STRING, 46060, t(L"IoViewTick_menu_46060", L"当日闪电图(&1)\tAlt+1"));
     days.AppendMenu(MF_SEPARATOR, 0, L"");
     for (int d = 2; d <= 10; d++)
-      days.AppendMenu(MF_STRING, 46059 + d, CString::Formatted(L"最近%d日(&%d)\tCtrl+%d", d, d % 10, d % 10));
+      days.AppendMenu(MF_STRING, 46059 + d, CString::Formatted(L"最近%d日(&%d)\tAlt+%d", d, d % 10, d % 10));
     popup.AppendMenu(MF_POPUP, (UINT_PTR)days.m_hMenu, t(L"IoViewTick_menu_days", L"多日闪电图"));
     CMenu marks;
     marks.CreatePopupMenu();

@@ -535,8 +535,8 @@ TEST(TickChartTest, DayKeysAndTheTitle)
   EXPECT_EQ(f.view.GetTickDayCount(), 1);
 }
 
-// The days of menu 540 read "当日闪电图(&1)\tCtrl+1", "最近2日(&2)\tCtrl+2" ... "最近10日(&0)\tCtrl+0"; Alt and the
-// digit choose the same days.
+// The days of menu 540 read "当日闪电图(&1)\tAlt+1", "最近2日(&2)\tAlt+2" ... "最近10日(&0)\tAlt+0", the keys that
+// choose them, and the zoom item names F7, the key that zooms.
 TEST(TickChartTest, TheDayItemsAndTheAltDigitKeys)
 {
   CTickFixture f;
@@ -557,12 +557,12 @@ TEST(TickChartTest, TheDayItemsAndTheAltDigitKeys)
   f.view.OnRegionRButtonDown(f.view.GetMainRegion(), nullptr, nullptr, nullptr, at.x, at.y);
   platform::SetPopupMenuHook(nullptr);
   ASSERT_EQ(items.size(), 10u);
-  EXPECT_EQ(zoom, CString(L"放大(&Z)\tCtrl+Z"));
+  EXPECT_EQ(zoom, CString(L"放大(&Z)\tF7"));
   for (const auto& [id, text] : items) {
     const int days = (int)(id - CIoViewTick::KCmdDaysFirst) + 1;
     const int tab = text.Find(L'\t');
     ASSERT_GE(tab, 0) << ::testing::PrintToString(text);
-    EXPECT_EQ(text.Mid(tab + 1), CString::Formatted(L"Ctrl+%d", days % 10)) << days;
+    EXPECT_EQ(text.Mid(tab + 1), CString::Formatted(L"Alt+%d", days % 10)) << days;
     EXPECT_EQ(text.Left(tab), days == 1 ? CString(L"当日闪电图(&1)") : CString::Formatted(L"最近%d日(&%d)", days, days % 10));
     MSG msg{};
     msg.hwnd = f.view.GetSafeHwnd();
