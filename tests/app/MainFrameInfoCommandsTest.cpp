@@ -860,7 +860,8 @@ TEST_F(MainFrameInfoCommandsTest, HotBlockCommandOpensTheBoardAndABlockReachesTh
   ASSERT_NE(board, nullptr);
   ASSERT_TRUE(ProcessUntil([&] { return board->IsCreated() != 0; }, 5000));
   iotest::DrainPosted();
-  // The block table arrives (or is read again): the board rebuilds its tabs and rows.
+  // The block table arrives (or is read again): the board rebuilds its tabs; its rows come with the servers'
+  // next ranking.
   hubtest::BuildModel(hub->m_MerchManager, {{1, {L"600000", L"600001"}}});
   CBlockConfig* config = CBlockConfig::Instance();
   config->SetMerchModel(&hub->m_MerchManager);
@@ -870,7 +871,8 @@ TEST_F(MainFrameInfoCommandsTest, HotBlockCommandOpensTheBoardAndABlockReachesTh
   ASSERT_EQ(config->LoadFromBytes(platform::WideToGbk(platform::Utf8ToWide(xml.c_str()))), 1);
 
   EXPECT_EQ(board->GetCurrentTab(), 0);
-  EXPECT_EQ(board->GetRows().GetSize(), 2);
+  ASSERT_EQ(board->GetTabs().size(), 2u);  // 所有板块 and 行业板块
+  EXPECT_EQ(board->GetTabs()[1].m_StrName, CString(L"行业板块"));
 
   board->OpenBlock(101);
   CMPIChildFrame* hot = frame->GetActivePage();  // the 热门板块 page is closed: another user page opened
