@@ -129,6 +129,7 @@ BOOL FillNoticeFromTemplate(COleRichEditCtrl& edit, const CString& templatePath,
   // The templates are the installation's: one that does not read, or has lost its text's place, is kept
   // aside and the shipped one read instead.
   if (!fromFile && RestoreShippedFileAndTell(templatePath)) fromFile = streamTemplate();
+  // Without any template the notice would keep the last one's text, or show nothing: its body would be lost.
   if (!fromFile) edit.StreamInBytes(std::string_view(kBuiltInNoticeTemplate, std::strlen(kBuiltInNoticeTemplate)));
   const T_NoticeFill done = FillNoticePlaceholders(edit, title, text);
   if (fill) *fill = done;
