@@ -371,7 +371,8 @@ void CMainFrame::OpenF10Window()
     return;
   }
   if (!view) return;
-  CDlgF10::Open(view, merch, this, TRUE);
+  // It opens centred; a double click on its caption fits it over the pages from then on.
+  CDlgF10::Open(view, merch, this, FALSE);
 }
 
 // ---- start ----

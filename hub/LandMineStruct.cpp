@@ -167,6 +167,8 @@ int ParseNewsInfoList(const CString& StrText, CArray<T_NewsInfo, T_NewsInfo&>& a
     T_NewsInfo Info;
     if (iIndexCol >= 0)
       Info.m_iIndexID = ParseDigits(aRow[(size_t)iIndexCol]);
+    // An article answer may name its title beside its text: the text is the article, else the pop-up would
+    // show the title in place of the article.
     const int iTextCol = bArticle && iContentCol >= 0 ? iContentCol : iTitleCol >= 0 ? iTitleCol : iContentCol;
     if (iTextCol >= 0)
       Info.m_StrContent = aRow[(size_t)iTextCol];

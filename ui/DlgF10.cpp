@@ -162,18 +162,12 @@ void CDlgF10::FitToMainFrame()
 bool CDlgF10::RequestF10(CMerch* pMerch, int iCategory)
 {
   if (!pMerch || !m_pViewData || m_bDisconnected) return false;
-  // Only a repeat of the request still waited for is held back, and only for a while: a lost answer must not
-  // block the merchandise for good.
-  const unsigned long now = GetTickCount();
-  if (!m_iRequestReady && pMerch == m_pPendingMerch && iCategory == m_iCurrentCategory &&
-      (unsigned long)(now - m_dwPendingTick) < (unsigned long)KRepeatGuardMs)
-    return false;
+  // While an answer is awaited nothing more is asked for the merchandise shown; another merchandise may be.
+  if (!m_iRequestReady && pMerch == m_pMerch) return false;
   m_iRequestReady = 0;
   m_iCurrentCategory = iCategory;
-  m_pPendingMerch = pMerch;
   m_iPendingMarket = pMerch->m_iMarketId;
   m_StrPendingCode = pMerch->m_StrCode;
-  m_dwPendingTick = now;
   CMmiNewsReqF10 request;
   request.m_iMarketId = pMerch->m_iMarketId;
   request.m_StrCode = pMerch->m_StrCode;
@@ -209,7 +203,8 @@ void CDlgF10::OnF10Answer(const CMmiNewsBase* pAnswer)
   const auto* answer = dynamic_cast<const CMmiNewsTextAnswer*>(pAnswer);
   if (!answer) return;
   m_iRequestReady = 1;
-  // Parsed aside first: only an answer to the request sent last is taken.
+  // Parsed aside first: only an answer to the request sent last is taken, else a late text of the merchandise
+  // left behind would be read as the new one's category list (another merchandise's figures under this name).
   T_NewsHead head;
   CArray<T_NewsNode, T_NewsNode&> categories;
   T_NewsNode content = m_Content;
@@ -304,9 +299,7 @@ void CDlgF10::DrawPanel()
   if (m_aCategories.GetSize() == 0) shown = &none;
   if (m_bDisconnected) shown = &lost;
   if (!m_Content.Content.IsEmpty()) shown = &m_Content.Content;
-  CString current;
-  m_TextArea.GetWindowText(current);
-  if (shown && current != *shown) m_TextArea.SetWindowText(*shown);
+  if (shown) m_TextArea.SetWindowText(*shown);
 
   CRect client;
   GetClientRect(&client);

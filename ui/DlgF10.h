@@ -17,8 +17,8 @@
 // - An answer is taken only when its head (market, code, InfoIndex) is that of the last request sent; any
 //   other (a category text arriving after a switch of merchandise) is dropped. The request-ready flag is set
 //   by every answer.
-// - While a request waits for its answer the same request (merchandise and category) is not sent again for
-//   10 s of the platform's tick clock; any other request is sent.
+// - While a request waits for its answer nothing more is asked for the merchandise shown (neither the list
+//   nor a category), until an answer, a news-server notice or a switch to another merchandise.
 // - The hub holds one registration; a window leaving clears it only when it is its own.
 //
 // Runs on the UI thread.
@@ -60,7 +60,6 @@ public:
     KCategoryList = 2,
     KListCount = 100,
     KContentCount = 100000,
-    KRepeatGuardMs = 10000,
     KMargin = 3,
     KMinTrackSize = 300,
     KMsgKeyboardWizard = 0x500,  // 1280: a heap CHotKey in wParam, deleted here
@@ -152,8 +151,6 @@ private:
   // The request waited for: its merchandise key and when it was sent (tick clock).
   int m_iPendingMarket = 0;
   CString m_StrPendingCode;
-  CMerch* m_pPendingMerch = nullptr;
-  unsigned long m_dwPendingTick = 0;
   BOOL m_bFit = FALSE;
   BOOL m_bDisconnected = FALSE;
   T_NewsNode m_MoreRecord;

@@ -682,7 +682,7 @@ void CDlgNotePad::OnContextMenu(CPoint pt)
   if (!m_List.GetSafeHwnd()) return;
   CRect list;
   m_List.GetWindowRect(&list);
-  if (pt.x == -1 && pt.y == -1) {  // from the keyboard
+  if (pt.x < 0) {  // from the keyboard
     pt = list.TopLeft();
   } else if (!list.PtInRect(pt)) {
     return;

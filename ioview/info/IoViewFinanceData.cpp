@@ -507,6 +507,8 @@ void CIoViewFinanceData::OnIoViewFontChanged()
 {
   CIoViewBase::OnIoViewFontChanged();
   if (!m_GridCtrl.GetSafeHwnd()) return;
+  // The cells keep a copy of the font: the column widths follow the new one, so figures drawn in the old, larger
+  // one would be cut.
   SetInfoGridFont(m_GridCtrl, *this);
   BuildHeaderRow();
   m_GridCtrl.AutoSizeRows();

@@ -223,8 +223,12 @@ bool CLiveIndexPage::ScanFooterRow(const CString& text, int iRow, int iStart)
 void CLiveIndexPage::Parse(const CString& StrText)
 {
   if (StrText.IsEmpty()) return;
-  // A layout needs a text with every keyword; until one comes the page is shown without cells.
+  // A layout needs a text with every keyword in order (a missing one gives negative widths, which would cut
+  // cells before the text); until one comes the page is shown without cells.
   if (!m_bLayoutDone && !MeasureLayout(StrText)) return;
+  // The first text measured is the first parse, whether or not it holds its end mark.
+  const bool firstCut = !m_bLayoutDone;
+  m_bLayoutDone = true;
 
   int endMark = StrText.GetLength();
   int first = 0;
@@ -245,8 +249,6 @@ void CLiveIndexPage::Parse(const CString& StrText)
     default: return;
   }
   if (endMark < 0) return;
-  const bool firstCut = !m_bLayoutDone;
-  m_bLayoutDone = true;
 
   m_iRowCount = 0;
   bool changed = ScanRows(StrText, first, endMark);

@@ -464,6 +464,7 @@ BOOL CIoViewTimeSaleRank::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResul
       return TRUE;
     }
     case GVN_RCLICK:
+      // The list clicked leads: the menu would otherwise offer the merchandise selected in another list.
       m_pFocusGrid = &tab->m_Grid;
       ShowMerchMenu(CPoint(-1, -1));
       return TRUE;

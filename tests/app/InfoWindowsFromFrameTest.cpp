@@ -116,6 +116,7 @@ TEST_F(InfoWindowsFromFrameTest, F10OpensTheWindowOnTheActiveViewAndBringsItToTh
   ASSERT_TRUE(f10);
   EXPECT_TRUE(f10->IsWindowVisible());
   EXPECT_EQ(f10->GetMerch(), Merch(L"600000"));
+  EXPECT_FALSE(f10->IsFit()) << "it opens centred, not over the pages";
 
   // One window: F10 again, with the view on another merchandise, brings the same window to it.
   hub->OnViewMerchChanged(view, Merch(L"000001"));

@@ -165,20 +165,24 @@ TEST_F(DlgF10Test, AnswersToAnotherRequestAreDroppedAndALostAnswerDoesNotBlock)
   EXPECT_TRUE(dialog->GetContent().Content.IsEmpty());
   EXPECT_TRUE(dialog->IsRequestReady()) << "the ready flag is set by every answer";
 
-  // A request whose answer never comes: its repeat waits 10 s, any other request goes at once.
+  // A request whose answer never comes holds the merchandise shown until another one is chosen.
   const int sent = news.Count(ENTReqF10);
   dialog->SelectMerch(Merch(0, L"600002"), 0);
   EXPECT_EQ(news.Count(ENTReqF10), sent + 1);
   dialog->SelectMerch(Merch(0, L"600002"), 1);
-  EXPECT_EQ(news.Count(ENTReqF10), sent + 1) << "the same request again";
+  EXPECT_EQ(news.Count(ENTReqF10), sent + 1) << "the same merchandise again";
+  clock.Advance(60000);
+  dialog->SelectMerch(Merch(0, L"600002"), 1);
+  EXPECT_EQ(news.Count(ENTReqF10), sent + 1) << "a while later still";
   dialog->SelectMerch(Merch(1, L"000001"), 0);
-  EXPECT_EQ(news.Count(ENTReqF10), sent + 2) << "another request";
-  clock.Advance(9999);
-  dialog->SelectMerch(Merch(1, L"000001"), 1);
-  EXPECT_EQ(news.Count(ENTReqF10), sent + 2);
-  clock.Advance(1);
-  dialog->SelectMerch(Merch(1, L"000001"), 1);
-  EXPECT_EQ(news.Count(ENTReqF10), sent + 3) << "the same request 10 s later";
+  EXPECT_EQ(news.Count(ENTReqF10), sent + 2) << "another merchandise goes at once";
+  Answer(*dialog, ListAnswer(1, L"000001", {L"公司概况", L"财务分析"}));
+  Answer(*dialog, ContentAnswer(1, L"000001", 101, L"资料"));
+  dialog->SelectCategory(102);
+  EXPECT_EQ(Last().infoIndex, 102);
+  const int waiting = news.Count(ENTReqF10);
+  dialog->SelectCategory(101);
+  EXPECT_EQ(news.Count(ENTReqF10), waiting) << "a second category while the first is awaited";
   EXPECT_EQ(dialog->GetMerch(), Merch(1, L"000001"));
 }
 

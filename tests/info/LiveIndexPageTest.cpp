@@ -220,6 +220,15 @@ TEST(LiveIndexPageTest, AFirstTextWithoutItsKeywordsLeavesThePageWithoutCells)
   live.Parse(Text(noMark));
   EXPECT_TRUE(live.IsChanged());
   EXPECT_EQ(live.GetCell(0, 2).m_StrText, CString(L"       1.00"));
+
+  // A first text without its end mark is the page's first parse all the same: the next text lights up.
+  CLiveIndexPage late(782);
+  late.Parse(Text(L"782\r\nh\r\nh\r\n" + Row782(L"JAN", L"100") + L"\r\n"));
+  EXPECT_TRUE(late.IsLayoutDone());
+  EXPECT_EQ(late.GetRowCount(), 0);
+  late.Parse(Text(L"782\r\nh\r\nh\r\n" + Row782(L"JAN", L"100") + L"\r\n" + Row782(L"FEB DIFF", L"200") + L"\r\n"));
+  EXPECT_TRUE(late.IsChanged());
+  EXPECT_FALSE(late.GetChangedRanges().empty());
 }
 
 }  // namespace

@@ -490,12 +490,17 @@ TEST_F(DlgNotePadTest, TheContextMenuMirrorsTheButtons)
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].at, list.TopLeft());
   EXPECT_TRUE(pad.IsTextShown());
+  // Any point with a negative x is the keyboard's.
+  choice = 0;
+  pad.SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(-20, list.top + 5));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2].at, list.TopLeft());
   // The mine list greys everything but the switch.
   Open(0);
   choice = 0;
   pad.SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
-  ASSERT_EQ(shown.size(), 3u);
-  for (size_t i = 2; i < shown[2].states.size(); ++i) EXPECT_NE(shown[2].states[i] & MF_GRAYED, 0u) << i;
+  ASSERT_EQ(shown.size(), 4u);
+  for (size_t i = 2; i < shown[3].states.size(); ++i) EXPECT_NE(shown[3].states[i] & MF_GRAYED, 0u) << i;
 }
 
 TEST_F(DlgNotePadTest, MineLineTexts)
