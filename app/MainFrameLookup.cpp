@@ -318,7 +318,8 @@ CIoViewReport* CMainFrame::ShowBlockInReport(const T_BlockDesc& block)
     const int index = container->FindIoView(target);
     if (index >= 0 && index != container->GetCurTab()) container->SelectIoView(index);
   }
-  target->SetBlock(block);
+  // The block shown again is still sorted anew and reloaded.
+  if (!target->SetBlock(block)) target->ForceRequestViewData();
   target->BringToTop(block.m_StrBlockName);
   return target;
 }
@@ -381,8 +382,9 @@ void CMainFrame::ShowHotBlockLeadMerch(const T_BlockDesc& block)
 
 BOOL CMainFrame::ShowBlockInHotBlockReport(CMPIChildFrame* pPage, const T_BlockDesc& block)
 {
-  auto* report = dynamic_cast<CIoViewReport*>(pPage ? FindIoViewInPage(33357, pPage, FALSE, TRUE, -1) : nullptr);
-  if (!report) return FALSE;
+  // The report of the page that came up, which is the active one; in a tabbed page only the shown tab counts.
+  CIoViewReport* report = pPage ? FindReportInActivePage() : nullptr;
+  if (!report || CMPIChildFrame::FindPageOf(report) != pPage) return FALSE;
   RaisePage(CMPIChildFrame::FindPageOf(report));
   report->BringToTop(block.m_StrBlockName);
   report->SetBlock(block);

@@ -22,6 +22,7 @@
 #include "app/TavrinApp.h"
 #include "common/CommandIds.h"
 #include "common/EtcConfig.h"
+#include "controls/tabs/TabSplitWnd.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
@@ -952,6 +953,48 @@ TEST_F(MainFrameInfoCommandsTest, HotBlockPageViewsFollowTheBlocksLeadingMerchan
   }
   CCfmManager::Instance().Reset();
   CBlockConfig::DeleteInstance();
+}
+
+// In a tabbed hot-block page only a report of the shown tab takes the block; one in a hidden tab keeps
+// what it showed.
+TEST_F(MainFrameInfoCommandsTest, HotBlockPageReportInAHiddenTabTakesNoBlock)
+{
+  TempWorkDir::WriteFile(
+      "workspace/hotblock.cfm",
+      "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0.0.1\" app=\"tavrin\" data=\"ChildFrame\">"
+      "<ChildFrame name=\"hotblock\" GroupId=\"1\"><TabSplitWnd Align=\"\" Style=\"32769\" Current=\"0\">"
+      "<TabItem Name=\"一\" GroupId=\"1\"><TavrinView bActive=\"1\"><IoViewManager GroupId=\"1\">"
+      "<IoView IoViewType=\"IoViewKLine\"/></IoViewManager></TavrinView></TabItem>"
+      "<TabItem Name=\"二\" GroupId=\"2\"><TavrinView bActive=\"0\"><IoViewManager GroupId=\"2\">"
+      "<IoView IoViewType=\"IoViewReport\"/></IoViewManager></TavrinView></TabItem><Other/></TabSplitWnd>"
+      "</ChildFrame></XMLDATA>");
+  CCfmManager::Instance().SetAppName(L"qlnx");
+  CCfmManager::Instance().Initialize(L"li");
+  T_BlockDesc block;
+  block.m_eType = EBTSysBlock;
+  block.m_StrBlockName = L"热门";
+  frame->ShowBlockInHotBlockPage(block);
+  iotest::DrainPosted();
+  CMPIChildFrame* page = frame->GetActivePage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->GetCfmName(), CString(L"hotblock"));
+  CIoViewReport* report = nullptr;
+  ASSERT_TRUE(ProcessUntil([&] {
+    report = dynamic_cast<CIoViewReport*>(frame->FindIoViewInPage(33357, page, FALSE, TRUE, -1));
+    return report != nullptr && frame->FindIoViewInPage(33351, page, FALSE, TRUE, -1) != nullptr;
+  }, 5000));
+  iotest::DrainPosted();
+  EXPECT_NE(report->GetBlockDesc().m_StrBlockName, CString(L"热门"));
+
+  // With the report's tab shown, the same command reaches it.
+  auto* tabs = dynamic_cast<CTabSplitWnd*>(page->GetLayoutRoot());
+  ASSERT_NE(tabs, nullptr);
+  tabs->ActivateTabOfWindow(report);
+  ASSERT_TRUE(ProcessUntil([&] { return report->IsWindowVisible() != 0; }, 5000));
+  frame->ShowBlockInHotBlockPage(block);
+  iotest::DrainPosted();
+  EXPECT_EQ(report->GetBlockDesc().m_StrBlockName, CString(L"热门"));
+  CCfmManager::Instance().Reset();
 }
 
 TEST_F(MainFrameInfoCommandsTest, SpecialInformationCommandsHandTheMerchandiseListItsBlock)
