@@ -368,6 +368,8 @@ int CTavrinApp::GetWorkspacePaths(CStringArray& out) const
 
 BOOL CTavrinApp::PreTranslateMessage(MSG* pMsg)
 {
+  // A character moved to the code box ends here: passed on as well, it would also be typed into the control
+  // it was typed in (one key giving two inputs).
   if (IsKeyRoutingActive())
     if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
       if (frame->RouteCharToCodeEdit(pMsg)) return TRUE;
