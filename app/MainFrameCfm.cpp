@@ -204,8 +204,8 @@ void CMainFrame::OpenPageByName(const CString& StrName, BOOL bReload)
 
 void CMainFrame::OpenStartPage()
 {
+  // The page the page lists selected for the user (its last page, else the default page); none without a name.
   OpenPageByName(CCfmManager::Instance().GetUserLastCfm().m_strName, FALSE);
-  if (!GetActivePage()) OpenNewPage(FALSE);
 }
 
 // ---- saving and closing ----

@@ -231,8 +231,7 @@ BOOL CTavrinApp::CreateMainFrame()
   main->SendMessage(UM_MainFrame_StartUp, 0, 0);
   main->RestoreWindowSize();
   main->ShowWindow(SW_SHOW);
-  // 21. The user's start page (a new page when it cannot be opened), in the shown frame so that it opens
-  // maximised in the page area.
+  // 21. The user's start page, in the shown frame so that it opens maximised in the page area.
   main->OpenStartPage();
   main->UpdateWindow();
   main->SetFocus();
