@@ -143,6 +143,8 @@ std::vector<T_CommSummary> CViewData::GetCommSummaries() const
 
 int CViewData::CountQuoteServers() const
 {
+  // The quote servers started for the user's group, not every quote server of the directory: counted over
+  // other groups' servers too, a connect phase in which nothing connected would end as if one had.
   return m_iQuoteServersStarted;
 }
 
