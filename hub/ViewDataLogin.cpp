@@ -143,6 +143,8 @@ std::vector<T_CommSummary> CViewData::GetCommSummaries() const
 
 int CViewData::CountQuoteServers() const
 {
+  // The quote servers started for the user's group, not every quote server of the directory: counted over
+  // other groups' servers too, a connect phase in which nothing connected would end as if one had.
   return m_iQuoteServersStarted;
 }
 
@@ -307,11 +309,9 @@ void CViewData::OnQuoteServerConnected(long commId)
   }
   if (m_bRankingWait)
     return;
-  // A server that connects again after the login. Not while the kick-off notice waits for the user: the
-  // session was taken by another login, and a failover that raced the kick-off's disconnection must not take
-  // it back behind the notice; the user's choice there logs in again or ends the program.
+  // A server that connects again after the login.
   const bool manual = m_Hooks.IsManualReconnect && m_Hooks.IsManualReconnect();
-  if (!manual && !m_bKickNoticeOpen)
+  if (!manual)
   {
     SendAuthOn(commId, L"服务器 %d 重连上, 重发认证请求: UserID = %d UserSession = %s UserName = %s AuthSvrID = %d "
                        L"iProduct = %d iSubProduct = %d \n");
@@ -681,9 +681,7 @@ void CViewData::OnRespKickOut(const CMmiCommBase* answer)
   const auto* kick = static_cast<const CMmiRespKick*>(answer);
   PostTraceText(L"被踢了:%s\n", kick->m_StrReason);
   m_bKickedOff.store(1);
-  m_bKickNoticeOpen = true;
   const bool confirmed = m_Hooks.ConfirmKickedOff && m_Hooks.ConfirmKickedOff(kick->m_StrReason);
-  m_bKickNoticeOpen = false;
   if (confirmed)
   {
     Reauthenticate();

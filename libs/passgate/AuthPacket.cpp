@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <cstdio>
@@ -31,6 +32,37 @@ uint32_t GetU32BE(const uint8_t* p)
 }
 
 uint8_t SwapNibbles(uint8_t b) { return (uint8_t)((b << 4) | (b >> 4)); }
+
+// Inflates a whole zlib stream whose output may be at most limit bytes; false when the stream is
+// damaged, cut short or longer than that. The output grows with what the stream gives, so a stated
+// length of gigabytes costs nothing unless the data really are that long.
+bool InflateAtMost(std::string_view in, size_t limit, std::string& out)
+{
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK)
+    return false;
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  zs.avail_in = (uInt)in.size();
+  constexpr size_t kPiece = 64 * 1024;
+  size_t produced = 0;
+  int rc = Z_OK;
+  while (rc == Z_OK)
+  {
+    if (zs.avail_out == 0)
+    {
+      const size_t room = std::min(limit - produced, kPiece);
+      out.resize(produced + room);
+      zs.next_out = reinterpret_cast<Bytef*>(out.data()) + produced;
+      zs.avail_out = (uInt)room;
+    }
+    const uInt before = zs.avail_out;
+    rc = inflate(&zs, Z_NO_FLUSH);
+    produced += before - zs.avail_out;
+  }
+  inflateEnd(&zs);
+  out.resize(produced);
+  return rc == Z_STREAM_END;
+}
 
 const char XML_DECLARATION[] = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>";
 
@@ -97,17 +129,9 @@ std::string DecodeReplyBody(const T_AuthPacketHeader& header, std::string_view b
   std::string text(body);
   if (header.IsScrambled())
     UnscrambleBody(reinterpret_cast<uint8_t*>(text.data()), text.size(), key);
-  if (header.IsCompressed())
-  {
-    std::string inflated(header.RawLength, '\0');
-    uLongf size = header.RawLength;
-    if (uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-                   (uLong)text.size()) == Z_OK)
-    {
-      inflated.resize(size);
-      text.swap(inflated);
-    }
-  }
+  std::string inflated;
+  if (header.IsCompressed() && InflateAtMost(text, header.RawLength, inflated))
+    text.swap(inflated);
   return text;
 }
 

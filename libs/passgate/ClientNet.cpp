@@ -416,7 +416,8 @@ void CClientNet::ProcessReply(SessionRun* run, uint16_t type, const std::string&
       CallSink(run, true, [&] { sink->OnPasswordChanged(); });
     return;
   case passgate::EAPT_Error:
-    // An error answering a user-data or password request leaves the directory in use as it is.
+    // An error answering a user-data or password request leaves the directory in use as it is: emptied, a
+    // refused password change would lose the server lists and rights the quote links reconnect by.
     m_parser->ParseErrorReply(body, kind != ESK_Login);
     ReportError(run, m_parser->GetErrorText());
     return;

@@ -495,6 +495,53 @@ TEST_F(ViewDataLoginTest, KickOffAndAuthenticationErrorAnswers)
   EXPECT_EQ(handedOn, 2);  // both error answers go on to the alarm centre
 }
 
+TEST_F(ViewDataLoginTest, AServerConnectingAgainAfterTheLoginIsAuthenticatedOnItsLink)
+{
+  bool manual = false;
+  hooks.IsManualReconnect = [&] { return manual; };
+  // The link comes back while the kick-off notice waits for the user, who then ends the program.
+  hooks.ConfirmKickedOff = [&](const CString&) {
+    hub->OnQuoteServerConnected(7);
+    return false;
+  };
+  hub->SetHooks(hooks);
+  hub->m_eLoginState = CViewData::ELSLoginSuccess;
+  // The connect phase and the ranking are over.
+  hub->EndQuoteServerConnect(0);
+  hub->SetRankingWaitForTest(false);
+  ASSERT_FALSE(hub->IsRankingPending());
+  const struct
+  {
+    const char* name;
+    bool manualReconnect;
+    bool duringKickNotice;
+    size_t auths;
+  } kCases[] = {
+      {"after the login", false, false, 1},
+      {"while the kick-off notice waits", false, true, 1},
+      {"while the frame reconnects by hand", true, false, 0},
+  };
+  for (const auto& c : kCases)
+  {
+    manual = c.manualReconnect;
+    manager.requests.clear();
+    if (c.duringKickNotice)
+    {
+      CMmiRespKick kick;
+      kick.m_StrReason = L"您的账号在别处登录";
+      hub->OnRespKickOut(&kick);
+    }
+    else
+      hub->OnQuoteServerConnected(7);
+    const auto auths = manager.SentOfType(ECTReqAuth);
+    ASSERT_EQ(auths.size(), c.auths) << c.name;
+    if (!auths.empty())
+    {
+      EXPECT_EQ(auths.front().commId, 7) << c.name;
+    }
+  }
+}
+
 TEST_F(ViewDataLoginTest, WebServiceBodiesAreFormEncoded)
 {
   const struct

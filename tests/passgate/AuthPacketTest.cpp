@@ -111,6 +111,11 @@ TEST(AuthPacket, ReplyBodyDecodingFollowsTheFlags)
     {"neither", 0x00, 0, text, text},
     {"nibble 2 means not scrambled", 0x21, 0, text, text},
     {"broken deflate stays as received", 0x01, 100, "not zlib", "not zlib"},
+    {"stated length far above the text", 0x01, 0xFFFFFFFFu, Deflated(text), text},
+    {"text longer than the stated length stays as received", 0x01, (uint32_t)text.size() - 1, Deflated(text),
+     Deflated(text)},
+    {"cut-off stream stays as received", 0x01, (uint32_t)text.size(), Deflated(text).substr(0, 10),
+     Deflated(text).substr(0, 10)},
     {"empty body", 0x11, 0, "", ""},
   };
   for (const Case& c : cases)

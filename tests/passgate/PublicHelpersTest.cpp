@@ -112,6 +112,9 @@ TEST(PublicFunction, CalendarAndRounding)
     EXPECT_EQ(passgate::DaysOfMonth(m.year, m.month), m.days) << m.year << "-" << m.month;
   EXPECT_DOUBLE_EQ(passgate::RoundTo(1.46, 1), 1.5);
   EXPECT_DOUBLE_EQ(passgate::RoundTo(1.43, 1), 1.4);
+  EXPECT_DOUBLE_EQ(passgate::RoundTo(1.45, 1), 1.5);
+  EXPECT_DOUBLE_EQ(passgate::RoundTo(1.44, 1), 1.4);
+  EXPECT_DOUBLE_EQ(passgate::RoundTo(2.341, 2), 2.34);
   EXPECT_EQ(passgate::CompareFloat(1.0, 1.000001), 0);
   EXPECT_EQ(passgate::CompareFloat(1.0, 1.1), -1);
   // 2013-02-17 10:11:12 UTC.

@@ -1,5 +1,6 @@
 #include "libs/passgate/public/base_socket.h"
 
+#include <cstdio>
 #include <thread>
 
 base_socket::base_socket() : m_socket(m_io), m_acceptor(m_io), m_timer(m_io) {}
@@ -123,6 +124,8 @@ bool base_socket::Connect(const std::string& host, uint16_t port)
   m_connected = RunOperation(
     [&](auto handler) { m_socket.async_connect(target, [handler](const asio::error_code& e) { handler(e, 0); }); },
     std::chrono::milliseconds(0), ec, n);
+  if (!m_connected)
+    std::printf("r:%d WSABASEERR:%d\r\n", ec.value(), 10000);
   return m_connected;
 }
 
@@ -238,7 +241,11 @@ int base_socket::RecvFull(void* buffer, int size)
     if (n < 0)
     {
       if (++failures >= 10 || m_aborted)
+      {
+        if (failures >= 10)
+          std::printf("%s\n", "recv_buf timeout!");
         break;
+      }
       m_connected = true;
       continue;
     }

@@ -217,8 +217,8 @@ int CompareFloat(double a, double b)
 
 double RoundTo(double value, int decimals)
 {
-  // Scaled by 10 more than asked so that the dropped digit can be judged; the 0.4 threshold (not 0.5)
-  // absorbs the representation error of values like 1.45.
+  // Up when what is dropped behind the last kept digit is above 0.4 of it (1.46 and 1.45 to 1.5, 1.44 to 1.4);
+  // the small margin keeps a value written as 1.44 from going up through its representation error.
   const double scale = std::pow(10.0, decimals);
   const double scaled = value * scale;
   const double whole = std::floor(scaled);
