@@ -798,7 +798,9 @@ void CIoViewKLineArbitrage::SetMerchTitle(T_MerchNodeUserData* pData)
 BOOL CIoViewKLineArbitrage::FromXmlExtra(TiXmlElement* pElement)
 {
   const int saved = m_iNodeNumber;
-  CIoViewKLine::FromXmlExtra(pElement);
+  // The view's own attributes are the chosen sub-chart and the show type.
+  if (pElement)
+    if (const char* value = pElement->Attribute("PickSubRegion")) m_iCurSubRegionIndex = atoi(value);
   m_bRestored = true;
   m_iNodeNumber = NodeNumberFromSaved(saved);
   m_iArbShowType = EASTClose;
@@ -810,9 +812,13 @@ BOOL CIoViewKLineArbitrage::FromXmlExtra(TiXmlElement* pElement)
 
 CString CIoViewKLineArbitrage::GetXmlExtraAttributes()
 {
-  CString out = CIoViewKLine::GetXmlExtraAttributes();
+  CString out;
+  CString pair;
+  if (m_iCurSubRegionIndex >= 0 && m_iCurSubRegionIndex < (int)m_aSubRegions.GetSize()) {
+    pair.Format(L" %s=\"%d\" ", L"PickSubRegion", m_iCurSubRegionIndex);
+    out += pair;
+  }
   if (m_iArbShowType != EASTClose) {
-    CString pair;
     pair.Format(L" %s=\"%d\" ", L"ArbShowType", m_iArbShowType);
     out += pair;
   }

@@ -1000,6 +1000,9 @@ TEST(KLineArbitrage, SavedStateInTheElement)
   EXPECT_NE(xml.Find(L"KLineDrawType=\"8\""), -1) << xml.Str();
   EXPECT_NE(xml.Find(L"PickSubRegion=\"0\""), -1) << xml.Str();
   EXPECT_NE(xml.Find(L"ArbShowType=\"2\""), -1) << xml.Str();
+  // The view's own attributes are these two, each framed by blanks; the K-line view's drawing style is not one.
+  EXPECT_EQ(f.view.GetXmlExtraAttributes(), CString(L" PickSubRegion=\"0\"  ArbShowType=\"2\" "));
+  EXPECT_EQ(xml.Find(L"KlineDrawStyle"), -1) << xml.Str();
   EXPECT_EQ(f.view.GetNodeNumber(), 104);
   // Read back, the shown count and the right gap give the same N again.
   TiXmlDocument doc;
@@ -1008,6 +1011,7 @@ TEST(KLineArbitrage, SavedStateInTheElement)
   CArbFixture g;
   ASSERT_TRUE(g.view.FromXml(doc.RootElement()));
   EXPECT_EQ(g.view.GetNodeNumber(), 104);
+  EXPECT_EQ(g.view.GetXmlExtraAttributes(), f.view.GetXmlExtraAttributes());
   // PickSubRegion outside the sub-charts is not written.
   f.view.SetCurrentSubRegion(3);
   EXPECT_EQ(f.view.GetXmlExtraAttributes().Find(L"PickSubRegion"), -1);
