@@ -155,7 +155,7 @@ bool CIoViewKLineArbitrage::IsLegOfModel(const CMerch* pMerch) const
 
 BOOL CIoViewKLineArbitrage::SetArbitrage(const T_Arbitrage& model)
 {
-  if (model == m_Arbitrage && !m_aLegs.empty()) return TRUE;
+  if (model == m_Arbitrage) return TRUE;
   CArray<CMerch*, CMerch*> merchs;
   GetArbMerchs(model, merchs);
   m_aLegs.clear();

@@ -126,6 +126,10 @@ TEST(KLineArbitrage, AModelMakesLegsAttendsAndRequestsThenTheSpread)
   PutCache(f.a, EKTBDay, DayBars(120, 20.0f));
   PutCache(f.b, EKTBDay, DayBars(120, 10.0f));
   f.view.SetNodeNumber(1000);
+  // The model the view shows already (none yet): nothing at all happens.
+  ASSERT_TRUE(f.view.SetArbitrage(T_Arbitrage()));
+  EXPECT_EQ(f.view.GetNodeNumber(), 1000);
+  EXPECT_TRUE(f.manager.requests.empty());
   ASSERT_TRUE(f.view.SetArbitrage(f.Model(f.a, f.b)));
   ASSERT_EQ(f.view.GetLegs().size(), 2u);
   EXPECT_EQ(f.view.GetSmartAttendMerchs().GetSize(), 2);
