@@ -155,7 +155,7 @@ bool CIoViewKLineArbitrage::IsLegOfModel(const CMerch* pMerch) const
 
 BOOL CIoViewKLineArbitrage::SetArbitrage(const T_Arbitrage& model)
 {
-  if (model == m_Arbitrage && !m_aLegs.empty()) return TRUE;
+  if (model == m_Arbitrage) return TRUE;
   CArray<CMerch*, CMerch*> merchs;
   GetArbMerchs(model, merchs);
   m_aLegs.clear();
@@ -197,10 +197,15 @@ void CIoViewKLineArbitrage::OnArbitrageModify(const T_Arbitrage* pOld, const T_A
 
 void CIoViewKLineArbitrage::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
 {
-  // The view shows its model, not the page's merchandise: while no model names leg A (whose instrument is the
-  // view's merchandise then) the merchandise is only kept; nothing is requested.
+  // The view shows its model, not the page's merchandise: the merchandise is only kept; nothing is requested and
+  // no record changes.
   PostTraceText(L"[Client==>] CIoViewKLineArbitrage::OnVDataMerchChanged");
-  if (pMerch && pMerch != m_pMerchXml && !m_Arbitrage.m_ArbA.m_pMerch) SetMerchXml(iMarketId, StrMerchCode, pMerch);
+  if (pMerch && pMerch != m_pMerchXml) SetMerchXml(iMarketId, StrMerchCode, pMerch);
+}
+
+CMerch* CIoViewKLineArbitrage::GetMerch()
+{
+  return m_Arbitrage.m_ArbA.m_pMerch ? m_Arbitrage.m_ArbA.m_pMerch : CIoViewKLine::GetMerch();
 }
 
 CIoViewKLineArbitrage::T_LegRecord* CIoViewKLineArbitrage::GetLegMerchData(CMerch* pMerch)
@@ -268,6 +273,8 @@ void CIoViewKLineArbitrage::ForceRequestViewData()
   ScheduleRedraw();
 }
 
+// The K-line road that sets the period of every record (a period taken over from another view) empties the legs
+// and then asks through here; without the legs' requests the chart would stay empty.
 void CIoViewKLineArbitrage::RequestViewData() { RequestLegsData(FALSE); }
 
 // ---- legs ----
@@ -309,14 +316,13 @@ BOOL CIoViewKLineArbitrage::UpdateSubMerchKLine(T_LegRecord& leg, BOOL bForce)
   if (!BuildFinalBars(leg.m_aNative, pSpread->m_eTimeIntervalFull, pSpread->m_iTimeUserMultipleMinutes,
                       pSpread->m_iTimeUserMultipleDays, leg.m_pMerch, GetWeightType(), true, converted))
     converted.RemoveAll();
-  // The average: from amount and volume when the bar has none (volumes count units of the market's volume
-  // scale), within the bar's range, else the mean of its four prices.
-  const float scale = (float)KLineVolumeScale(leg.m_pMerch);
+  // The average: amount / volume / 100 when the bar has none, within the bar's range, else the mean of its
+  // four prices.
   for (INT_PTR i = converted.GetSize() - 1; i >= 0; i--) {
     CKLine& bar = converted[i];
     const float mean = (bar.m_fPriceOpen + bar.m_fPriceClose + bar.m_fPriceHigh + bar.m_fPriceLow) / 4.0f;
     if (bar.m_fPriceAvg == 0.0f && bar.m_fVolume >= 0.9f) {
-      bar.m_fPriceAvg = bar.m_fAmount / (bar.m_fVolume * scale);
+      bar.m_fPriceAvg = bar.m_fAmount / bar.m_fVolume / 100.0f;
       if (bar.m_fPriceAvg > bar.m_fPriceHigh || !(bar.m_fPriceAvg >= bar.m_fPriceLow)) bar.m_fPriceAvg = mean;
     }
     if (bar.m_fPriceAvg > 1.2f * bar.m_fPriceHigh || bar.m_fPriceAvg < 0.8f * bar.m_fPriceLow) bar.m_fPriceAvg = mean;
@@ -792,7 +798,9 @@ void CIoViewKLineArbitrage::SetMerchTitle(T_MerchNodeUserData* pData)
 BOOL CIoViewKLineArbitrage::FromXmlExtra(TiXmlElement* pElement)
 {
   const int saved = m_iNodeNumber;
-  CIoViewKLine::FromXmlExtra(pElement);
+  // The view's own attributes are the chosen sub-chart and the show type.
+  if (pElement)
+    if (const char* value = pElement->Attribute("PickSubRegion")) m_iCurSubRegionIndex = atoi(value);
   m_bRestored = true;
   m_iNodeNumber = NodeNumberFromSaved(saved);
   m_iArbShowType = EASTClose;
@@ -804,9 +812,13 @@ BOOL CIoViewKLineArbitrage::FromXmlExtra(TiXmlElement* pElement)
 
 CString CIoViewKLineArbitrage::GetXmlExtraAttributes()
 {
-  CString out = CIoViewKLine::GetXmlExtraAttributes();
+  CString out;
+  CString pair;
+  if (m_iCurSubRegionIndex >= 0 && m_iCurSubRegionIndex < (int)m_aSubRegions.GetSize()) {
+    pair.Format(L" %s=\"%d\" ", L"PickSubRegion", m_iCurSubRegionIndex);
+    out += pair;
+  }
   if (m_iArbShowType != EASTClose) {
-    CString pair;
     pair.Format(L" %s=\"%d\" ", L"ArbShowType", m_iArbShowType);
     out += pair;
   }

@@ -97,6 +97,8 @@ public:
   bool OnVDataAddCompareMerch(CMerch*) override { return true; }
   void ForceRequestViewData() override;
   void RequestViewData() override;
+  // Leg A's instrument while the model has one, else the merchandise last handed over.
+  CMerch* GetMerch() override;
   int UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce) override;
   void SwitchToNextInterval() override;
   void SetMerchTitle(T_MerchNodeUserData* pData) override;

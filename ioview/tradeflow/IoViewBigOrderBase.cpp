@@ -184,7 +184,7 @@ void CIoViewBigOrderBase::GetAttendMarketDataArray(CArray<T_AttendMarketData, co
 
 void CIoViewBigOrderBase::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
 {
-  if (pMerch && pMerch != m_pMerchXml) SetMerchXml(iMarketId, StrMerchCode, pMerch);
+  if (pMerch != m_pMerchXml) SetMerchXml(iMarketId, StrMerchCode, pMerch);
 }
 
 void CIoViewBigOrderBase::SetRedrawLocked(bool bLock, const std::vector<CWnd*>& aChildren)

@@ -126,6 +126,10 @@ TEST(KLineArbitrage, AModelMakesLegsAttendsAndRequestsThenTheSpread)
   PutCache(f.a, EKTBDay, DayBars(120, 20.0f));
   PutCache(f.b, EKTBDay, DayBars(120, 10.0f));
   f.view.SetNodeNumber(1000);
+  // The model the view shows already (none yet): nothing at all happens.
+  ASSERT_TRUE(f.view.SetArbitrage(T_Arbitrage()));
+  EXPECT_EQ(f.view.GetNodeNumber(), 1000);
+  EXPECT_TRUE(f.manager.requests.empty());
   ASSERT_TRUE(f.view.SetArbitrage(f.Model(f.a, f.b)));
   ASSERT_EQ(f.view.GetLegs().size(), 2u);
   EXPECT_EQ(f.view.GetSmartAttendMerchs().GetSize(), 2);
@@ -155,6 +159,57 @@ TEST(KLineArbitrage, AModelMakesLegsAttendsAndRequestsThenTheSpread)
   f.view.OnArbitrageModify(&old, &changed);
   ASSERT_TRUE(f.WaitForSpread(120));
   EXPECT_NEAR(f.Spread()->m_aKLinesFull[0].m_fPriceClose, 5.0f, 1e-3f);
+}
+
+// A leg bar without an average takes amount / volume / 100 when that lies within the bar, else the mean of its
+// four prices, whatever volume unit the leg's market counts in.
+TEST(KLineArbitrage, ALegBarWithoutAnAverageTakesAmountOverVolumeOverAHundred)
+{
+  struct T_Case
+  {
+    int volScale;
+    float amountPerVolume;  // amount / volume, as a multiple of (low + 0.1)
+    bool fromAmount;        // the average is low + 0.1, else the mean of the four prices
+  };
+  const T_Case cases[] = {{100, 100.0f, true}, {1, 100.0f, true}, {1, 1.0f, false}, {100, 1.0f, false}};
+  for (const T_Case& c : cases) {
+    CArbFixture f;
+    f.b->m_pMarket->m_iVolScale = c.volScale;
+    CArray<CKLine> legB = DayBars(60, 10.0f);
+    for (INT_PTR i = 0; i < legB.GetSize(); i++) {
+      legB[i].m_fPriceAvg = 0.0f;
+      legB[i].m_fAmount = legB[i].m_fVolume * (legB[i].m_fPriceLow + 0.1f) * c.amountPerVolume;
+    }
+    PutCache(f.a, EKTBDay, DayBars(60, 20.0f));
+    PutCache(f.b, EKTBDay, legB);
+    f.view.SetArbitrage(f.Model(f.a, f.b));
+    const CIoViewKLineArbitrage::T_LegRecord* leg = f.view.GetLegMerchData(f.b);
+    ASSERT_NE(leg, nullptr);
+    ASSERT_EQ(leg->m_aFinal.GetSize(), 60);
+    for (INT_PTR i = 0; i < leg->m_aFinal.GetSize(); i++) {
+      const CKLine& bar = leg->m_aFinal[i];
+      const float mean = (bar.m_fPriceOpen + bar.m_fPriceClose + bar.m_fPriceHigh + bar.m_fPriceLow) / 4.0f;
+      EXPECT_NEAR(bar.m_fPriceAvg, c.fromAmount ? bar.m_fPriceLow + 0.1f : mean, 1e-4f)
+          << "scale " << c.volScale << " factor " << c.amountPerVolume << " bar " << i;
+    }
+  }
+}
+
+// The page's merchandise is kept as the view's, but the view goes on showing its model: its merchandise stays
+// leg A, no record changes and nothing is asked.
+TEST(KLineArbitrage, ThePagesMerchandiseIsKeptWhileTheModelStaysShown)
+{
+  CArbFixture f;
+  ASSERT_TRUE(f.ShowDaySpread());
+  f.manager.requests.clear();
+  f.view.OnVDataMerchChanged(f.c->m_iMarketId, f.c->m_StrCode, f.c);
+  EXPECT_EQ(f.view.GetMerchXml().m_StrCode, f.c->m_StrCode);
+  EXPECT_EQ(f.view.GetMerch(), f.a);
+  EXPECT_EQ(f.view.GetLegs().size(), 2u);
+  EXPECT_EQ(f.Spread()->m_pMerchNode, f.a);
+  EXPECT_EQ(f.SpreadBars(), 80);
+  EXPECT_TRUE(f.manager.OfType(ECTReqMerchKLine).empty());
+  EXPECT_TRUE(f.manager.OfType(ECTReqRealtimePrice).empty());
 }
 
 TEST(KLineArbitrage, OneInstrumentOnBothLegsOrALegWithoutBarsLeavesTheChartEmpty)
@@ -949,6 +1004,9 @@ TEST(KLineArbitrage, SavedStateInTheElement)
   EXPECT_NE(xml.Find(L"KLineDrawType=\"8\""), -1) << xml.Str();
   EXPECT_NE(xml.Find(L"PickSubRegion=\"0\""), -1) << xml.Str();
   EXPECT_NE(xml.Find(L"ArbShowType=\"2\""), -1) << xml.Str();
+  // The view's own attributes are these two, each framed by blanks; the K-line view's drawing style is not one.
+  EXPECT_EQ(f.view.GetXmlExtraAttributes(), CString(L" PickSubRegion=\"0\"  ArbShowType=\"2\" "));
+  EXPECT_EQ(xml.Find(L"KlineDrawStyle"), -1) << xml.Str();
   EXPECT_EQ(f.view.GetNodeNumber(), 104);
   // Read back, the shown count and the right gap give the same N again.
   TiXmlDocument doc;
@@ -957,6 +1015,7 @@ TEST(KLineArbitrage, SavedStateInTheElement)
   CArbFixture g;
   ASSERT_TRUE(g.view.FromXml(doc.RootElement()));
   EXPECT_EQ(g.view.GetNodeNumber(), 104);
+  EXPECT_EQ(g.view.GetXmlExtraAttributes(), f.view.GetXmlExtraAttributes());
   // PickSubRegion outside the sub-charts is not written.
   f.view.SetCurrentSubRegion(3);
   EXPECT_EQ(f.view.GetXmlExtraAttributes().Find(L"PickSubRegion"), -1);

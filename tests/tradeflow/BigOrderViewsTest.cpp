@@ -296,6 +296,26 @@ TEST(BigOrderRequests, AttendMarketsFollowTheBlockType)
   EXPECT_EQ(attends[0].m_iDataTypes, 1);
 }
 
+TEST(BigOrderRequests, BothViewsRememberTheGroupsMerchandiseAndForgetItOnNone)
+{
+  CBigOrderHub f;
+  f.LoadBlocks(4);
+  CIoViewTimeSaleStatistic statistic;
+  CIoViewTimeSaleRank rank;
+  for (CIoViewBigOrderBase* view : {(CIoViewBigOrderBase*)&statistic, (CIoViewBigOrderBase*)&rank}) {
+    view->SetViewData(&f.hub);
+    f.ClearSent();
+    view->OnVDataMerchChanged(0, L"S01", f.Merch(1));
+    EXPECT_EQ(view->GetMerch(), f.Merch(1));
+    EXPECT_EQ(view->GetMerchXml().m_StrCode, CString(L"S01"));
+    // No merchandise: the view holds none any more, as the group does.
+    view->OnVDataMerchChanged(0, CString(), nullptr);
+    EXPECT_EQ(view->GetMerch(), nullptr);
+    EXPECT_TRUE(view->GetMerchXml().m_StrCode.IsEmpty());
+    EXPECT_TRUE(f.manager.requests.empty());
+  }
+}
+
 // ---- the top-ten lists ----
 
 TEST(TimeSaleRank, DeferredStartAsksEightRankingsAndAnAnswerFillsOnlyItsList)
