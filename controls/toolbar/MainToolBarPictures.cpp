@@ -14,20 +14,6 @@ constexpr int kSize = 16;
 const QColor kInk(0x1E, 0x3C, 0x78);
 const QColor kGrey(0xA8, 0xA8, 0xA8);
 
-void Arrow(QPainter& p, bool left, const QColor& ink)
-{
-  QPolygon head;
-  if (left)
-    head << QPoint(2, 8) << QPoint(8, 2) << QPoint(8, 6) << QPoint(14, 6) << QPoint(14, 10) << QPoint(8, 10)
-         << QPoint(8, 14);
-  else
-    head << QPoint(14, 8) << QPoint(8, 2) << QPoint(8, 6) << QPoint(2, 6) << QPoint(2, 10) << QPoint(8, 10)
-         << QPoint(8, 14);
-  p.setPen(Qt::NoPen);
-  p.setBrush(ink);
-  p.drawPolygon(head);
-}
-
 // A plug: two prongs and a cord; joined (connect) or with a gap (disconnect).
 void Plug(QPainter& p, bool joined, const QColor& ink, const QColor& accent)
 {
@@ -123,9 +109,9 @@ void Paint(QPainter& p, unsigned id)
       p.fillRect(QRectF(3, 7.5, 10, 7), QColor(0xE0, 0xA8, 0x20));
       break;
     case 578:
-    case 626: Arrow(p, true, grey ? kGrey : QColor(0x30, 0x70, 0xC0)); break;
+    case 626: controls::DrawToolPictureArrow(p, true, grey ? kGrey : QColor(0x30, 0x70, 0xC0)); break;
     case 575:
-    case 627: Arrow(p, false, grey ? kGrey : QColor(0x30, 0x70, 0xC0)); break;
+    case 627: controls::DrawToolPictureArrow(p, false, grey ? kGrey : QColor(0x30, 0x70, 0xC0)); break;
     case 563:  // find: a magnifier
       p.setPen(QPen(ink, 1.8));
       p.setBrush(QColor(0xD8, 0xE8, 0xF8));
@@ -155,6 +141,20 @@ const unsigned kPictureIds[] = {574, 566, 606, 565, 607, 572, 570, 571, 568, 579
 }  // namespace
 
 namespace controls {
+
+void DrawToolPictureArrow(QPainter& p, bool left, const QColor& ink)
+{
+  QPolygon head;
+  if (left)
+    head << QPoint(2, 8) << QPoint(8, 2) << QPoint(8, 6) << QPoint(14, 6) << QPoint(14, 10) << QPoint(8, 10)
+         << QPoint(8, 14);
+  else
+    head << QPoint(14, 8) << QPoint(8, 2) << QPoint(8, 6) << QPoint(2, 6) << QPoint(2, 10) << QPoint(8, 10)
+         << QPoint(8, 14);
+  p.setPen(Qt::NoPen);
+  p.setBrush(ink);
+  p.drawPolygon(head);
+}
 
 void RegisterMainToolBarPictures()
 {

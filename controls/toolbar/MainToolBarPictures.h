@@ -5,9 +5,16 @@
 //
 // UI thread.
 
+class QColor;
+class QPainter;
+
 namespace controls {
 
 // Registers every picture once per run; calling it again is harmless.
 void RegisterMainToolBarPictures();
+
+// A left or right arrow filling a 16 x 16 picture, in one ink (the back/forward buttons and the view tools'
+// left and right moves).
+void DrawToolPictureArrow(QPainter& p, bool left, const QColor& ink);
 
 }  // namespace controls

@@ -3,9 +3,9 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QPolygon>
 
 #include "controls/ProgramPictures.h"
+#include "controls/toolbar/MainToolBarPictures.h"
 
 namespace {
 
@@ -35,20 +35,6 @@ const T_ViewToolPicture kPictures[] = {
     {675, 676, L">"}, {602, 615, L"画"},
 };
 
-void Arrow(QPainter& p, bool left, const QColor& ink)
-{
-  QPolygon head;
-  if (left)
-    head << QPoint(2, 8) << QPoint(8, 2) << QPoint(8, 6) << QPoint(14, 6) << QPoint(14, 10) << QPoint(8, 10)
-         << QPoint(8, 14);
-  else
-    head << QPoint(14, 8) << QPoint(8, 2) << QPoint(8, 6) << QPoint(2, 6) << QPoint(2, 10) << QPoint(8, 10)
-         << QPoint(8, 14);
-  p.setPen(Qt::NoPen);
-  p.setBrush(ink);
-  p.drawPolygon(head);
-}
-
 QImage Picture(const QString& mark, const QColor& ink)
 {
   QImage picture(kSize, kSize, QImage::Format_ARGB32);
@@ -57,7 +43,7 @@ QImage Picture(const QString& mark, const QColor& ink)
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   if (mark == QStringLiteral("<") || mark == QStringLiteral(">")) {
-    Arrow(p, mark == QStringLiteral("<"), ink);
+    controls::DrawToolPictureArrow(p, mark == QStringLiteral("<"), ink);
   } else {
     QFont font;
     font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei")});
